@@ -1,0 +1,99 @@
+#pragma once
+// The game controller: the run's states and modes, start, game over and restart by scene reload, and
+// the spawning of the course (course_generation.cpp), the sheet waves and the bosses (waves.cpp).
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gameplay/flow/game_state.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/field.h"
+
+namespace Pellmora {
+
+class PlayerController;
+
+class GameManager : public Behaviour {
+ public:
+  // --- survive a scene reload
+  static GameManager* Instance() { return instance; }
+  static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
+  static inline int gameMode = 0;
+  static inline float mileStones = 0;
+  static int GameCount() { return gameCount; }
+  static void SetGameCount(int c) { gameCount = c; }
+  static bool IsRestart() { return isRestart; }
+
+  // --- per scene
+  int PowerCount = 0;
+  int quantity = 0;
+  int targetFrameRate = 30;
+  static constexpr float distanceDrop = 1.2f;
+  float coinFrequency = 0.1f;
+  float powerUpFrequency = 0.1f;
+  float moveSheetFrequency = 0.5f;
+  std::array<std::string, 11> NameObjectArray;
+  std::vector<std::vector<float>> LimitPosyList;
+  int SheetCount = 0;
+  int BossCount = 0;
+  int powerMax = 3;
+  int minCoinDrop = 3;
+  int maxCoinDrop = 5;
+  float maxY = 7.0f;
+  float minY = 0;
+  PlayerController* playerController = nullptr;
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("targetFrameRate", &GameManager::targetFrameRate),
+                      Field("coinFrequency", &GameManager::coinFrequency),
+                      Field("powerUpFrequency", &GameManager::powerUpFrequency),
+                      Field("moveSheetFrequency", &GameManager::moveSheetFrequency),
+                      Field("powerMax", &GameManager::powerMax),
+                      Field("minCoinDrop", &GameManager::minCoinDrop),
+                      Field("maxCoinDrop", &GameManager::maxCoinDrop),
+                      Field("playerController", &GameManager::playerController)};
+  }
+
+  GameState GetGameState() const { return gameState; }
+  void SetGameState(GameState s);
+
+  void PrepareGame();
+  void StartGame();
+  void GameOver();
+  void RestartGame(float delay);
+  void HidePlayer();
+  void ShowPlayer();
+  void PlayerController_PlayerDied();
+  void MenuLayer_SetMode();
+  Routine InitializeMode1();
+  Routine CRRestartGame(float delay);
+
+  // Course generation (mode 0).
+  float CreateObstacleObject();
+  void CreateDiamondPowerUp(float _mileStone, float _min, float _max);
+  // Sheet and boss waves (modes 1 and 2).
+  void CreateSheetObject();
+  void CreateBossObject();
+
+  // Counters for summaries and traces; they change nothing in play.
+  int columnsPlaced = 0;
+  int wavesPlaced = 0;
+  int bossesPlaced = 0;
+
+ private:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnDestroyed() override;
+
+  static inline GameManager* instance = nullptr;
+  static inline bool isRestart = false;
+  static inline int gameCount = 0;
+  GameState gameState = GameState::Prepare;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,91 @@
+#pragma once
+// The player cube: motion and bounce (player_motion.cpp), the dash (player_dash.cpp), contacts, death and
+// character look (player_contacts.cpp).
+#include <tuple>
+#include <vector>
+
+#include "gameplay/flow/game_state.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/field.h"
+#include "platform/engine/math.h"
+
+namespace Pellmora {
+
+class TrailRenderer;
+class Animator;
+class Transform;
+class Collider;
+
+class PlayerController : public Behaviour {
+ public:
+  static inline Event<> PlayerDied;
+
+  TrailRenderer* trail = nullptr;
+  int dir = -1;
+  float force = 0;
+  Vector3 targetPoint;
+  bool IsDie() const { return isDie; }
+  bool isPlay = false;
+  float LimitLeft = 0;
+  bool IsDash = false;
+  bool IsSuper = false;
+  bool IsGlasses = false;
+  bool IsMagnet = false;
+  int StepDash = 0;
+  int MultiCoin = 0;
+  static constexpr float posYBounce = 0.1f;
+  static constexpr float posYFall = 4.5f;
+  float forceLimit = 0.6f;
+  static constexpr float scaleYLimit = 1.2f;
+  static constexpr float scaleXLimit = 1.0f;
+  static constexpr float elasticity = 0.65f;
+  float timeTap = 0;
+  bool isJump = false;
+  std::vector<Transform*> TargetList;
+  std::vector<float> MileStoneList;
+  Animator* animator = nullptr;
+  float speedVer = 0;
+  float speedHor = 0;
+  float speedDash = 0;
+  float timeCooldown = 0.15f;
+  RoutineHandle dashCoroutine;
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("speedVer", &PlayerController::speedVer), Field("speedHor", &PlayerController::speedHor),
+                      Field("speedDash", &PlayerController::speedDash),
+                      Field("timeCooldown", &PlayerController::timeCooldown)};
+  }
+
+  // Motion and bounce.
+  void OnGameStateChanged(GameState newState, GameState oldState);
+  Routine PlayGame();
+  void MoveHor(float _speedHor);
+  void BounceFall();
+  Routine JumpAnimation();
+  Routine FallAnimation(float seconds);
+
+  // Dash.
+  void TapTest();
+  void Dash(float _speedDash);
+  void NormalDash(float _speedDash);
+  void SuperDash(float _speedDash);
+  Routine DashAnimation();
+
+  // Contacts, death and look.
+  void Die();
+  Routine DieAni(float seconds);
+  void ChangeCharAction();
+
+ private:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnContactBegin(Collider& other) override;
+
+  bool isDie = false;
+};
+
+}  // namespace Pellmora

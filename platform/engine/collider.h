@@ -1,0 +1,41 @@
+#pragma once
+// Trigger colliders in the xy plane. Extents follow the object's own scale; rotation is ignored.
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace Pellmora {
+
+struct Aabb {
+  float minX, minY, maxX, maxY;
+};
+
+class Collider : public Component {
+ public:
+  bool enabled = true;
+  bool isTrigger = true;
+  Vector2 offset;
+
+  virtual Aabb Bounds() const = 0;
+  bool Overlaps(const Collider& other) const;
+
+ private:
+  friend class ContactSystem;
+  int id = -1;
+  unsigned generation = 0;  // bumped when the collider leaves play, so its contacts begin anew
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector2 size{1, 1};
+  Aabb Bounds() const override;
+};
+
+class CircleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  Aabb Bounds() const override;
+  Vector2 Center() const;
+  float WorldRadius() const;
+};
+
+}  // namespace Pellmora

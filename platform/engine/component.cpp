@@ -1,0 +1,20 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/engine.h"
+
+namespace Pellmora {
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  Engine& e = gameObject().engine();
+  return e.Routines().Start(this, std::move(routine), e.FrameCount());
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { gameObject().engine().Routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { gameObject().engine().Routines().StopAll(this); }
+
+bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
+  return gameObject().engine().Routines().IsRunning(handle);
+}
+
+}  // namespace Pellmora

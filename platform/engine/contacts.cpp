@@ -1,0 +1,96 @@
+#include "platform/engine/contacts.h"
+
+#include <algorithm>
+
+#include "platform/engine/collider.h"
+#include "platform/engine/game_object.h"
+
+namespace Pellmora {
+
+ContactSystem::ContactSystem() {
+  colliders.reserve(1024);
+  entries.reserve(1024);
+  previous.reserve(1024);
+  current.reserve(1024);
+  began.reserve(256);
+}
+
+void ContactSystem::Register(Collider* c) {
+  if (!freeIds.empty()) {
+    c->id = freeIds.back();
+    freeIds.pop_back();
+    colliders[static_cast<std::size_t>(c->id)] = c;
+  } else {
+    c->id = static_cast<int>(colliders.size());
+    colliders.push_back(c);
+  }
+}
+
+void ContactSystem::Unregister(Collider* c) {
+  if (c->id < 0) return;
+  colliders[static_cast<std::size_t>(c->id)] = nullptr;
+  freeIds.push_back(c->id);
+  std::erase_if(previous, [id = c->id](const Pair& p) { return p.a == id || p.b == id; });
+  c->id = -1;
+}
+
+void ContactSystem::LeavePlay(Collider* c) { ++c->generation; }
+
+void ContactSystem::Clear() {
+  colliders.clear();
+  freeIds.clear();
+  previous.clear();
+  current.clear();
+}
+
+static bool InPlay(const Collider* c) {
+  return c && c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyed();
+}
+
+void ContactSystem::Step() {
+  entries.clear();
+  for (Collider* c : colliders) {
+    if (!InPlay(c)) continue;
+    Aabb b = c->Bounds();
+    entries.push_back({c, b.minX, b.maxX});
+  }
+  // Sweep along x: only colliders whose x spans meet are tested.
+  std::sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
+    return l.minX < r.minX || (l.minX == r.minX && l.collider->id < r.collider->id);
+  });
+  current.clear();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t j = i + 1; j < entries.size() && entries[j].minX <= entries[i].maxX; ++j) {
+      Collider* a = entries[i].collider;
+      Collider* b = entries[j].collider;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (!a->Overlaps(*b)) continue;
+      if (a->id > b->id) std::swap(a, b);
+      current.push_back({a->id, b->id, a->generation, b->generation});
+    }
+  }
+  std::sort(current.begin(), current.end());
+  began.clear();
+  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(began));
+  std::swap(previous, current);
+
+  for (const Pair& p : began) {
+    Collider* a = colliders[static_cast<std::size_t>(p.a)];
+    Collider* b = colliders[static_cast<std::size_t>(p.b)];
+    auto tell = [](Collider* self, unsigned gen, Collider* other, unsigned otherGen) {
+      if (!InPlay(self) || !InPlay(other) || self->generation != gen || other->generation != otherGen) return;
+      GameObject& o = self->gameObject();
+      // A handler may deactivate its own object: then its other behaviours hear nothing more.
+      for (std::size_t i = 0; i < o.Components().size(); ++i) {
+        if (auto* beh = dynamic_cast<Behaviour*>(o.Components()[i].get())) {
+          beh->OnContactBegin(*other);
+          if (!o.activeInHierarchy()) return;
+        }
+      }
+    };
+    tell(a, p.genA, b, p.genB);
+    tell(b, p.genB, a, p.genA);
+  }
+}
+
+}  // namespace Pellmora

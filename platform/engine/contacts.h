@@ -1,0 +1,44 @@
+#pragma once
+// Begin-contact events between trigger colliders: after the step, the overlapping pairs are compared with
+// the last frame's set and each new pair tells both sides. A collider that leaves play gets a new
+// generation, so coming back overlapping begins a contact again, even within one frame.
+#include <cstdint>
+#include <vector>
+
+namespace Pellmora {
+
+class Collider;
+
+class ContactSystem {
+ public:
+  ContactSystem();
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void LeavePlay(Collider* c);
+  // Finds the pairs that began overlapping and tells their behaviours.
+  void Step();
+  void Clear();
+
+ private:
+  struct Pair {
+    int a, b;
+    unsigned genA, genB;
+    friend bool operator<(const Pair& l, const Pair& r) {
+      if (l.a != r.a) return l.a < r.a;
+      if (l.b != r.b) return l.b < r.b;
+      if (l.genA != r.genA) return l.genA < r.genA;
+      return l.genB < r.genB;
+    }
+    friend bool operator==(const Pair& l, const Pair& r) = default;
+  };
+  struct Entry {
+    Collider* collider;
+    float minX, maxX;
+  };
+  std::vector<Collider*> colliders;  // indexed by id
+  std::vector<int> freeIds;
+  std::vector<Entry> entries;
+  std::vector<Pair> previous, current, began;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,102 @@
+#pragma once
+// The engine: the scene's objects, the frame loop, game time, input, the shared generator, routines,
+// trigger contacts, the main camera and scene reload.
+//
+// One frame: per-frame steps of every active behaviour (first-frame steps just before a behaviour's first
+// per-frame step) -> due routine steps -> after-updates steps -> contacts that began -> end of frame
+// (destroyed objects released; a requested scene reload happens here).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/contacts.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine.h"
+
+namespace Pellmora {
+
+class Camera;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the gameplay talks to. Set by the constructor; the newest engine is current.
+  static Engine& Current();
+  static bool HasCurrent();
+  void MakeCurrent();
+
+  // --- objects
+  // A live object runs its created and activated hooks as components are added. A scene builder makes
+  // objects that are not live yet, sets them up, then calls Awaken.
+  GameObject* CreateObject(std::string name, std::string tag = "Untagged", bool live = true);
+  void Awaken(GameObject* root);
+  void Destroy(GameObject* object);  // at once; the memory is released at the end of the frame
+  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* FindByName(std::string_view name) const;
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+
+  // --- the frame
+  void Step(float realDeltaTime);
+  Input input;
+  Random random;
+
+  // --- time
+  float DeltaTime() const { return deltaTime; }
+  float TimeScale() const { return timeScale; }
+  void SetTimeScale(float s) { timeScale = s; }
+  double GameTime() const { return gameTime; }
+  int64_t FrameCount() const { return frameCount; }
+  int targetFrameRate = 30;
+
+  // --- screen and camera
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  Camera* MainCamera() const { return mainCamera; }
+
+  // --- scene
+  std::string activeSceneName = "Main";
+  std::function<void(Engine&)> sceneBuilder;
+  void LoadScene(const std::string& name);  // reloads at the end of this frame
+  void BuildScene();                        // clears the scene and builds it now
+  int SceneLoads() const { return sceneLoads; }
+
+  RoutineScheduler& Routines() { return routines; }
+  ContactSystem& Contacts() { return contacts; }
+
+ private:
+  friend class GameObject;
+  void Register(GameObject* o, Component* c);
+  void Unregister(Component* c);
+  void ClearScene();
+  void ReleaseDestroyed();
+
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<Behaviour*> behaviours;  // in creation order; destroyed entries are null until the frame ends
+  std::vector<class TrailRenderer*> trails;
+  bool anyDestroyed = false;
+  bool reloadRequested = false;
+  Camera* mainCamera = nullptr;
+  RoutineScheduler routines;
+  ContactSystem contacts;
+  float deltaTime = 0;
+  float timeScale = 1;
+  double gameTime = 0;
+  int64_t frameCount = 0;
+  int sceneLoads = 0;
+};
+
+// Short forms for the gameplay.
+inline Engine& World() { return Engine::Current(); }
+inline float DeltaTime() { return Engine::Current().DeltaTime(); }
+inline Random& Rng() { return Engine::Current().random; }
+
+}  // namespace Pellmora

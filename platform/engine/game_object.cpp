@@ -1,0 +1,101 @@
+#include "platform/engine/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+
+namespace Pellmora {
+
+Transform& Component::transform() const { return owner->transform; }
+
+Vector3 Transform::position() const {
+  const GameObject* p = owner->parent();
+  return p ? p->transform.position() + localPosition : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  const GameObject* p = owner->parent();
+  localPosition = p ? world - p->transform.position() : world;
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  localPosition += space == Space::Self ? RotateByEuler(delta, eulerAngles) : delta;
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner->parent();
+  return p ? &p->transform : nullptr;
+}
+
+GameObject::GameObject(Engine& engine, std::string n, std::string t)
+    : name(std::move(n)), tag(std::move(t)), owningEngine(&engine) {
+  transform.owner = this;
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner = this;
+  Component* raw = c.get();
+  components.push_back(std::move(c));
+  owningEngine->Register(this, raw);
+  if (live) {
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+      b->OnCreate();
+      if (hierarchyActive && !destroyed) b->OnActivate();
+    }
+  }
+}
+
+void GameObject::SetActive(bool active) {
+  if (destroyed || selfActive == active) return;
+  selfActive = active;
+  RefreshActivation();
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parentObject || newParent == this || destroyed) return;
+  Vector3 world = transform.position();
+  if (parentObject) std::erase(parentObject->childObjects, this);
+  parentObject = newParent;
+  if (parentObject) {
+    parentObject->childObjects.reserve(4);
+    parentObject->childObjects.push_back(this);
+  }
+  if (worldPositionStays) transform.SetPosition(world);
+  RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+  bool should = selfActive && (!parentObject || parentObject->hierarchyActive) && !destroyed;
+  if (should != hierarchyActive) ApplyActivation(should);
+}
+
+void GameObject::ApplyActivation(bool active) {
+  hierarchyActive = active;
+  if (live) {
+    for (auto& c : components) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (active) {
+          b->OnActivate();
+        } else {
+          b->OnDeactivate();
+          owningEngine->Routines().StopAll(b);
+        }
+      } else if (auto* col = dynamic_cast<Collider*>(c.get()); col && !active) {
+        owningEngine->Contacts().LeavePlay(col);
+      }
+      // A hook may have deactivated us again; stop announcing a state we no longer have.
+      if (hierarchyActive != active) return;
+    }
+  }
+  // Walk by index: a child's hook may reparent children.
+  for (std::size_t i = 0; i < childObjects.size(); ++i) {
+    GameObject* child = childObjects[i];
+    bool should = child->selfActive && hierarchyActive && !child->destroyed;
+    if (should != child->hierarchyActive) child->ApplyActivation(should);
+  }
+}
+
+}  // namespace Pellmora

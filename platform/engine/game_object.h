@@ -1,0 +1,94 @@
+#pragma once
+// Scene objects: name, tag, activation in a hierarchy, a transform and components.
+// The hierarchy carries translation: a child's world position is its parent's world position plus its
+// local position. Scale and rotation are each object's own.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace Pellmora {
+
+class Engine;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Vector3 localPosition;
+  Vector3 localScale = Vector3::One();
+  Vector3 eulerAngles;  // degrees, about the object's own axes
+
+  void Translate(Vector3 delta, Space space = Space::Self);
+  void Rotate(Vector3 eulerDelta) { eulerAngles += eulerDelta; }
+
+  GameObject& gameObject() const { return *owner; }
+  Transform* parent() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner = nullptr;
+};
+
+class GameObject {
+ public:
+  GameObject(Engine& engine, std::string name, std::string tag);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag;
+  Transform transform;
+
+  bool activeSelf() const { return selfActive; }
+  bool activeInHierarchy() const { return hierarchyActive; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroyed; }
+
+  GameObject* parent() const { return parentObject; }
+  const std::vector<GameObject*>& children() const { return childObjects; }
+  // Keeps the world position unless told otherwise.
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  Engine& engine() const { return *owningEngine; }
+
+  // Pooled objects: true while the object sits in the pool's stock.
+  bool inPoolStock = false;
+
+ private:
+  friend class Engine;
+  void Attach(std::unique_ptr<Component> c);
+  void RefreshActivation();
+  void ApplyActivation(bool active);
+
+  Engine* owningEngine;
+  GameObject* parentObject = nullptr;
+  std::vector<GameObject*> childObjects;
+  std::vector<std::unique_ptr<Component>> components;
+  bool selfActive = true;
+  bool hierarchyActive = false;
+  bool live = false;  // created hooks have run
+  bool destroyed = false;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,175 @@
+#include "platform/engine/routine.h"
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "platform/engine/engine.h"
+
+namespace Pellmora {
+
+namespace {
+
+// Coroutine frames come from size-classed free lists, so starting a routine in steady play reuses memory.
+constexpr std::size_t kClassCount = 6;
+constexpr std::size_t kClassSizes[kClassCount] = {128, 256, 512, 1024, 2048, 4096};
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+FreeBlock* freeLists[kClassCount] = {};
+
+int ClassOf(std::size_t size) {
+  for (std::size_t i = 0; i < kClassCount; ++i)
+    if (size <= kClassSizes[i]) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+  int c = ClassOf(size);
+  if (c < 0) return ::operator new(size);
+  if (FreeBlock* b = freeLists[c]) {
+    freeLists[c] = b->next;
+    return b;
+  }
+  return ::operator new(kClassSizes[c]);
+}
+
+void RoutinePromise::operator delete(void* p, std::size_t size) {
+  int c = ClassOf(size);
+  if (c < 0) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = freeLists[c];
+  freeLists[c] = b;
+}
+
+void RoutinePromise::unhandled_exception() { std::terminate(); }
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle) handle.destroy();
+    handle = o.handle;
+    o.handle = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle) handle.destroy();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  h.promise().wakeFrame = Engine::Current().FrameCount() + 1;
+  h.promise().wakeTime = -1e300;
+}
+
+void Seconds::await_suspend(Routine::Handle h) const noexcept {
+  Engine& e = Engine::Current();
+  h.promise().wakeFrame = e.FrameCount() + 1;
+  h.promise().wakeTime = e.GameTime() + seconds;
+}
+
+RoutineScheduler::RoutineScheduler() {
+  slots.reserve(1024);
+  freeSlots.reserve(1024);
+}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine, int64_t /*frame*/) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  int32_t index;
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    index = static_cast<int32_t>(slots.size());
+    slots.push_back({});
+  }
+  Slot& s = slots[static_cast<std::size_t>(index)];
+  s.handle = h;
+  s.owner = owner;
+  s.running = false;
+  s.stopRequested = false;
+  RoutineHandle result{index, s.generation};
+  Resume(index);  // the first step runs inside the starting call
+  return result;
+}
+
+void RoutineScheduler::Resume(int32_t index) {
+  auto i = static_cast<std::size_t>(index);
+  slots[i].running = true;
+  Routine::Handle h = slots[i].handle;
+  h.resume();
+  // `slots` may have grown during the step: index again.
+  slots[i].running = false;
+  if (h.done() || slots[i].stopRequested) Free(index);
+}
+
+void RoutineScheduler::Free(int32_t index) {
+  Slot& s = slots[static_cast<std::size_t>(index)];
+  Routine::Handle h = s.handle;
+  s.handle = {};
+  s.owner = nullptr;
+  s.stopRequested = false;
+  ++s.generation;
+  freeSlots.push_back(index);
+  if (h) h.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (!IsRunning(handle)) return;
+  Slot& s = slots[static_cast<std::size_t>(handle.slot)];
+  if (s.running)
+    s.stopRequested = true;  // it is executing now: end it when it suspends
+  else
+    Free(handle.slot);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  if (handle.slot < 0 || static_cast<std::size_t>(handle.slot) >= slots.size()) return false;
+  const Slot& s = slots[static_cast<std::size_t>(handle.slot)];
+  return s.handle && s.generation == handle.generation && !s.stopRequested;
+}
+
+void RoutineScheduler::StopAll(const Behaviour* owner) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Slot& s = slots[i];
+    if (!s.handle || s.owner != owner) continue;
+    if (s.running)
+      s.stopRequested = true;
+    else
+      Free(static_cast<int32_t>(i));
+  }
+}
+
+void RoutineScheduler::StopEverything() {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Slot& s = slots[i];
+    if (!s.handle) continue;
+    if (s.running)
+      s.stopRequested = true;
+    else
+      Free(static_cast<int32_t>(i));
+  }
+}
+
+void RoutineScheduler::RunDue(int64_t frame, double time) {
+  // Walk by index: a step may start routines (appended or reusing slots) and stop others.
+  // A routine started now waits for a later frame, so it is not resumed twice.
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Slot& s = slots[i];
+    if (!s.handle || s.running || s.stopRequested) continue;
+    const RoutinePromise& p = s.handle.promise();
+    // The small tolerance lets six frames of 1/30 s count as the 0.2 s they are meant to be.
+    if (p.wakeFrame <= frame && time + 1e-6 >= p.wakeTime) Resume(static_cast<int32_t>(i));
+  }
+}
+
+}  // namespace Pellmora

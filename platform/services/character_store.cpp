@@ -1,0 +1,35 @@
+#include "platform/services/character_store.h"
+
+#include <algorithm>
+
+namespace Pellmora {
+
+CharacterStore& CharacterStore::Instance() {
+  static CharacterStore store;
+  return store;
+}
+
+int CharacterStore::Clamp(int index) const {
+  int n = std::max<int>(1, static_cast<int>(characters.size()));
+  return std::clamp(index, 1, n);
+}
+
+void CharacterStore::Pick(int index) {
+  int i = Clamp(index);
+  if (i == currentIndex) return;
+  currentIndex = i;
+  CharacterChanged.Raise();
+}
+
+void CharacterStore::SetCharacters(std::vector<Character> list) {
+  characters = std::move(list);
+  currentIndex = Clamp(currentIndex);
+}
+
+void CharacterStore::ResetAll() {
+  currentIndex = 1;
+  characters.clear();
+  CharacterChanged.Clear();
+}
+
+}  // namespace Pellmora

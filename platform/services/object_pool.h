@@ -1,0 +1,59 @@
+#pragma once
+// The object pool: a FIFO stock of ready-made objects per pool type. A take hands out the object returned
+// longest ago, activated but still at the pool's position, so its activation runs before the caller places
+// it. A return deactivates the object, parks it under the pool and appends it to the back of its stock.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace Pellmora {
+
+class GameObject;
+
+class ObjectPool : public Behaviour {
+ public:
+  using Factory = std::function<GameObject*(const std::string& type)>;
+  struct StockEntry {
+    std::string type;
+    int count = 0;
+  };
+
+  static ObjectPool* Instance() { return instance; }
+
+  // Creates `count` objects of each type through `factory` and puts them in stock.
+  void Fill(const std::vector<StockEntry>& stock, Factory factory);
+  // An empty stock yields nothing when `onlyPooled` is set; otherwise a new object is made.
+  GameObject* Take(std::string_view type, bool onlyPooled = true);
+  // Does nothing for an object whose name is not a pool type, or that is already in stock.
+  void Return(GameObject* object);
+
+  bool IsPoolType(std::string_view type) const { return Find(type) != nullptr; }
+  int InStock(std::string_view type) const;
+  int Owned(std::string_view type) const;
+  // Every object the pool owns, for checks that each is in stock or in play, once.
+  void ForEachOwned(const std::function<void(const std::string& type, GameObject*)>& visit) const;
+
+ private:
+  struct TypeStock {
+    std::string type;
+    std::vector<GameObject*> ring;  // FIFO ring of capacity == owned
+    std::size_t front = 0;
+    std::size_t size = 0;
+    std::vector<GameObject*> owned;
+  };
+  TypeStock* Find(std::string_view type);
+  const TypeStock* Find(std::string_view type) const;
+  void Push(TypeStock& s, GameObject* o);
+
+  void OnCreate() override;
+  void OnDestroyed() override;
+
+  static inline ObjectPool* instance = nullptr;
+  std::vector<TypeStock> types;
+  Factory make;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,50 @@
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+
+const char* SoundName(SoundId id) {
+  switch (id) {
+    case SoundId::Dash: return "dash";
+    case SoundId::Coin: return "coin";
+    case SoundId::Collide: return "collide";
+    case SoundId::Hit: return "hit";
+    case SoundId::PowerUp: return "powerup";
+    case SoundId::GameOver: return "gameover";
+    case SoundId::Count: break;
+  }
+  return "?";
+}
+
+SoundPlayer& SoundPlayer::Instance() {
+  static SoundPlayer player;
+  return player;
+}
+
+void SoundPlayer::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+  ++plays[static_cast<std::size_t>(id)];
+  if (backend) backend->PlaySound(id, special, autoScaleVolume, maxVolumeScale);
+  SoundPlayed.Raise(id);
+}
+
+void SoundPlayer::PlayMusic(bool loop) {
+  musicPlaying = true;
+  if (backend) backend->PlayMusic(loop);
+}
+
+void SoundPlayer::StopMusic() {
+  musicPlaying = false;
+  if (backend) backend->StopMusic();
+}
+
+int SoundPlayer::TotalPlays() const {
+  int n = 0;
+  for (int p : plays) n += p;
+  return n;
+}
+
+void SoundPlayer::ResetCounts() {
+  plays = {};
+  musicPlaying = false;
+}
+
+}  // namespace Pellmora

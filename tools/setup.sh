@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, then configures and builds into build/.
+# Sourced by ./run and ./test.
+set -euo pipefail
+PELLMORA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev xvfb xauth clang libclang-rt-14-dev valgrind)
+
+pellmora_missing_packages() {
+  local missing=()
+  for p in "${PELLMORA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+pellmora_install_packages() {
+  local missing
+  missing=$(pellmora_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing" >&2
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+  else
+    echo "Pellmora needs these Debian packages: $missing" >&2
+    echo "Install them with: sudo apt-get install $missing" >&2
+    exit 1
+  fi
+}
+
+pellmora_build() {
+  local dir=$1; shift
+  cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+PELLMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+pellmora_install_packages
