@@ -1,0 +1,26 @@
+#pragma once
+// Measures the screen's four corners in world units once, when created: 0 bottom-left, 1 top-left,
+// 2 top-right, 3 bottom-right. It is created before the game controller, which reads it on a restart.
+#include <array>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace Pellmora {
+
+class BoundaryController : public Behaviour {
+ public:
+  static BoundaryController* Instance() { return instance; }
+  static void SetInstance(BoundaryController* b) { instance = b; }
+  std::array<Vector2, 4> border{};
+
+  float LeftEdge() const { return border[0].x; }
+  float RightEdge() const { return border[2].x; }
+  float TopEdge() const { return border[2].y; }
+
+ private:
+  void OnCreate() override;
+  static inline BoundaryController* instance = nullptr;
+};
+
+}  // namespace Pellmora
