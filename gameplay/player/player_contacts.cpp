@@ -1,0 +1,63 @@
+#include <string>
+
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/services/character_store.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+
+void PlayerController::OnContactBegin(Collider& other) {
+  if (isDie) return;
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "Obstacle") {
+    if (IsSuper) return;
+    if (IsRoutineRunning(dashCoroutine)) StopRoutine(dashCoroutine);
+    StartRoutine(DieAni(0.05f));
+    Die();
+  } else if (tag == "Diamond") {
+    SoundPlayer::Instance().PlaySound(SoundId::Coin, false, true, 1.0f);
+    CoinWallet::Instance().AddCoins(MultiCoin);
+    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&other.gameObject());
+  } else if (tag == "Target") {
+    SoundPlayer::Instance().PlaySound(SoundId::Collide, false, true, 1.0f);
+    IsDash = false;
+    if (StepDash >= 1) --StepDash;
+    if (StepDash == 0) IsSuper = false;
+  }
+}
+
+void PlayerController::Die() {
+  isDie = true;
+  if (PlayerDied.HasSubscribers()) PlayerDied.Raise();
+}
+
+Routine PlayerController::DieAni(float seconds) {
+  co_await Seconds{seconds};
+  isJump = false;
+  for (;;) {
+    Vector3& s = transform().localScale;
+    if (s.y >= scaleYLimit) co_return;
+    float d = elasticity * DeltaTime();
+    s = {s.x - d, s.y + d, 1};
+    co_await NextFrame{};
+  }
+}
+
+void PlayerController::ChangeCharAction() {
+  CharacterStore& store = CharacterStore::Instance();
+  int i = store.CurrentIndex();
+  const auto& list = store.Characters();
+  if (i >= 1 && i <= static_cast<int>(list.size()) && trail) {
+    Color c = list[static_cast<std::size_t>(i - 1)].trailColor;
+    trail->startColor = {c.r, c.g, c.b, 1};
+    trail->endColor = {c.r, c.g, c.b, 0};
+  }
+  if (animator) animator->Play("Character" + std::to_string(i));
+}
+
+}  // namespace Pellmora

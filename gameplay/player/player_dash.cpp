@@ -1,0 +1,103 @@
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/services/score_keeper.h"
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+
+namespace {
+void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash, false, true, 1.0f); }
+}  // namespace
+
+void PlayerController::TapTest() {
+  const Input& in = World().input;
+  bool tap = in.GetMouseButtonDown(0) || in.GetKeyDown(KeyCode::Space);
+  if (!tap || !(timeTap > timeCooldown)) return;
+  // With no stop point left (modes 1 and 2 after a dash reached x = 7) there is nowhere to dash to.
+  if (MileStoneList.empty()) return;
+  dir = -1;
+  force = 1.0f;
+  timeTap = 0;
+  IsDash = true;
+  targetPoint = {MileStoneList.front(), transform().position().y, 0};
+  dashCoroutine = StartRoutine(DashAnimation());
+}
+
+void PlayerController::Dash(float /*_speedDash*/) {
+  if (IsSuper)
+    SuperDash(speedDash);
+  else
+    NormalDash(speedDash);
+}
+
+void PlayerController::NormalDash(float _speedDash) {
+  Transform& t = transform();
+  if (t.position().x < targetPoint.x) {
+    t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
+    return;
+  }
+  ScoreKeeper::Instance().AddPoints(1);
+  PlayDashSound();
+  LimitLeft = targetPoint.x;
+  if (!MileStoneList.empty()) MileStoneList.erase(MileStoneList.begin());
+  isJump = false;
+  IsDash = false;
+}
+
+void PlayerController::SuperDash(float _speedDash) {
+  Transform& t = transform();
+  int mode = GameManager::gameMode;
+  if (mode == 1 || mode == 2) {
+    if (TargetList.empty()) {
+      IsDash = false;
+      return;
+    }
+    Vector3 p = t.position();
+    Vector3 q = TargetList.front()->position();
+    if ((q - p).SqrMagnitude() < 1e-10f) {
+      IsDash = false;
+      return;
+    }
+    t.SetPosition(MoveTowards(p, q, _speedDash * DeltaTime()));
+    return;
+  }
+  if (mode != 0) return;
+  if (t.position().x < targetPoint.x) {
+    t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
+    return;
+  }
+  ScoreKeeper::Instance().AddPoints(1);
+  bool last = StepDash <= 0 || MileStoneList.size() < 2;
+  if (last) {
+    // The silent last arrival ends the chain; so does a chain that finds no next stop point.
+    isJump = false;
+    IsDash = false;
+    IsSuper = false;
+    if (StepDash > 0) StepDash = 0;  // so the super power-up, which waits for the steps to run out, ends too
+    if (!MileStoneList.empty()) MileStoneList.erase(MileStoneList.begin());
+    return;
+  }
+  PlayDashSound();
+  IsDash = true;
+  --StepDash;
+  MileStoneList.erase(MileStoneList.begin());
+  targetPoint = {MileStoneList.front(), t.position().y, 0};
+}
+
+Routine PlayerController::DashAnimation() {
+  transform().localScale = {1, 1, 1};
+  for (;;) {
+    if (!IsDash) {
+      StartRoutine(FallAnimation(0.05f));
+      co_return;
+    }
+    if (isDie) co_return;
+    Vector3& s = transform().localScale;
+    float dt = DeltaTime();
+    if (s.x < 1.2f) s = {s.x + 15 * dt, s.y - 15 * dt, 1};
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace Pellmora

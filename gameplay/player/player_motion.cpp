@@ -1,0 +1,127 @@
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/services/character_store.h"
+
+namespace Pellmora {
+
+void PlayerController::OnCreate() {
+  MileStoneList.clear();
+  // Room for every stop point and target a run keeps at once, so play never grows them.
+  MileStoneList.reserve(256);
+  TargetList.reserve(16);
+}
+
+void PlayerController::OnActivate() {
+  GameManager::GameStateChanged.Subscribe<&PlayerController::OnGameStateChanged>(this);
+  CharacterStore::Instance().CharacterChanged.Subscribe<&PlayerController::ChangeCharAction>(this);
+}
+
+void PlayerController::OnDeactivate() {
+  GameManager::GameStateChanged.Unsubscribe<&PlayerController::OnGameStateChanged>(this);
+  CharacterStore::Instance().CharacterChanged.Unsubscribe<&PlayerController::ChangeCharAction>(this);
+}
+
+void PlayerController::OnFirstFrame() {
+  animator = gameObject().GetComponent<Animator>();
+  if (!trail) trail = gameObject().GetComponent<TrailRenderer>();
+  IsDash = false;
+  IsSuper = false;
+  isPlay = false;
+  isJump = true;
+  StartRoutine(FallAnimation(0));
+  MultiCoin = 1;
+  TargetList.clear();
+  ChangeCharAction();
+}
+
+void PlayerController::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
+  if (newState == GameState::Playing) StartRoutine(PlayGame());
+}
+
+Routine PlayerController::PlayGame() {
+  co_await Seconds{0.2f};
+  isPlay = true;
+}
+
+void PlayerController::OnUpdate() {
+  float dt = DeltaTime();
+  if (isDie) {
+    transform().Translate({0, -3.5f * dt, 0}, Space::World);  // a dead cube sinks
+    return;
+  }
+  if (IsDash) {
+    Dash(speedDash);
+    return;
+  }
+  if (GameManager::gameMode == 0 && IsSuper) {
+    Dash(speedDash);
+    return;
+  }
+  timeTap += dt;
+  if (isPlay) {
+    MoveHor(speedHor);
+    TapTest();
+  }
+  BounceFall();
+}
+
+void PlayerController::MoveHor(float _speedHor) {
+  float dt = DeltaTime();
+  switch (GameManager::gameMode) {
+    case 0:
+      transform().Translate({_speedHor * dt, 0, 0}, Space::World);
+      break;
+    case 1:
+    case 2: {
+      Vector3 p = transform().position();
+      if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{-2, p.y, 0}, dt * 1.4f));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PlayerController::BounceFall() {
+  float dt = DeltaTime();
+  if (transform().position().y <= posYBounce) {
+    dir = 1;
+    force = 3.5f;
+    if (!isJump) StartRoutine(JumpAnimation());
+  }
+  if (transform().position().y >= posYFall) {
+    dir = -1;
+    force = 1.0f;
+    if (isJump) StartRoutine(FallAnimation(0));
+  }
+  transform().Translate({0, static_cast<float>(dir) * dt * speedVer * force, 0}, Space::World);
+  float c = force + (dt * 3) * static_cast<float>(-dir);
+  if (c > forceLimit) force = c;
+}
+
+Routine PlayerController::JumpAnimation() {
+  isJump = true;
+  for (;;) {
+    Vector3& s = transform().localScale;
+    if (s.x >= scaleXLimit || !isJump || isDie) co_return;
+    float d = elasticity * DeltaTime();
+    s = {s.x + d, s.y - d, 1};
+    co_await NextFrame{};
+  }
+}
+
+Routine PlayerController::FallAnimation(float seconds) {
+  co_await Seconds{seconds};
+  isJump = false;
+  for (;;) {
+    Vector3& s = transform().localScale;
+    if (s.y >= scaleYLimit || isJump || isDie) co_return;
+    float d = elasticity * DeltaTime();
+    s = {s.x - d, s.y + d, 1};
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,22 @@
+#include "gameplay/scenery/boundary_controller.h"
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+
+namespace Pellmora {
+
+void BoundaryController::OnCreate() {
+  if (instance && instance != this) World().Destroy(&instance->gameObject());
+  instance = this;
+  Engine& e = World();
+  const Camera* cam = e.MainCamera();
+  if (!cam) return;
+  auto w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+  const Vector3 corners[4] = {{0, 0, 0}, {0, h, 0}, {w, h, 0}, {w, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    Vector3 p = cam->ScreenToWorldPoint(corners[i]);
+    border[static_cast<std::size_t>(i)] = {p.x, p.y};
+  }
+}
+
+}  // namespace Pellmora
