@@ -25,6 +25,13 @@ class GameManager : public Behaviour {
   static int GameCount() { return gameCount; }
   static void SetGameCount(int c) { gameCount = c; }
   static bool IsRestart() { return isRestart; }
+  // The statics as they are when the program starts (tests and long runs begin from here).
+  static void ResetProgramState() {
+    gameMode = 0;
+    mileStones = 0;
+    gameCount = 0;
+    isRestart = false;
+  }
 
   // --- per scene
   int PowerCount = 0;

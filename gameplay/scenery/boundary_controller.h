@@ -20,6 +20,10 @@ class BoundaryController : public Behaviour {
 
  private:
   void OnCreate() override;
+  // A destroyed boundary must not be found again: a reload measures anew.
+  void OnDestroyed() override {
+    if (instance == this) instance = nullptr;
+  }
   static inline BoundaryController* instance = nullptr;
 };
 

@@ -1,0 +1,124 @@
+#pragma once
+// A small scene built in code for gameplay tests: camera, border, cube, pool, game controller.
+// It uses the same creation order as the game's scene file, and the engine's fixed-step frame loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "gameplay/scenery/camera_controller.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/services/character_store.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/menu_notifications.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
+#include "platform/services/sound_player.h"
+
+namespace Pellmora::Testing {
+
+struct MiniScene {
+  Engine engine;
+  float dt = 1.0f / 30.0f;
+  // Extra pool types: name -> how to dress a fresh object of that type.
+  std::vector<ObjectPool::StockEntry> stock{{"StoneColumn", 4}};
+  std::function<void(GameObject&)> dress = [](GameObject& o) {
+    o.tag = "Obstacle";
+    o.AddComponent<BoxCollider>()->size = {1, 4};
+  };
+  std::function<void(PlayerController&)> tunePlayer = [](PlayerController&) {};
+  std::function<void(Engine&)> extra = [](Engine&) {};
+
+  GameObject* cameraObject = nullptr;
+  PlayerController* player = nullptr;
+  GameManager* gm = nullptr;
+  ObjectPool* pool = nullptr;
+
+  explicit MiniScene(uint64_t seed = 7) {
+    GameManager::ResetProgramState();
+    ScoreKeeper::Instance().ResetAll();
+    CoinWallet::Instance().ResetAll();
+    SoundPlayer::Instance().ResetCounts();
+    CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
+                                              {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
+                                              {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
+    engine.random.Seed(seed);
+    engine.sceneBuilder = [this](Engine& e) { Build(e); };
+  }
+
+  void Start() { engine.BuildScene(); }
+
+  void Build(Engine& e) {
+    cameraObject = e.CreateObject("Main Camera", "MainCamera", false);
+    cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
+    cameraObject->transform.SetPosition({3.4f, 2.6f, -10});
+    cameraObject->AddComponent<CameraController>();
+    e.Awaken(cameraObject);
+
+    GameObject* boundary = e.CreateObject("Boundary", "Untagged", false);
+    boundary->AddComponent<BoundaryController>();
+    e.Awaken(boundary);
+
+    GameObject* cube = e.CreateObject("Player", "Player", false);
+    cube->transform.SetPosition({0, 2, 0});
+    cube->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
+    cube->AddComponent<SpriteRenderer>();
+    cube->AddComponent<TrailRenderer>();
+    cube->AddComponent<Animator>();
+    player = cube->AddComponent<PlayerController>();
+    player->speedVer = 4;
+    player->speedHor = 2.5f;
+    player->speedDash = 30;
+    tunePlayer(*player);
+    e.Awaken(cube);
+
+    GameObject* poolObject = e.CreateObject("ObjectPool", "Untagged", false);
+    poolObject->transform.SetPosition({-100, -100, 0});
+    pool = poolObject->AddComponent<ObjectPool>();
+    e.Awaken(poolObject);
+    pool->Fill(stock, [this, &e](const std::string& type) {
+      GameObject* o = e.CreateObject(type, "Untagged", false);
+      dress(*o);
+      e.Awaken(o);
+      return o;
+    });
+
+    GameObject* gmObject = e.CreateObject("GameManager", "Untagged", false);
+    gm = gmObject->AddComponent<GameManager>();
+    gm->playerController = player;
+    e.Awaken(gmObject);
+    extra(e);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Step(dt);
+  }
+  void Tap() {
+    engine.input.PressMouse(0);
+    Step();
+  }
+  // Starts a run the way the menu does: set the mode, announce it, start.
+  void Play(int mode) {
+    Step();  // every first-frame step has run
+    GameManager::gameMode = mode;
+    MenuNotifications::ModeSet.Raise();
+    if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
+  }
+  PlayerController& Cube() const { return *player; }
+};
+
+// A box with a tag, placed in the scene: a hazard, a diamond, a target.
+inline GameObject* PlaceBox(Engine& e, const std::string& name, const std::string& tag, Vector3 at,
+                            Vector2 size = {0.5f, 0.5f}) {
+  GameObject* o = e.CreateObject(name, tag);
+  o->transform.SetPosition(at);
+  o->AddComponent<BoxCollider>()->size = size;
+  return o;
+}
+
+}  // namespace Pellmora::Testing
