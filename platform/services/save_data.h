@@ -1,0 +1,51 @@
+#pragma once
+// The player's saved progress: coins, best score, chosen character and mute, kept in one small
+// text file that survives a crash at any moment (the previous good save is kept as a backup).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Pellmora {
+
+struct SaveData {
+  int64_t coins = 0;       // the coin wallet's total, never negative
+  int64_t bestScore = 0;   // never negative
+  int characterIndex = 1;  // counts from 1
+  bool muted = false;
+};
+
+// Where the values of a load came from.
+enum class SaveSource { Defaults, Main, Backup };
+
+struct LoadResult {
+  SaveData data;
+  SaveSource source = SaveSource::Defaults;
+  int filesSetAside = 0;  // unreadable files renamed to <name>.bad-<n> during this load
+};
+
+class SaveStore {
+ public:
+  explicit SaveStore(std::filesystem::path folder);
+
+  // Main file, else backup, else defaults. Each file that fails to load is renamed aside with
+  // one line on standard error; a missing file is silent.
+  LoadResult Load();
+  // Writes atomically and keeps the previous good save as the backup. False (with one line on
+  // standard error) when the values are out of range or the folder cannot be written.
+  bool Save(const SaveData& data);
+
+  const std::filesystem::path& MainPath() const { return mainPath; }
+  const std::filesystem::path& BackupPath() const { return backupPath; }
+
+  static constexpr int kFormatVersion = 1;
+  static constexpr const char* kFileName = "progress.sav";
+
+ private:
+  std::filesystem::path folder;
+  std::filesystem::path mainPath;    // progress.sav
+  std::filesystem::path backupPath;  // progress.sav.bak
+  std::filesystem::path tempPath;    // progress.sav.tmp, the next main file while it is written
+  std::filesystem::path backupTempPath;
+};
+
+}  // namespace Pellmora

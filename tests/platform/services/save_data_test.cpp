@@ -1,0 +1,365 @@
+#include "platform/services/save_data.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cctype>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Pellmora {
+
+// Readable names in failure messages (found by argument lookup, so outside the unnamed namespace).
+static void PrintTo(SaveSource source, std::ostream* os) {
+  *os << (source == SaveSource::Main ? "Main" : source == SaveSource::Backup ? "Backup" : "Defaults");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Signs a body with its own FNV-1a 64, written out here once more so that a change to the
+// store's copy cannot make files of earlier builds unreadable unnoticed.
+std::string Signed(const std::string& body) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : body) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+  return body + "checksum=" + hex + "\n";
+}
+
+std::string Body(const std::string& coins, const std::string& best = "7", const std::string& character = "2",
+                 const std::string& muted = "1", const std::string& version = "1") {
+  return "pellmora-save " + version + "\ncoins=" + coins + "\nbest=" + best + "\ncharacter=" + character +
+         "\nmuted=" + muted + "\n";
+}
+
+const std::string kGood = Signed(Body("40"));                        // coins 40, best 7
+const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
+const std::string kNewer = Signed(Body("40", "7", "2", "1", "2"));   // a format we do not read yet
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class SaveStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pellmora-save-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    folder = root / "saves" / "progress";  // not there yet: the first save makes it
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  fs::path MainFile() const { return folder / "progress.sav"; }
+  fs::path BackupFile() const { return folder / "progress.sav.bak"; }
+
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<fs::path> SetAsideFiles() const {
+    std::vector<fs::path> found;
+    if (!fs::exists(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().find(".bad-") != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+  }
+  void RemoveSetAsideFiles() const {
+    for (const auto& path : SetAsideFiles()) fs::remove(path);
+  }
+
+  // A load with standard error caught, for checking its messages.
+  LoadResult LoadQuietly(std::string& messages) const {
+    ::testing::internal::CaptureStderr();
+    LoadResult result = SaveStore(folder).Load();
+    messages = ::testing::internal::GetCapturedStderr();
+    return result;
+  }
+
+  fs::path root;
+  fs::path folder;
+};
+
+struct FaultCase {
+  const char* name;
+  std::optional<std::string> main;
+  std::optional<std::string> backup;
+  SaveSource source;
+  int64_t coins;
+  int64_t bestScore;
+  int setAside;
+};
+
+std::vector<FaultCase> FaultCases() {
+  std::string badChecksum = kGood;
+  badChecksum.replace(badChecksum.find("coins=40"), 8, "coins=90");
+  std::string upperHex = kGood;
+  for (size_t i = upperHex.find("checksum=") + 9; i < upperHex.size(); ++i) {
+    upperHex[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperHex[i])));
+  }
+  return {
+      {"Missing", std::nullopt, std::nullopt, SaveSource::Defaults, 0, 0, 0},
+      {"Good", kGood, std::nullopt, SaveSource::Main, 40, 7, 0},
+      {"Empty", "", std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"Truncated", kGood.substr(0, kGood.size() / 2), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"LastNewlineCutOff", kGood.substr(0, kGood.size() - 1), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"BadChecksum", badChecksum, std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"UppercaseChecksum", upperHex, std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"NewerVersion", kNewer, std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"VersionZero", Signed(Body("40", "7", "2", "1", "0")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"Garbage", std::string("\x00\xff\x13 garbage\n\n==\n", 16), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"TooLarge", std::string(100000, 'x'), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"NegativeCoins", Signed(Body("-3")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"NegativeBest", Signed(Body("40", "-1")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"CharacterZero", Signed(Body("40", "7", "0")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"CoinsOverflow", Signed(Body("9223372036854775808")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"CoinsNotANumber", Signed(Body("4O")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"MutedNotABool", Signed(Body("40", "7", "2", "yes")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"MissingEntry", Signed("pellmora-save 1\ncoins=40\nbest=7\ncharacter=2\n"), std::nullopt,
+       SaveSource::Defaults, 0, 0, 1},
+      {"DuplicateEntry", Signed(Body("40") + "coins=99\n"), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"UnknownEntry", Signed(Body("40") + "gems=5\n"), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"BadMainGoodBackup", badChecksum, kOlder, SaveSource::Backup, 25, 5, 1},
+      {"NewerMainGoodBackup", kNewer, kOlder, SaveSource::Backup, 25, 5, 1},
+      {"MissingMainGoodBackup", std::nullopt, kOlder, SaveSource::Backup, 25, 5, 0},
+      {"GoodMainBadBackup", kGood, std::string("junk"), SaveSource::Main, 40, 7, 0},
+      {"BothBad", kGood.substr(0, 20), badChecksum, SaveSource::Defaults, 0, 0, 2},
+  };
+}
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFaultTest : public SaveStoreTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SaveFaultTest, LoadsWhatSurvivesAndSetsTheRestAside) {
+  const FaultCase& c = GetParam();
+  if (c.main) Put(MainFile(), *c.main);
+  if (c.backup) Put(BackupFile(), *c.backup);
+
+  std::string messages;
+  LoadResult result = LoadQuietly(messages);
+  EXPECT_EQ(result.source, c.source);
+  EXPECT_EQ(result.data.coins, c.coins);
+  EXPECT_EQ(result.data.bestScore, c.bestScore);
+  EXPECT_EQ(result.filesSetAside, c.setAside);
+
+  // One line per file set aside, naming the file and, for the main file, what it holds.
+  std::vector<std::string> lines = Lines(messages);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(c.setAside)) << messages;
+  for (const std::string& line : lines) EXPECT_NE(line.find(folder.string()), std::string::npos) << line;
+  if (c.setAside > 0 && c.main) {
+    EXPECT_NE(lines[0].find("progress.sav:"), std::string::npos) << lines[0];
+  }
+
+  // Nothing is lost: each set-aside file holds one of the bad files' bytes unchanged.
+  std::vector<fs::path> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), static_cast<size_t>(c.setAside));
+  for (const auto& path : aside) {
+    std::string bytes = Get(path);
+    EXPECT_TRUE((c.main && bytes == *c.main) || (c.backup && bytes == *c.backup)) << path;
+  }
+
+  // The bad files are out of the way: loading again is silent and gives the same values.
+  LoadResult again = LoadQuietly(messages);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(again.data.coins, c.coins);
+  EXPECT_EQ(again.filesSetAside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(FaultCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST_F(SaveStoreTest, EveryTruncationAndEverySingleByteChangeIsRejected) {
+  std::vector<std::string> damaged;
+  for (size_t length = 0; length < kGood.size(); ++length) damaged.push_back(kGood.substr(0, length));
+  for (size_t i = 0; i < kGood.size(); ++i) {
+    for (unsigned char flip : {0x01, 0x20, 0x80}) {
+      std::string bytes = kGood;
+      bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ flip);
+      damaged.push_back(bytes);
+    }
+  }
+  ::testing::internal::CaptureStderr();
+  for (const std::string& bytes : damaged) {
+    Put(MainFile(), bytes);
+    LoadResult result = SaveStore(folder).Load();
+    EXPECT_EQ(result.source, SaveSource::Defaults) << testing::PrintToString(bytes);
+    EXPECT_EQ(result.filesSetAside, 1);
+    RemoveSetAsideFiles();
+  }
+  EXPECT_EQ(Lines(::testing::internal::GetCapturedStderr()).size(), damaged.size());
+}
+
+TEST_F(SaveStoreTest, RoundTripKeepsEveryValue) {
+  const SaveData cases[] = {
+      SaveData{},
+      SaveData{40, 7, 2, true},
+      SaveData{INT64_MAX, INT64_MAX, INT_MAX, false},
+  };
+  for (const SaveData& saved : cases) {
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(SaveStore(folder).Save(saved));
+    LoadResult loaded = SaveStore(folder).Load();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(loaded.source, SaveSource::Main);
+    EXPECT_EQ(loaded.data.coins, saved.coins);
+    EXPECT_EQ(loaded.data.bestScore, saved.bestScore);
+    EXPECT_EQ(loaded.data.characterIndex, saved.characterIndex);
+    EXPECT_EQ(loaded.data.muted, saved.muted);
+  }
+  EXPECT_FALSE(fs::exists(folder / "progress.sav.tmp"));
+}
+
+TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {
+  LoadResult result = SaveStore(folder).Load();
+  EXPECT_EQ(result.data.coins, 0);
+  EXPECT_EQ(result.data.bestScore, 0);
+  EXPECT_EQ(result.data.characterIndex, 1);
+  EXPECT_FALSE(result.data.muted);
+  EXPECT_FALSE(fs::exists(folder)) << "a load writes nothing";
+}
+
+TEST_F(SaveStoreTest, ThePreviousSaveIsTheBackup) {
+  SaveStore store(folder);
+  ASSERT_TRUE(store.Save(SaveData{10, 1, 1, false}));
+  EXPECT_FALSE(fs::exists(BackupFile()));
+  ASSERT_TRUE(store.Save(SaveData{11, 2, 1, false}));
+  ASSERT_TRUE(store.Save(SaveData{12, 3, 1, false}));
+
+  Put(MainFile(), "scribbled over");
+  std::string messages;
+  LoadResult result = LoadQuietly(messages);
+  EXPECT_EQ(result.source, SaveSource::Backup);
+  EXPECT_EQ(result.data.coins, 11);
+  EXPECT_EQ(result.data.bestScore, 2);
+}
+
+TEST_F(SaveStoreTest, NeverOverwritesASetAsideFile) {
+  Put(folder / "progress.sav.bad-1", "earlier one");
+  Put(folder / "progress.sav.bad-2", "earlier two");
+  std::string messages;
+  for (const char* bytes : {"third", "fourth"}) {
+    Put(MainFile(), bytes);
+    EXPECT_EQ(LoadQuietly(messages).filesSetAside, 1);
+  }
+  EXPECT_NE(messages.find("progress.sav.bad-4"), std::string::npos) << messages;
+  EXPECT_EQ(Get(folder / "progress.sav.bad-1"), "earlier one");
+  EXPECT_EQ(Get(folder / "progress.sav.bad-2"), "earlier two");
+  EXPECT_EQ(Get(folder / "progress.sav.bad-3"), "third");
+  EXPECT_EQ(Get(folder / "progress.sav.bad-4"), "fourth");
+  EXPECT_FALSE(fs::exists(MainFile()));
+}
+
+TEST_F(SaveStoreTest, SavingOverANewerVersionsFileKeepsThatFile) {
+  Put(MainFile(), kNewer);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{3, 0, 1, false}));  // no load first
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{4, 0, 1, false}));
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{5, 0, 1, false}));
+  EXPECT_EQ(Lines(::testing::internal::GetCapturedStderr()).size(), 1u);
+
+  std::vector<fs::path> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Get(aside[0]), kNewer);
+  LoadResult loaded = SaveStore(folder).Load();
+  EXPECT_EQ(loaded.data.coins, 5);
+}
+
+TEST_F(SaveStoreTest, RefusesValuesOutOfRangeAndKeepsTheLastSave) {
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{9, 9, 2, false}));
+  const SaveData bad[] = {{-1, 0, 1, false}, {0, -1, 1, false}, {0, 0, 0, false}};
+  for (const SaveData& data : bad) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveStore(folder).Save(data));
+    EXPECT_EQ(Lines(::testing::internal::GetCapturedStderr()).size(), 1u);
+  }
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 9);
+}
+
+TEST_F(SaveStoreTest, AFolderThatCannotBeMadeIsReported) {
+  Put(root / "a-file", "not a folder");
+  SaveStore store(root / "a-file" / "progress");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Save(SaveData{1, 1, 1, false}));
+  LoadResult result = store.Load();
+  std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("a-file"), std::string::npos) << lines[0];
+  EXPECT_EQ(result.source, SaveSource::Defaults);
+}
+
+// A writer loads, adds a coin and saves in a loop; killed at random moments, it must always
+// leave a save that loads, and its coins never go back.
+TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
+  const std::string writer = PELLMORA_SAVE_KILL_WRITER;
+  const std::string folderArg = folder.string();
+  char* argv[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(folderArg.c_str()), nullptr};
+  const fs::path errorLog = root / "writer.err";
+  int errorFd = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(errorFd, 0);
+
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+  int64_t lastCoins = 0;
+  int risen = 0;
+  constexpr int kKills = 200;
+  for (int round = 0; round < kKills; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(errorFd, STDERR_FILENO);
+      ::execv(argv[0], argv);
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself in round " << round << " (wait status " << status << ")";
+    if (lastCoins == 0 && !fs::exists(MainFile())) continue;  // killed before its first save
+
+    std::string messages;
+    LoadResult result = LoadQuietly(messages);
+    ASSERT_EQ(result.source, SaveSource::Main) << "round " << round << ": " << messages;
+    ASSERT_EQ(result.filesSetAside, 0) << messages;
+    ASSERT_GE(result.data.coins, lastCoins) << "round " << round;
+    if (result.data.coins > lastCoins) ++risen;
+    lastCoins = result.data.coins;
+  }
+  ::close(errorFd);
+  EXPECT_EQ(Get(errorLog), "") << "the writer complained";
+  // Most rounds give the writer time for a few saves; otherwise the kills proved little.
+  EXPECT_GT(risen, kKills / 2);
+}
+
+}  // namespace
+}  // namespace Pellmora
