@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <climits>
@@ -316,6 +317,23 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(result.source, SaveSource::Defaults);
 }
 
+// Runs the writer for a while, then kills it; the wait status, or -1 if it could not be run.
+int RunWriterAndKill(char* const argv[], int errorFd, std::chrono::microseconds runFor) {
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::dup2(errorFd, STDERR_FILENO);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(runFor);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+bool KilledBySigkill(int status) { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+
 // A writer loads, adds a coin and saves in a loop; killed at random moments, it must always
 // leave a save that loads, and its coins never go back.
 TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
@@ -326,26 +344,23 @@ TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
   int errorFd = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(errorFd, 0);
 
+  // A first run tells how long a save takes on this disk, so that the kills below fall
+  // among a few saves on a slow disk too.
+  constexpr auto kFirstRun = std::chrono::milliseconds(300);
+  ASSERT_TRUE(KilledBySigkill(RunWriterAndKill(argv, errorFd, kFirstRun)));
+  int64_t lastCoins = SaveStore(folder).Load().data.coins;
+  ASSERT_GT(lastCoins, 0) << "the writer saved nothing in " << kFirstRun.count() << " ms";
+  const int64_t microsecondsPerSave = std::chrono::microseconds(kFirstRun).count() / lastCoins;
+  const int maxDelay = static_cast<int>(std::clamp<int64_t>(microsecondsPerSave * 30 + 3000, 5000, 80000));
+
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
-  int64_t lastCoins = 0;
+  std::uniform_int_distribution<int> delayMicroseconds(0, maxDelay);
   int risen = 0;
   constexpr int kKills = 200;
   for (int round = 0; round < kKills; ++round) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::dup2(errorFd, STDERR_FILENO);
-      ::execv(argv[0], argv);
-      ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(rng)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped by itself in round " << round << " (wait status " << status << ")";
-    if (lastCoins == 0 && !fs::exists(MainFile())) continue;  // killed before its first save
+    int status = RunWriterAndKill(argv, errorFd, std::chrono::microseconds(delayMicroseconds(rng)));
+    ASSERT_TRUE(KilledBySigkill(status))
+        << "the writer did not run until killed in round " << round << " (wait status " << status << ")";
 
     std::string messages;
     LoadResult result = LoadQuietly(messages);
