@@ -1,0 +1,41 @@
+#include "gameplay/hazards/float_stone_controller.h"
+
+#include "gameplay/hazards/course_piece.h"
+#include "gameplay/hazards/shake.h"
+#include "platform/engine/collider.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+
+void FloatStoneController::OnActivate() {
+  if (!playerController) playerController = FindPlayerController();
+  isUp = Rng().Range(0, 2) == 0;
+  dirVer = isUp ? Vector3::Up() : Vector3::Down();
+}
+
+void FloatStoneController::OnUpdate() {
+  Transform& t = transform();
+  t.Translate(dirVer * DeltaTime() * speedVer, Space::Self);
+  if (t.position().y >= maxY && isUp) {
+    dirVer = Vector3::Down();
+    isUp = false;
+  }
+  if (t.position().y < minY && !isUp) {
+    dirVer = Vector3::Up();
+    isUp = true;
+  }
+  if (IsLeftBehind(playerController, t, rangeOut))
+    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+}
+
+void FloatStoneController::OnContactBegin(Collider& other) {
+  if (other.gameObject().tag == "Player") StartRoutine(Shake());
+}
+
+Routine FloatStoneController::Shake() {
+  return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude);
+}
+
+void FloatStoneController::DoShake() { StartRoutine(Shake()); }
+
+}  // namespace Pellmora

@@ -1,0 +1,32 @@
+#include "gameplay/hazards/obstacle_controller.h"
+
+#include "gameplay/hazards/course_piece.h"
+#include "gameplay/hazards/shake.h"
+#include "platform/engine/collider.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+
+void ObstacleController::OnActivate() {
+  // The pool activates its stock once while filling; if the cube did not exist yet, the next activation
+  // finds it.
+  if (!playerController) playerController = FindPlayerController();
+  numberShake = 0;
+}
+
+void ObstacleController::OnUpdate() {
+  if (IsLeftBehind(playerController, transform(), rangeOut))
+    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+}
+
+void ObstacleController::OnContactBegin(Collider& other) {
+  if (other.gameObject().tag != "Player" || numberShake > 0) return;
+  StartRoutine(Shake());
+  ++numberShake;
+}
+
+Routine ObstacleController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+
+void ObstacleController::DoShake() { StartRoutine(Shake()); }
+
+}  // namespace Pellmora
