@@ -21,7 +21,7 @@ class Collider : public Component {
  private:
   friend class ContactSystem;
   int id = -1;
-  unsigned generation = 0;  // bumped when the collider leaves play, so its contacts begin anew
+  unsigned generation = 0;  // new when the collider joins or leaves play, so its contacts begin anew
 };
 
 class BoxCollider : public Collider {

@@ -16,6 +16,7 @@ ContactSystem::ContactSystem() {
 }
 
 void ContactSystem::Register(Collider* c) {
+  c->generation = ++nextGeneration;
   if (!freeIds.empty()) {
     c->id = freeIds.back();
     freeIds.pop_back();
@@ -34,7 +35,7 @@ void ContactSystem::Unregister(Collider* c) {
   c->id = -1;
 }
 
-void ContactSystem::LeavePlay(Collider* c) { ++c->generation; }
+void ContactSystem::LeavePlay(Collider* c) { c->generation = ++nextGeneration; }
 
 void ContactSystem::Clear() {
   colliders.clear();

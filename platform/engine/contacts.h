@@ -39,6 +39,9 @@ class ContactSystem {
   std::vector<int> freeIds;
   std::vector<Entry> entries;
   std::vector<Pair> previous, current, began;
+  // Generations are never reused, so a collider that takes a destroyed one's id (even while the contacts
+  // of a frame are being told) matches none of the pairs found for the old one.
+  unsigned nextGeneration = 0;
 };
 
 }  // namespace Pellmora
