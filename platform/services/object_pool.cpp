@@ -1,5 +1,7 @@
 #include "platform/services/object_pool.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 
 namespace Pellmora {
@@ -29,12 +31,18 @@ void ObjectPool::Fill(const std::vector<StockEntry>& stock, Factory factory) {
     for (int i = 0; i < e.count; ++i) {
       GameObject* o = make(e.type);
       if (!o) break;
-      TypeStock& s = *Find(e.type);
-      s.owned.push_back(o);
-      s.ring.resize(s.owned.size());
       Return(o);
     }
   }
+}
+
+void ObjectPool::Adopt(TypeStock& s, GameObject* o) {
+  // The ring holds one slot per owned object; rebuild it one larger with the stock's order kept.
+  std::vector<GameObject*> ring(s.owned.size() + 1, nullptr);
+  for (std::size_t i = 0; i < s.size; ++i) ring[i] = s.ring[(s.front + i) % s.ring.size()];
+  s.ring = std::move(ring);
+  s.front = 0;
+  s.owned.push_back(o);
 }
 
 void ObjectPool::Push(TypeStock& s, GameObject* o) {
@@ -44,28 +52,17 @@ void ObjectPool::Push(TypeStock& s, GameObject* o) {
 
 GameObject* ObjectPool::Take(std::string_view type, bool onlyPooled) {
   TypeStock* s = Find(type);
-  GameObject* o = nullptr;
-  if (s && s->size > 0) {
-    o = s->ring[s->front];
-    s->front = (s->front + 1) % s->ring.size();
-    --s->size;
-  } else if (!onlyPooled && make) {
-    o = make(std::string(type));
-    if (!o) return nullptr;
-    if (!s) {
-      types.push_back({std::string(type), {}, 0, 0, {}});
-      s = &types.back();
-    }
-    // Grow the ring keeping its order.
-    std::vector<GameObject*> ordered;
-    for (std::size_t i = 0; i < s->size; ++i) ordered.push_back(s->ring[(s->front + i) % s->ring.size()]);
-    s->owned.push_back(o);
-    s->ring.assign(s->owned.size(), nullptr);
-    for (std::size_t i = 0; i < ordered.size(); ++i) s->ring[i] = ordered[i];
-    s->front = 0;
-    o->SetActive(false);
+  if ((!s || s->size == 0) && !onlyPooled && make) {
+    // A new object joins the stock like a returned one, so it too is handed out from the pool's place.
+    if (!s) types.push_back({std::string(type), {}, 0, 0, {}});
+    if (GameObject* made = make(std::string(type))) Return(made);
+    s = Find(type);
   }
-  if (!o) return nullptr;
+  if (!s || s->size == 0) return nullptr;
+  GameObject* o = s->ring[s->front];
+  s->ring[s->front] = nullptr;
+  s->front = (s->front + 1) % s->ring.size();
+  --s->size;
   o->inPoolStock = false;
   o->SetActive(true);
   return o;
@@ -74,7 +71,9 @@ GameObject* ObjectPool::Take(std::string_view type, bool onlyPooled) {
 void ObjectPool::Return(GameObject* object) {
   if (!object) return;
   TypeStock* s = Find(object->name);
-  if (!s || object->inPoolStock) return;
+  if (!s || object->inPoolStock || object->IsDestroyed()) return;
+  // An object of a pool type that the pool did not make (or made before this type had a slot) joins it.
+  if (std::find(s->owned.begin(), s->owned.end(), object) == s->owned.end()) Adopt(*s, object);
   object->SetActive(false);
   object->SetParent(&gameObject());
   object->transform.SetPosition(transform().position());

@@ -46,6 +46,7 @@ class ObjectPool : public Behaviour {
   };
   TypeStock* Find(std::string_view type);
   const TypeStock* Find(std::string_view type) const;
+  void Adopt(TypeStock& s, GameObject* o);
   void Push(TypeStock& s, GameObject* o);
 
   void OnCreate() override;
