@@ -55,7 +55,10 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
-  if (newParent == parentObject || newParent == this || destroyed) return;
+  if (newParent == parentObject || destroyed || (newParent && newParent->destroyed)) return;
+  // A parent inside this object's own subtree would make a loop.
+  for (const GameObject* p = newParent; p; p = p->parentObject)
+    if (p == this) return;
   Vector3 world = transform.position();
   if (parentObject) std::erase(parentObject->childObjects, this);
   parentObject = newParent;

@@ -1,0 +1,184 @@
+// Scene objects: destruction, finding, parents and children, and translation in own or world space.
+#include "platform/engine/game_object.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "tests/platform/engine/engine_test_support.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+using GameObjectTest = EngineTest;
+
+TEST_F(GameObjectTest, DestroyRunsTheHooksAtOnceAndReleasesTheObjectAtTheEndOfTheFrame) {
+  GameObject* o = engine.CreateObject("Stone", "Obstacle");
+  o->AddComponent<HookRecorder>(&log, "S");
+  Frames(1);
+  log.clear();
+
+  engine.Destroy(o);
+  EXPECT_EQ(log, (HookLog{"S.deactivate", "S.destroyed"}));
+  EXPECT_EQ(engine.FindWithTag("Obstacle"), nullptr);
+  EXPECT_EQ(engine.FindByName("Stone"), nullptr);
+  EXPECT_TRUE(o->IsDestroyed());
+  EXPECT_EQ(engine.Objects().size(), 1u) << "still held until the frame ends";
+
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (HookLog{"S.released"})) << "no more steps, and released at the end of the frame";
+  EXPECT_TRUE(engine.Objects().empty());
+  engine.Destroy(nullptr);  // destroying nothing is harmless
+}
+
+TEST_F(GameObjectTest, DestroyedDuringAFrameIsNotSteppedLaterInThatFrame) {
+  auto* killer = engine.CreateObject("Killer")->AddComponent<Scripted>();
+  GameObject* victim = engine.CreateObject("Victim");
+  victim->AddComponent<HookRecorder>(&log, "V");
+  killer->onUpdate = [&] {
+    engine.Destroy(victim);
+    killer->onUpdate = nullptr;
+  };
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (HookLog{"V.deactivate", "V.destroyed", "V.released"}));
+}
+
+TEST_F(GameObjectTest, DestroyTakesTheChildrenAlongAndTwiceIsHarmless) {
+  GameObject* parent = engine.CreateObject("Parent");
+  GameObject* child = engine.CreateObject("Child", "Player");
+  child->AddComponent<HookRecorder>(&log, "C");
+  child->SetParent(parent);
+  log.clear();
+
+  engine.Destroy(parent);
+  engine.Destroy(parent);
+  EXPECT_EQ(log, (HookLog{"C.deactivate", "C.destroyed"}));
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+  Frames(1);
+  EXPECT_TRUE(engine.Objects().empty());
+}
+
+TEST_F(GameObjectTest, DestroyingAChildLeavesItsParentsListAtTheEndOfTheFrame) {
+  GameObject* parent = engine.CreateObject("Parent");
+  GameObject* child = engine.CreateObject("Child");
+  child->SetParent(parent);
+  engine.Destroy(child);
+  Frames(1);
+  EXPECT_TRUE(parent->children().empty());
+  parent->SetActive(false);  // walks its children: none may be left dangling
+  parent->SetActive(true);
+}
+
+TEST_F(GameObjectTest, FindWithTagSeesOnlyActiveObjectsAndFindByNameSeesInactiveOnesToo) {
+  GameObject* cube = engine.CreateObject("Cube", "Player");
+  EXPECT_EQ(engine.FindWithTag("Player"), cube);
+  cube->SetActive(false);
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(engine.FindByName("Cube"), cube);
+  EXPECT_EQ(engine.FindWithTag("player"), nullptr) << "tags compare exactly";
+}
+
+TEST_F(GameObjectTest, ChildWorldPositionMovesWithItsParent) {
+  GameObject* parent = engine.CreateObject("Parent");
+  parent->transform.SetPosition({10, 0, 0});
+  GameObject* child = engine.CreateObject("Child");
+  child->transform.SetPosition({12, 3, 0});
+  child->SetParent(parent);  // keeps its world position
+  ExpectNear(child->transform.position(), {12, 3, 0});
+  ExpectNear(child->transform.localPosition, {2, 3, 0});
+
+  parent->transform.SetPosition({20, -1, 0});
+  ExpectNear(child->transform.position(), {22, 2, 0});
+  parent->transform.Translate({1, 0, 0}, Space::World);
+  ExpectNear(child->transform.position(), {23, 2, 0});
+
+  GameObject* grandchild = engine.CreateObject("Grandchild");
+  grandchild->SetParent(child, false);  // keeps its local position instead
+  ExpectNear(grandchild->transform.position(), {23, 2, 0});
+  child->transform.SetPosition({0, 0, 0});
+  ExpectNear(grandchild->transform.position(), {0, 0, 0});
+  ExpectNear(parent->transform.position(), {21, -1, 0});
+}
+
+TEST_F(GameObjectTest, LeavingAParentKeepsTheWorldPosition) {
+  GameObject* parent = engine.CreateObject("Parent");
+  parent->transform.SetPosition({5, 5, 0});
+  GameObject* child = engine.CreateObject("Child");
+  child->SetParent(parent);
+  child->transform.SetPosition({6, 7, 0});
+  child->SetParent(nullptr);
+  ExpectNear(child->transform.position(), {6, 7, 0});
+  EXPECT_TRUE(parent->children().empty());
+}
+
+TEST_F(GameObjectTest, ParentingUnderItsOwnDescendantIsRefused) {
+  GameObject* a = engine.CreateObject("A");
+  GameObject* b = engine.CreateObject("B");
+  b->SetParent(a);
+  a->SetParent(b);  // would make a loop
+  a->SetParent(a);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
+  a->transform.SetPosition({1, 1, 0});
+  ExpectNear(b->transform.position(), {1, 1, 0});
+}
+
+TEST_F(GameObjectTest, ParentingUnderAnInactiveObjectDeactivatesAndBackReactivates) {
+  GameObject* shelf = engine.CreateObject("Shelf");
+  shelf->SetActive(false);
+  GameObject* o = engine.CreateObject("Item");
+  o->AddComponent<HookRecorder>(&log, "I");
+  log.clear();
+  o->SetParent(shelf);
+  EXPECT_FALSE(o->activeInHierarchy());
+  o->SetParent(nullptr);
+  EXPECT_TRUE(o->activeInHierarchy());
+  EXPECT_EQ(log, (HookLog{"I.deactivate", "I.activate"}));
+}
+
+struct TranslateCase {
+  const char* name;
+  Vector3 euler;
+  Vector3 delta;
+  Space space;
+  Vector3 expected;
+};
+
+class TranslateTest : public EngineTest, public ::testing::WithParamInterface<TranslateCase> {};
+
+TEST_P(TranslateTest, MovesAlongOwnOrWorldAxes) {
+  const TranslateCase& c = GetParam();
+  GameObject* o = engine.CreateObject("Mover");
+  o->transform.SetPosition({1, 1, 0});
+  o->transform.eulerAngles = c.euler;
+  o->transform.Translate(c.delta, c.space);
+  ExpectNear(o->transform.position(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TranslateTest,
+    ::testing::Values(TranslateCase{"Unrotated", {0, 0, 0}, {2, 0, 0}, Space::Self, {3, 1, 0}},
+                      TranslateCase{"QuarterTurnSendsRightUp", {0, 0, 90}, {2, 0, 0}, Space::Self, {1, 3, 0}},
+                      TranslateCase{"HalfTurnSendsRightLeft", {0, 0, 180}, {2, 0, 0}, Space::Self, {-1, 1, 0}},
+                      TranslateCase{"BackQuarterTurnSendsUpRight", {0, 0, -90}, {0, 1, 0}, Space::Self, {2, 1, 0}},
+                      TranslateCase{"EighthTurn", {0, 0, 45}, {1.41421356f, 0, 0}, Space::Self, {2, 2, 0}},
+                      TranslateCase{"WorldSpaceIgnoresRotation", {0, 0, 90}, {2, 0, 0}, Space::World, {3, 1, 0}}),
+    [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameObjectTest, RotateAddsToTheEulerAngles) {
+  GameObject* o = engine.CreateObject("Spinner");
+  o->transform.Rotate({0, 0, 30});
+  o->transform.Rotate({0, 0, 60});
+  o->transform.Translate({1, 0, 0});
+  ExpectNear(o->transform.position(), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing

@@ -1,0 +1,128 @@
+// Vector helpers: smooth-damp against the common formula worked by hand, move-toward and clamped lerp.
+#include "platform/engine/math.h"
+
+#include <gtest/gtest.h>
+
+namespace Pellmora {
+namespace {
+
+constexpr float kTolerance = 1e-5f;
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, kTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kTolerance);
+  EXPECT_NEAR(actual.z, expected.z, kTolerance);
+}
+
+// With smoothTime 1 and dt 0.1: omega = 2 / 1 = 2, x = omega * dt = 0.2, and the damping factor
+// e = 1 / (1 + x + 0.48 x^2 + 0.235 x^3) = 1 / (1 + 0.2 + 0.0192 + 0.00188) = 1 / 1.22108.
+constexpr float kE = 1.0f / 1.22108f;
+
+TEST(SmoothDampTest, TwoStepsTowardATargetFollowTheFormulaByHand) {
+  // x: from 0 toward 10 at rest. Step 1: change = -10, temp = (0 + 2 * -10) * 0.1 = -2,
+  //    v = (0 - 2 * -2) e = 4e, out = 10 + (-10 - 2) e = 10 - 12e.
+  //    Step 2: change = -12e, temp = (4e + 2 * -12e) * 0.1 = -2e, v = (4e + 4e) e = 8e^2,
+  //    out = 10 + (-12e - 2e) e = 10 - 14e^2.
+  // y: from 0 toward -5. Step 1: change = 5, temp = 1, v = -2e, out = -5 + 6e.
+  Vector3 velocity;
+  Vector3 p = SmoothDamp({0, 0, 0}, {10, -5, 0}, velocity, 1.0f, -1.0f, 0.1f);
+  ExpectNear(p, {10 - 12 * kE, -5 + 6 * kE, 0});
+  ExpectNear(velocity, {4 * kE, -2 * kE, 0});
+
+  p = SmoothDamp(p, {10, -5, 0}, velocity, 1.0f, -1.0f, 0.1f);
+  EXPECT_NEAR(p.x, 10 - 14 * kE * kE, kTolerance);
+  EXPECT_NEAR(velocity.x, 8 * kE * kE, kTolerance);
+  EXPECT_EQ(p.z, 0.0f);
+}
+
+TEST(SmoothDampTest, MaxSpeedLimitsTheChangeToMaxSpeedTimesSmoothTime) {
+  // maxChange = 2 * 1: change = -2, target' = 2, temp = (0 + 2 * -2) * 0.1 = -0.4,
+  // v = (0 + 2 * 0.4) e = 0.8e, out = 2 + (-2 - 0.4) e = 2 - 2.4e.
+  Vector3 velocity;
+  Vector3 p = SmoothDamp({0, 0, 0}, {10, 0, 0}, velocity, 1.0f, 2.0f, 0.1f);
+  EXPECT_NEAR(p.x, 2 - 2.4f * kE, kTolerance);
+  EXPECT_NEAR(velocity.x, 0.8f * kE, kTolerance);
+}
+
+TEST(SmoothDampTest, NeverOvershootsTheTargetAndThenRests) {
+  // A fast start: change = -1, temp = (50 - 2) * 0.1 = 4.8, out = 1 + 3.8e > 1: held at 1, velocity 0.
+  Vector3 velocity{50, 0, 0};
+  Vector3 p = SmoothDamp({0, 0, 0}, {1, 0, 0}, velocity, 1.0f, -1.0f, 0.1f);
+  EXPECT_EQ(p.x, 1.0f);
+  EXPECT_EQ(velocity.x, 0.0f);
+}
+
+TEST(SmoothDampTest, ZeroDeltaTimeLeavesEverythingAsItWas) {
+  Vector3 velocity{3, 0, 0};
+  Vector3 p = SmoothDamp({1, 2, 0}, {10, 0, 0}, velocity, 0.3f, -1.0f, 0.0f);
+  EXPECT_EQ(p, (Vector3{1, 2, 0}));
+  EXPECT_EQ(velocity, (Vector3{3, 0, 0}));
+}
+
+TEST(SmoothDampTest, SettlesOnTheTargetOverManyFrames) {
+  Vector3 velocity, p{-3, 4, 0};
+  for (int i = 0; i < 300; ++i) p = SmoothDamp(p, {2, 1, 0}, velocity, 0.3f, -1.0f, 1.0f / 30.0f);
+  ExpectNear(p, {2, 1, 0});
+}
+
+struct MoveCase {
+  Vector3 from, to;
+  float maxDistance;
+  Vector3 expected;
+};
+
+class MoveTowardsTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveTowardsTest, MovesAtMostTheDistanceAndNeverPast) {
+  const MoveCase& c = GetParam();
+  ExpectNear(MoveTowards(c.from, c.to, c.maxDistance), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveTowardsTest,
+                         ::testing::Values(MoveCase{{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
+                                           MoveCase{{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},  // half of 5
+                                           MoveCase{{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},        // exactly there
+                                           MoveCase{{0, 0, 0}, {3, 4, 0}, 100, {3, 4, 0}},      // not past
+                                           MoveCase{{1, 1, 0}, {1, 1, 0}, 1, {1, 1, 0}},        // already there
+                                           MoveCase{{2, 0, 0}, {-2, 0, 0}, 0, {2, 0, 0}}));
+
+struct LerpCase {
+  float a, b, t, expected;
+};
+
+class LerpTest : public ::testing::TestWithParam<LerpCase> {};
+
+TEST_P(LerpTest, FactorIsClampedToZeroToOne) {
+  const LerpCase& c = GetParam();
+  EXPECT_FLOAT_EQ(Lerp(c.a, c.b, c.t), c.expected);
+  Vector3 v = Lerp(Vector3{c.a, 0, 0}, Vector3{c.b, 2, 0}, c.t);
+  EXPECT_FLOAT_EQ(v.x, c.expected);
+  EXPECT_FLOAT_EQ(v.y, 2 * Clamp01(c.t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LerpTest,
+                         ::testing::Values(LerpCase{0, 10, 0.25f, 2.5f}, LerpCase{0, 10, 0, 0}, LerpCase{0, 10, 1, 10},
+                                           LerpCase{0, 10, -0.5f, 0}, LerpCase{0, 10, 1.5f, 10},
+                                           LerpCase{4, -4, 0.5f, 0}));
+
+struct RotateCase {
+  Vector3 v, euler, expected;
+};
+
+class RotateByEulerTest : public ::testing::TestWithParam<RotateCase> {};
+
+TEST_P(RotateByEulerTest, TurnsAboutZThenXThenY) {
+  const RotateCase& c = GetParam();
+  ExpectNear(RotateByEuler(c.v, c.euler), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RotateByEulerTest,
+                         ::testing::Values(RotateCase{{1, 0, 0}, {0, 0, 90}, {0, 1, 0}},
+                                           RotateCase{{1, 0, 0}, {0, 0, 180}, {-1, 0, 0}},
+                                           RotateCase{{0, 1, 0}, {0, 0, -90}, {1, 0, 0}},
+                                           RotateCase{{0, 1, 0}, {90, 0, 0}, {0, 0, 1}},
+                                           RotateCase{{1, 0, 0}, {0, 90, 0}, {0, 0, -1}},
+                                           RotateCase{{1, 0, 0}, {90, 0, 90}, {0, 0, 1}}));  // z first, then x
+
+}  // namespace
+}  // namespace Pellmora
