@@ -1,0 +1,22 @@
+#pragma once
+// "GlassesPower": the glasses' line ("GlassesLine") shows at the cube for Duration seconds of game time.
+#include <tuple>
+
+#include "gameplay/pickups/power_up_controller.h"
+#include "platform/engine/field.h"
+
+namespace Pellmora {
+
+class GlassesPower : public PowerUpController {
+ public:
+  static constexpr Vector2 ridingOffset{0, 0.5f};  // where the glasses ride while they run
+
+  static constexpr auto Fields() { return std::tuple{Field("Duration", &GlassesPower::Duration)}; }
+
+  Routine RunPowerUp();  // not started; the pickup starts it
+
+ private:
+  void OnContactBegin(Collider& other) override;
+};
+
+}  // namespace Pellmora

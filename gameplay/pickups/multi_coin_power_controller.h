@@ -1,0 +1,27 @@
+#pragma once
+// "CoinPower": each diamond is worth MultiCoin coins for Duration seconds of game time. Refused unless it
+// raises the cube's current multiplier.
+#include <tuple>
+
+#include "gameplay/pickups/power_up_controller.h"
+#include "platform/engine/field.h"
+
+namespace Pellmora {
+
+class MultiCoinPowerController : public PowerUpController {
+ public:
+  int MultiCoin = 2;  // coins per diamond while it runs
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("Duration", &MultiCoinPowerController::Duration),
+                      Field("MultiCoin", &MultiCoinPowerController::MultiCoin),
+                      Field("posItem", &MultiCoinPowerController::posItem)};
+  }
+
+  Routine RunPowerUp();  // not started; the pickup starts it
+
+ private:
+  void OnContactBegin(Collider& other) override;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,34 @@
+#pragma once
+// What the five power-ups share. Each kind picks itself up on contact with the cube (its own guard and
+// player state), rides with the cube while its effect routine runs, and at the end puts its effect
+// objects and itself back in the pool and gives back its place among the power-ups in play.
+#include <string_view>
+#include <vector>
+
+#include "gameplay/pickups/collect_unit_controller.h"
+
+namespace Pellmora {
+
+class Collider;
+
+class PowerUpController : public CollectUnitController {
+ public:
+  float Duration = 0;                 // seconds of game time; the scene sets it for the timed kinds
+  std::vector<GameObject*> itemList;  // the effect objects taken at the pickup
+
+  PowerUpController();
+
+ protected:
+  // The contact is the cube, and this power-up lies on the course (not already running).
+  bool TouchedByCube(const Collider& other) const;
+  // The sound, then riding with the cube from the next frame on.
+  void BeginPickup();
+  // Takes an effect object from the pool's stock and places it at the cube. When none is free the
+  // ability runs without its look.
+  void TakeEffect(std::string_view type);
+  bool CubeIsDead() const;
+  // The end every kind shares: effect objects back, the count given back, this object back.
+  void EndPowerUp();
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,31 @@
+#include "gameplay/pickups/suction_area_controller.h"
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/hazards/course_piece.h"
+#include "gameplay/pickups/collect_unit_controller.h"
+#include "platform/engine/collider.h"
+
+namespace Pellmora {
+
+void SuctionAreaController::OnCreate() {
+  playerController = FindPlayerController();
+  cirCollider = gameObject().GetComponent<CircleCollider>();
+}
+
+void SuctionAreaController::OnActivate() {
+  if (!playerController) playerController = FindPlayerController();
+  if (cirCollider) cirCollider->radius = GameManager::gameMode != 0 ? arenaRadius : courseRadius;
+}
+
+void SuctionAreaController::OnUpdate() {
+  if (!playerController) return;
+  const Vector3 cube = playerController->transform().position();
+  transform().SetPosition({cube.x, cube.y + height, 0});
+}
+
+void SuctionAreaController::OnContactBegin(Collider& other) {
+  if (other.gameObject().tag != "Diamond") return;
+  if (auto* unit = other.gameObject().GetComponent<CollectUnitController>()) unit->IsFollow = true;
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,26 @@
+#pragma once
+// "SuperPower": the cube's next StepDash dashes are super dashes and hazards do not kill it. It runs
+// until the cube has used those steps (its own dash clears IsSuper then), or dies.
+#include <tuple>
+
+#include "gameplay/pickups/power_up_controller.h"
+#include "platform/engine/field.h"
+
+namespace Pellmora {
+
+class SuperPowerController : public PowerUpController {
+ public:
+  int StepDash = 8;  // super-dash steps given to the cube
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("StepDash", &SuperPowerController::StepDash),
+                      Field("posItem", &SuperPowerController::posItem)};
+  }
+
+  Routine RunPowerUp();  // not started; the pickup starts it
+
+ private:
+  void OnContactBegin(Collider& other) override;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,22 @@
+#include "gameplay/scenery/exf_controller.h"
+
+#include "platform/engine/engine.h"
+
+namespace Pellmora {
+
+namespace {
+Transform* FindPlayerTransform() {
+  GameObject* cube = World().FindWithTag("Player");
+  return cube ? &cube->transform : nullptr;
+}
+}  // namespace
+
+void ExfController::OnFirstFrame() { playerTrans = FindPlayerTransform(); }
+
+void ExfController::OnUpdate() {
+  if (!playerTrans) return;
+  const Vector3 cube = playerTrans->position();
+  transform().SetPosition({cube.x, cube.y + height, 0});
+}
+
+}  // namespace Pellmora
