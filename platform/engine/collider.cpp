@@ -42,8 +42,8 @@ static bool CircleBox(const CircleCollider& c, const Aabb& b) {
 }
 
 bool Collider::Overlaps(const Collider& other) const {
-  auto* ca = dynamic_cast<const CircleCollider*>(this);
-  auto* cb = dynamic_cast<const CircleCollider*>(&other);
+  const CircleCollider* ca = AsCircle();
+  const CircleCollider* cb = other.AsCircle();
   if (ca && cb) {
     Vector2 a = ca->Center(), b = cb->Center();
     float r = ca->WorldRadius() + cb->WorldRadius();

@@ -20,6 +20,8 @@ class Collider : public Component {
 
  private:
   friend class ContactSystem;
+  // The shape test asks this instead of a dynamic_cast: it runs for every candidate pair of every frame.
+  virtual const class CircleCollider* AsCircle() const { return nullptr; }
   int id = -1;
   unsigned generation = 0;  // new when the collider joins or leaves play, so its contacts begin anew
 };
@@ -36,6 +38,9 @@ class CircleCollider : public Collider {
   Aabb Bounds() const override;
   Vector2 Center() const;
   float WorldRadius() const;
+
+ private:
+  const CircleCollider* AsCircle() const override { return this; }
 };
 
 }  // namespace Pellmora

@@ -52,20 +52,23 @@ void ContactSystem::Step() {
   entries.clear();
   for (Collider* c : colliders) {
     if (!InPlay(c)) continue;
-    Aabb b = c->Bounds();
-    entries.push_back({c, b.minX, b.maxX});
+    entries.push_back({c, c->Bounds(), c->AsCircle() != nullptr});
   }
-  // Sweep along x: only colliders whose x spans meet are tested.
+  // Sweep along x: only colliders whose x spans meet are tested, and their bounds first.
   std::sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
-    return l.minX < r.minX || (l.minX == r.minX && l.collider->id < r.collider->id);
+    return l.bounds.minX < r.bounds.minX || (l.bounds.minX == r.bounds.minX && l.collider->id < r.collider->id);
   });
   current.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    for (std::size_t j = i + 1; j < entries.size() && entries[j].minX <= entries[i].maxX; ++j) {
-      Collider* a = entries[i].collider;
-      Collider* b = entries[j].collider;
+    const Entry& ei = entries[i];
+    for (std::size_t j = i + 1; j < entries.size() && entries[j].bounds.minX <= ei.bounds.maxX; ++j) {
+      const Entry& ej = entries[j];
+      if (ej.bounds.minY > ei.bounds.maxY || ei.bounds.minY > ej.bounds.maxY) continue;
+      Collider* a = ei.collider;
+      Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
-      if (!a->Overlaps(*b)) continue;
+      // Two boxes whose bounds meet overlap; a circle needs its own test.
+      if ((ei.circle || ej.circle) && !a->Overlaps(*b)) continue;
       if (a->id > b->id) std::swap(a, b);
       current.push_back({a->id, b->id, a->generation, b->generation});
     }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace Pellmora {
+#include "platform/engine/collider.h"
 
-class Collider;
+namespace Pellmora {
 
 class ContactSystem {
  public:
@@ -33,7 +33,8 @@ class ContactSystem {
   };
   struct Entry {
     Collider* collider;
-    float minX, maxX;
+    Aabb bounds;
+    bool circle;
   };
   std::vector<Collider*> colliders;  // indexed by id
   std::vector<int> freeIds;

@@ -1,6 +1,6 @@
-// The test program's global operator new and delete: malloc and free, plus one relaxed atomic increment,
-// so every test in the shared binary behaves as before and threads may allocate freely. The array,
-// nothrow and sized forms of the standard library forward to these.
+// The test program's global operator new and delete in every form: malloc and free plus one relaxed
+// atomic increment, so every test in the shared binary behaves as before and threads may allocate freely.
+// Every form is replaced, so none comes from elsewhere (a sanitizer's runtime) to mismatch with these.
 #include "tests/platform/engine/heap_counter.h"
 
 #include <atomic>
@@ -11,15 +11,18 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+constexpr std::size_t kPlain = alignof(std::max_align_t);
 
-void* Allocate(std::size_t size, std::size_t alignment) {
+void* TryAllocate(std::size_t size, std::size_t alignment) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (size == 0) size = 1;
+  if (alignment <= kPlain) return std::malloc(size);
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* Allocate(std::size_t size, std::size_t alignment) {
   for (;;) {
-    void* p = alignment <= alignof(std::max_align_t)
-                  ? std::malloc(size)
-                  : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (p) return p;
+    if (void* p = TryAllocate(size, alignment)) return p;
     std::new_handler handler = std::get_new_handler();
     if (!handler) throw std::bad_alloc();
     handler();
@@ -34,11 +37,29 @@ std::uint64_t HeapAllocations() { return allocations.load(std::memory_order_rela
 
 }  // namespace Pellmora::Testing
 
-void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return Allocate(size, static_cast<std::size_t>(alignment));
+
+void* operator new(std::size_t size) { return Allocate(size, kPlain); }
+void* operator new[](std::size_t size) { return Allocate(size, kPlain); }
+void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size, kPlain); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size, kPlain); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, static_cast<std::size_t>(a));
 }
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, static_cast<std::size_t>(a));
+}
+
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
