@@ -23,7 +23,10 @@ void CharacterStore::Pick(int index) {
 
 void CharacterStore::SetCharacters(std::vector<Character> list) {
   characters = std::move(list);
-  currentIndex = Clamp(currentIndex);
+  int i = Clamp(currentIndex);
+  if (i == currentIndex) return;
+  currentIndex = i;  // a shorter roster moved the choice: the cube must change its look too
+  CharacterChanged.Raise();
 }
 
 void CharacterStore::ResetAll() {

@@ -22,7 +22,7 @@ class CharacterStore {
   const std::vector<Character>& Characters() const { return characters; }
   // The picker: keeps the index within 1 .. number of characters and announces a change.
   void Pick(int index);
-  // The scene declares the characters; the index is kept within the new list.
+  // The scene declares the characters; the index is kept within the new list (a change is announced).
   void SetCharacters(std::vector<Character> list);
   void ResetAll();
   Event<> CharacterChanged;

@@ -19,6 +19,7 @@ class CoinWallet {
   void ResetAll() {
     total = 0;
     added = 0;
+    parkingObject = nullptr;  // it belonged to a scene that is gone
   }
   GameObject* parkingObject = nullptr;  // set by the scene
   Event<int> CoinsAdded;
