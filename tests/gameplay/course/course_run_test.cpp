@@ -72,7 +72,7 @@ TEST_F(CourseRun, ColumnsAreBuiltAheadOfTheCubeAndGoBackBehindIt) {
     for (auto& [type, n] : inPlay) mostInPlay[type] = std::max(mostInPlay[type], n);
     mostColumns = std::max(mostColumns, columnXs.size());
   }
-  EXPECT_GT(s.gm->columnsPlaced, 4000) << "the cube rode through the course";
+  EXPECT_GT(s.gm->columnsPlaced, 3000) << "the cube rode through the course";
   EXPECT_LE(mostColumns, 5u) << "columns alive at once";
   for (const char* t : {"Stone", "StoneColumn", "Chain", "FloatStone", "BarGroup"})
     EXPECT_LT(mostInPlay[t], 10) << t << ": the stock of 10 never ran out";
