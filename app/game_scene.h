@@ -1,0 +1,16 @@
+#pragma once
+// The game's scene: every gameplay folder's behaviours plus the app's own, checked against the scene file.
+#include <string>
+
+#include "scene/behaviour_registry.h"
+#include "scene/scene_file.h"
+
+namespace Pellmora {
+
+inline constexpr const char* kDefaultScenePath = PELLMORA_SCENE_FILE;
+
+BehaviourRegistry GameRegistry();
+// Reads and checks the game's scene file; on a fault `error` says what is wrong and where.
+SceneLoad LoadGameScene(const std::string& path = kDefaultScenePath);
+
+}  // namespace Pellmora

@@ -1,0 +1,34 @@
+#pragma once
+// The command line:
+//   pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]
+//            [--tap-at F1,F2,...] [--tap-every N] [--restart]
+// Without --headless the window opens (when it is built).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Pellmora {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  int mode = 0;        // 0 endless course, 1 sheets, 2 boss
+  uint64_t seed = 1;   // the shared generator's seed: one seed and one input set replay one run
+  int64_t frames = 0;  // frames stepped after the mode button is pressed
+  std::string scenePath;
+  std::optional<float> dt;      // the fixed real delta; otherwise 1 / the game controller's targetFrameRate
+  std::vector<int64_t> tapAt;   // frames (counted from 1) in which mouse button 0 goes down, ascending
+  int64_t tapEvery = 0;         // and every N-th frame, when N > 0
+  bool restart = false;         // restart on the game-over screen and play on in the same mode
+};
+
+struct OptionsParse {
+  Options options;
+  std::string error;  // what is wrong, naming the flag; empty when the line was fine
+};
+
+OptionsParse ParseOptions(int argc, const char* const* argv);
+const char* Usage();
+
+}  // namespace Pellmora

@@ -1,0 +1,25 @@
+#pragma once
+// The counts a run summary shows after the score. Add a row for a new count: its name in the summary,
+// how to read it, and whether it belongs to the scene (it starts over at every reload, so the runner adds
+// the scenes up) or to the program (the runner shows how much it grew during the run).
+#include <cstdint>
+
+#include "gameplay/flow/game_manager.h"
+
+namespace Pellmora {
+
+struct RunCounter {
+  const char* name;
+  int64_t (*read)();
+  bool perScene;
+};
+
+inline constexpr RunCounter kRunCounters[] = {
+    {"columns", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
+    {"waves", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
+    {"bosses", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
+};
+
+inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);
+
+}  // namespace Pellmora

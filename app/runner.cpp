@@ -1,0 +1,135 @@
+#include "app/runner.h"
+
+#include <cstdio>
+
+#include "app/game_scene.h"
+#include "app/menu_layer.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+#include "scene/scene_builder.h"
+
+namespace Pellmora {
+
+const char* ModeButton(int mode) {
+  switch (mode) {
+    case 0:
+      return "Mode1Btn";
+    case 1:
+      return "Mode2Btn";
+    case 2:
+      return "Mode3Btn";
+    default:
+      return "";
+  }
+}
+
+bool TapSchedule::TapsIn(int64_t frame) {
+  while (next < at.size() && at[next] < frame) ++next;
+  bool listed = next < at.size() && at[next] == frame;
+  return listed || (every > 0 && frame % every == 0);
+}
+
+std::string RunSummary::Line() const {
+  std::string line = "frames=" + std::to_string(frames) + " state=" + state + " score=" + std::to_string(score) +
+                     " best=" + std::to_string(best) + " coins=" + std::to_string(coins) +
+                     " deaths=" + std::to_string(deaths);
+  for (std::size_t i = 0; i < kRunCounterCount; ++i)
+    line += std::string(" ") + kRunCounters[i].name + "=" + std::to_string(counts[i]);
+  return line;
+}
+
+Runner::Runner(const SceneFile& scene) : scene(scene) {
+  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+}
+
+Runner::~Runner() { PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this); }
+
+void Runner::SetFrameTime(float seconds) {
+  frameTime = seconds;
+  frameTimeSet = true;
+}
+
+void Runner::Build(uint64_t seed) {
+  world.MakeCurrent();
+  world.random.Seed(seed);
+  for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read();
+  LoadScene(world, scene);
+  if (!frameTimeSet) {
+    const GameManager* gm = GameManager::Instance();
+    int fps = gm ? gm->targetFrameRate : world.targetFrameRate;
+    frameTime = 1.0f / static_cast<float>(fps > 0 ? fps : 30);
+  }
+  world.Step(frameTime);  // every first-frame step has run before the menu is touched
+  AfterStep();
+}
+
+MenuLayer* Runner::Menu() {
+  if (sceneLoadSeen != world.SceneLoads()) AfterStep();
+  return menu;
+}
+
+void Runner::PressButton(std::string_view name) {
+  if (MenuLayer* m = Menu()) m->PressButton(name);
+}
+
+void Runner::Step(bool tap) {
+  if (tap) world.input.PressMouse(0);
+  world.Step(frameTime);
+  ++framesStepped;
+  AfterStep();
+}
+
+void Runner::AfterStep() {
+  if (sceneLoadSeen != world.SceneLoads()) {
+    // A reload: the scene's counts so far are kept, the new scene counts from zero.
+    for (std::size_t i = 0; i < kRunCounterCount; ++i) {
+      finishedScenes[i] += liveScene[i];
+      liveScene[i] = 0;
+    }
+    sceneLoadSeen = world.SceneLoads();
+    GameObject* o = world.FindByName("MenuLayer");
+    menu = o ? o->GetComponent<MenuLayer>() : nullptr;
+    restartAsked = false;
+  }
+  for (std::size_t i = 0; i < kRunCounterCount; ++i)
+    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read();
+  if (restartOnGameOver && !restartAsked && menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) {
+    restartAsked = true;
+    menu->RestartAction();
+  }
+}
+
+RunSummary Runner::Summary() const {
+  RunSummary s;
+  s.frames = framesStepped;
+  const GameManager* gm = GameManager::Instance();
+  s.state = gm ? GameStateName(gm->GetGameState()) : "none";
+  s.score = ScoreKeeper::Instance().Current();
+  s.best = ScoreKeeper::Instance().Best();
+  s.coins = CoinWallet::Instance().AddedThisSession();
+  s.deaths = deaths;
+  for (std::size_t i = 0; i < kRunCounterCount; ++i)
+    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read() - atStart[i];
+  return s;
+}
+
+int RunHeadless(const Options& options) {
+  SceneLoad load = LoadGameScene(options.scenePath);
+  if (!load.scene) {
+    std::fprintf(stderr, "pellmora: %s\n", load.error.c_str());
+    return 2;
+  }
+  Runner runner(*load.scene);
+  if (options.dt) runner.SetFrameTime(*options.dt);
+  runner.RestartOnGameOver(options.restart);
+  runner.Build(options.seed);
+  runner.PressButton(ModeButton(options.mode));
+  TapSchedule taps(options.tapAt, options.tapEvery);
+  for (int64_t frame = 1; frame <= options.frames; ++frame) runner.Step(taps.TapsIn(frame));
+  std::printf("%s\n", runner.Summary().Line().c_str());
+  return 0;
+}
+
+}  // namespace Pellmora

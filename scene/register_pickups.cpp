@@ -1,0 +1,7 @@
+#include "scene/registration.h"
+
+namespace Pellmora {
+
+void RegisterPickups(BehaviourRegistry& /*registry*/) {}
+
+}  // namespace Pellmora
