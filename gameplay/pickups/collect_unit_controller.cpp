@@ -43,8 +43,9 @@ void CollectUnitController::OnUpdate() {
 
 Routine CollectUnitController::FallDown() {
   co_await Seconds{fallDelay};
-  // Something else (the magnet) may start the unit following mid-fall: it stops falling then.
-  while (transform().position().y > 0 && !IsFollow) {
+  // Something else (the magnet) may start the unit following mid-fall: it stops falling then. A power-up
+  // picked up mid-fall rides with the cube and must not sag below its offset.
+  while (transform().position().y > 0 && !IsFollow && !isFixed) {
     const Vector3 p = transform().position();
     // Lands on the ground line rather than a little below it.
     transform().SetPosition({p.x, std::max(0.0f, p.y - fallSpeed * DeltaTime()), p.z});

@@ -17,6 +17,7 @@ class PowerUpController : public CollectUnitController {
   std::vector<GameObject*> itemList;  // the effect objects taken at the pickup
 
   PowerUpController();
+  Vector2 RidingOffset() const { return posItem; }  // where it rides with the cube while it runs
 
  protected:
   // The contact is the cube, and this power-up lies on the course (not already running).
