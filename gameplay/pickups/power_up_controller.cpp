@@ -27,6 +27,7 @@ bool PowerUpController::TouchedByCube(const Collider& other) const {
 void PowerUpController::BeginPickup() {
   SoundPlayer::Instance().PlaySound(SoundId::PowerUp, false, true, 1.0f);
   isFixed = true;
+  if (PickedUp.HasSubscribers()) PickedUp.Raise(*this);
 }
 
 void PowerUpController::TakeEffect(std::string_view type) {
@@ -41,9 +42,11 @@ void PowerUpController::TakeEffect(std::string_view type) {
 bool PowerUpController::CubeIsDead() const { return playerController->IsDie(); }
 
 void PowerUpController::EndPowerUp() {
+  if (Ended.HasSubscribers()) Ended.Raise(*this);
   for (GameObject* effect : itemList) PutAway(*effect);
   itemList.clear();
   if (GameManager* gm = GameManager::Instance()) --gm->PowerCount;
+  if (Ended.HasSubscribers()) Ended.Raise(*this);
   PutAway(gameObject());
 }
 

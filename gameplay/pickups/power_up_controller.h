@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gameplay/pickups/collect_unit_controller.h"
+#include "platform/engine/event.h"
+#include "platform/engine/event.h"
 
 namespace Pellmora {
 
@@ -13,8 +15,16 @@ class Collider;
 
 class PowerUpController : public CollectUnitController {
  public:
+  // For traces and summaries: a power-up was picked up, or its effect ended. They change nothing in play.
+  static inline Event<const PowerUpController&> PickedUp;
+  static inline Event<const PowerUpController&> Ended;
+
   float Duration = 0;                 // seconds of game time; the scene sets it for the timed kinds
   std::vector<GameObject*> itemList;  // the effect objects taken at the pickup
+
+  // For the event trace: a power-up was picked up, or its effect ended. Nothing in play listens.
+  static inline Event<const PowerUpController&> PickedUp;
+  static inline Event<const PowerUpController&> Ended;
 
   PowerUpController();
   Vector2 RidingOffset() const { return posItem; }  // where it rides with the cube while it runs
