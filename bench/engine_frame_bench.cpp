@@ -1,7 +1,7 @@
 // The cost of one engine frame: N active behaviours (200 by default), each with a trigger box that sways
 // through its neighbours and a routine that waits a frame, now and then a tenth of a second, and starts
 // a short flash routine every second. Reports nanoseconds per frame and heap allocations per frame;
-// a steady frame that allocates is an error.
+// a steady frame that allocates is an error, and the program then exits with status 1.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +15,7 @@ namespace Pellmora {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 30.0f;
+bool steadyFramesAllocated = false;  // makes the program's exit status 1
 
 class Swayer : public Behaviour {
  public:
@@ -78,8 +79,10 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["contacts_per_frame"] = static_cast<double>(TotalContacts(engine) - contactsBefore) / frames;
   state.counters["routines"] = static_cast<double>(engine.Routines().ActiveCount());
-  if (allocations != 0)
+  if (allocations != 0) {
+    steadyFramesAllocated = true;
     state.SkipWithError(("steady frames allocated " + std::to_string(allocations) + " times").c_str());
+  }
 }
 
 BENCHMARK(BM_EngineFrame)->Arg(200)->Arg(50)->Arg(800)->Unit(benchmark::kNanosecond);
@@ -87,4 +90,10 @@ BENCHMARK(BM_EngineFrame)->Arg(200)->Arg(50)->Arg(800)->Unit(benchmark::kNanosec
 }  // namespace
 }  // namespace Pellmora
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Pellmora::steadyFramesAllocated ? 1 : 0;
+}
