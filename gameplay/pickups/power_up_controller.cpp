@@ -42,7 +42,6 @@ void PowerUpController::TakeEffect(std::string_view type) {
 bool PowerUpController::CubeIsDead() const { return playerController->IsDie(); }
 
 void PowerUpController::EndPowerUp() {
-  if (Ended.HasSubscribers()) Ended.Raise(*this);
   for (GameObject* effect : itemList) PutAway(*effect);
   itemList.clear();
   if (GameManager* gm = GameManager::Instance()) --gm->PowerCount;

@@ -7,7 +7,6 @@
 
 #include "gameplay/pickups/collect_unit_controller.h"
 #include "platform/engine/event.h"
-#include "platform/engine/event.h"
 
 namespace Pellmora {
 
@@ -21,10 +20,6 @@ class PowerUpController : public CollectUnitController {
 
   float Duration = 0;                 // seconds of game time; the scene sets it for the timed kinds
   std::vector<GameObject*> itemList;  // the effect objects taken at the pickup
-
-  // For the event trace: a power-up was picked up, or its effect ended. Nothing in play listens.
-  static inline Event<const PowerUpController&> PickedUp;
-  static inline Event<const PowerUpController&> Ended;
 
   PowerUpController();
   Vector2 RidingOffset() const { return posItem; }  // where it rides with the cube while it runs
