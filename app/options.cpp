@@ -37,8 +37,10 @@ std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 const char* Usage() {
-  return "usage: pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]\n"
+  static const std::string text =
+      std::string("usage: pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]\n"
          "                [--tap-at F1,F2,...] [--tap-every N] [--restart]\n"
+         "                [--bot] [--record FILE] [--replay FILE] [--trace FILE] [--soak] [--stock-cap N]\n"
          "  --headless     run without a window and print a summary line\n"
          "  --mode N       0 endless course, 1 sheets, 2 boss (default 0)\n"
          "  --seed S       seed of the game's generator, a whole number >= 0 (default 1)\n"
@@ -47,7 +49,9 @@ const char* Usage() {
          "  --dt D         fixed frame time in seconds, > 0 (default 1 / the target frame rate)\n"
          "  --tap-at LIST  tap in these frames, counted from 1 (comma-separated)\n"
          "  --tap-every N  tap every N-th frame, N >= 1\n"
-         "  --restart      restart when the game-over screen shows, and play on\n";
+         "  --restart      restart when the game-over screen shows, and play on\n") +
+      ToolUsage();
+  return text.c_str();
 }
 
 OptionsParse ParseOptions(int argc, const char* const* argv) {
@@ -76,6 +80,15 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
     }
     static constexpr std::string_view kValued[] = {"--mode", "--seed",   "--frames",   "--scene",
                                                    "--dt",   "--tap-at", "--tap-every"};
+    if (ToolFlag tool = ClassifyToolFlag(flag); tool != ToolFlag::NotMine) {
+      if (tool == ToolFlag::Valued && i + 1 >= argc) {
+        r.error = std::string(flag) + " needs a value";
+        return r;
+      }
+      r.error = ApplyToolFlag(flag, tool == ToolFlag::Valued ? std::string_view(argv[++i]) : "", o.tools);
+      if (!r.error.empty()) return r;
+      continue;
+    }
     if (std::find(std::begin(kValued), std::end(kValued), flag) == std::end(kValued)) {
       r.error = "unknown flag " + Quote(flag);
       return r;

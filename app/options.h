@@ -2,11 +2,14 @@
 // The command line:
 //   pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]
 //            [--tap-at F1,F2,...] [--tap-every N] [--restart]
+//            [--bot] [--record FILE] [--replay FILE] [--trace FILE] [--soak] [--stock-cap N]
 // Without --headless the window opens (when it is built).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/tools/tool_options.h"
 
 namespace Pellmora {
 
@@ -21,6 +24,7 @@ struct Options {
   std::vector<int64_t> tapAt;   // frames (counted from 1) in which mouse button 0 goes down, ascending
   int64_t tapEvery = 0;         // and every N-th frame, when N > 0
   bool restart = false;         // restart on the game-over screen and play on in the same mode
+  ToolOptions tools;            // the autoplayer, replays, the trace, the soak (app/tools/tool_options.h)
 };
 
 struct OptionsParse {

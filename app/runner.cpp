@@ -4,6 +4,7 @@
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
+#include "app/tools/tool_session.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/services/coin_wallet.h"
@@ -116,6 +117,7 @@ RunSummary Runner::Summary() const {
 }
 
 int RunHeadless(const Options& options) {
+  if (options.tools.Any()) return RunToolSession(options);  // the bot, replays, the trace, the soak
   SceneLoad load = LoadGameScene(options.scenePath);
   if (!load.scene) {
     std::fprintf(stderr, "pellmora: %s\n", load.error.c_str());

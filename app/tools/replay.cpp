@@ -122,6 +122,7 @@ std::string ReplayRecorder::Encode() const {
   w.U32(static_cast<uint32_t>(header.stockCap));
   w.U64(header.sceneChecksum);
   w.U32(header.hashInterval);
+  w.F32(header.buildDt);
   w.U32(static_cast<uint32_t>(spans.size()));
   for (const Span& s : spans) EncodeFrame(w, s.count, s.frame);
   w.U32(static_cast<uint32_t>(hashes.size()));
@@ -186,12 +187,13 @@ std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, std::str
     in.bytes = bytes.substr(0, body);
   }
 
-  if (!in.Has(8 + 4 + 4 + 8 + 4)) return cut();
+  if (!in.Has(8 + 4 + 4 + 8 + 4 + 4)) return cut();
   r.header.seed = in.U64();
   r.header.mode = static_cast<int32_t>(in.U32());
   r.header.stockCap = static_cast<int32_t>(in.U32());
   r.header.sceneChecksum = in.U64();
   r.header.hashInterval = in.U32();
+  r.header.buildDt = in.F32();
   if (r.header.mode < 0 || r.header.mode > 2) {
     error = "game mode " + std::to_string(r.header.mode) + " is not 0, 1 or 2";
     return std::nullopt;
@@ -202,6 +204,10 @@ std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, std::str
   }
   if (r.header.hashInterval == 0) {
     error = "the hash interval is 0";
+    return std::nullopt;
+  }
+  if (!std::isfinite(r.header.buildDt) || r.header.buildDt <= 0 || r.header.buildDt > kMaxDt) {
+    error = "the build step's delta time " + std::to_string(r.header.buildDt) + " is outside (0, 1] s";
     return std::nullopt;
   }
 

@@ -4,11 +4,16 @@
 //
 // The file (little-endian):
 //   "PMREPLAY" u32 version  u64 seed  i32 mode  i32 stockCap  u64 sceneChecksum  u32 hashInterval
+//   f32 buildDt
 //   u32 spanCount, then per span: u32 frames  f32 dt  u8 buttons  u8 menu   (frames alike in a row)
 //   u32 hashCount, then per hash: u32 frame  u64 hash                    (frame = frames stepped so far)
 //   u64 checksum: FNV-1a 64 of every byte before it
 // A file that is cut short, has another version, a bad checksum or values out of range is refused with
 // a message that names what is wrong.
+//
+// A recording starts from a new runner: Build(seed) with the frame time buildDt on an engine whose game
+// clock starts at 0, then frame 1. Each frame's menu action is applied before that frame's step, then its
+// buttons are pressed, then the engine steps by its dt.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +42,7 @@ struct ReplayHeader {
   int32_t stockCap = -1;  // every pool stock cut to this many, or -1 for the scene's own
   uint64_t sceneChecksum = 0;
   uint32_t hashInterval = 60;
+  float buildDt = 1.0f / 30.0f;  // the frame time of the step that builds the scene
   friend bool operator==(const ReplayHeader&, const ReplayHeader&) = default;
 };
 

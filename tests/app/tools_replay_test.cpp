@@ -12,7 +12,7 @@ namespace Pellmora {
 namespace {
 
 ReplayRecorder SampleRecording() {
-  ReplayRecorder r({.seed = 42, .mode = 1, .stockCap = 1, .sceneChecksum = 0xabcdef, .hashInterval = 60});
+  ReplayRecorder r({.seed = 42, .mode = 1, .stockCap = 1, .sceneChecksum = 0xabcdef, .hashInterval = 60, .buildDt = 0.02f});
   for (uint32_t f = 1; f <= 150; ++f) {
     ReplayFrame frame{1.0f / 30.0f, 0, MenuAction::None};
     if (f == 1) frame.menu = MenuAction::StartMode1;
@@ -41,14 +41,15 @@ void PutU32(std::string& bytes, std::size_t at, uint32_t v) {
 constexpr std::size_t kVersionAt = 8;
 constexpr std::size_t kModeAt = 20;
 constexpr std::size_t kIntervalAt = 36;
-constexpr std::size_t kFirstSpanAt = 44;  // after the span count
+constexpr std::size_t kBuildDtAt = 40;
+constexpr std::size_t kFirstSpanAt = 48;  // after the span count
 
 TEST(ReplayFile, ReadsBackEveryFrameAndHash) {
   ReplayRecorder rec = SampleRecording();
   std::string error;
   auto reader = ReplayReader::Parse(rec.Encode(), error);
   ASSERT_TRUE(reader) << error;
-  EXPECT_EQ(reader->Header(), (ReplayHeader{42, 1, 1, 0xabcdef, 60}));
+  EXPECT_EQ(reader->Header(), (ReplayHeader{42, 1, 1, 0xabcdef, 60, 0.02f}));
   EXPECT_EQ(reader->TotalFrames(), 150u);
   ASSERT_EQ(reader->Hashes().size(), 2u);
   EXPECT_EQ(reader->Hashes()[1], (ReplayHash{120, 1120}));
@@ -116,6 +117,8 @@ TEST(ReplayFile, BadFilesNameTheirFault) {
   PutU32(mode, kModeAt, 9);
   std::string interval = good;
   PutU32(interval, kIntervalAt, 0);
+  std::string buildDt = good;
+  PutU32(buildDt, kBuildDtAt, 0xbf800000u);  // -1
   std::string emptySpan = good;
   PutU32(emptySpan, kFirstSpanAt, 0);
   std::string badDt = good;
@@ -133,6 +136,7 @@ TEST(ReplayFile, BadFilesNameTheirFault) {
       {"damaged byte", flipped, "bad checksum"},
       {"mode", Resealed(mode), "game mode 9"},
       {"interval", Resealed(interval), "hash interval is 0"},
+      {"build step", Resealed(buildDt), "build step's delta time"},
       {"empty span", Resealed(emptySpan), "holds no frames"},
       {"delta time", Resealed(badDt), "delta time"},
       {"menu action", Resealed(badMenu), "unknown menu action 17"},

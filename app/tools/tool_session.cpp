@@ -1,0 +1,205 @@
+#include "app/tools/tool_session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/game_scene.h"
+#include "app/menu_layer.h"
+#include "app/runner.h"
+#include "app/tools/bot.h"
+#include "app/tools/invariants.h"
+#include "app/tools/replay.h"
+#include "app/tools/state_hash.h"
+#include "app/tools/trace.h"
+#include "platform/services/coin_wallet.h"
+
+namespace Pellmora {
+
+namespace {
+
+MenuAction StartAction(int mode) {
+  switch (mode) {
+    case 1: return MenuAction::StartMode1;
+    case 2: return MenuAction::StartMode2;
+    default: return MenuAction::StartMode0;
+  }
+}
+
+void ApplyMenu(Runner& runner, MenuAction action) {
+  MenuLayer* menu = runner.Menu();
+  switch (action) {
+    case MenuAction::StartMode0: runner.PressButton(ModeButton(0)); break;
+    case MenuAction::StartMode1: runner.PressButton(ModeButton(1)); break;
+    case MenuAction::StartMode2: runner.PressButton(ModeButton(2)); break;
+    case MenuAction::Restart:
+      if (menu) menu->RestartAction();
+      break;
+    case MenuAction::End:
+      if (menu) menu->EndAction();
+      break;
+    case MenuAction::None:
+    case MenuAction::Count: break;
+  }
+}
+
+std::string Hex(uint64_t v) {
+  char text[19];
+  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+}  // namespace
+
+void CapStock(SceneFile& scene, int cap) {
+  if (cap < 0) return;
+  for (ObjectPool::StockEntry& e : scene.stock) e.count = std::min(e.count, cap);
+}
+
+int RunToolSession(const Options& options) {
+  const ToolOptions& tools = options.tools;
+  if (std::string clash = CheckToolOptions(tools); !clash.empty()) {
+    std::fprintf(stderr, "pellmora: %s\n", clash.c_str());
+    return 2;
+  }
+  SceneLoad load = LoadGameScene(options.scenePath);
+  if (!load.scene) {
+    std::fprintf(stderr, "pellmora: %s\n", load.error.c_str());
+    return 2;
+  }
+  std::optional<uint64_t> sceneChecksum = FileChecksum(options.scenePath);
+  if (!sceneChecksum) {
+    std::fprintf(stderr, "pellmora: cannot read the scene file %s\n", options.scenePath.c_str());
+    return 2;
+  }
+
+  std::optional<ReplayReader> replay;
+  ReplayHeader header;
+  if (!tools.replayPath.empty()) {
+    std::string error;
+    replay = ReplayReader::Load(tools.replayPath, error);
+    if (!replay) {
+      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+      return 2;
+    }
+    header = replay->Header();
+    if (header.sceneChecksum != *sceneChecksum) {
+      std::fprintf(stderr,
+                   "pellmora: replay file %s was recorded with a scene file whose checksum is %s, but %s has %s\n",
+                   tools.replayPath.c_str(), Hex(header.sceneChecksum).c_str(), options.scenePath.c_str(),
+                   Hex(*sceneChecksum).c_str());
+      return 2;
+    }
+  } else {
+    header.seed = options.seed;
+    header.mode = options.mode;
+    header.stockCap = tools.stockCap;
+    header.sceneChecksum = *sceneChecksum;
+  }
+  CapStock(*load.scene, header.stockCap);
+
+  Runner runner(*load.scene);
+  if (replay)
+    runner.SetFrameTime(header.buildDt);
+  else if (options.dt)
+    runner.SetFrameTime(*options.dt);
+  runner.Build(header.seed);
+  header.buildDt = runner.FrameTime();
+  Engine& engine = runner.engine();
+  const int64_t coinBase = CoinWallet::Instance().Total();
+
+  std::optional<ReplayRecorder> recorder;
+  if (!tools.recordPath.empty()) recorder.emplace(header);
+  std::unique_ptr<EventTrace> trace;
+  if (!tools.tracePath.empty()) {
+    trace = std::make_unique<EventTrace>(tools.tracePath, engine);
+    if (!trace->Ok()) {
+      std::fprintf(stderr, "pellmora: %s\n", trace->Error().c_str());
+      return 2;
+    }
+  }
+  const bool useBot = tools.bot || tools.soak;
+  const bool restart = !replay && (options.restart || tools.soak);
+  std::optional<Bot> bot;
+  if (useBot) bot.emplace();
+  std::optional<InvariantChecker> invariants;
+  if (tools.soak || tools.stockCap >= 0) invariants.emplace();
+  TapSchedule taps(options.tapAt, options.tapEvery);
+
+  const int64_t frames = replay ? replay->TotalFrames() : options.frames;
+  MenuAction pending = StartAction(header.mode);
+  int restartSeenForLoad = -1;
+  int status = 0;
+  const float frameTime = runner.FrameTime();
+  for (int64_t frame = 1; frame <= frames; ++frame) {
+    ReplayFrame f;
+    if (replay) {
+      replay->Next(f);
+    } else {
+      f.dt = frameTime;
+      f.menu = pending;
+      pending = MenuAction::None;
+    }
+    if (trace) trace->BeginFrame(frame);
+    ApplyMenu(runner, f.menu);
+    if (!replay) {
+      if (taps.TapsIn(frame)) f.buttons |= ReplayFrame::kMouse;
+      if (bot) f.buttons |= bot->Decide(engine, f.dt);
+    }
+    if (f.buttons & ReplayFrame::kMouse) engine.input.PressMouse(0);
+    if (f.buttons & ReplayFrame::kSpace) engine.input.PressKey(KeyCode::Space);
+    runner.SetFrameTime(f.dt);
+    runner.Step(false);
+    const auto stepped = static_cast<uint32_t>(frame);
+
+    if (recorder) {
+      recorder->AddFrame(f);
+      if (recorder->WantsHash(stepped)) recorder->StoreHash(stepped, StateHash(engine, coinBase));
+    }
+    if (trace) trace->AfterStep();
+    if (replay && !replay->CheckHash(stepped, StateHash(engine, coinBase))) {
+      const ReplayHash& want = *replay->FirstMismatch();
+      uint32_t lastMatch = 0;
+      for (const ReplayHash& h : replay->Hashes())
+        if (h.frame < want.frame) lastMatch = h.frame;
+      std::fprintf(stderr,
+                   "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the file "
+                   "holds %s); it last matched at frame %u\n",
+                   tools.replayPath.c_str(), want.frame, Hex(replay->ActualAtMismatch()).c_str(),
+                   Hex(want.hash).c_str(), lastMatch);
+      status = 1;
+      break;
+    }
+    if (invariants && !invariants->Check(engine)) {
+      std::fprintf(stderr, "pellmora: invariant broken at frame %lld (mode %d, seed %llu): %s\n",
+                   static_cast<long long>(frame), header.mode, static_cast<unsigned long long>(header.seed),
+                   invariants->Failure().c_str());
+      status = 1;
+      break;
+    }
+    if (restart) {
+      // The menu's restart, taken in the next frame, so that a recording holds it as that frame's action.
+      MenuLayer* menu = runner.Menu();
+      if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver && restartSeenForLoad != engine.SceneLoads()) {
+        restartSeenForLoad = engine.SceneLoads();
+        pending = MenuAction::Restart;
+      }
+    }
+  }
+
+  std::string line = runner.Summary().Line();
+  if (bot) line += " taps=" + std::to_string(bot->Taps());
+  if (replay) line += " hashes_checked=" + std::to_string(replay->HashesChecked());
+  std::printf("%s\n", line.c_str());
+  if (recorder) {
+    std::string error;
+    if (!recorder->Save(tools.recordPath, error)) {
+      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  return status;
+}
+
+}  // namespace Pellmora
