@@ -1,0 +1,129 @@
+// The game's scene file: it loads, its objects come in the order the game relies on, and its sizes fit
+// the game's constants and the view in every mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/menu_layer.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/render.h"
+#include "platform/services/character_store.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/object_pool.h"
+#include "scene/scene_builder.h"
+#include "tests/app/game_scene_support.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+class GameScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshProgram();
+    scene = GameSceneFile();
+    ASSERT_NE(scene, nullptr);
+    LoadScene(engine, *scene);
+    engine.Step(1.0f / 30);
+  }
+  PlayerController& Cube() const { return *engine.FindWithTag("Player")->GetComponent<PlayerController>(); }
+  // Scene objects only: the pooled ones wait under the pool.
+  std::vector<std::string> SceneObjectNames() const {
+    std::vector<std::string> names;
+    for (const auto& o : engine.Objects())
+      if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
+    return names;
+  }
+  Engine engine;
+  const SceneFile* scene = nullptr;
+};
+
+TEST_F(GameScene, ObjectsComeInTheOrderTheGameReliesOn) {
+  std::vector<std::string> names = SceneObjectNames();
+  auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  const char* order[] = {"Main Camera", "Boundary", "Player", "ObjectPool", "CoinWallet", "GameManager", "MenuLayer"};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) EXPECT_LT(at(order[i]), at(order[i + 1])) << order[i];
+  EXPECT_EQ(names.back(), "MenuLayer") << "the menu layer is created last";
+  EXPECT_EQ(engine.MainCamera(), engine.FindByName("Main Camera")->GetComponent<Camera>());
+}
+
+TEST_F(GameScene, TheCubeIsWiredUp) {
+  GameObject* cube = engine.FindWithTag("Player");
+  ASSERT_NE(cube, nullptr);
+  EXPECT_NE(cube->GetComponent<BoxCollider>(), nullptr);
+  EXPECT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
+  EXPECT_NE(cube->GetComponent<TrailRenderer>(), nullptr);
+  ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
+  EXPECT_EQ(cube->GetComponent<Animator>()->CurrentState(), "Character1");
+  EXPECT_EQ(GameManager::Instance()->playerController, &Cube());
+  EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
+  ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);
+  for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
+}
+
+TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
+  GameObject* column = ObjectPool::Instance()->Take("StoneColumn");
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->tag, "Obstacle");
+  column->transform.SetPosition({0, 0, 0});
+  Aabb b = column->GetComponent<BoxCollider>()->Bounds();
+  EXPECT_FLOAT_EQ(b.minY, 0);
+  EXPECT_FLOAT_EQ(b.maxY, 4);
+  // Drawn where it collides.
+  const Look* look = scene->FindLook(column->GetComponent<SpriteRenderer>()->sprite);
+  ASSERT_NE(look, nullptr);
+  EXPECT_FLOAT_EQ(look->size.y, 4);
+  EXPECT_FLOAT_EQ(look->pivot.y, 0);
+  EXPECT_FLOAT_EQ(look->size.x, b.maxX - b.minX);
+}
+
+TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
+  const BoundaryController* border = BoundaryController::Instance();
+  ASSERT_NE(border, nullptr);
+  float left = border->LeftEdge(), right = border->RightEdge(), top = border->TopEdge();
+  float bottom = border->border[0].y;
+  float half = Cube().gameObject().GetComponent<BoxCollider>()->size.y / 2;
+  EXPECT_LT(bottom, PlayerController::posYBounce - half);
+  EXPECT_GT(top, PlayerController::posYFall + half);
+  EXPECT_LT(7.0f + half, right) << "the stop point of modes 1 and 2 lies inside the view";
+  EXPECT_GT(left + 0.65f - half, left);
+
+  // The wall stands at right edge + 0.2: its face shows at the edge, clear of the cube at its stop point.
+  GameObject* wall = ObjectPool::Instance()->Take("StoneColumn");
+  ASSERT_NE(wall, nullptr);
+  wall->transform.SetPosition({right + 0.2f, 0, 0});
+  Aabb b = wall->GetComponent<BoxCollider>()->Bounds();
+  EXPECT_LT(b.minX, right);
+  EXPECT_GT(b.minX, 7.0f + half);
+}
+
+TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
+  std::size_t count = engine.Objects().size();
+  GameManager::gameMode = 2;
+  GameManager::mileStones = 12.5f;
+  GameManager::SetGameCount(3);
+  GameManager::Instance()->quantity = 77;
+  Cube().gameObject().name = "OldCube";
+  engine.FindByName("MenuLayer")->name = "OldMenu";
+
+  engine.LoadScene(engine.activeSceneName);
+  engine.Step(1.0f / 30);
+  EXPECT_EQ(engine.FindByName("OldCube"), nullptr);
+  EXPECT_EQ(engine.FindByName("OldMenu"), nullptr);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->quantity, 0) << "a new controller";
+  EXPECT_EQ(GameManager::Instance()->playerController, &Cube()) << "pointing at the new cube";
+  EXPECT_EQ(engine.Objects().size(), count);
+  EXPECT_EQ(ObjectPool::Instance()->InStock("StoneColumn"), scene->Stock("StoneColumn"));
+  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::mileStones, 12.5f);
+  EXPECT_EQ(GameManager::GameCount(), 3);
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
