@@ -1,7 +1,33 @@
+#include "gameplay/hazards/float_stone_controller.h"
+#include "gameplay/hazards/obstacle_controller.h"
+#include "gameplay/hazards/stone_bar_controller.h"
+#include "gameplay/hazards/stone_bar_group_controller.h"
+#include "scene/field_checks.h"
 #include "scene/registration.h"
 
 namespace Pellmora {
 
-void RegisterHazards(BehaviourRegistry& /*registry*/) {}
+void RegisterHazards(BehaviourRegistry& registry) {
+  registry.Add<ObstacleController>("ObstacleController").Check([](const ObstacleController& o) {
+    return NotNegative(o.shakeDuration, "shakeDuration");
+  });
+  registry.Add<FloatStoneController>("FloatStoneController").Check([](const FloatStoneController& f) {
+    return First(NotNegative(f.speedVer, "speedVer"), NotNegative(f.shakeDuration, "shakeDuration"));
+  });
+  registry.Add<StoneBarGroupController>("StoneBarGroupController").Check([](const StoneBarGroupController& g) {
+    return NotNegative(g.speedVer, "speedVer");
+  });
+  registry.Add<StoneBarController>("StoneBarController").Check([](const StoneBarController& b) {
+    return NotNegative(b.shakeDuration, "shakeDuration");
+  });
+  // Columns stand 4 or 5 apart from 6 behind the cube to at most 6 ahead of it, so at most four are out at
+  // once, each with up to two stones or columns and one chain.
+  const char* why = "the endless course keeps up to four columns out at once";
+  registry.RequireStock("Stone", 8, why);
+  registry.RequireStock("StoneColumn", 8, why);
+  registry.RequireStock("Chain", 4, why);
+  registry.RequireStock("FloatStone", 4, why);
+  registry.RequireStock("BarGroup", 4, why);
+}
 
 }  // namespace Pellmora

@@ -45,7 +45,7 @@ inline void DressCoursePiece(GameObject& o) {
       GameObject* bar = o.engine().CreateObject("StoneBar", "Obstacle", false);
       bar->SetParent(&o, false);
       bar->transform.localPosition = {0, h, 0};
-      AddBox(*bar, {1, 2}, {0, 0});
+      AddBox(*bar, {0.8f, 1.6f}, {0, 0});
       bar->AddComponent<StoneBarController>();
     }
   } else if (type == "Diamond") {
