@@ -64,6 +64,9 @@ GameObject* ObjectPool::Take(std::string_view type, bool onlyPooled) {
   s->front = (s->front + 1) % s->ring.size();
   --s->size;
   o->inPoolStock = false;
+  // Handed over at the pool's place but no longer under it: world positions set by the taker are then
+  // exact, not offsets from a far-away container.
+  o->SetParent(nullptr);
   o->SetActive(true);
   return o;
 }
