@@ -88,6 +88,7 @@ class GameManager : public Behaviour {
   int columnsPlaced = 0;
   int wavesPlaced = 0;
   int bossesPlaced = 0;
+  int sheetsBroken = 0, bossesKilled = 0;  // kept by the sheets and bosses themselves
 
  private:
   void OnCreate() override;

@@ -1,0 +1,78 @@
+// The sheet waves (mode 1) and the bosses (mode 2): placed near the right edge at y = 7.5, from where they
+// fall in by themselves.
+#include <array>
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "gameplay/targets/sheet_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+
+namespace {
+constexpr float kSpawnY = 7.5f;
+constexpr float kRestLow = 0.5f;
+constexpr float kRestHigh = 4.5f;
+constexpr float kChainAbove = 1.0f;
+
+float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
+
+GameObject* Take(const std::string& type) {
+  ObjectPool* pool = ObjectPool::Instance();
+  return pool ? pool->Take(type, true) : nullptr;
+}
+}  // namespace
+
+void GameManager::CreateSheetObject() {
+  Random& rng = Rng();
+  const float r = RightEdge();
+  const int size = rng.Range(1, 4);
+  std::array<float, 3> slots{r - 3, r - 2, r - 1};
+  int slotsLeft = 3;
+  // Counts the sheets actually placed: one the pool could not give would never break, and the wave would
+  // never end. The draws stay as they are whatever the pool gives.
+  SheetCount = 0;
+  for (int i = 1; i <= size; ++i) {
+    const int k = rng.Range(0, slotsLeft);
+    const float x = slots[static_cast<std::size_t>(k)];
+    // No two sheets of a wave share a slot.
+    for (auto j = static_cast<std::size_t>(k); j + 1 < static_cast<std::size_t>(slotsLeft); ++j) slots[j] = slots[j + 1];
+    --slotsLeft;
+
+    GameObject* object = Take(NameObjectArray[static_cast<std::size_t>(rng.Range(9, 11))]);
+    SheetController* sheet = object ? object->GetComponent<SheetController>() : nullptr;
+    if (object && !sheet) {
+      ObjectPool::Instance()->Return(object);  // not a sheet: it could never break and end the wave
+      object = nullptr;
+    }
+    if (object) object->transform.SetPosition({x, kSpawnY, 0});
+    const float posY = rng.Range(kRestLow, kRestHigh);
+    const bool move = rng.Value() <= moveSheetFrequency;
+    if (!sheet) continue;
+    sheet->posY = posY;
+    sheet->isMove = move;
+    ++SheetCount;
+    if (move) continue;
+    // A still sheet hangs on a chain that travels with it.
+    if (GameObject* chain = Take("Chain")) {
+      const Vector3 p = object->transform.position();
+      chain->transform.SetPosition({p.x, p.y + kChainAbove, p.z});
+      chain->SetParent(object, true);
+    }
+  }
+  if (SheetCount > 0) ++wavesPlaced;
+}
+
+void GameManager::CreateBossObject() {
+  GameObject* boss = Take("Boss");
+  // Counted only when there is one: a boss that never came could never die and let the next one in.
+  if (!boss) return;
+  ++BossCount;
+  boss->transform.SetPosition({RightEdge() - 1, kSpawnY, 0});
+  if (playerController) playerController->TargetList.push_back(&boss->transform);
+  ++bossesPlaced;
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,191 @@
+#include "gameplay/targets/boss_controller.h"
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/hazards/course_piece.h"
+#include "gameplay/hazards/shake.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "gameplay/targets/target_drop.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+
+namespace {
+constexpr float kGround = 0.0f;      // the bounce turns up at or below this
+constexpr float kTop = 4.5f;         // ... and down at or above this
+constexpr float kLaunch = 3.0f;      // the speed factor leaving the ground
+constexpr float kDecay = 3.0f;       // the speed factor's change per second
+constexpr float kLandY = 0.5f;       // the drop-in ends here; the bounce carries it on to the ground
+constexpr float kDropSpeed = 10.0f;  // units per second while dropping in
+constexpr float kBackSpeed = 2.0f;   // units per second while pushed back
+constexpr float kBackMargin = 0.9f;  // the push-back stops this far left of the right edge
+constexpr float kCreepMargin = 0.25f;
+constexpr float kFirstWait = 0.2f;
+constexpr float kDropWait = 0.1f;
+constexpr float kTintRed = 0.8f;
+
+float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
+float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
+}  // namespace
+
+void BossController::OnCreate() {
+  playerController = FindPlayerController();
+  spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
+}
+
+void BossController::OnActivate() {
+  if (!playerController) playerController = FindPlayerController();
+  isBack = false;
+  isMove = false;
+  isDie = false;
+  isJump = true;
+  leftLimit = LeftEdge() + kCreepMargin;
+  const int levels = static_cast<int>(bossLevel.size());
+  point = Rng().Range(0, levels);
+  if (point < levels) {
+    const BossLevel& level = bossLevel[static_cast<std::size_t>(point)];
+    healPoint = level.healPoint;
+    if (spriteRenderUnit) spriteRenderUnit->sprite = level.sprite;
+  } else {
+    healPoint = 1;  // no levels: a boss that falls at the first hit
+  }
+  step = healPoint > 0 ? kTintRed / static_cast<float>(healPoint) : 0.0f;
+  StartRoutine(FallDown());
+  if (spriteRenderUnit) spriteRenderUnit->color = {1, 1, 1, 1};
+}
+
+void BossController::OnUpdate() {
+  BounceFall();
+  if (!isMove || !playerController || playerController->IsDie()) return;
+  if (isBack)
+    MoveBack();
+  else
+    MoveHor();
+}
+
+void BossController::BounceFall() {
+  Transform& t = transform();
+  if (t.position().y <= kGround) {
+    force = kLaunch;
+    index = 1;
+    if (!isJump) StartRoutine(JumpAnimation());
+  }
+  if (t.position().y >= kTop) {
+    force = 1.0f;
+    index = -1;
+    if (isJump) StartRoutine(FallAnimation());
+  }
+  const float dt = DeltaTime();
+  t.Translate({0, static_cast<float>(index) * dt * speedVer * force, 0}, Space::World);
+  const float c = force + dt * kDecay * static_cast<float>(-index);
+  if (c > forceLimit) force = c;
+}
+
+void BossController::MoveHor() {
+  Transform& t = transform();
+  if (leftLimit < t.position().x) t.Translate({-speedHor * DeltaTime() / 10.0f, 0, 0}, Space::World);
+}
+
+void BossController::MoveBack() {
+  Transform& t = transform();
+  const float x = t.position().x;
+  if (x < posX && x < RightEdge() - kBackMargin) {
+    t.Translate({kBackSpeed * DeltaTime(), 0, 0}, Space::World);
+    return;
+  }
+  isBack = false;
+  if (isJump) {
+    // Pushed back while rising: it falls from where it is.
+    force = 1.0f;
+    index = -1;
+    StartRoutine(FallAnimation());
+  }
+}
+
+Routine BossController::FallDown() {
+  co_await Seconds{kFirstWait};
+  while (transform().position().y > kLandY) {
+    transform().Translate({0, -kDropSpeed * DeltaTime(), 0}, Space::World);
+    co_await NextFrame{};
+  }
+  isMove = true;
+}
+
+Routine BossController::JumpAnimation() {
+  isJump = true;
+  for (;;) {
+    Vector3& s = transform().localScale;
+    if (!(s.x < scaleXLimit) || !isJump) co_return;
+    const float d = elasticity * DeltaTime();
+    s = {s.x + d, s.y - d, 1};
+    co_await NextFrame{};
+  }
+}
+
+Routine BossController::FallAnimation() {
+  isJump = false;
+  for (;;) {
+    Vector3& s = transform().localScale;
+    if (!(s.y < scaleYLimit) || isJump) co_return;
+    const float d = elasticity * DeltaTime();
+    s = {s.x - d, s.y + d, 1};
+    co_await NextFrame{};
+  }
+}
+
+Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+
+void BossController::OnContactBegin(Collider& other) {
+  if (other.gameObject().tag != "Player") return;
+  if (!playerController || playerController->IsDie() || isDie) return;
+  ScoreKeeper::Instance().AddPoints(2);
+  --healPoint;
+  if (healPoint > 0) {
+    const float gb = step * static_cast<float>(healPoint);
+    if (spriteRenderUnit) spriteRenderUnit->color = {kTintRed, gb, gb, 1};
+    isBack = true;
+    posX = transform().position().x + distanceBack;
+    StartRoutine(DropCollect());
+    StartRoutine(Shake());
+    return;
+  }
+  isDie = true;
+  LeaveTargetList(playerController, transform());
+  if (GameManager* gm = GameManager::Instance()) {
+    --gm->BossCount;
+    ++gm->bossesKilled;
+  }
+  SoundPlayer::Instance().PlaySound(SoundId::Hit, true, true, 1.0f);
+  StartRoutine(Die());
+}
+
+Routine BossController::DropCollect() {
+  co_await Seconds{kDropWait};
+  RollDrop(transform().position());
+}
+
+Routine BossController::Die() {
+  co_await Seconds{kDropWait};
+  GameManager* gm = GameManager::Instance();
+  ObjectPool* pool = ObjectPool::Instance();
+  Random& rng = Rng();
+  const int least = gm ? gm->minCoinDrop : 0;
+  const int most = gm ? gm->maxCoinDrop : 0;
+  // A fresh draw before every diamond. The count goes up for each diamond asked for, placed or not: an
+  // empty stock must not keep the loop going.
+  for (int i = 0;; ++i) {
+    const int n = rng.Range(least, most + 1);
+    if (i >= n) break;
+    GameObject* diamond = pool ? pool->Take("Diamond", true) : nullptr;
+    const Vector3 p = rng.InsideUnitSphere();
+    if (diamond) diamond->transform.SetPosition(transform().position() + p);
+  }
+  if (pool) pool->Return(&gameObject());
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,12 @@
+#pragma once
+// One level of the boss: its look and the heal points it starts with. The scene lists them.
+#include <string>
+
+namespace Pellmora {
+
+struct BossLevel {
+  std::string sprite;  // the look shown at this level
+  int healPoint = 1;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,152 @@
+#include "gameplay/targets/sheet_controller.h"
+
+#include <algorithm>
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/hazards/course_piece.h"
+#include "gameplay/hazards/shake.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/targets/target_drop.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+
+namespace {
+constexpr float kGearWait = 0.1f;    // the spawner has set isMove by then
+constexpr float kFallWait = 0.2f;    // ... and posY
+constexpr float kFallRate = 2.5f;    // of the way per second: every fall takes 0.4 s
+constexpr float kBreakWait = 0.05f;  // between the breaking touch and the sheet leaving
+constexpr float kEffectAbove = 1.0f;
+}  // namespace
+
+void SheetController::OnCreate() {
+  playerController = FindPlayerController();
+  spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
+  attached.reserve(8);
+}
+
+void SheetController::OnActivate() {
+  // The pool may have made this sheet before the cube existed; the first real take finds it.
+  if (!playerController) playerController = FindPlayerController();
+  const int most = static_cast<int>(sheetState.size());
+  healPoint = Rng().Range(1, most + 1);
+  ShowHealPoints();
+  StartRoutine(ActiveMove());
+  StartRoutine(FallDown());
+}
+
+void SheetController::ShowHealPoints() {
+  const std::size_t i = static_cast<std::size_t>(healPoint - 1);
+  if (spriteRenderUnit && healPoint >= 1 && i < sheetState.size()) spriteRenderUnit->sprite = sheetState[i];
+}
+
+Routine SheetController::ActiveMove() {
+  co_await Seconds{kGearWait};
+  if (!isMove) co_return;  // a still sheet hangs on the spawner's chain instead
+  ObjectPool* pool = ObjectPool::Instance();
+  if (!pool) co_return;
+  for (float offset : posYGear) {
+    GameObject* gear = pool->Take("Gear", true);
+    if (!gear) continue;  // none left: this sheet moves with one gear fewer
+    const Vector3 p = transform().position();
+    gear->transform.SetPosition({p.x, p.y + offset, 0});
+    gear->SetParent(&gameObject(), true);
+  }
+}
+
+Routine SheetController::FallDown() {
+  co_await Seconds{kFallWait};
+  // A sheet broken while it waited is on its way out: the super dash must not aim at it.
+  if (playerController && !IsBroken()) playerController->TargetList.push_back(&transform());
+  float t = 0;
+  const float startY = transform().position().y;
+  bool placed = false;  // put at posY: a world y read back through a parent may round just above it
+  while (t < fallLimit) {
+    Vector3 p = transform().position();
+    if (placed || p.y <= posY) {
+      if (isMove) StartRoutine(MoveVer(speedVer));
+      co_return;
+    }
+    t += DeltaTime();
+    const float f = std::min(t * 0.5f * 5.0f, 1.0f);
+    placed = f >= 1.0f;
+    p.y = placed ? posY : startY + (posY - startY) * f;
+    transform().SetPosition(p);
+    co_await NextFrame{};
+  }
+}
+
+Routine SheetController::MoveVer(float _speed) {
+  for (;;) {
+    bool moved = false;
+    while (transform().position().y > minY) {
+      transform().Translate({0, -_speed * DeltaTime(), 0}, Space::World);
+      moved = true;
+      co_await NextFrame{};
+    }
+    while (transform().position().y < maxY) {
+      transform().Translate({0, _speed * DeltaTime(), 0}, Space::World);
+      moved = true;
+      co_await NextFrame{};
+    }
+    // With minY at or above maxY a sheet between them would loop without ever yielding.
+    if (!moved) co_await NextFrame{};
+  }
+}
+
+Routine SheetController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+
+void SheetController::OnContactBegin(Collider& other) {
+  if (other.gameObject().tag != "Player") return;
+  if (!playerController || playerController->IsDie()) return;
+  if (IsBroken()) return;  // broken already and waiting to leave: it breaks once
+  ScoreKeeper::Instance().AddPoints(2);
+  --healPoint;
+  if (healPoint > 0) {
+    ShowHealPoints();
+    StartRoutine(Shake());
+    return;
+  }
+  LeaveTargetList(playerController, transform());
+  if (GameManager* gm = GameManager::Instance()) {
+    --gm->SheetCount;
+    ++gm->sheetsBroken;
+  }
+  StartRoutine(DropCollect());
+}
+
+Routine SheetController::DropCollect() {
+  co_await Seconds{kBreakWait};
+  ObjectPool* pool = ObjectPool::Instance();
+  const Vector3 p = transform().position();
+  if (GameObject* efx = pool ? pool->Take("SheetEfx", true) : nullptr)
+    efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
+  RollDrop(p);
+  ReturnAttached();
+  if (pool) pool->Return(&gameObject());
+}
+
+void SheetController::GatherActiveBelow(const GameObject& o) {
+  for (GameObject* child : o.children()) {
+    if (!child->activeInHierarchy()) continue;
+    attached.push_back(child);
+    GatherActiveBelow(*child);
+  }
+}
+
+// Gears or the chain, and anything hanging from them, in hierarchy order. Gathered first: a return takes
+// the object out of the hierarchy being walked.
+void SheetController::ReturnAttached() {
+  ObjectPool* pool = ObjectPool::Instance();
+  if (!pool || gameObject().children().empty()) return;
+  attached.clear();
+  GatherActiveBelow(gameObject());
+  for (GameObject* o : attached) pool->Return(o);
+  attached.clear();
+}
+
+}  // namespace Pellmora

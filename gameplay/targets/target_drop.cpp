@@ -1,0 +1,38 @@
+#include "gameplay/targets/target_drop.h"
+
+#include <algorithm>
+
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+
+void RollDrop(Vector3 at) {
+  GameManager* gm = GameManager::Instance();
+  ObjectPool* pool = ObjectPool::Instance();
+  if (!gm) return;
+  Random& rng = Rng();
+  // The diamond test is strict, the power-up test is not.
+  if (rng.Value() < gm->coinFrequency) {
+    if (GameObject* diamond = pool ? pool->Take("Diamond", true) : nullptr) diamond->transform.SetPosition(at);
+    return;
+  }
+  if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
+  const std::string& type = gm->NameObjectArray[static_cast<std::size_t>(rng.Range(4, 9))];
+  GameObject* power = pool ? pool->Take(type, true) : nullptr;
+  // A power-up that never came out could not give its 1 back.
+  if (!power) return;
+  ++gm->PowerCount;
+  power->transform.SetPosition(at);
+}
+
+void LeaveTargetList(PlayerController* player, const Transform& target) {
+  if (!player) return;
+  auto& list = player->TargetList;
+  auto it = std::find(list.begin(), list.end(), &target);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace Pellmora
