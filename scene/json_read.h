@@ -100,7 +100,10 @@ std::string FieldNames(const Tuple& fields) {
 template <class C, class Tuple>
 ReadError ReadFields(const Json& j, C& out, const Tuple& fields) {
   if (!j.is_object()) return ReadError::Because("expected an object, found " + KindOf(j));
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    // Named copies, not structured bindings: clang 14 cannot capture those in the lambda below.
+    const std::string& key = item.key();
+    const Json& value = item.value();
     bool known = false;
     ReadError error;
     std::apply(
