@@ -1,5 +1,6 @@
 #include "app/tools/fuzz_inputs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,7 +73,19 @@ void SaveFile(const uint8_t* data, std::size_t size) {
     std::ofstream file(folder / SaveStore::kFileName, std::ios::binary);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  // Each file the loader sets aside costs a line on standard error; the fuzz script quietens that.
+  static const bool quiet = std::getenv("PELLMORA_FUZZ_QUIET") != nullptr;
+  static const int devNull = quiet ? open("/dev/null", O_WRONLY) : -1;
+  int kept = -1;
+  if (devNull >= 0) {
+    kept = dup(2);
+    dup2(devNull, 2);
+  }
   LoadResult r = SaveStore(folder).Load();
+  if (kept >= 0) {
+    dup2(kept, 2);
+    close(kept);
+  }
   if (r.data.coins < 0) Broken("a save was loaded with negative coins");
   if (r.data.bestScore < 0) Broken("a save was loaded with a negative best score");
   if (r.data.characterIndex < 1) Broken("a save was loaded with a character index below 1");

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds one variant of the game in its own folder, for the long checks:
+#   asan   g++ at -O0 with AddressSanitizer and UndefinedBehaviorSanitizer: the soak, the starved pools,
+#          and the -O0 side of the determinism check
+#   clang  clang at -O2 with both sanitizers and the libFuzzer targets: the fuzzers, and the clang side
+#          of the determinism check
+# usage: tools/variant_build.sh asan|clang [DIR]   (DIR defaults to build/variants/<variant>)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+variant=${1:?usage: variant_build.sh asan|clang [DIR]}
+dir=${2:-$root/build/variants/$variant}
+jobs=$(nproc)
+case $variant in
+  asan)
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DPELLMORA_SANITIZE=ON \
+      -DPELLMORA_WINDOW=OFF >/dev/null
+    cmake --build "$dir" -j"$jobs" --target pellmora
+    ;;
+  clang)
+    # The sanitizers are given here rather than through PELLMORA_SANITIZE: clang 14 cannot emit the function
+    # sanitizer's data beside the fuzzer's coverage for coroutines, so that one check is left out.
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function \
+-fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPELLMORA_SANITIZE=OFF -DPELLMORA_FUZZ=ON -DPELLMORA_CLANG_WARNINGS_ONLY=ON \
+      -DPELLMORA_WINDOW=OFF >/dev/null
+    cmake --build "$dir" -j"$jobs" --target pellmora scene_fuzz save_fuzz replay_fuzz
+    ;;
+  *)
+    echo "variant_build.sh: unknown variant \"$variant\" (asan or clang)" >&2
+    exit 2
+    ;;
+esac
