@@ -102,6 +102,23 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
   EXPECT_GT(b.minX, 7.0f + half);
 }
 
+TEST_F(GameScene, TheWholeBounceStaysInView) {
+  engine.FindByName("MenuLayer")->GetComponent<MenuLayer>()->PressButton("Mode2Btn");
+  const BoundaryController* border = BoundaryController::Instance();
+  float half = Cube().gameObject().GetComponent<BoxCollider>()->size.y / 2;
+  float low = 100, high = -100;
+  for (int i = 0; i < 300; ++i) {
+    engine.Step(1.0f / 30);
+    float y = Cube().transform().position().y;
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  EXPECT_LE(low, PlayerController::posYBounce);
+  EXPECT_GE(high, PlayerController::posYFall);
+  EXPECT_GT(low - half, border->border[0].y) << "the cube's lowest point shows";
+  EXPECT_LT(high + half, border->TopEdge()) << "the cube's highest point shows";
+}
+
 TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   std::size_t count = engine.Objects().size();
   GameManager::gameMode = 2;

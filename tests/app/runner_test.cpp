@@ -1,0 +1,245 @@
+// The headless runner: the command line refuses bad input with exit status 2, a run replays alike from
+// its seed and taps, --restart plays on through reloads, and steady play allocates nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/menu_layer.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "tests/app/game_scene_support.h"
+#include "tests/platform/engine/heap_counter.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+struct Exit {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Exit RunBinary(const std::string& args) {
+  auto dir = std::filesystem::temp_directory_path();
+  auto out = dir / "pellmora_runner_test.out", err = dir / "pellmora_runner_test.err";
+  std::string cmd = std::string(PELLMORA_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+  int raw = std::system(cmd.c_str());
+  Exit e;
+  e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  e.out = ReadAll(out);
+  e.err = ReadAll(err);
+  return e;
+}
+
+TEST(RunnerCommand, BadArgumentsExitWithStatus2AndSayWhatIsWrong) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--headless --speed 3", "unknown flag \"--speed\""},
+      {"--headless --frames", "--frames needs a value"},
+      {"--headless --frames ten", "--frames needs a whole number >= 0, not \"ten\""},
+      {"--headless --frames -5", "--frames needs a whole number >= 0, not \"-5\""},
+      {"--headless --mode 1.5", "--mode needs an integer, not \"1.5\""},
+      {"--headless --mode two", "--mode needs an integer"},
+      {"--headless --mode 3", "--mode must be 0, 1 or 2"},
+      {"--headless --seed -1", "--seed needs a whole number >= 0"},
+      {"--headless --dt 0", "--dt needs a number of seconds > 0"},
+      {"--headless --dt -0.1", "--dt needs a number of seconds > 0"},
+      {"--headless --dt nan", "--dt needs a number of seconds > 0"},
+      {"--headless --tap-at 3,x", "--tap-at needs frame numbers >= 1"},
+      {"--headless --tap-at 0", "--tap-at needs frame numbers >= 1"},
+      {"--headless --tap-every 0", "--tap-every needs a whole number >= 1"},
+      {"--headless --mode 1 --mode 2", "--mode is given twice"},
+      {"--headless --scene /nonexistent/x.scene.json", "/nonexistent/x.scene.json: cannot open the scene file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Exit e = RunBinary(c.args);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.err.find(c.says), std::string::npos) << e.err;
+    EXPECT_TRUE(e.out.empty()) << e.out;
+  }
+}
+
+TEST(RunnerCommand, AFaultySceneFileExitsWith2AndTheLoadersMessage) {
+  std::string text = ReadAll(kDefaultScenePath);
+  std::string find = "\"speedVer\": 2.2";
+  std::size_t at = text.find(find);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, find.size(), "\"speedVer\": -1");
+  auto file = std::filesystem::temp_directory_path() / "pellmora_faulty.scene.json";
+  { std::ofstream(file) << text; }
+  Exit e = RunBinary("--headless --frames 10 --scene " + file.string());
+  std::filesystem::remove(file);
+  EXPECT_EQ(e.status, 2);
+  EXPECT_NE(e.err.find(file.string() + ": objects["), std::string::npos) << e.err;
+  EXPECT_NE(e.err.find("].behaviours.PlayerController.speedVer: must be positive, is -1"), std::string::npos) << e.err;
+}
+
+TEST(RunnerCommand, AGoodRunPrintsOneSummaryLine) {
+  Exit e = RunBinary("--headless --mode 0 --seed 4 --frames 45 --tap-at 20,40");
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.out.rfind("frames=45 state=Playing score=", 0), 0u) << e.out;
+  for (const char* key : {" best=", " coins=", " deaths=", " columns=", " waves=", " bosses="})
+    EXPECT_NE(e.out.find(key), std::string::npos) << key;
+  EXPECT_EQ(std::count(e.out.begin(), e.out.end(), '\n'), 1);
+}
+
+TEST(RunnerOptions, ParsesEveryFlag) {
+  const char* argv[] = {"pellmora", "--headless", "--mode",     "2",   "--seed",      "18446744073709551615",
+                        "--frames", "600",        "--dt",       "0.02", "--tap-at",   "30,5,12",
+                        "--tap-every", "9",       "--restart",  "--scene", "x.json"};
+  OptionsParse p = ParseOptions(static_cast<int>(std::size(argv)), argv);
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.mode, 2);
+  EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+  EXPECT_EQ(p.options.frames, 600);
+  EXPECT_FLOAT_EQ(*p.options.dt, 0.02f);
+  EXPECT_EQ(p.options.tapAt, (std::vector<int64_t>{5, 12, 30}));
+  EXPECT_EQ(p.options.tapEvery, 9);
+  EXPECT_TRUE(p.options.restart);
+  EXPECT_EQ(p.options.scenePath, "x.json");
+
+  const char* bare[] = {"pellmora"};
+  OptionsParse d = ParseOptions(1, bare);
+  EXPECT_EQ(d.error, "");
+  EXPECT_FALSE(d.options.headless);
+  EXPECT_FALSE(d.options.dt);
+  EXPECT_EQ(d.options.scenePath, kDefaultScenePath);
+}
+
+TEST(RunnerTaps, ListedFramesAndEveryNth) {
+  TapSchedule taps({3, 3, 7}, 5);
+  std::vector<int64_t> tapped;
+  for (int64_t f = 1; f <= 12; ++f)
+    if (taps.TapsIn(f)) tapped.push_back(f);
+  EXPECT_EQ(tapped, (std::vector<int64_t>{3, 5, 7, 10}));
+}
+
+class RunnerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshProgram();
+    scene = GameSceneFile();
+    ASSERT_NE(scene, nullptr);
+  }
+  // A run as the headless command plays it.
+  RunSummary Play(int mode, uint64_t seed, int frames, int tapEvery, bool restart) {
+    FreshProgram();
+    Runner r(*scene);
+    r.RestartOnGameOver(restart);
+    r.Build(seed);
+    r.PressButton(ModeButton(mode));
+    TapSchedule taps({}, tapEvery);
+    for (int f = 1; f <= frames; ++f) r.Step(taps.TapsIn(f));
+    lastGeneratorState = r.engine().random.State();
+    return r.Summary();
+  }
+  const SceneFile* scene = nullptr;
+  uint64_t lastGeneratorState = 0;
+};
+
+TEST_F(RunnerRun, OneSeedAndOneTapSequenceReplayAlike) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    RunSummary a = Play(mode, 99, 1500, 13, true);
+    uint64_t stateA = lastGeneratorState;
+    RunSummary b = Play(mode, 99, 1500, 13, true);
+    EXPECT_EQ(a.Line(), b.Line());
+    EXPECT_EQ(stateA, lastGeneratorState);
+  }
+}
+
+TEST_F(RunnerRun, TheFrameTimeComesFromTheTargetFrameRateUnlessGiven) {
+  Runner r(*scene);
+  r.Build(1);
+  EXPECT_FLOAT_EQ(r.FrameTime(), 1.0f / static_cast<float>(GameManager::Instance()->targetFrameRate));
+  Runner given(*scene);
+  given.SetFrameTime(0.01f);
+  given.Build(1);
+  EXPECT_FLOAT_EQ(given.FrameTime(), 0.01f);
+}
+
+TEST_F(RunnerRun, WithRestartTheRunPlaysOnAndTheCountsAddUpOverReloads) {
+  Runner r(*scene);
+  r.RestartOnGameOver(true);
+  r.Build(7);
+  r.PressButton("Mode1Btn");
+  // One second: the first column is placed at once, and the cube (1.5 units a second) is still short of it.
+  for (int i = 0; i < 30; ++i) r.Step();
+  int64_t firstScene = GameManager::Instance()->columnsPlaced;
+  ASSERT_GT(firstScene, 0);
+  int loads = r.engine().SceneLoads();
+  r.Menu()->EndAction();
+  int frames = 0;
+  while (r.engine().SceneLoads() == loads && frames++ < 100) r.Step();
+  ASSERT_EQ(r.engine().SceneLoads(), loads + 1) << "restarted once the game-over screen showed";
+  EXPECT_GE(frames, 36) << "1.0 s to the screen, 0.2 s to the reload";
+  for (int i = 0; i < 30; ++i) r.Step();
+  EXPECT_EQ(GameManager::gameMode, 0);
+  EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
+  RunSummary s = r.Summary();
+  EXPECT_EQ(s.counts[0], firstScene + GameManager::Instance()->columnsPlaced) << s.Line();
+  EXPECT_EQ(std::string(kRunCounters[0].name), "columns");
+}
+
+TEST_F(RunnerRun, DeathsAreCountedAndEachIsFollowedByARestart) {
+  RunSummary s = Play(0, 5, 3000, 0, true);
+  EXPECT_GE(s.deaths, 2) << s.Line();
+  EXPECT_EQ(GameManager::GameCount(), s.deaths);
+}
+
+TEST_F(RunnerRun, SteadyPlayAllocatesNothingPerFrame) {
+  // Every frame of play counts, the runner's own work included, once a run is a second old; the frames
+  // of a death or a reload (the scene is built anew) do not.
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    FreshProgram();
+    Runner r(*scene);
+    r.RestartOnGameOver(true);
+    std::uint64_t atBuild = HeapAllocations();
+    r.Build(3);
+    ASSERT_GT(HeapAllocations(), atBuild) << "the counter sees the scene being built";
+    r.PressButton(ModeButton(mode));
+    TapSchedule taps({}, 11);
+    int playingFor = 0, measured = 0;
+    std::uint64_t allocations = 0;
+    for (int frame = 1; frame <= 3000; ++frame) {
+      bool playing = GameManager::Instance()->GetGameState() == GameState::Playing;
+      playingFor = playing ? playingFor + 1 : 0;
+      int loads = r.engine().SceneLoads();
+      int64_t deaths = r.Deaths();
+      std::uint64_t before = HeapAllocations();
+      r.Step(taps.TapsIn(frame));
+      std::uint64_t made = HeapAllocations() - before;
+      if (playingFor > 30 && r.engine().SceneLoads() == loads && r.Deaths() == deaths) {
+        ++measured;
+        allocations += made;
+        EXPECT_EQ(made, 0u) << "frame " << frame;
+      }
+    }
+    EXPECT_GT(measured, 500);
+    EXPECT_EQ(allocations, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
