@@ -5,6 +5,8 @@
 namespace Pellmora {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  // An inactive object runs no routines (deactivation ends them), so none may start on one either.
+  if (!gameObject().activeInHierarchy()) return {};
   Engine& e = gameObject().engine();
   return e.Routines().Start(this, std::move(routine), e.FrameCount());
 }

@@ -22,7 +22,8 @@ class Component {
 
 class Behaviour : public Component {
  public:
-  // Starts a routine on this behaviour; its first step runs before this returns.
+  // Starts a routine on this behaviour; its first step runs before this returns. On an object that is not
+  // active in the hierarchy nothing runs and the handle is unset.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();

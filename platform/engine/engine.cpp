@@ -21,8 +21,11 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  // The last hooks run with this engine current, whichever engine was current before.
+  Engine* previous = currentEngine;
+  currentEngine = this;
   ClearScene();
-  if (currentEngine == this) currentEngine = nullptr;
+  currentEngine = previous == this ? nullptr : previous;
 }
 
 Engine& Engine::Current() {
@@ -113,6 +116,9 @@ GameObject* Engine::FindByName(std::string_view name) const {
 }
 
 void Engine::Step(float realDeltaTime) {
+  // The engine being stepped is the one the gameplay talks to, even if another was made since.
+  currentEngine = this;
+  if (!(realDeltaTime > 0)) realDeltaTime = 0;  // time never runs backwards, and NaN is no time
   ++frameCount;
   deltaTime = realDeltaTime * timeScale;
   gameTime += deltaTime;
@@ -165,9 +171,10 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::ClearScene() {
-  for (auto& o : objects)
-    if (!o->parentObject) Destroy(o.get());
-  for (auto& o : objects) Destroy(o.get());
+  // By index: a destroyed hook may still create objects, which are destroyed here too.
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (!objects[i]->parentObject) Destroy(objects[i].get());
+  for (std::size_t i = 0; i < objects.size(); ++i) Destroy(objects[i].get());
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
@@ -178,6 +185,7 @@ void Engine::ClearScene() {
 }
 
 void Engine::BuildScene() {
+  currentEngine = this;
   ClearScene();
   ++sceneLoads;
   if (sceneBuilder) sceneBuilder(*this);

@@ -45,14 +45,14 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 
   // --- the frame
-  void Step(float realDeltaTime);
+  void Step(float realDeltaTime);  // makes this engine current; a negative or NaN delta counts as 0
   Input input;
   Random random;
 
   // --- time
   float DeltaTime() const { return deltaTime; }
   float TimeScale() const { return timeScale; }
-  void SetTimeScale(float s) { timeScale = s; }
+  void SetTimeScale(float s) { timeScale = s > 0 ? s : 0; }  // never negative; NaN stops time
   double GameTime() const { return gameTime; }
   int64_t FrameCount() const { return frameCount; }
   int targetFrameRate = 30;

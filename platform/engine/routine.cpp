@@ -71,7 +71,7 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
   Engine& e = Engine::Current();
   h.promise().wakeFrame = e.FrameCount() + 1;
-  h.promise().wakeTime = e.GameTime() + seconds;
+  h.promise().wakeTime = e.GameTime() + (seconds > 0 ? seconds : 0);  // a negative or NaN wait is 0
 }
 
 RoutineScheduler::RoutineScheduler() {
