@@ -52,7 +52,10 @@ void ContactSystem::Step() {
   entries.clear();
   for (Collider* c : colliders) {
     if (!InPlay(c)) continue;
-    entries.push_back({c, c->Bounds(), c->AsCircle() != nullptr});
+    Aabb b = c->Bounds();
+    // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
+    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) continue;
+    entries.push_back({c, b, c->AsCircle() != nullptr});
   }
   // Sweep along x: only colliders whose x spans meet are tested, and their bounds first.
   std::sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {

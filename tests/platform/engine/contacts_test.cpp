@@ -1,7 +1,9 @@
 // Trigger contacts: when a contact begins, who hears it, and how leaving play makes it begin again.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -171,6 +173,23 @@ TEST_F(ContactTest, ColliderMadeDuringContactsDoesNotInheritTheContactsOfOneDest
   EXPECT_EQ(rn->contacts, 0);
   EXPECT_EQ(rc->contacts, 1) << "C meets A; B was gone before C's turn";
   EXPECT_EQ(rc->lastOther, a->GetComponent<Collider>());
+}
+
+TEST_F(ContactTest, ColliderAtANaNPositionMeetsNothingAndBreaksNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<HookRecorder*> recorders;
+  for (int i = 0; i < 40; ++i) {
+    // Every other box sits at NaN, among boxes that overlap one another.
+    Vector3 at = i % 2 == 0 ? Vector3{nan, nan, 0} : Vector3{static_cast<float>(i) * 0.1f, 0, 0};
+    recorders.push_back(BoxAt("Box", at)->AddComponent<HookRecorder>(nullptr, "Box"));
+  }
+  Frames(2);
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2 == 0)
+      EXPECT_EQ(recorders[static_cast<std::size_t>(i)]->contacts, 0);
+    else
+      EXPECT_GT(recorders[static_cast<std::size_t>(i)]->contacts, 0);
+  }
 }
 
 struct Shape {
