@@ -39,11 +39,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner = this;
   Component* raw = c.get();
   components.push_back(std::move(c));
+  // A destroyed object keeps what is added to it only until it is released: the engine never sees it.
+  if (destroyed) return;
   owningEngine->Register(this, raw);
   if (live) {
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
       b->OnCreate();
-      if (hierarchyActive && !destroyed) b->OnActivate();
+      if (hierarchyActive) b->OnActivate();
     }
   }
 }

@@ -76,6 +76,15 @@ TEST_F(GameObjectTest, DestroyingAChildLeavesItsParentsListAtTheEndOfTheFrame) {
   parent->SetActive(true);
 }
 
+TEST_F(GameObjectTest, BehaviourAddedToADestroyedObjectHearsNothingAndGoesWithIt) {
+  GameObject* o = engine.CreateObject("Doomed");
+  engine.Destroy(o);
+  o->AddComponent<HookRecorder>(&log, "Late");
+  o->AddComponent<BoxCollider>();
+  Frames(3);
+  EXPECT_EQ(log, (HookLog{"Late.released"}));
+}
+
 TEST_F(GameObjectTest, FindWithTagSeesOnlyActiveObjectsAndFindByNameSeesInactiveOnesToo) {
   GameObject* cube = engine.CreateObject("Cube", "Player");
   EXPECT_EQ(engine.FindWithTag("Player"), cube);
