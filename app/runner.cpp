@@ -45,7 +45,16 @@ Runner::Runner(const SceneFile& scene) : scene(scene) {
   PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
 }
 
-Runner::~Runner() { PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this); }
+Runner::~Runner() {
+  PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
+  // The scene's behaviours may reach for the current engine while they are destroyed: let that be this
+  // one, then give the program back the engine it had.
+  Engine* previous = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  world.MakeCurrent();
+  world.sceneBuilder = nullptr;
+  world.BuildScene();
+  if (previous && previous != &world) previous->MakeCurrent();
+}
 
 void Runner::SetFrameTime(float seconds) {
   frameTime = seconds;
@@ -76,6 +85,7 @@ void Runner::PressButton(std::string_view name) {
 }
 
 void Runner::Step(bool tap) {
+  world.MakeCurrent();
   if (tap) world.input.PressMouse(0);
   world.Step(frameTime);
   ++framesStepped;

@@ -243,6 +243,10 @@ class Reader {
       if (e) return e.At(key);
     }
     if (named && def.name.empty()) return Fail("an object needs a name");
+    // Fields name scene objects, so no pooled object may answer to a scene object's name.
+    if (kind == DefKind::TemplateChild)
+      for (const std::string& n : objectNames)
+        if (n == def.name) return Fail("\"" + n + "\" names a scene object too").At("name");
 
     // Stand-ins of every part first, so a field can name its own object.
     StandIns::Object local;

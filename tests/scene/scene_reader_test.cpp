@@ -116,6 +116,8 @@ const BrokenFile kBrokenFiles[] = {
      R"(objects[3].parent: no object named "Ghost" is created before this one)"},
     {"template child position", {{R"({ "name": "Cap", "position": [0, 4, 0] })", R"({ "name": "Cap", "position": [0, 4] })"}},
      "templates.Column.children[0].position: expected [x, y, z], found an array of 2"},
+    {"template child named like a scene object", {{R"({ "name": "Cap",)", R"({ "name": "Watcher",)"}},
+     R"(templates.Column.children[0].name: "Watcher" names a scene object too)"},
     {"child without a name", {{R"({ "name": "Cap", "position": [0, 4, 0] })", R"({ "position": [0, 4, 0] })"}},
      "templates.Column.children[0]: an object needs a name"},
     {"camera size", {{R"("orthographicSize": 3.6)", R"("orthographicSize": 0)"}},
