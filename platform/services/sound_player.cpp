@@ -21,6 +21,7 @@ SoundPlayer& SoundPlayer::Instance() {
 }
 
 void SoundPlayer::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+  if (static_cast<std::size_t>(id) >= plays.size()) return;  // not a sound: nothing to play or count
   ++plays[static_cast<std::size_t>(id)];
   if (backend) backend->PlaySound(id, special, autoScaleVolume, maxVolumeScale);
   SoundPlayed.Raise(id);

@@ -31,7 +31,10 @@ class SoundPlayer {
   void SetBackend(SoundBackend* b) { backend = b; }
   bool backgroundMusicSet = true;
 
-  int Plays(SoundId id) const { return plays[static_cast<std::size_t>(id)]; }
+  int Plays(SoundId id) const {
+    auto i = static_cast<std::size_t>(id);
+    return i < plays.size() ? plays[i] : 0;
+  }
   int TotalPlays() const;
   void ResetCounts();
   Event<SoundId> SoundPlayed;

@@ -56,6 +56,14 @@ TEST_F(SoundPlayerTest, CountsEachSoundAndPassesItsFlagsOn) {
                                               {SoundId::Dash, false, true, 0.8f}}));
 }
 
+TEST_F(SoundPlayerTest, AnIdThatIsNoSoundIsIgnored) {
+  player.PlaySound(SoundId::Count, false, false, 1.0f);
+  player.PlaySound(static_cast<SoundId>(-1), false, false, 1.0f);
+  EXPECT_EQ(player.TotalPlays(), 0);
+  EXPECT_EQ(player.Plays(SoundId::Count), 0);
+  EXPECT_TRUE(backend.plays.empty());
+}
+
 TEST_F(SoundPlayerTest, MusicStartsAndStops) {
   EXPECT_FALSE(player.IsMusicPlaying());
   player.PlayMusic(true);
