@@ -94,7 +94,9 @@ void Runner::Step(bool tap) {
 
 void Runner::AfterStep() {
   if (sceneLoadSeen != world.SceneLoads()) {
-    // A reload: the scene's counts so far are kept, the new scene counts from zero.
+    // A reload: the old scene's counts as read after the frame before are kept (the reload frame's own
+    // spawns are lost, but a restart is asked from the game-over screen, where nothing spawns); the new
+    // scene counts from zero.
     for (std::size_t i = 0; i < kRunCounterCount; ++i) {
       finishedScenes[i] += liveScene[i];
       liveScene[i] = 0;
