@@ -31,6 +31,7 @@ Transform* Transform::parent() const {
 GameObject::GameObject(Engine& engine, std::string n, std::string t)
     : name(std::move(n)), tag(std::move(t)), owningEngine(&engine) {
   transform.owner = this;
+  childObjects.reserve(4);  // a sheet's gears or chain join it in play without allocating
 }
 
 GameObject::~GameObject() = default;
@@ -65,7 +66,6 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parentObject) std::erase(parentObject->childObjects, this);
   parentObject = newParent;
   if (parentObject) {
-    parentObject->childObjects.reserve(4);
     parentObject->childObjects.push_back(this);
   }
   if (worldPositionStays) transform.SetPosition(world);

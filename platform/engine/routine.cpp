@@ -19,6 +19,23 @@ struct FreeBlock {
 };
 FreeBlock* freeLists[kClassCount] = {};
 
+// Frames made ahead of play, per size class: a boss's scattered diamonds start many routines at once, and
+// the first time that happens must not reach the heap.
+constexpr std::size_t kPrewarmed[kClassCount] = {512, 512, 256, 64, 16, 8};
+
+void Prewarm() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (std::size_t c = 0; c < kClassCount; ++c) {
+    for (std::size_t i = 0; i < kPrewarmed[c]; ++i) {
+      auto* b = static_cast<FreeBlock*>(::operator new(kClassSizes[c]));
+      b->next = freeLists[c];
+      freeLists[c] = b;
+    }
+  }
+}
+
 int ClassOf(std::size_t size) {
   for (std::size_t i = 0; i < kClassCount; ++i)
     if (size <= kClassSizes[i]) return static_cast<int>(i);
@@ -75,6 +92,7 @@ void Seconds::await_suspend(Routine::Handle h) const noexcept {
 }
 
 RoutineScheduler::RoutineScheduler() {
+  Prewarm();
   slots.reserve(1024);
   freeSlots.reserve(1024);
 }
