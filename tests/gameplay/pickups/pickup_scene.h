@@ -1,7 +1,7 @@
 #pragma once
 // A MiniScene whose pool holds diamonds, the five power-ups and their effect objects, dressed in code the
 // way the scene file dresses them, plus the course's hazards. Runs stay in Prepare unless a test plays:
-// the cube bounces at x = 0 and nothing spawns, so every pickup in play is one the test put out.
+// the cube waits at x = 0 and nothing spawns, so every pickup in play is one the test put out.
 #include <string>
 #include <vector>
 
