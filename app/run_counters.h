@@ -18,6 +18,8 @@ inline constexpr RunCounter kRunCounters[] = {
     {"columns", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
     {"waves", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
     {"bosses", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
+    {"sheetsBroken", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
+    {"bossesKilled", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);
