@@ -50,7 +50,7 @@ const char* Usage() {
          "  --tap-at LIST  tap in these frames, counted from 1 (comma-separated)\n"
          "  --tap-every N  tap every N-th frame, N >= 1\n"
          "  --restart      restart when the game-over screen shows, and play on\n") +
-      ToolUsage();
+      ToolUsage() + WindowUsage();
   return text.c_str();
 }
 
@@ -86,6 +86,15 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
         return r;
       }
       r.error = ApplyToolFlag(flag, tool == ToolFlag::Valued ? std::string_view(argv[++i]) : "", o.tools);
+      if (!r.error.empty()) return r;
+      continue;
+    }
+    if (WindowFlag win = ClassifyWindowFlag(flag); win != WindowFlag::NotMine) {
+      if (win == WindowFlag::Valued && i + 1 >= argc) {
+        r.error = std::string(flag) + " needs a value";
+        return r;
+      }
+      r.error = ApplyWindowFlag(flag, win == WindowFlag::Valued ? std::string_view(argv[++i]) : "", o.window);
       if (!r.error.empty()) return r;
       continue;
     }

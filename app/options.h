@@ -3,6 +3,7 @@
 //   pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]
 //            [--tap-at F1,F2,...] [--tap-every N] [--restart]
 //            [--bot] [--record FILE] [--replay FILE] [--trace FILE] [--soak] [--stock-cap N]
+//            [--screenshot FILE.png] [--data-dir DIR] [--stats]
 // Without --headless the window opens (when it is built).
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/tools/tool_options.h"
+#include "app/window/window_options.h"
 
 namespace Pellmora {
 
@@ -25,6 +27,7 @@ struct Options {
   int64_t tapEvery = 0;         // and every N-th frame, when N > 0
   bool restart = false;         // restart on the game-over screen and play on in the same mode
   ToolOptions tools;            // the autoplayer, replays, the trace, the soak (app/tools/tool_options.h)
+  WindowOptions window;         // screenshot, save folder, timings (app/window/window_options.h)
 };
 
 struct OptionsParse {

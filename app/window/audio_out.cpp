@@ -1,0 +1,79 @@
+#include "app/window/audio_out.h"
+
+#include <cstdio>
+
+namespace Pellmora {
+
+AudioOut::~AudioOut() {
+  if (device) SDL_CloseAudioDevice(device);
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOut::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "pellmora: no audio (%s); playing silently\n", SDL_GetError());
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 12 ms: a dash is heard with its tap
+  want.callback = &AudioOut::Callback;
+  want.userdata = this;
+  // The bank is made before the device starts pulling from it.
+  bank = std::make_unique<SoundBank>(SynthesiseSounds(want.freq));
+  mixer = std::make_unique<Mixer>(*bank);
+  mixer->SetMuted(muted);
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device) {
+    std::fprintf(stderr, "pellmora: no audio device (%s); playing silently\n", SDL_GetError());
+    mixer.reset();
+    bank.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(device, paused ? 1 : 0);
+  return true;
+}
+
+void AudioOut::Callback(void* self, Uint8* stream, int length) {
+  auto* out = static_cast<AudioOut*>(self);
+  out->mixer->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
+}
+
+void AudioOut::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->Play(id, special, autoScaleVolume, maxVolumeScale);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::PlayMusic(bool loop) {
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->StartMusic(loop);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::StopMusic() {
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->StopMusic();
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetMuted(bool m) {
+  muted = m;
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->SetMuted(m);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetPaused(bool p) {
+  paused = p;
+  if (device) SDL_PauseAudioDevice(device, p ? 1 : 0);
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,53 @@
+#pragma once
+// Untextured triangles in the window's logical pixels, gathered into batches and handed to the renderer
+// a batch at a time. Every shape the front end draws is made of these, so all art lives in code.
+// Opaque and see-through triangles go in separate batches: the software renderer (no GPU, the dummy
+// driver) fills opaque ones directly but blends each see-through one through a scratch surface, so a
+// run of opaque shapes must not pay for blending. Large see-through rectangles (shades over the scene,
+// drop shadows) use the renderer's own rectangle fill, which blends cheaply everywhere.
+#include <SDL.h>
+
+#include <vector>
+
+namespace Pellmora {
+
+struct Pt {
+  float x = 0, y = 0;
+  friend Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+  friend Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+  friend Pt operator*(Pt a, float s) { return {a.x * s, a.y * s}; }
+};
+
+class Canvas {
+ public:
+  explicit Canvas(SDL_Renderer* renderer);
+
+  void Triangle(Pt a, Pt b, Pt c, SDL_Color color);
+  void Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color);  // corners in order around the quad
+  void Rect(float x, float y, float w, float h, SDL_Color color);
+  // Opaque horizontal bands from `top` to `bottom`.
+  void VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom, int bands);
+  void ConvexPolygon(const Pt* points, int count, SDL_Color color);
+  // A closed outline of `width` pixels centred on the edges.
+  void Outline(const Pt* points, int count, float width, SDL_Color color);
+  void Line(Pt a, Pt b, float width, SDL_Color color);
+  void Circle(Pt centre, float radius, SDL_Color color);
+  void Ring(Pt centre, float radius, float width, SDL_Color color);
+
+  // Hands the gathered triangles to the renderer; drawing anything else (clear, present) flushes first.
+  void Flush();
+  SDL_Renderer* Renderer() const { return renderer; }
+
+  static int CircleSegments(float radius);
+
+ private:
+  void Vertex(Pt p, SDL_Color c);
+  void Begin(SDL_Color c, std::size_t more);  // makes room in a batch of c's kind
+  void FillRect(float x, float y, float w, float h, SDL_Color color);
+
+  SDL_Renderer* renderer;
+  std::vector<SDL_Vertex> vertices;  // reserved once: a frame draws without growing it
+  bool blending = false;             // the batch's kind: see-through (blended) or opaque
+};
+
+}  // namespace Pellmora

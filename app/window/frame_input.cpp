@@ -1,0 +1,79 @@
+#include "app/window/frame_input.h"
+
+namespace Pellmora {
+
+namespace {
+void Tap(FrameInput& in, Pt at) {
+  if (in.tap) return;  // the first tap of the loop is the one that counts
+  in.tap = true;
+  in.tapAt = at;
+}
+}  // namespace
+
+void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, FrameInput& in) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      in.quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      in.suspend = true;
+      in.background = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        in.suspend = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a touch's copy: the finger event counted it
+      if (e.button.button == SDL_BUTTON_LEFT)
+        Tap(in, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse's copy
+      Tap(in, {e.tfinger.x * logicalWidth, e.tfinger.y * logicalHeight});
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+          in.space = true;
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_p:
+          in.pauseKey = true;
+          break;
+        case SDLK_m:
+          in.muteKey = true;
+          break;
+        case SDLK_F11:
+          in.fullScreenKey = true;
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_r:
+          in.restartKey = true;
+          break;
+        case SDLK_LEFT:
+          in.pickStep = -1;
+          break;
+        case SDLK_RIGHT:
+          in.pickStep = 1;
+          break;
+        case SDLK_1:
+        case SDLK_2:
+        case SDLK_3:
+          in.modeKey = static_cast<int>(e.key.keysym.sym - SDLK_1);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace Pellmora

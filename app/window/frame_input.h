@@ -1,0 +1,29 @@
+#pragma once
+// What the player did since the last loop: SDL's events boiled down to the game's own intents.
+#include <SDL.h>
+
+#include "app/window/canvas.h"
+
+namespace Pellmora {
+
+struct FrameInput {
+  bool tap = false;  // mouse button 0 or a touch, counted once; `tapAt` in logical pixels
+  Pt tapAt;
+  bool space = false;
+  bool pauseKey = false;  // Esc or P
+  bool muteKey = false;   // M
+  bool fullScreenKey = false;  // F11
+  bool restartKey = false;     // Enter or R
+  int pickStep = 0;            // Left or Right arrow on the start screen: -1 or +1
+  int modeKey = -1;            // 1, 2 or 3 pick a mode from the keyboard: 0, 1 or 2
+  bool suspend = false;        // focus lost, hidden, minimised
+  bool background = false;     // the app is going to the background: save too
+  bool quit = false;
+  bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0; }
+};
+
+// Adds one SDL event to `in`. A touch and the mouse click SDL makes of it are one tap: the copies SDL
+// synthesises (mouse events from touches, touches from the mouse) are ignored.
+void GatherInput(const SDL_Event& event, float logicalWidth, float logicalHeight, FrameInput& in);
+
+}  // namespace Pellmora

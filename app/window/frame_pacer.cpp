@@ -1,0 +1,18 @@
+#include "app/window/frame_pacer.h"
+
+namespace Pellmora {
+
+int FramePacer::Advance(double realSeconds) {
+  if (!(realSeconds > 0)) realSeconds = 0;  // also catches NaN
+  if (realSeconds > kMaxStall) realSeconds = kMaxStall;
+  accumulator += realSeconds;
+  int steps = 0;
+  while (accumulator >= step && steps < kMaxSteps) {
+    accumulator -= step;
+    ++steps;
+  }
+  if (accumulator >= step) accumulator -= step * static_cast<int>(accumulator / step);
+  return steps;
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,218 @@
+#include "app/window/scene_painter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "app/window/palette.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render.h"
+
+namespace Pellmora {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265359f / 180.0f;
+
+bool NameIs(const GameObject& o, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (o.name == n) return true;
+  return false;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The pool type an object belongs to: its own name, or its nearest named ancestor's (a stone bar's
+// group, a gear's sheet).
+const GameObject* Root(const GameObject& o) {
+  const GameObject* r = &o;
+  while (r->parent() && r->parent()->parent()) r = r->parent();  // the top is the pool or the scene root
+  return r;
+}
+
+}  // namespace
+
+DrawBand BandOf(const GameObject& o, const Look& look, int spriteLayer) {
+  const std::string& shape = look.shape;
+  if (o.tag == "Player" || shape == "cube") return DrawBand::Cube;
+  if (shape == "sun") return DrawBand::Sun;
+  if (shape == "ground") return DrawBand::Ground;
+  if (shape == "boss" || o.name == "Boss") return DrawBand::Boss;
+  if (shape == "sheet" || shape == "gear" || o.tag == "Target" || NameIs(o, {"ShortSheet", "LongSheet", "Gear"}))
+    return DrawBand::Targets;
+  if (o.tag == "Obstacle" || shape == "chain" || shape == "bar" ||
+      NameIs(o, {"Stone", "StoneColumn", "FloatStone", "BarGroup", "Chain"}) ||
+      NameIs(*Root(o), {"BarGroup", "FloatStone"}))
+    return DrawBand::Hazards;
+  if (o.tag == "Diamond" || o.tag == "PowerUp") return DrawBand::Pickups;
+  const GameObject& root = *Root(o);
+  if (EndsWith(o.name, "Efx") || EndsWith(root.name, "Efx") || NameIs(o, {"GlassesLine", "SuctionArea"}) ||
+      NameIs(root, {"GlassesLine", "SuctionArea"}))
+    return DrawBand::Effects;
+  // Anything else the scene draws (the ground band, decor) goes where its sprite layer puts it among
+  // the scene's own layers: 0 sun, 1-2 ground, 3 hazards, 4 targets, 5 pickups, 6 cube, 7 and up effects.
+  if (spriteLayer < 0) return DrawBand::Sky;
+  switch (spriteLayer) {
+    case 0:
+      return DrawBand::Sun;
+    case 1:
+    case 2:
+      return DrawBand::Ground;
+    case 3:
+      return DrawBand::Hazards;
+    case 4:
+      return DrawBand::Targets;
+    case 5:
+      return DrawBand::Pickups;
+    case 6:
+      return DrawBand::Cube;
+    default:
+      return DrawBand::Effects;
+  }
+}
+
+View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
+  View v;
+  v.width = logicalWidth;
+  v.height = logicalHeight;
+  if (const Camera* cam = engine.MainCamera()) {
+    Vector3 c = cam->transform().position();
+    v.centreX = c.x;
+    v.centreY = c.y;
+    v.pixelsPerUnit = cam->orthographicSize > 0 ? logicalHeight / (2 * cam->orthographicSize) : 72;
+  }
+  return v;
+}
+
+Pt View::ToScreen(Vector3 world) const {
+  return {width * 0.5f + (world.x - centreX) * pixelsPerUnit, height * 0.5f - (world.y - centreY) * pixelsPerUnit};
+}
+
+ScenePainter::ScenePainter(const SceneFile& scene) : scene(scene) {
+  for (const Look& l : scene.looks) looks.emplace(l.name, &l);
+  items.reserve(1024);
+}
+
+const Look* ScenePainter::FindLook(const std::string& name) const {
+  auto it = looks.find(name);
+  return it == looks.end() ? nullptr : it->second;
+}
+
+const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer& sprite) const {
+  if (const Animator* anim = object.GetComponent<Animator>()) {
+    std::string_view state = anim->CurrentState();
+    constexpr std::string_view kPrefix = "Character";
+    int index = 0;
+    if (state.size() > kPrefix.size() && state.substr(0, kPrefix.size()) == kPrefix) {
+      const char* first = state.data() + kPrefix.size();
+      auto [p, ec] = std::from_chars(first, state.data() + state.size(), index);
+      if (ec == std::errc{} && index >= 1 && static_cast<std::size_t>(index) <= scene.characters.size())
+        if (const Look* l = FindLook(scene.characters[static_cast<std::size_t>(index - 1)].look)) return l;
+    }
+  }
+  return FindLook(sprite.sprite);
+}
+
+void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, float time) {
+  DrawSky(canvas, engine, view);
+  items.clear();
+  const auto& objects = engine.Objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const GameObject& o = *objects[i];
+    if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
+    const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+    if (!sprite || !sprite->visible) continue;
+    const Look* look = LookOf(o, *sprite);
+    if (!look) continue;
+    if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
+    items.push_back({static_cast<int>(BandOf(o, *look, sprite->layer)), sprite->layer, static_cast<int>(i), &o,
+                     sprite, look});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.band != b.band) return a.band < b.band;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.order < b.order;
+  });
+  bool trailsDrawn = false;
+  for (const Item& item : items) {
+    if (!trailsDrawn && item.band > static_cast<int>(DrawBand::Trail)) {
+      DrawTrails(canvas, engine, view);
+      trailsDrawn = true;
+    }
+    DrawItem(canvas, item, view, time);
+  }
+  if (!trailsDrawn) DrawTrails(canvas, engine, view);
+}
+
+void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view) {
+  Color bg{0.55f, 0.78f, 0.93f, 1};
+  if (const Camera* cam = engine.MainCamera()) bg = cam->background;
+  SDL_Color base = Palette::ToSdl(bg);
+  base.a = 255;
+  SDL_Color top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
+  canvas.VerticalGradient(0, 0, view.width, view.height, top, bottom, 24);
+  // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
+  // with the sky behind them, so they stay opaque (cheap for the software renderer).
+  float span = view.width * 1.6f;
+  for (int i = 0; i < 5; ++i) {
+    float x = static_cast<float>(i) * span / 5.0f - view.centreX * view.pixelsPerUnit * 0.2f;
+    x = std::fmod(x, span);
+    if (x < 0) x += span;
+    x -= view.width * 0.3f;
+    float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
+    float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
+    SDL_Color cloud = Palette::Mix(Palette::Mix(top, bottom, y / view.height), Palette::kWhite, 0.6f);
+    canvas.Circle({x, y}, r, cloud);
+    canvas.Circle({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, cloud);
+    canvas.Circle({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, cloud);
+    canvas.Rect(x - r * 1.0f, y + r * 0.1f, r * 2.1f, r * 0.9f, cloud);
+  }
+}
+
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view) {
+  for (const auto& obj : engine.Objects()) {
+    const GameObject& o = *obj;
+    if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
+    const TrailRenderer* trail = o.GetComponent<TrailRenderer>();
+    if (!trail || trail->count < 2) continue;
+    SDL_Color start = Palette::ToSdl(trail->startColor), end = Palette::ToSdl(trail->endColor);
+    const int n = trail->count;
+    // Oldest to newest; the newest end has the start colour and the full width.
+    Pt prev{};
+    for (int k = n - 1; k >= 0; --k) {
+      int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
+      Pt p = view.ToScreen(trail->points[static_cast<std::size_t>(idx)]);
+      if (k < n - 1) {
+        float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
+        float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
+        canvas.Line(prev, p, w, Palette::Mix(end, start, t));
+      }
+      prev = p;
+    }
+  }
+}
+
+void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
+  const Transform& tr = item.object->transform;
+  Vector3 pos = tr.position();
+  Vector3 scale = tr.localScale;
+  float ppu = view.pixelsPerUnit;
+  LookPlacement place;
+  place.origin = view.ToScreen(pos);
+  place.pixelsPerUnit = ppu;
+  // Off screen by more than its own size: not drawn.
+  float reach = (std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) + 0.5f) * ppu;
+  if (place.origin.x < -reach || place.origin.x > view.width + reach || place.origin.y < -reach ||
+      place.origin.y > view.height + reach)
+    return;
+  float a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
+  place.ax = {c * scale.x * ppu, -s * scale.x * ppu};
+  place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
+  LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
+  PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the scene as the camera sees it: every active object with a sprite renderer, in a fixed order of
+// bands (sky, sun, ground strip, hazards and chains, pickups, sheets and gears, the boss, the cube's
+// trail, the cube, effects), each at its position, scale and rotation, tinted by its sprite colour.
+// Within a band the sprite's own layer and then creation order decide.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/window/canvas.h"
+#include "app/window/look_painter.h"
+#include "platform/engine/engine.h"
+#include "scene/scene_file.h"
+
+namespace Pellmora {
+
+class SpriteRenderer;
+
+enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, Cube, Effects, Interface };
+
+// Which band an object belongs to: by its tag and pool type first, then by its look's shape.
+DrawBand BandOf(const GameObject& object, const Look& look, int spriteLayer);
+
+// The camera's view mapped onto the window's logical pixels (y down on screen, up in the world).
+struct View {
+  float centreX = 0, centreY = 0;  // the camera's world position, shake included
+  float pixelsPerUnit = 72;
+  float width = 1280, height = 720;
+  static View Of(const Engine& engine, float logicalWidth, float logicalHeight);
+  Pt ToScreen(Vector3 world) const;
+};
+
+class ScenePainter {
+ public:
+  explicit ScenePainter(const SceneFile& scene);
+
+  // Draws the sky and every object, in band order. `time` is real seconds, for on-screen motion only.
+  void Draw(Canvas& canvas, const Engine& engine, const View& view, float time);
+
+  // The look an object is drawn with: the cube's follows its animator's "Character<i>" state.
+  const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
+  const Look* FindLook(const std::string& name) const;
+
+ private:
+  struct Item {
+    int band;
+    int layer;
+    int order;
+    const GameObject* object;
+    const SpriteRenderer* sprite;
+    const Look* look;
+  };
+  void DrawSky(Canvas& canvas, const Engine& engine, const View& view);
+  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view);
+  void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
+
+  const SceneFile& scene;
+  std::unordered_map<std::string, const Look*> looks;
+  std::vector<Item> items;  // reused every frame
+};
+
+}  // namespace Pellmora

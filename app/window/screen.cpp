@@ -1,0 +1,49 @@
+#include "app/window/screen.h"
+
+#include "app/window/bitmap_font.h"
+#include "app/window/palette.h"
+
+namespace Pellmora {
+
+void DrawPanel(Canvas& canvas, float x, float y, float w, float h, SDL_Color face) {
+  canvas.Rect(x + 6, y + 8, w, h, Palette::WithAlpha(Palette::kBlack, 70));  // a drop shadow
+  canvas.Rect(x, y, w, h, face);
+}
+
+void DrawButton(Canvas& canvas, const Button& b, SDL_Color face, SDL_Color ink) {
+  if (!b.shown) return;
+  const SDL_FRect& r = b.rect;
+  DrawPanel(canvas, r.x, r.y, r.w, r.h, face);
+  Pt corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  canvas.Outline(corners, 4, 3, ink);
+  float px = r.h >= 60 ? 4 : 3;
+  BitmapFont::DrawCentred(canvas, b.label, r.x + r.w * 0.5f, r.y + (r.h - BitmapFont::Height(px)) * 0.5f, px, ink);
+}
+
+std::array<Button, 3> ModeButtons(float width, float centreY) {
+  const float w = 250, h = 72, gap = 36;
+  float x = width * 0.5f - (3 * w + 2 * gap) * 0.5f;
+  std::array<Button, 3> b{Button{"Mode1Btn", "ENDLESS"}, Button{"Mode2Btn", "SHEETS"}, Button{"Mode3Btn", "BOSS"}};
+  for (int i = 0; i < 3; ++i)
+    b[static_cast<std::size_t>(i)].rect = {x + static_cast<float>(i) * (w + gap), centreY - h * 0.5f, w, h};
+  return b;
+}
+
+void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons) {
+  // Each mode has its own colour from the colour-blind-safe set, and its own word.
+  const SDL_Color faces[3] = {Palette::kSkyBlue, Palette::kOrange, Palette::kReddishPurple};
+  for (std::size_t i = 0; i < 3; ++i) {
+    DrawButton(canvas, buttons[i], faces[i], Palette::kInk);
+    const SDL_FRect& r = buttons[i].rect;
+    char key[2] = {static_cast<char>('1' + i), 0};
+    BitmapFont::Draw(canvas, key, r.x + 8, r.y + 6, 2, Palette::kInk);  // its keyboard key
+  }
+}
+
+const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (buttons[i].name == name && buttons[i].shown) return &buttons[i];
+  return nullptr;
+}
+
+}  // namespace Pellmora

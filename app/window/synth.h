@@ -1,0 +1,19 @@
+#pragma once
+// The game's sounds and its music, synthesised in code when the audio starts: no sound files.
+#include <array>
+#include <vector>
+
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+
+struct SoundBank {
+  int sampleRate = 44100;
+  std::array<std::vector<float>, static_cast<std::size_t>(SoundId::Count)> sounds;  // mono, peak <= 1
+  std::vector<float> music;  // one seamless loop, mono, peak <= 1
+  const std::vector<float>& Sound(SoundId id) const { return sounds[static_cast<std::size_t>(id)]; }
+};
+
+SoundBank SynthesiseSounds(int sampleRate);
+
+}  // namespace Pellmora
