@@ -13,6 +13,7 @@ namespace Pellmora::Testing {
 struct Piece {
   std::string type;
   Vector3 at;
+  GameObject* object = nullptr;
 };
 
 struct Column {
@@ -45,39 +46,50 @@ inline bool IsObstacleType(const std::string& t) {
   return t == "Stone" || t == "StoneColumn" || t == "BarGroup" || t == "FloatStone";
 }
 
+// Works on the live game controller and pool, whichever scene built them.
 struct ColumnSurvey {
-  CourseScene& s;
-  explicit ColumnSurvey(CourseScene& scene) : s(scene) {}
+  static GameManager* Gm() { return GameManager::Instance(); }
+  static ObjectPool* Pool() { return ObjectPool::Instance(); }
 
   // Everything the pool has out, grouped by kind; then all of it goes back.
   Column Collect(float x, float gap) {
     Column c;
     c.x = x;
     c.gap = gap;
-    c.quantity = s.gm->quantity;
-    c.minY = s.gm->minY;
-    c.maxY = s.gm->maxY;
-    for (GameObject* o : s.InPlay()) {
-      Piece p{o->name, o->transform.position()};
+    c.quantity = Gm()->quantity;
+    c.minY = Gm()->minY;
+    c.maxY = Gm()->maxY;
+    std::vector<GameObject*> out;
+    Pool()->ForEachOwned([&](const std::string&, GameObject* o) {
+      if (!o->inPoolStock) out.push_back(o);
+    });
+    for (GameObject* o : out) {
+      Piece p{o->name, o->transform.position(), o};
       if (IsObstacleType(o->name))
         c.obstacles.push_back(p);
       else if (o->name == "Chain")
         c.chains.push_back(p);
       else
         c.pickups.push_back(p);
-      s.pool->Return(o);
     }
     std::sort(c.obstacles.begin(), c.obstacles.end(), [](const Piece& a, const Piece& b) { return a.at.y < b.at.y; });
     return c;
   }
+  void ReturnAll(const Column& c) {
+    for (const auto* list : {&c.obstacles, &c.chains, &c.pickups})
+      for (const Piece& p : *list) Pool()->Return(p.object);
+  }
 
   // One column past mileStones, as the game controller asks for it; with its pickup if `withPickup`.
-  Column Next(bool withPickup = false) {
+  // `keep` leaves the pieces out, for a look at them; the next call must not come before ReturnAll.
+  Column Next(bool withPickup = false, bool keep = false) {
     const float from = GameManager::mileStones;
-    const float x = s.gm->CreateObstacleObject();
+    const float x = Gm()->CreateObstacleObject();
     GameManager::mileStones = x;
-    if (withPickup) s.gm->CreateDiamondPowerUp(x, s.gm->minY, s.gm->maxY);
-    return Collect(x, x - from);
+    if (withPickup) Gm()->CreateDiamondPowerUp(x, Gm()->minY, Gm()->maxY);
+    Column c = Collect(x, x - from);
+    if (!keep) ReturnAll(c);
+    return c;
   }
 };
 

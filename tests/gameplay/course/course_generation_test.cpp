@@ -95,7 +95,7 @@ class CourseTest : public ::testing::Test {
   }
 
   CourseScene s{11};
-  ColumnSurvey survey{s};
+  ColumnSurvey survey;
 };
 
 TEST_F(CourseTest, EveryColumnFollowsItsCase) {
@@ -306,7 +306,7 @@ TEST(CourseWithoutStones, LeavesThemOutAndGoesOn) {
     CourseScene full{5};
     full.Start();
     full.Step();
-    ColumnSurvey survey{full};
+    ColumnSurvey survey;
     GameManager::mileStones = 0;
     for (int i = 0; i < n; ++i) {
       with.push_back(survey.Next(true));
@@ -318,7 +318,7 @@ TEST(CourseWithoutStones, LeavesThemOutAndGoesOn) {
   std::erase_if(lacking.stock, [](const ObjectPool::StockEntry& e) { return e.type == "Stone"; });
   lacking.Start();
   lacking.Step();
-  ColumnSurvey survey{lacking};
+  ColumnSurvey survey;
   GameManager::mileStones = 0;
   int stonesMissing = 0;
   for (int i = 0; i < n; ++i) {
