@@ -49,6 +49,7 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
       giftTaken[i] = true;
       ui.host.GiftCoins(amounts[i]);
     }
+  Layout(ui);  // a gift taken goes at once
 }
 
 void StartScreen::Draw(UiContext& ui) {

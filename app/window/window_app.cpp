@@ -140,8 +140,10 @@ int WindowApp::Tick(double realSeconds) {
     else
       Screen(*activeScreen).Update(ui, in);
   }
-  if (paused) {
-    pacer.Reset();  // the game goes on from where it stood, with no catch-up burst
+  if (paused || resumedNow) {
+    // The game goes on from where it stood: the time spent paused never turns into steps.
+    resumedNow = false;
+    pacer.Reset();
     return 0;
   }
   int n = pacer.Advance(realSeconds);
@@ -303,6 +305,7 @@ void WindowApp::Resume() {
   if (!paused) return;
   paused = false;
   suspended = false;
+  resumedNow = true;
   pauseScreen.Unload();
   pacer.Reset();
   audio.SetPaused(false);

@@ -124,6 +124,7 @@ class WindowApp : private UiHost {
   bool quit = false;
   bool paused = false;
   bool suspended = false;
+  bool resumedNow = false;  // this tick's input resumed: its real time was spent paused
   bool muted = false;
   bool fullScreen = false;
   bool dashPending = false, spacePending = false;

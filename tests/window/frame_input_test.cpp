@@ -1,0 +1,95 @@
+#include "app/window/frame_input.h"
+
+#include <gtest/gtest.h>
+
+namespace Pellmora {
+namespace {
+
+SDL_Event Finger(float x, float y, SDL_TouchID touch = 7) {
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.touchId = touch;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Click(int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = which;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode k, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+TEST(FrameInput, ATouchAndItsMouseCopyAreOneTapAtTheFinger) {
+  FrameInput in;
+  GatherInput(Finger(0.25f, 0.5f), 1280, 720, in);
+  GatherInput(Click(999, 999, SDL_TOUCH_MOUSEID), 1280, 720, in);
+  EXPECT_TRUE(in.tap);
+  EXPECT_FLOAT_EQ(in.tapAt.x, 320);
+  EXPECT_FLOAT_EQ(in.tapAt.y, 360);
+}
+
+TEST(FrameInput, CopiesAloneAreNoTap) {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+  } cases[] = {
+      {"mouse made from a touch", Click(10, 10, SDL_TOUCH_MOUSEID)},
+      {"touch made from the mouse", Finger(0.1f, 0.1f, SDL_MOUSE_TOUCHID)},
+      {"right button", Click(10, 10, 0, SDL_BUTTON_RIGHT)},
+  };
+  for (const Case& c : cases) {
+    FrameInput in;
+    GatherInput(c.event, 1280, 720, in);
+    EXPECT_FALSE(in.tap) << c.name;
+  }
+}
+
+TEST(FrameInput, KeysBecomeTheGamesIntents) {
+  FrameInput in;
+  for (SDL_Keycode k : {SDLK_SPACE, SDLK_p, SDLK_m, SDLK_F11, SDLK_r, SDLK_RIGHT, SDLK_3})
+    GatherInput(Key(k), 1280, 720, in);
+  EXPECT_TRUE(in.space);
+  EXPECT_TRUE(in.pauseKey);
+  EXPECT_TRUE(in.muteKey);
+  EXPECT_TRUE(in.fullScreenKey);
+  EXPECT_TRUE(in.restartKey);
+  EXPECT_EQ(in.pickStep, 1);
+  EXPECT_EQ(in.modeKey, 2);
+  FrameInput held;
+  GatherInput(Key(SDLK_SPACE, true), 1280, 720, held);  // a held key's repeats are not new presses
+  EXPECT_FALSE(held.space);
+}
+
+TEST(FrameInput, LeavingTheWindowSuspends) {
+  for (Uint8 w : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = w;
+    FrameInput in;
+    GatherInput(e, 1280, 720, in);
+    EXPECT_TRUE(in.suspend) << int(w);
+    EXPECT_FALSE(in.background);
+  }
+  SDL_Event bg{};
+  bg.type = SDL_APP_WILLENTERBACKGROUND;
+  FrameInput in;
+  GatherInput(bg, 1280, 720, in);
+  EXPECT_TRUE(in.suspend);
+  EXPECT_TRUE(in.background);
+}
+
+}  // namespace
+}  // namespace Pellmora

@@ -1,0 +1,330 @@
+// The window as a player meets it, driven by made-up SDL events with the dummy video driver.
+#include "app/window/window_app.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/menu_layer.h"
+#include "app/window/palette.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/render.h"
+#include "platform/services/character_store.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+#include "platform/services/sound_player.h"
+
+namespace Pellmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshDir(const std::string& name) {
+  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Distinct colours over a coarse grid: a blank or one-colour frame has one or two.
+int DistinctColours(SDL_Surface* s) {
+  std::set<Uint32> seen;
+  for (int y = 0; y < s->h; y += 16)
+    for (int x = 0; x < s->w; x += 16)
+      seen.insert(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
+  return static_cast<int>(seen.size());
+}
+
+SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+class WindowAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GameManager::ResetProgramState();
+    ScoreKeeper::Instance().ResetAll();
+    CoinWallet::Instance().ResetAll();
+    CharacterStore::Instance().ResetAll();
+    SoundPlayer::Instance().ResetCounts();
+    dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override { app.reset(); }
+
+  void Open() {
+    std::string dir = dataDir.string();
+    const char* argv[] = {"pellmora", "--data-dir", dir.c_str()};
+    parsed = ParseOptions(3, argv);
+    ASSERT_EQ(parsed.error, "");
+    app = std::make_unique<WindowApp>(parsed.options);
+    ASSERT_EQ(app->Open(), 0);
+  }
+  void ClickAt(Pt p, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(p.x);
+    e.button.y = static_cast<Sint32>(p.y);
+    app->HandleEvent(e);
+  }
+  void Press(std::string_view button) {
+    auto c = app->ButtonCentre(button);
+    ASSERT_TRUE(c) << button << " is not on the screen";
+    ClickAt(*c);
+    app->Tick(0);
+  }
+  void Touch(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    app->HandleEvent(e);
+  }
+  void Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    app->HandleEvent(e);
+  }
+  void Key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    app->HandleEvent(e);
+  }
+  // One frame of real time is exactly the runner's frame time, so each tick steps once.
+  double Frame() const { return app->GetRunner().FrameTime(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Tick(Frame());
+  }
+  GameState State() const { return GameManager::Instance()->GetGameState(); }
+  MenuLayer::Screen Showing() { return app->GetRunner().Menu()->CurrentScreen(); }
+
+  fs::path dataDir;
+  OptionsParse parsed;
+  std::unique_ptr<WindowApp> app;
+};
+
+TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
+  Open();
+  Frames(30);
+  EXPECT_EQ(State(), GameState::Prepare);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::Start);
+  EXPECT_EQ(app->DashTaps(), 0) << "a tap on the start screen away from its buttons is no dash";
+
+  Press("Mode2Btn");
+  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+  EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
+}
+
+TEST_F(WindowAppTest, ATouchAndItsMouseCopyGiveOneTap) {
+  Open();
+  Press("Mode1Btn");
+  Frames(15);  // the cube is under way
+  const PlayerController* cube = app->GetRunner().engine().FindWithTag("Player")->GetComponent<PlayerController>();
+  ASSERT_FALSE(cube->IsDash);
+  Touch(0.5f, 0.6f);
+  ClickAt({640, 432}, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of the same touch
+  app->Tick(Frame());
+  EXPECT_EQ(app->DashTaps(), 1);
+  EXPECT_TRUE(cube->IsDash) << "the game saw the tap";
+  ClickAt({640, 432}, SDL_TOUCH_MOUSEID);  // a copy arriving a frame late is still no tap
+  Frames(10);
+  EXPECT_EQ(app->DashTaps(), 1);
+  ClickAt({640, 432});  // a real click is
+  app->Tick(Frame());
+  EXPECT_EQ(app->DashTaps(), 2);
+}
+
+TEST_F(WindowAppTest, LosingFocusStopsSteppingAndATapGoesOn) {
+  Open();
+  Press("Mode1Btn");
+  Frames(5);
+  const int64_t frames = app->GetRunner().FramesStepped();
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  for (int i = 0; i < 4; ++i) app->Tick(0.5);
+  EXPECT_TRUE(app->IsPaused());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
+  EXPECT_EQ(State(), GameState::Playing) << "the game's own state is not touched";
+
+  ClickAt({640, 360});
+  app->Tick(0.5);  // the tap resumes; the half second spent paused does not turn into steps
+  EXPECT_FALSE(app->IsPaused());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
+  EXPECT_EQ(app->DashTaps(), 0) << "the tap that resumes is not a dash";
+  app->Tick(Frame());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames + 1);
+}
+
+TEST_F(WindowAppTest, HidingOrMinimisingPausesAndTheKeysToggleIt) {
+  for (Uint8 what : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    Open();
+    Press("Mode3Btn");
+    Window(what);
+    app->Tick(Frame());
+    EXPECT_TRUE(app->IsPaused()) << int(what);
+    Key(SDLK_ESCAPE);
+    app->Tick(Frame());
+    EXPECT_FALSE(app->IsPaused()) << int(what);
+    Key(SDLK_p);
+    app->Tick(Frame());
+    EXPECT_TRUE(app->IsPaused()) << int(what);
+    app.reset();
+  }
+}
+
+struct ModeCase {
+  const char* button;
+  int mode;
+};
+
+class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// The frame shows the scene, and the cube's own colour where the cube is.
+TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
+  Open();
+  Press(GetParam().button);
+  ASSERT_EQ(GameManager::gameMode, GetParam().mode);
+  Frames(20);
+  SDL_Surface* frame = app->CaptureFrame();
+  ASSERT_NE(frame, nullptr) << SDL_GetError();
+  EXPECT_EQ(frame->w, WindowApp::kLogicalWidth);
+  EXPECT_EQ(frame->h, WindowApp::kLogicalHeight);
+  EXPECT_GT(DistinctColours(frame), 40);
+
+  Engine& engine = app->GetRunner().engine();
+  GameObject* cube = engine.FindWithTag("Player");
+  ASSERT_NE(cube, nullptr);
+  const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
+  const Look* look = app->Painter().LookOf(*cube, *sprite);
+  ASSERT_NE(look, nullptr);
+  // A point in the cube's lower left quarter, clear of its face, in world units.
+  Vector3 p = cube->transform.position();
+  Vector3 s = cube->transform.localScale;
+  p.x += (0.3f - look->pivot.x) * look->size.x * s.x;
+  p.y += (0.3f - look->pivot.y) * look->size.y * s.y;
+  Pt at = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight).ToScreen(p);
+  ASSERT_GE(at.x, 0);
+  ASSERT_LT(at.x, frame->w);
+  ASSERT_GE(at.y, 0);
+  ASSERT_LT(at.y, frame->h);
+  SDL_Color want = Palette::Tinted(look->fill, sprite->color);
+  SDL_Color got = PixelAt(frame, static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_NEAR(got.r, want.r, 6);
+  EXPECT_NEAR(got.g, want.g, 6);
+  EXPECT_NEAR(got.b, want.b, 6);
+  SDL_FreeSurface(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
+                         ::testing::Values(ModeCase{"Mode1Btn", 0}, ModeCase{"Mode2Btn", 1}, ModeCase{"Mode3Btn", 2}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return "mode" + std::to_string(info.param.mode); });
+
+TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
+  Open();
+  Press("Mode3Btn");
+  Frames(10);
+  ScoreKeeper::Instance().AddPoints(5);
+  app->GetRunner().Menu()->EndAction();
+  Frames(20);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame) << "the game-over screen waits 1.0 s";
+  Frames(15);
+  ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+  EXPECT_TRUE(app->ButtonCentre("RestartBtn"));
+  EXPECT_TRUE(app->ButtonCentre("Mode1Btn"));
+
+  LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.source, SaveSource::Main);
+  EXPECT_EQ(saved.data.bestScore, 5);
+
+  const int loads = app->GetRunner().engine().SceneLoads();
+  Key(SDLK_RETURN);
+  Key(SDLK_r);  // pressed twice in one go: still one restart
+  Frames(12);
+  EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
+TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
+  SaveData d;
+  d.coins = 40;
+  d.bestScore = 7;
+  d.characterIndex = 2;
+  d.muted = true;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open();
+  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
+  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_TRUE(app->Muted());
+  GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+  const Look* look = app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->name, CharacterStore::Instance().Characters()[1].look) << "the cube's look follows the pick";
+
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(SaveStore(dataDir).Load().data.characterIndex, 3);
+  Key(SDLK_m);
+  app->Tick(0);
+  EXPECT_FALSE(app->Muted());
+  EXPECT_FALSE(SaveStore(dataDir).Load().data.muted);
+}
+
+TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
+  Open();
+  ASSERT_TRUE(app->ButtonCentre("ExtraCoinBtn1"));
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn1")) << "each gift once";
+  EXPECT_TRUE(app->ButtonCentre("ExtraCoinBtn2"));
+  GameManager::SetGameCount(1);
+  app->Tick(0);
+  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
+}
+
+// The real program, as a player or a script starts it.
+class WindowBinaryTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
+  fs::path dir = FreshDir("binary" + std::to_string(GetParam()));
+  fs::path png = dir / "shot.png";
+  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(PELLMORA_BINARY) +
+                    "' --screenshot '" + png.string() + "' --mode " + std::to_string(GetParam()) +
+                    " --frames 40 --tap-every 15 --data-dir '" + dir.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  EXPECT_EQ(s->w, 1280);
+  EXPECT_EQ(s->h, 720);
+  EXPECT_GT(DistinctColours(s), 40);
+  SDL_FreeSurface(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2));
+
+TEST(WindowBinary, RefusesAScreenshotThatIsNotPng) {
+  std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + PELLMORA_BINARY + "' --screenshot shot.bmp 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace Pellmora
