@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gameplay/flow/game_manager.h"
+#include "platform/services/sound_player.h"
 
 namespace Pellmora {
 
@@ -20,6 +21,10 @@ inline constexpr RunCounter kRunCounters[] = {
     {"bosses", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
     {"sheetsBroken", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
     {"bossesKilled", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
+    // The cube plays the coin sound once per diamond it collects, and every pickup of a power-up plays the
+    // power-up sound once: coins above diamonds are the multiplier's.
+    {"diamonds", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::Coin)}; }, false},
+    {"powerUps", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::PowerUp)}; }, false},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);
