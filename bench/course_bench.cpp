@@ -1,0 +1,104 @@
+// The cost of the endless course on the game's own scene: one column with its pickup (the generator's
+// draws and takes, the pieces going back to the pool), and one whole frame of mode 0 while the cube
+// rides a super chain through the course. Reports nanoseconds and heap allocations per column or frame;
+// allocating in steady play is an error, and the program then exits with status 1.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/runner.h"
+#include "bench/alloc_counter.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+namespace {
+
+bool steadyAllocated = false;
+
+const SceneFile& Scene() {
+  static const SceneLoad load = LoadGameScene();
+  if (!load.scene) {
+    std::fprintf(stderr, "course_bench: %s\n", load.error.c_str());
+    std::exit(2);
+  }
+  return *load.scene;
+}
+
+PlayerController* Cube() {
+  GameObject* o = World().FindWithTag("Player");
+  return o ? o->GetComponent<PlayerController>() : nullptr;
+}
+
+void Report(benchmark::State& state, std::uint64_t allocations, const char* what) {
+  state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  if (allocations != 0) {
+    steadyAllocated = true;
+    state.SkipWithError((std::string(what) + " allocated " + std::to_string(allocations) + " times").c_str());
+  }
+}
+
+void BM_CourseColumn(benchmark::State& state) {
+  GameManager::ResetProgramState();
+  Runner runner(Scene());
+  runner.Build(5);
+  GameManager* gm = GameManager::Instance();
+  ObjectPool* pool = ObjectPool::Instance();
+  std::vector<GameObject*> out;
+  out.reserve(64);
+  auto column = [&] {
+    GameManager::mileStones = gm->CreateObstacleObject();
+    gm->CreateDiamondPowerUp(GameManager::mileStones, gm->minY, gm->maxY);
+    gm->PowerCount = 0;
+    out.clear();
+    pool->ForEachOwned([&](const std::string&, GameObject* o) {
+      if (!o->inPoolStock) out.push_back(o);
+    });
+    for (GameObject* o : out) pool->Return(o);
+  };
+  for (int i = 0; i < 200; ++i) column();
+  const std::uint64_t before = Bench::HeapAllocations();
+  for (auto _ : state) column();
+  Report(state, Bench::HeapAllocations() - before, "columns");
+}
+
+void BM_ModeZeroFrame(benchmark::State& state) {
+  GameManager::ResetProgramState();
+  Runner runner(Scene());
+  runner.Build(5);
+  runner.PressButton(ModeButton(0));
+  auto ride = [&] {
+    PlayerController* cube = Cube();
+    if (cube->MileStoneList.size() >= 2) {
+      cube->IsSuper = true;
+      cube->StepDash = 1 << 30;
+    }
+    runner.Step();
+  };
+  for (int i = 0; i < 1500; ++i) ride();  // warm-up: every kind of column and pickup has come by
+  const int columnsBefore = GameManager::Instance()->columnsPlaced;
+  const std::uint64_t before = Bench::HeapAllocations();
+  for (auto _ : state) ride();
+  Report(state, Bench::HeapAllocations() - before, "mode-0 frames");
+  state.counters["columns_per_frame"] =
+      static_cast<double>(GameManager::Instance()->columnsPlaced - columnsBefore) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_CourseColumn)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ModeZeroFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Pellmora
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Pellmora::steadyAllocated ? 1 : 0;
+}
