@@ -9,6 +9,7 @@
 #include "gameplay/targets/boss_controller.h"
 #include "gameplay/targets/gear_controller.h"
 #include "gameplay/targets/sheet_controller.h"
+#include "gameplay/targets/target_drop.h"
 #include "tests/gameplay/hazards/course_pieces.h"
 
 namespace Pellmora::Testing {

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/gameplay/targets/target_scene.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+// Sheets taken from the pool one at a time and placed as the spawner places them, in a scene that stays
+// in Prepare so no wave joins in. A probe tagged "Player" does the touching.
+class SheetTest : public ::testing::Test {
+ protected:
+  void Begin(std::vector<std::string> looks = {"sheet_hp1", "sheet_hp2", "sheet_hp3"}) {
+    s.sheetLooks = std::move(looks);
+    s.Start();
+    s.Step();
+    probe.emplace(s);
+  }
+  SheetController& Take(Vector3 at = {8, 7.5f, 0}, float posY = 2.0f, bool move = false,
+                        const char* type = "ShortSheet") {
+    GameObject* o = s.pool->Take(type, true);
+    EXPECT_NE(o, nullptr);
+    o->transform.SetPosition(at);
+    auto* sheet = o->GetComponent<SheetController>();
+    sheet->posY = posY;
+    sheet->isMove = move;
+    return *sheet;
+  }
+  // Takes sheets until one comes out with `hp` heal points (the draw is the sheet's own).
+  SheetController& TakeWith(int hp, float posY = 2.0f, bool move = false) {
+    for (int tries = 0; tries < 200; ++tries) {
+      SheetController& sheet = Take({8, 7.5f, 0}, posY, move);
+      if (sheet.healPoint == hp) return sheet;
+      s.pool->Return(&sheet.gameObject());
+    }
+    ADD_FAILURE() << "no sheet with " << hp << " heal points";
+    return Take();
+  }
+  // Steps until the sheet's fall is over (or two seconds have passed).
+  void Settle(const SheetController& sheet) {
+    for (int i = 0; i < 60 && sheet.transform().position().y != sheet.posY; ++i) s.Step();
+    s.Step();
+  }
+  Vector3 At(const SheetController& sheet) const { return sheet.transform().position(); }
+  int64_t Score() const { return ScoreKeeper::Instance().Current(); }
+
+  TargetScene s{21};
+  std::optional<Probe> probe;
+};
+
+TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(n);
+    TargetScene t(100 + static_cast<uint64_t>(n));
+    t.sheetLooks.clear();
+    for (int k = 0; k < n; ++k) t.sheetLooks.push_back("look" + std::to_string(k));
+    t.Start();
+    std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
+    const int takes = 600;
+    for (int i = 0; i < takes; ++i) {
+      GameObject* o = t.pool->Take("LongSheet", true);
+      ASSERT_NE(o, nullptr);
+      const int hp = o->GetComponent<SheetController>()->healPoint;
+      ASSERT_GE(hp, 1);
+      ASSERT_LE(hp, n);
+      ++seen[static_cast<std::size_t>(hp)];
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, "look" + std::to_string(hp - 1));
+      t.pool->Return(o);
+    }
+    for (int hp = 1; hp <= n; ++hp) EXPECT_NEAR(seen[static_cast<std::size_t>(hp)] / double(takes), 1.0 / n, 0.06);
+  }
+}
+
+TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
+  for (int hp : {1, 2, 3}) {
+    SCOPED_TRACE(hp);
+    TargetScene t(7 + static_cast<uint64_t>(hp));
+    t.Start();
+    t.Step();
+    Probe p(t);
+    GameObject* o = nullptr;
+    SheetController* sheet = nullptr;
+    for (int tries = 0; tries < 100 && !(sheet && sheet->healPoint == hp); ++tries) {
+      if (o) t.pool->Return(o);
+      o = t.pool->Take("ShortSheet", true);
+      o->transform.SetPosition({8, 7.5f, 0});
+      sheet = o->GetComponent<SheetController>();
+      sheet->posY = 2.0f;
+      sheet->isMove = false;
+    }
+    ASSERT_EQ(sheet->healPoint, hp);
+    t.gm->SheetCount = 1;
+    t.Step(30);
+    const Vector3 rest = o->transform.position();
+    ASSERT_EQ(rest.y, 2.0f);
+    ASSERT_EQ(t.Cube().TargetList.size(), 1u);
+    for (int k = 1; k < hp; ++k) {
+      p.Touch(rest);
+      EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * k);
+      EXPECT_EQ(sheet->healPoint, hp - k);
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
+      EXPECT_NE(o->transform.position(), rest) << "a hit that leaves heal points shakes the sheet";
+      EXPECT_EQ(t.gm->SheetCount, 1);
+      p.Leave();
+      t.Step(5);
+      EXPECT_EQ(o->transform.position(), rest) << "the shake ends where it began";
+    }
+    p.Touch(rest);
+    EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * hp) << "the breaking contact gives 2 points too";
+    EXPECT_EQ(t.gm->SheetCount, 0) << "counted down at the breaking contact, before the sheet leaves";
+    EXPECT_EQ(t.gm->sheetsBroken, 1);
+    EXPECT_TRUE(t.Cube().TargetList.empty());
+    EXPECT_EQ(o->transform.position(), rest) << "the breaking contact does not shake";
+    EXPECT_FALSE(o->inPoolStock);
+    t.Step(2);
+    EXPECT_TRUE(o->inPoolStock) << "the sheet leaves 0.05 s after it broke";
+  }
+}
+
+TEST_F(SheetTest, ContactsAfterTheBreakChangeNothing) {
+  Begin({"only"});
+  s.gm->coinFrequency = 1;  // every break drops a diamond, so a second drop would show
+  Probe second(s, {-70, 2, 0});
+  SheetController& sheet = Take();
+  s.gm->SheetCount = 1;
+  Settle(sheet);
+  const int inStock = s.pool->InStock("ShortSheet");
+  probe->Touch(At(sheet));
+  ASSERT_TRUE(sheet.IsBroken());
+  second.Touch(At(sheet));
+  ASSERT_FALSE(sheet.gameObject().inPoolStock) << "the second contact came while the sheet waited to leave";
+  s.Step(5);
+  EXPECT_EQ(Score(), 2);
+  EXPECT_EQ(s.gm->SheetCount, 0);
+  EXPECT_EQ(s.gm->sheetsBroken, 1);
+  EXPECT_EQ(s.InPlay("Diamond").size(), 1u) << "one drop roll";
+  EXPECT_EQ(s.InPlay("SheetEfx").size(), 1u);
+  EXPECT_EQ(s.pool->InStock("ShortSheet"), inStock + 1) << "returned once";
+}
+
+TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
+  struct Case {
+    const char* name;
+    bool cubeDead;
+    const char* tag;
+  };
+  for (const Case c : {Case{"the cube is dead", true, "Player"}, Case{"another tag", false, "Diamond"}}) {
+    SCOPED_TRACE(c.name);
+    TargetScene t(3);
+    t.Start();
+    t.Step();
+    Probe p(t);
+    p.box->tag = c.tag;
+    GameObject* o = t.pool->Take("ShortSheet", true);
+    o->transform.SetPosition({8, 7.5f, 0});
+    auto* sheet = o->GetComponent<SheetController>();
+    sheet->posY = 3.0f;
+    t.Step(30);
+    if (c.cubeDead) t.Cube().Die();
+    const int hp = sheet->healPoint;
+    const std::string look = o->GetComponent<SpriteRenderer>()->sprite;
+    const Vector3 rest = o->transform.position();
+    p.Touch(rest);
+    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0);
+    EXPECT_EQ(sheet->healPoint, hp);
+    EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, look);
+    EXPECT_EQ(o->transform.position(), rest) << "no shake";
+  }
+}
+
+TEST_F(SheetTest, TheFallEndsExactlyAtPosYAndAMovingSheetThenMoves) {
+  struct Case {
+    float posY;
+    bool move;
+    int firstStep;  // +1 up, -1 down, 0 still
+  };
+  const Case cases[] = {{0.5f, false, 0}, {2.25f, false, 0}, {4.5f, false, 0},
+                        {0.5f, true, +1}, {2.25f, true, -1}, {4.5f, true, -1}};
+  Begin();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "posY " << c.posY << (c.move ? " moving" : " still"));
+    SheetController& sheet = Take({8, 7.5f, 0}, c.posY, c.move);
+    int firstMove = 0, moves = 0, atRest = 0;
+    float last = At(sheet).y;
+    for (int frame = 1; frame <= 30 && !atRest; ++frame) {
+      s.Step();
+      const float y = At(sheet).y;
+      if (y != last && !firstMove) firstMove = frame;
+      if (y != last) ++moves;
+      EXPECT_EQ(s.Cube().TargetList.size(), firstMove ? 1u : 0u) << "a target from the moment it falls";
+      EXPECT_LE(y, last);
+      EXPECT_GE(y, c.posY);
+      if (y == c.posY) atRest = frame;
+      last = y;
+    }
+    EXPECT_EQ(firstMove, 6) << "the fall waits 0.2 s";
+    EXPECT_EQ(At(sheet).y, c.posY);
+    EXPECT_GE(moves, 12);
+    EXPECT_LE(moves, 13) << "0.4 s whatever the height";
+    s.Step(2);
+    const float dy = At(sheet).y - c.posY;
+    EXPECT_EQ(dy > 0 ? 1 : dy < 0 ? -1 : 0, c.firstStep);
+    s.Cube().TargetList.clear();
+    for (GameObject* g : s.InPlay("Gear")) s.pool->Return(g);
+    s.pool->Return(&sheet.gameObject());
+  }
+}
+
+TEST_F(SheetTest, AMovingSheetGetsTwoGearsThatTravelWithItAndAStillOneNone) {
+  Begin();
+  const int gears = s.pool->InStock("Gear");
+  SheetController& still = Take({7, 7.5f, 0}, 2.0f, false);
+  SheetController& moving = Take({8, 7.5f, 0}, 3.0f, true);
+  s.Step(2);
+  EXPECT_TRUE(moving.gameObject().children().empty()) << "the gears come 0.1 s after the take";
+  s.Step(3);
+  EXPECT_TRUE(still.gameObject().children().empty());
+  ASSERT_EQ(moving.gameObject().children().size(), 2u);
+  EXPECT_EQ(s.pool->InStock("Gear"), gears - 2);
+  for (int frame = 0; frame < 90; ++frame, s.Step()) {
+    const std::vector<GameObject*>& kids = moving.gameObject().children();
+    ASSERT_EQ(kids.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(kids[i]->name, "Gear");
+      EXPECT_NEAR(kids[i]->transform.position().x, At(moving).x, 1e-5f);
+      EXPECT_NEAR(kids[i]->transform.position().y - At(moving).y, s.gearOffsets[i], 1e-4f) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(still.gameObject().children().empty());
+}
+
+TEST_F(SheetTest, AMovingSheetTurnsJustPastMinYAndMaxY) {
+  Begin();
+  SheetController& sheet = Take({8, 7.5f, 0}, 2.0f, true);
+  Settle(sheet);
+  const float step = sheet.speedVer * s.dt;
+  float low = 10, high = -10;
+  for (int frame = 0; frame < 300; ++frame) {
+    s.Step();
+    low = std::min(low, At(sheet).y);
+    high = std::max(high, At(sheet).y);
+  }
+  EXPECT_LE(low, sheet.minY);
+  EXPECT_GE(low, sheet.minY - step - 1e-4f);
+  EXPECT_GE(high, sheet.maxY);
+  EXPECT_LE(high, sheet.maxY + step + 1e-4f);
+}
+
+TEST_F(SheetTest, AShakenMovingSheetHoldsStillAndMovesOnFromWhereItShook) {
+  Begin();
+  SheetController* sheet = nullptr;
+  do {
+    if (sheet) s.pool->Return(&sheet->gameObject());
+    sheet = &Take({8, 7.5f, 0}, 2.5f, true);
+  } while (sheet->healPoint < 2);
+  Settle(*sheet);
+  s.Step(10);
+  probe->Touch(At(*sheet));
+  const Vector3 from = sheet->originalPos;
+  const float step = sheet->speedVer * s.dt;
+  int shaken = 0;
+  for (; shaken < 10 && At(*sheet).x != from.x; ++shaken) {
+    EXPECT_LE(std::sqrt((At(*sheet) - from).SqrMagnitude()), SheetController::shakeAmplitude + 1e-4f);
+    s.Step();
+  }
+  EXPECT_GE(shaken, 3) << "0.1 s of jitter";
+  EXPECT_LE(shaken, 5);
+  // Back where the shake began, and moving on from there at its own speed.
+  const float y = At(*sheet).y;
+  EXPECT_LE(std::fabs(y - from.y), step + 1e-4f);
+  s.Step();
+  EXPECT_NEAR(std::fabs(At(*sheet).y - y), step, 1e-4f);
+}
+
+// The break, for a still sheet on its chain and a moving one with its gears, both placed by the spawner.
+TEST_F(SheetTest, ABrokenSheetShowsItsEffectAboveAndSendsBackEverythingHangingFromIt) {
+  for (float frequency : {-1.0f, 2.0f}) {
+    const bool moving = frequency > 1;
+    SCOPED_TRACE(moving ? "moving" : "still");
+    TargetScene t(31);
+    t.sheetLooks = {"only"};
+    t.Start();
+    t.Step();
+    Probe p(t);
+    t.gm->coinFrequency = 1;
+    t.gm->moveSheetFrequency = frequency;
+    t.gm->CreateSheetObject();
+    t.Step(40);
+    std::vector<GameObject*> sheets = t.SheetsInPlay();
+    ASSERT_FALSE(sheets.empty());
+    GameObject* o = sheets[0];
+    ASSERT_EQ(o->children().size(), moving ? 2u : 1u);
+    std::vector<GameObject*> hanging = o->children();
+    const int chains = t.pool->InStock("Chain"), gears = t.pool->InStock("Gear");
+    p.Touch(o->transform.position());
+    t.Step(2);
+    ASSERT_TRUE(o->inPoolStock);
+    std::vector<GameObject*> efx = t.InPlay("SheetEfx"), diamonds = t.InPlay("Diamond");
+    ASSERT_EQ(efx.size(), 1u);
+    ASSERT_EQ(diamonds.size(), 1u);
+    const Vector3 at = diamonds[0]->transform.position();  // the sheet's place when it left
+    EXPECT_EQ(efx[0]->transform.position(), (Vector3{at.x, at.y + 1.0f, 0}));
+    if (!moving) {
+      EXPECT_EQ(at.y, o->GetComponent<SheetController>()->posY);
+    }
+    EXPECT_TRUE(o->children().empty());
+    for (GameObject* h : hanging) {
+      EXPECT_TRUE(h->inPoolStock) << h->name;
+      EXPECT_NE(h->parent(), o);
+    }
+    EXPECT_EQ(t.pool->InStock("Chain"), chains + (moving ? 0 : 1));
+    EXPECT_EQ(t.pool->InStock("Gear"), gears + (moving ? 2 : 0));
+  }
+}
+
+TEST_F(SheetTest, TheBreakRollsAtMostOneDrop) {
+  struct Case {
+    float coin, power;
+    int powerCount, powerMax;
+    int diamonds, powerUps, powerCountAfter;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 3, 1, 0, 0},  // a diamond wins over a power-up
+      {0, 1, 0, 3, 0, 1, 1},  // no diamond: a power-up, counted
+      {0, 1, 3, 3, 0, 0, 3},  // the power-ups are at their most
+      {0, -1, 0, 3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "coin " << c.coin << " power " << c.power << " count " << c.powerCount);
+    TargetScene t(41);
+    t.sheetLooks = {"only"};
+    t.Start();
+    t.Step();
+    Probe p(t);
+    for (int round = 0; round < 8; ++round) {
+      t.gm->coinFrequency = c.coin;
+      t.gm->powerUpFrequency = c.power;
+      t.gm->PowerCount = c.powerCount;
+      t.gm->powerMax = c.powerMax;
+      GameObject* o = t.pool->Take("ShortSheet", true);
+      o->transform.SetPosition({8, 7.5f, 0});
+      p.Touch({8, 7.5f, 0});
+      p.Leave();
+      t.Step(2);
+      ASSERT_TRUE(o->inPoolStock);
+      int powers = 0;
+      for (const std::string& type : kPowerTypes) {
+        powers += static_cast<int>(t.InPlay(type).size());
+        t.ReturnAll(type);
+      }
+      EXPECT_EQ(static_cast<int>(t.InPlay("Diamond").size()), c.diamonds);
+      EXPECT_EQ(powers, c.powerUps);
+      EXPECT_EQ(t.gm->PowerCount, c.powerCountAfter);
+      t.ReturnAll("Diamond");
+      t.ReturnAll("SheetEfx");
+    }
+  }
+}
+
+TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
+  Begin();
+  s.gm->coinFrequency = 0.3f;
+  s.gm->powerUpFrequency = 0.5f;
+  s.gm->powerMax = 1 << 20;
+  const int rolls = 6000;
+  int diamonds = 0, powers = 0;
+  std::array<int, 5> kinds{};
+  for (int i = 0; i < rolls; ++i) {
+    RollDrop({5, 2, 0});
+    diamonds += static_cast<int>(s.InPlay("Diamond").size());
+    for (std::size_t k = 0; k < kPowerTypes.size(); ++k) {
+      const int n = static_cast<int>(s.InPlay(kPowerTypes[k]).size());
+      kinds[k] += n;
+      powers += n;
+      s.ReturnAll(kPowerTypes[k]);
+    }
+    s.ReturnAll("Diamond");
+  }
+  EXPECT_NEAR(diamonds / double(rolls), 0.3, 0.02);
+  EXPECT_NEAR(powers / double(rolls), 0.7 * 0.5, 0.02);
+  EXPECT_EQ(s.gm->PowerCount, powers) << "each power-up that came out is counted";
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    EXPECT_NEAR(kinds[k] / double(powers), 0.2, 0.03) << kPowerTypes[k];
+}
+
+TEST_F(SheetTest, AGearSpinsCounterClockwiseAt150DegreesASecond) {
+  Begin();
+  GameObject* gear = s.pool->Take("Gear", true);
+  ASSERT_NE(gear, nullptr);
+  s.Step(30);
+  EXPECT_NEAR(gear->transform.eulerAngles.z, 150.0f, 1e-2f);
+  EXPECT_EQ(gear->transform.eulerAngles.x, 0.0f);
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
