@@ -61,6 +61,10 @@ void RegisterPickups(BehaviourRegistry& registry) {
                      RidesInRange(m));
       });
   registry.Add<SuctionAreaController>("SuctionAreaController");
+  // A running kind refuses a second of its kind, so one effect object of each is the least that shows
+  // every pickup; without it the ability runs unseen.
+  for (const char* effect : {"SuperEfx", "SlowEfx", "GlassesLine", "CoinPowerEfx", "SuctionArea"})
+    registry.RequireStock(effect, 1, "a picked-up power-up shows its effect from the pool's stock");
 }
 
 }  // namespace Pellmora
