@@ -1,0 +1,109 @@
+// The cost of power-ups on the game's own scene, with the cube waiting before the run: a frame in which
+// a power-up is picked up, applied, undone and put back (Duration 0, so the whole path runs in one
+// contact), and a frame with the magnet's suction area pulling a dozen diamonds. Reports nanoseconds and
+// heap allocations per frame; allocating is an error, and the program then exits with status 1.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/game_scene.h"
+#include "app/runner.h"
+#include "bench/alloc_counter.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/pickups/collect_unit_controller.h"
+#include "gameplay/pickups/power_up_controller.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+namespace {
+
+bool steadyAllocated = false;
+
+const SceneFile& Scene() {
+  static const SceneLoad load = LoadGameScene();
+  if (!load.scene) {
+    std::fprintf(stderr, "pickups_bench: %s\n", load.error.c_str());
+    std::exit(2);
+  }
+  return *load.scene;
+}
+
+Vector3 CubeAt() { return World().FindWithTag("Player")->transform.position(); }
+
+void Report(benchmark::State& state, std::uint64_t allocations, const char* what) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  if (allocations != 0) {
+    steadyAllocated = true;
+    state.SkipWithError((std::string(what) + " allocated " + std::to_string(allocations) + " times").c_str());
+  }
+}
+
+void BM_PickupFrame(benchmark::State& state) {
+  GameManager::ResetProgramState();
+  Runner runner(Scene());
+  runner.Build(5);
+  const char* kinds[] = {"SlowPower", "GlassesPower", "MagnetPower", "CoinPower"};
+  int next = 0;
+  auto frame = [&] {
+    GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4], true);
+    if (power) {
+      power->GetComponent<PowerUpController>()->Duration = 0;
+      power->transform.SetPosition(CubeAt());
+      ++GameManager::Instance()->PowerCount;
+    }
+    runner.Step();
+  };
+  for (int i = 0; i < 100; ++i) frame();
+  const std::uint64_t before = Bench::HeapAllocations();
+  for (auto _ : state) frame();
+  Report(state, Bench::HeapAllocations() - before, "pickup frames");
+}
+
+void BM_MagnetFrame(benchmark::State& state) {
+  GameManager::ResetProgramState();
+  Runner runner(Scene());
+  runner.Build(5);
+  ObjectPool* pool = ObjectPool::Instance();
+  auto magnet = [&] {
+    if (GameObject* m = pool->Take("MagnetPower", true)) {
+      m->GetComponent<PowerUpController>()->Duration = 1e9f;
+      m->transform.SetPosition(CubeAt());
+    }
+  };
+  // Diamonds in a ring just inside the suction circle; each one collected comes straight back out.
+  auto frame = [&] {
+    for (int i = 0; i < 2; ++i)
+      if (GameObject* d = pool->Take("Diamond", true)) {
+        const float a = static_cast<float>(World().FrameCount() * 2 + i) * 0.9f;
+        d->transform.SetPosition(CubeAt() + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
+      }
+    runner.Step();
+  };
+  magnet();
+  for (int i = 0; i < 200; ++i) frame();
+  const int64_t coins = CoinWallet::Instance().AddedThisSession();
+  const std::uint64_t before = Bench::HeapAllocations();
+  for (auto _ : state) frame();
+  Report(state, Bench::HeapAllocations() - before, "magnet frames");
+  state.counters["diamonds_per_frame"] =
+      static_cast<double>(CoinWallet::Instance().AddedThisSession() - coins) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_PickupFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MagnetFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Pellmora
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Pellmora::steadyAllocated ? 1 : 0;
+}
