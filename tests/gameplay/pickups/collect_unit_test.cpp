@@ -41,7 +41,8 @@ TEST_P(OutOfRangeTest, AUnitGoesBackOnlyWhenTheCubeIsStrictlyMoreThanSixPast) {
 const float kJustPast = std::nextafter(6.0f, 7.0f);
 
 INSTANTIATE_TEST_SUITE_P(Gaps, OutOfRangeTest,
-                         ::testing::Values(RangeCase{"Diamond", 6.0f, false, 0}, RangeCase{"Diamond", kJustPast, true, 0},
+                         ::testing::Values(RangeCase{"Diamond", 6.0f, false, 0},
+                                           RangeCase{"Diamond", kJustPast, true, 0},
                                            RangeCase{"CoinPower", 6.0f, false, 1},
                                            RangeCase{"CoinPower", kJustPast, true, 0},
                                            RangeCase{"SlowPower", 9.0f, true, 0}));
