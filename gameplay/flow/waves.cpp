@@ -30,15 +30,15 @@ void GameManager::CreateSheetObject() {
   const float r = RightEdge();
   const int size = rng.Range(1, 4);
   std::array<float, 3> slots{r - 3, r - 2, r - 1};
-  int slotsLeft = 3;
+  std::size_t slotsLeft = slots.size();
   // Counts the sheets actually placed: one the pool could not give would never break, and the wave would
   // never end. The draws stay as they are whatever the pool gives.
   SheetCount = 0;
   for (int i = 1; i <= size; ++i) {
-    const int k = rng.Range(0, slotsLeft);
-    const float x = slots[static_cast<std::size_t>(k)];
+    const auto k = static_cast<std::size_t>(rng.Range(0, static_cast<int>(slotsLeft)));
+    const float x = slots[k];
     // No two sheets of a wave share a slot.
-    for (auto j = static_cast<std::size_t>(k); j + 1 < static_cast<std::size_t>(slotsLeft); ++j) slots[j] = slots[j + 1];
+    for (std::size_t j = k; j + 1 < slotsLeft; ++j) slots[j] = slots[j + 1];
     --slotsLeft;
 
     GameObject* object = Take(NameObjectArray[static_cast<std::size_t>(rng.Range(9, 11))]);

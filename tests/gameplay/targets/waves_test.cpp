@@ -144,7 +144,8 @@ class SheetWavePlay : public ::testing::Test {
     std::vector<GameObject*> sheets = s.SheetsInPlay();
     for (std::size_t i = spare; i < sheets.size(); ++i) {
       auto* sheet = sheets[i]->GetComponent<SheetController>();
-      for (int touch = 0; touch < 10 && !sheet->IsBroken(); ++touch) probe->TouchAndLeave(sheets[i]->transform.position());
+      for (int touch = 0; touch < 10 && !sheet->IsBroken(); ++touch)
+        probe->TouchAndLeave(sheets[i]->transform.position());
       ASSERT_TRUE(sheet->IsBroken());
     }
   }
