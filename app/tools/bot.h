@@ -3,9 +3,9 @@
 // objects are, how big their colliders are, and how they moved over the last frames. It never looks at
 // the generator. Once per frame, before the step, Decide says whether to tap in that step.
 //
-// Mode 0: tap when a dash through the next column at the cube's height clears every hazard there, with a
-// margin, allowing for how the hazards move; wait a little for a dash that also picks up the column's
-// pickup. Modes 1 and 2: tap when the dash meets a target before any hazard (a sheet's gears).
+// Mode 0: of the moments over the next two seconds at which a dash through the next column would
+// clear every hazard with a margin (allowing for how the hazards move, and for the cube's own bounce
+// meanwhile), take the one that picks up the column's pickup, else the lowest, else the soonest. Modes 1 and 2: tap when the dash meets a target before any hazard (a sheet's gears).
 //
 // The window's title screen runs one behind the menu as a demo. It allocates nothing after its first
 // frames (its buffers are reserved up front).
@@ -22,8 +22,7 @@ class GameObject;
 class PlayerController;
 
 struct BotSettings {
-  float margin = 0.08f;          // clearance kept from every hazard, world units
-  float pickupPatience = 0.45f;  // seconds before the column after which any safe dash is taken
+  float margin = 0.08f;  // clearance kept from every hazard, world units
 };
 
 class Bot {
@@ -43,11 +42,19 @@ class Bot {
     const GameObject* object;
     Vector2 position;
     Vector2 velocity;
-    int seen;  // frames in a row this object was seen
+    Vector2 acceleration;
+    bool accelerationKnown;  // a steady acceleration has been measured
+    float fallLow, fallHigh;  // the least and the most vertical acceleration measured so far
+    int seen;                 // frames in a row this object was seen
   };
   struct Body {
     Aabb box;
     Vector2 velocity;
+    Vector2 acceleration;
+    bool accelerationKnown;
+    float fallLow, fallHigh;
+    float originY;  // the object's own y, for telling when its motion turns
+    bool riding;    // a hazard carried by a target (a sheet's gear): it stops when the target lands
     Kind kind;
   };
   struct DashOutcome {
@@ -56,14 +63,34 @@ class Bot {
     bool hitsPickup = false;
   };
 
+  struct CubeShape {
+    Vector2 offset;      // the collider's centre from the cube's origin
+    float halfW, halfH;  // its half extents at scale 1
+  };
+  struct CubeMotion {
+    Vector3 position;
+    int dir = -1;
+    float force = 1;
+  };
+
   void Observe(const Engine& engine, float gameDt);
-  DashOutcome SimulateDash(const PlayerController& cube, float targetX, float gameDt, bool stopAtTarget) const;
+  void WatchCube(const PlayerController& cube, float gameDt);
+  static CubeShape ShapeOf(const PlayerController& cube);
+  static void BounceStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
+  static bool SurelyMet(const Body& target, const Aabb& cube, float time);
+  bool HitsHazard(const Aabb& box, float time) const;
+  DashOutcome SimulateDash(const PlayerController& cube, const CubeShape& shape, Vector3 start, float timeOffset,
+                           float targetX, float gameDt, bool stopAtTarget) const;
   uint8_t DecideCourse(const PlayerController& cube, float gameDt) const;
   uint8_t DecideTargets(const Engine& engine, const PlayerController& cube, float gameDt) const;
 
   BotSettings settings;
   std::vector<Track> tracks, lastTracks;
   std::vector<Body> bodies;
+  CubeMotion cubeMotion;
+  bool cubeSeen = false;
+  bool lastCubeDashing = false;
+  float lastDt = 0;
   int sceneLoads = -1;
   float sinceTap = 1e9f;  // seconds of game time since the bot last tapped
   int taps = 0;

@@ -1,0 +1,91 @@
+// The invariants hold through ordinary play in every mode, and each one, broken on purpose, is named.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "app/runner.h"
+#include "app/tools/bot.h"
+#include "app/tools/invariants.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/services/object_pool.h"
+#include "tests/app/game_scene_support.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+// A run of the game's scene in `mode`, played by the bot for `frames` frames with the invariants
+// checked after every one.
+class Played {
+ public:
+  Played(const SceneFile& scene, int mode, int frames) : runner(scene) {
+    FreshProgram();
+    runner.Build(9);
+    runner.PressButton(ModeButton(mode));
+    for (int i = 0; i < frames; ++i) {
+      runner.engine().input.Clear();
+      if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+      runner.Step(false);
+      if (!checker.Check(runner.engine())) {
+        ADD_FAILURE() << "frame " << i + 1 << ": " << checker.Failure();
+        break;
+      }
+    }
+  }
+  Runner runner;
+  Bot bot;
+  InvariantChecker checker;
+};
+
+GameObject* FirstPooled(bool inStock) {
+  GameObject* found = nullptr;
+  ObjectPool::Instance()->ForEachOwned([&](const std::string&, GameObject* o) {
+    if (!found && o->inPoolStock == inStock) found = o;
+  });
+  return found;
+}
+
+TEST(Invariants, EachBrokenRuleIsNamed) {
+  const SceneFile* scene = GameSceneFile();
+  ASSERT_TRUE(scene);
+  struct Case {
+    const char* rule;
+    int mode;
+    std::function<void(Engine&)> breakIt;
+    const char* says;
+  } cases[] = {
+      {"power count", 0, [](Engine&) { ++GameManager::Instance()->PowerCount; }, "PowerCount is"},
+      {"sheet count", 1, [](Engine&) { GameManager::Instance()->SheetCount += 5; }, "SheetCount is"},
+      {"boss count", 2, [](Engine&) { GameManager::Instance()->BossCount += 1; }, "BossCount is"},
+      {"finite", 0,
+       [](Engine&) {
+         GameManager::Instance()->playerController->transform().SetPosition(
+             {std::numeric_limits<float>::quiet_NaN(), 1, 0});
+       },
+       "position: object \"Player\""},
+      {"in play", 0, [](Engine&) { FirstPooled(false)->SetActive(false); }, "neither in stock nor in play"},
+      {"in stock", 1, [](Engine&) { FirstPooled(true)->SetActive(true); }, "is in stock but active"},
+      {"time scale", 2, [](Engine& e) { e.SetTimeScale(0.3f); }, "time scale: 0.3"},
+      {"milestone", 0, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+       "milestones: none is left ahead"},
+  };
+  for (const Case& c : cases) {
+    Played run(*scene, c.mode, 120);
+    ASSERT_TRUE(run.checker.Check(run.runner.engine())) << c.rule << ": " << run.checker.Failure();
+    c.breakIt(run.runner.engine());
+    EXPECT_FALSE(run.checker.Check(run.runner.engine())) << c.rule;
+    EXPECT_NE(run.checker.Failure().find(c.says), std::string::npos) << c.rule << ": " << run.checker.Failure();
+  }
+}
+
+TEST(Invariants, HoldThroughPlayInEveryMode) {
+  const SceneFile* scene = GameSceneFile();
+  ASSERT_TRUE(scene);
+  for (int mode = 0; mode < 3; ++mode) Played run(*scene, mode, 2000);
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
