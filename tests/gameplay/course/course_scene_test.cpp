@@ -2,6 +2,8 @@
 // stock covers a long run, and a frame of mode 0 allocates nothing once under way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -66,7 +68,8 @@ TEST_F(GameSceneCourse, ALongRideKeepsEveryPooledObjectInStockOrInPlayAndCountsI
     ASSERT_FALSE(Cube()->IsDie()) << "frame " << frame;
     if (GameManager::mileStones != lastColumn) {
       const float gap = GameManager::mileStones - lastColumn;
-      ASSERT_TRUE(gap == 4 || gap == 5) << "frame " << frame << ": " << gap;
+      // Far along the course a float x carries rounding: 4 or 5 within a hair.
+      ASSERT_TRUE(std::abs(gap - 4) < 1e-3f || std::abs(gap - 5) < 1e-3f) << "frame " << frame << ": " << gap;
       lastColumn = GameManager::mileStones;
       ++columns;
     }
