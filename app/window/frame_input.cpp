@@ -25,6 +25,11 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
           e.window.event == SDL_WINDOWEVENT_MINIMIZED)
         in.suspend = true;
+      // Coming back within the same batch cancels it: a new window is hidden and shown again while it
+      // is mapped, before the player has seen anything.
+      if (!in.background && (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             e.window.event == SDL_WINDOWEVENT_RESTORED))
+        in.suspend = false;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a touch's copy: the finger event counted it

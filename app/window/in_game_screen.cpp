@@ -39,15 +39,19 @@ void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float t
 void DrawScoreAndCoins(UiContext& ui) {
   Canvas& c = ui.canvas;
   char text[48];
-  BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kInk);
+  // Dark cards under the numbers keep them readable over sky, stone and sheet alike.
+  const SDL_Color card = Palette::WithAlpha(Palette::kInk, 120);
+  c.Rect(12, 12, 150, 94, card);
+  BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kYellow);
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ScoreKeeper::Instance().Current()));
   BitmapFont::Draw(c, text, 27, 39, 6, Palette::WithAlpha(Palette::kInk, 110));
   BitmapFont::Draw(c, text, 24, 36, 6, Palette::kWhite);
   std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best()));
-  BitmapFont::Draw(c, text, 24, 86, 2, Palette::kInk);
+  BitmapFont::Draw(c, text, 24, 86, 2, Palette::kWhite);
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(CoinWallet::Instance().Total()));
   float w = BitmapFont::Width(text, 4);
   float x = ui.width - 96 - w;
+  c.Rect(x - 46, 16, w + 62, 58, card);
   BitmapFont::Draw(c, text, x + 2, 30, 4, Palette::WithAlpha(Palette::kInk, 110));
   BitmapFont::Draw(c, text, x, 28, 4, Palette::kWhite);
   SmallGem(c, x - 24, 42, 12);

@@ -362,13 +362,15 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
   if (DetailHas(look.detail, "hills")) {
     // Two humps per look, their crests at different heights, meeting the neighbour at the ends.
     constexpr int kSteps = 24;
-    SDL_Color shade = Palette::Shade(fill, -0.12f);
     for (int i = 0; i < kSteps; ++i) {
       float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
       auto crest = [&](float t) { return pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) * (t < 0.5f ? 0.8f : 1.0f)) ; };
       float u0 = pen.x0 + pen.w * t0, u1 = pen.x0 + pen.w * t1;
       float v0 = std::max(pen.y0, crest(t0)), v1 = std::max(pen.y0, crest(t1));
-      pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, v1), pen.At(u0, v0), i % 6 < 3 ? fill : shade);
+      pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, v1), pen.At(u0, v0), fill);
+      // A lit band along the crest gives the hills some roundness.
+      float band = pen.h * 0.06f;
+      pen.canvas.Quad(pen.At(u0, v0 - band), pen.At(u1, v1 - band), pen.At(u1, v1), pen.At(u0, v0), Palette::Shade(fill, 0.15f));
       if (pen.stroke > 0) pen.Seg(u0, v0, u1, v1, pen.stroke, line);
     }
     return;
@@ -402,13 +404,16 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
   float px = std::max(1.5f, pen.unitPx * 0.035f);
   SDL_Color crack = Palette::kInk;
   for (int k = 0; k < cracks; ++k) {
-    // Each crack starts at an edge and zigzags inward; its points come from the look's own seed so a
-    // sheet keeps the same cracks from frame to frame.
-    uint32_t s = static_cast<uint32_t>(k) * 31u + 7u;
-    float u = pen.x0 + pen.w * (0.15f + 0.7f * Hash01(s, 1)), v = k % 2 ? pen.y1 : pen.y0;
-    float dv = (k % 2 ? -1.0f : 1.0f) * pen.h / 4.0f;
+    // Each crack runs in from a side edge in three short jags; its points come from the crack's own
+    // number, so a sheet keeps the same cracks from frame to frame and more damage adds new ones.
+    uint32_t c = static_cast<uint32_t>(k) * 31u + 7u;
+    bool fromRight = k % 2 == 1;
+    float u = fromRight ? pen.x1 : pen.x0;
+    float v = pen.y0 + pen.h * (0.12f + 0.76f * Hash01(c, 1));
+    float du = (fromRight ? -1.0f : 1.0f) * pen.w * 0.28f;
     for (int j = 0; j < 3; ++j) {
-      float nu = u + pen.w * (Hash01(s, 2 + j) - 0.5f) * 0.3f, nv = v + dv;
+      float nu = u + du * (0.8f + 0.4f * Hash01(c, 2 + j));
+      float nv = v + (Hash01(c, 6 + j) - 0.5f) * pen.w * 0.7f;
       pen.Seg(u, v, nu, nv, px * (1.4f - 0.3f * static_cast<float>(j)), crack);
       u = nu;
       v = nv;

@@ -175,7 +175,10 @@ int WindowApp::Run() {
   while (!quit) {
     PumpEvents();
     double now = Now();
-    if (timed && taps.TapsIn(runner->FramesStepped() + 1)) dashPending = true;
+    if (timed) {
+      pending.suspend = false;  // a timed run is not watched: it never pauses itself
+      if (taps.TapsIn(runner->FramesStepped() + 1)) dashPending = true;
+    }
     int stepped = Tick(now - last);
     last = now;
     if (stepped > 0 || !drawn || paused) {
@@ -193,7 +196,8 @@ int WindowApp::Run() {
 }
 
 int WindowApp::RunScreenshot() {
-  runner->PressButton(ModeButton(options.mode));
+  // With --frames 0 the picture is the start screen, before any button is pressed.
+  if (options.frames > 0) runner->PressButton(ModeButton(options.mode));
   SyncScreen();
   TapSchedule taps(options.tapAt, options.tapEvery);
   for (int64_t frame = 1; frame <= options.frames; ++frame) {

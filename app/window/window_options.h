@@ -1,7 +1,8 @@
 #pragma once
 // The window's command-line flags. Header only and free of SDL, so the option parser (built without the
 // window) can hand it every flag it does not know:
-//   --screenshot FILE.png  write the frame after --frames frames as PNG, then quit
+//   --screenshot FILE.png  write the frame after --frames frames as PNG, then quit (--frames 0: the
+//                          start screen)
 //   --data-dir DIR         save progress in DIR instead of the user's data folder
 //   --stats                print start-up and frame timings when the window closes
 #include <string>

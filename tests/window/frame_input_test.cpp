@@ -83,6 +83,15 @@ TEST(FrameInput, LeavingTheWindowSuspends) {
     EXPECT_TRUE(in.suspend) << int(w);
     EXPECT_FALSE(in.background);
   }
+  // A new window is hidden and shown again while it is mapped: no pause for that.
+  FrameInput mapped;
+  for (Uint8 w : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = w;
+    GatherInput(e, 1280, 720, mapped);
+  }
+  EXPECT_FALSE(mapped.suspend);
   SDL_Event bg{};
   bg.type = SDL_APP_WILLENTERBACKGROUND;
   FrameInput in;
