@@ -11,9 +11,8 @@
 #include "app/tools/bot.h"
 #include "app/tools/invariants.h"
 #include "app/tools/replay.h"
-#include "app/tools/state_hash.h"
+#include "app/tools/replay_driver.h"
 #include "app/tools/trace.h"
-#include "platform/services/coin_wallet.h"
 
 namespace Pellmora {
 
@@ -24,23 +23,6 @@ MenuAction StartAction(int mode) {
     case 1: return MenuAction::StartMode1;
     case 2: return MenuAction::StartMode2;
     default: return MenuAction::StartMode0;
-  }
-}
-
-void ApplyMenu(Runner& runner, MenuAction action) {
-  MenuLayer* menu = runner.Menu();
-  switch (action) {
-    case MenuAction::StartMode0: runner.PressButton(ModeButton(0)); break;
-    case MenuAction::StartMode1: runner.PressButton(ModeButton(1)); break;
-    case MenuAction::StartMode2: runner.PressButton(ModeButton(2)); break;
-    case MenuAction::Restart:
-      if (menu) menu->RestartAction();
-      break;
-    case MenuAction::End:
-      if (menu) menu->EndAction();
-      break;
-    case MenuAction::None:
-    case MenuAction::Count: break;
   }
 }
 
@@ -100,17 +82,18 @@ int RunToolSession(const Options& options) {
   CapStock(*load.scene, header.stockCap);
 
   Runner runner(*load.scene);
-  if (replay)
-    runner.SetFrameTime(header.buildDt);
-  else if (options.dt)
-    runner.SetFrameTime(*options.dt);
-  runner.Build(header.seed);
-  header.buildDt = runner.FrameTime();
+  std::optional<ReplayPlayer> player;
+  if (replay) {
+    player.emplace(std::move(*replay), runner);
+  } else {
+    if (options.dt) runner.SetFrameTime(*options.dt);
+    runner.Build(header.seed);
+    header.buildDt = runner.FrameTime();
+  }
   Engine& engine = runner.engine();
-  const int64_t coinBase = CoinWallet::Instance().Total();
 
-  std::optional<ReplayRecorder> recorder;
-  if (!tools.recordPath.empty()) recorder.emplace(header);
+  std::optional<RunRecorder> recorder;
+  if (!tools.recordPath.empty()) recorder.emplace(header, engine);
   std::unique_ptr<EventTrace> trace;
   if (!tools.tracePath.empty()) {
     trace = std::make_unique<EventTrace>(tools.tracePath, engine);
@@ -119,58 +102,47 @@ int RunToolSession(const Options& options) {
       return 2;
     }
   }
-  const bool useBot = tools.bot || tools.soak;
-  const bool restart = !replay && (options.restart || tools.soak);
+  const bool restart = !player && (options.restart || tools.soak);
   std::optional<Bot> bot;
-  if (useBot) bot.emplace();
+  if (tools.bot || tools.soak) bot.emplace();
   std::optional<InvariantChecker> invariants;
   if (tools.soak || tools.stockCap >= 0) invariants.emplace();
   TapSchedule taps(options.tapAt, options.tapEvery);
 
-  const int64_t frames = replay ? replay->TotalFrames() : options.frames;
+  const int64_t frames = player ? player->Reader().TotalFrames() : options.frames;
   MenuAction pending = StartAction(header.mode);
   int restartSeenForLoad = -1;
   int status = 0;
   const float frameTime = runner.FrameTime();
   for (int64_t frame = 1; frame <= frames; ++frame) {
-    ReplayFrame f;
-    if (replay) {
-      replay->Next(f);
-    } else {
-      f.dt = frameTime;
-      f.menu = pending;
-      pending = MenuAction::None;
-    }
     if (trace) trace->BeginFrame(frame);
-    ApplyMenu(runner, f.menu);
-    if (!replay) {
+    if (player) {
+      if (!player->StepOne() && player->WentAnotherWay()) {
+        const ReplayReader& r = player->Reader();
+        const ReplayHash& want = *r.FirstMismatch();
+        uint32_t lastMatch = 0;
+        for (const ReplayHash& h : r.Hashes())
+          if (h.frame < want.frame) lastMatch = h.frame;
+        std::fprintf(stderr,
+                     "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the "
+                     "file holds %s); it last matched at frame %u\n",
+                     tools.replayPath.c_str(), want.frame, Hex(r.ActualAtMismatch()).c_str(), Hex(want.hash).c_str(),
+                     lastMatch);
+        status = 1;
+        break;
+      }
+    } else {
+      ReplayFrame f{frameTime, 0, pending};
+      pending = MenuAction::None;
       if (taps.TapsIn(frame)) f.buttons |= ReplayFrame::kMouse;
       if (bot) f.buttons |= bot->Decide(engine, f.dt);
-    }
-    if (f.buttons & ReplayFrame::kMouse) engine.input.PressMouse(0);
-    if (f.buttons & ReplayFrame::kSpace) engine.input.PressKey(KeyCode::Space);
-    runner.SetFrameTime(f.dt);
-    runner.Step(false);
-    const auto stepped = static_cast<uint32_t>(frame);
-
-    if (recorder) {
-      recorder->AddFrame(f);
-      if (recorder->WantsHash(stepped)) recorder->StoreHash(stepped, StateHash(engine, coinBase));
+      if (recorder) recorder->Record(f);
+      ApplyReplayFrame(runner, f);
+      runner.SetFrameTime(f.dt);
+      runner.Step(false);
+      if (recorder) recorder->AfterStep(engine, static_cast<uint32_t>(frame));
     }
     if (trace) trace->AfterStep();
-    if (replay && !replay->CheckHash(stepped, StateHash(engine, coinBase))) {
-      const ReplayHash& want = *replay->FirstMismatch();
-      uint32_t lastMatch = 0;
-      for (const ReplayHash& h : replay->Hashes())
-        if (h.frame < want.frame) lastMatch = h.frame;
-      std::fprintf(stderr,
-                   "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the file "
-                   "holds %s); it last matched at frame %u\n",
-                   tools.replayPath.c_str(), want.frame, Hex(replay->ActualAtMismatch()).c_str(),
-                   Hex(want.hash).c_str(), lastMatch);
-      status = 1;
-      break;
-    }
     if (invariants && !invariants->Check(engine)) {
       std::fprintf(stderr, "pellmora: invariant broken at frame %lld (mode %d, seed %llu): %s\n",
                    static_cast<long long>(frame), header.mode, static_cast<unsigned long long>(header.seed),
@@ -190,7 +162,7 @@ int RunToolSession(const Options& options) {
 
   std::string line = runner.Summary().Line();
   if (bot) line += " taps=" + std::to_string(bot->Taps());
-  if (replay) line += " hashes_checked=" + std::to_string(replay->HashesChecked());
+  if (player) line += " hashes_checked=" + std::to_string(player->Reader().HashesChecked());
   std::printf("%s\n", line.c_str());
   if (recorder) {
     std::string error;

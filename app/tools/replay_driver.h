@@ -1,0 +1,51 @@
+#pragma once
+// Records a run driven through a runner, and plays a replay through one: the one way that the headless
+// tools and the window record and play runs, so that a run recorded in the window plays back headless,
+// hash for hash. A recording starts right after Runner::Build(seed) on a new runner; before each step the
+// driver records the frame it applies (its menu action, its buttons, its delta time).
+#include <cstdint>
+#include <string>
+
+#include "app/tools/replay.h"
+
+namespace Pellmora {
+
+class Engine;
+class Runner;
+
+// Applies a frame's menu action (through the menu layer) and presses its buttons; the caller then steps
+// the runner by frame.dt.
+void ApplyReplayFrame(Runner& runner, const ReplayFrame& frame);
+
+class RunRecorder {
+ public:
+  // Right after the runner's Build: the coins the run begins with are the hash's base.
+  RunRecorder(const ReplayHeader& header, const Engine& engine);
+  void Record(const ReplayFrame& frame);                        // the frame about to be stepped
+  void AfterStep(const Engine& engine, uint32_t framesStepped);  // stores the state hash when it is due
+  bool Save(const std::string& path, std::string& error) const { return recorder.Save(path, error); }
+  uint32_t Frames() const { return recorder.Frames(); }
+
+ private:
+  ReplayRecorder recorder;
+  int64_t coinBase;
+};
+
+class ReplayPlayer {
+ public:
+  // Builds the runner with the replay's seed and build step; `runner` must be new.
+  ReplayPlayer(ReplayReader reader, Runner& runner);
+  // Plays one frame and checks its hash; false once the replay is over or has gone another way.
+  bool StepOne();
+  bool Finished() const { return reader.FramesRead() >= reader.TotalFrames(); }
+  bool WentAnotherWay() const { return reader.FirstMismatch().has_value(); }
+  const ReplayReader& Reader() const { return reader; }
+  uint32_t FramesPlayed() const { return reader.FramesRead(); }
+
+ private:
+  ReplayReader reader;
+  Runner& runner;
+  int64_t coinBase = 0;
+};
+
+}  // namespace Pellmora

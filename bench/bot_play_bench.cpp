@@ -1,0 +1,99 @@
+// Headless play with the bot, per mode, on the game's own scene: frames per second (items per second),
+// and heap allocations per frame once play is under way, which must be 0 (the program then exits with
+// status 1). A death ends the run; a new one is built and warmed up outside the measurement. Instructions
+// per frame come from tools/callgrind.sh (see the README, "Benchmarks").
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/game_scene.h"
+#include "app/runner.h"
+#include "app/tools/bot.h"
+#include "bench/alloc_counter.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+namespace {
+
+constexpr int kWarmUpFrames = 300;
+bool steadyAllocated = false;
+
+const SceneFile& Scene() {
+  static const SceneLoad load = LoadGameScene();
+  if (!load.scene) {
+    std::fprintf(stderr, "bot_play_bench: %s\n", load.error.c_str());
+    std::exit(2);
+  }
+  return *load.scene;
+}
+
+struct Play {
+  std::unique_ptr<Runner> runner;
+  Bot bot;
+  void Start(int mode, uint64_t seed) {
+    runner.reset();
+    GameManager::ResetProgramState();
+    ScoreKeeper::Instance().ResetAll();
+    CoinWallet::Instance().ResetAll();
+    runner = std::make_unique<Runner>(Scene());
+    runner->Build(seed);
+    runner->PressButton(ModeButton(mode));
+    bot = Bot();
+    for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+  }
+  void Frame() {
+    Engine& e = runner->engine();
+    if (bot.Decide(e, runner->FrameTime())) e.input.PressMouse(0);
+    runner->Step(false);
+  }
+  bool Dead() const {
+    const GameManager* gm = GameManager::Instance();
+    return !gm || !gm->playerController || gm->playerController->IsDie();
+  }
+};
+
+void BM_BotPlay(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  Play play;
+  uint64_t seed = 1;
+  play.Start(mode, seed);
+  std::uint64_t allocations = 0, runs = 1;
+  for (auto _ : state) {
+    std::uint64_t before = Bench::HeapAllocations();
+    play.Frame();
+    allocations += Bench::HeapAllocations() - before;
+    if (play.Dead()) {
+      state.PauseTiming();
+      play.Start(mode, ++seed);
+      ++runs;
+      state.ResumeTiming();
+    }
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["runs"] = static_cast<double>(runs);
+  if (allocations != 0) {
+    steadyAllocated = true;
+    state.SkipWithError(("steady frames allocated " + std::to_string(allocations) + " times").c_str());
+  }
+}
+
+BENCHMARK(BM_BotPlay)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Pellmora
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Pellmora::steadyAllocated ? 1 : 0;
+}
