@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/menu_layer.h"
+#include "app/tools/bot.h"
+#include "bench/alloc_counter.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
@@ -188,6 +190,7 @@ TEST_F(WindowAppTest, HidingOrMinimisingPausesAndTheKeysToggleIt) {
 struct ModeCase {
   const char* button;
   int mode;
+  bool botTaps;  // whether the autoplayer taps in the steady-play test (a sheet's gears end blind runs)
 };
 
 class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -229,7 +232,8 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
-                         ::testing::Values(ModeCase{"Mode1Btn", 0}, ModeCase{"Mode2Btn", 1}, ModeCase{"Mode3Btn", 2}),
+                         ::testing::Values(ModeCase{"Mode1Btn", 0, true}, ModeCase{"Mode2Btn", 1, false},
+                                           ModeCase{"Mode3Btn", 2, true}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return "mode" + std::to_string(info.param.mode); });
 
 TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
@@ -295,6 +299,31 @@ TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
   GameManager::SetGameCount(1);
   app->Tick(0);
   EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
+}
+
+// Once play is under way, stepping and drawing a frame takes nothing from the heap.
+TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
+  Open();
+  Press(GetParam().button);
+  Bot bot;  // taps the way a decent player would, so the run goes on
+  auto frame = [&](int) {
+    if (bot.Decide(app->GetRunner().engine(), static_cast<float>(Frame())) && GetParam().botTaps) ClickAt({640, 500});
+    app->Tick(Frame());
+    app->Draw();
+  };
+  for (int i = 0; i < 60; ++i) frame(i);  // the pooled objects in play have been out once, the lists have grown
+  // Frames of play only: the frame in which a run ends writes the saved progress, which may allocate.
+  uint64_t allocated = 0;
+  int counted = 0;
+  for (int i = 0; i < 90 && State() == GameState::Playing; ++i) {
+    const auto before = Bench::HeapAllocations();
+    frame(i);
+    if (State() != GameState::Playing) break;
+    allocated += Bench::HeapAllocations() - before;
+    ++counted;
+  }
+  EXPECT_GT(counted, 20);
+  EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
 }
 
 // The real program, as a player or a script starts it.
