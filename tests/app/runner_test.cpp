@@ -1,6 +1,7 @@
 // The headless runner: the command line refuses bad input with exit status 2, a run replays alike from
 // its seed and taps, --restart plays on through reloads, and steady play allocates nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 Exit RunBinary(const std::string& args) {
   auto dir = std::filesystem::temp_directory_path();
-  auto out = dir / "pellmora_runner_test.out", err = dir / "pellmora_runner_test.err";
+  // ctest runs each test in its own process, side by side: each keeps its own files.
+  std::string stem = "pellmora_runner_test." + std::to_string(getpid());
+  auto out = dir / (stem + ".out"), err = dir / (stem + ".err");
   std::string cmd = std::string(PELLMORA_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
   int raw = std::system(cmd.c_str());
   Exit e;
@@ -84,7 +87,7 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndTheLoadersMessage) {
   std::size_t at = text.find(find);
   ASSERT_NE(at, std::string::npos);
   text.replace(at, find.size(), "\"speedVer\": -1");
-  auto file = std::filesystem::temp_directory_path() / "pellmora_faulty.scene.json";
+  auto file = std::filesystem::temp_directory_path() / ("pellmora_faulty." + std::to_string(getpid()) + ".scene.json");
   { std::ofstream(file) << text; }
   Exit e = RunBinary("--headless --frames 10 --scene " + file.string());
   std::filesystem::remove(file);

@@ -1,6 +1,7 @@
 // Building a checked scene: objects in the file's order, made not live, given their parts and fields,
 // then awakened; the pool filled right after its object; a reload builds it all again from memory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <filesystem>
@@ -97,7 +98,8 @@ TEST_F(SceneBuild, PooledObjectsAreNamedAfterTheirTypeAndWaitInStock) {
 
 TEST_F(SceneBuild, AReloadBuildsEverythingAnewFromMemory) {
   // Read from a file that is gone by the time of the reload: the reload does not read it again.
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "pellmora_reload_test.scene.json";
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                ("pellmora_reload_test." + std::to_string(getpid()) + ".scene.json");
   { std::ofstream(file) << kTestScene; }
   SceneLoad load = ReadSceneFile(file.string(), TestRegistry());
   std::filesystem::remove(file);
