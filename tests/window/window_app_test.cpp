@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -347,6 +348,33 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2));
+
+// A real X window: the program plays a timed run and writes a screenshot under Xvfb.
+TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = FreshDir("xvfb");
+  fs::path out = dir / "stats.txt", png = dir / "shot.png";
+  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                          std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
+  std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
+  ASSERT_EQ(std::system(play.c_str()), 0) << play;
+  std::string stats;
+  if (FILE* f = std::fopen(out.string().c_str(), "r")) {
+    char line[512] = {};
+    if (std::fgets(line, sizeof line, f)) stats = line;
+    std::fclose(f);
+  }
+  EXPECT_NE(stats.find("frames=30 "), std::string::npos) << stats;
+
+  std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "'";
+  ASSERT_EQ(std::system(shot.c_str()), 0) << shot;
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  EXPECT_GT(DistinctColours(s), 40);
+  SDL_FreeSurface(s);
+}
 
 TEST(WindowBinary, RefusesAScreenshotThatIsNotPng) {
   std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + PELLMORA_BINARY + "' --screenshot shot.bmp 2>/dev/null";
