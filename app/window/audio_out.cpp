@@ -1,8 +1,40 @@
 #include "app/window/audio_out.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace Pellmora {
+
+namespace {
+
+// The audio libraries under SDL print pages of their own complaints when there is no device; the player
+// gets our one line instead. Standard error is pointed at /dev/null while the device is looked for.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved = dup(2);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved >= 0) {
+      dup2(saved, 2);
+      close(saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved = -1;
+};
+
+}  // namespace
 
 AudioOut::~AudioOut() {
   if (device) SDL_CloseAudioDevice(device);
@@ -10,7 +42,12 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  int started;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (started != 0) {
     std::fprintf(stderr, "pellmora: no audio (%s); playing silently\n", SDL_GetError());
     return false;
   }
@@ -25,7 +62,10 @@ bool AudioOut::Open() {
   bank = std::make_unique<SoundBank>(SynthesiseSounds(want.freq));
   mixer = std::make_unique<Mixer>(*bank);
   mixer->SetMuted(muted);
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  {
+    QuietStderr quiet;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
   if (!device) {
     std::fprintf(stderr, "pellmora: no audio device (%s); playing silently\n", SDL_GetError());
     mixer.reset();

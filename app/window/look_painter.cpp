@@ -504,7 +504,7 @@ void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m
     // "x2" in the tiny font, centred on the badge.
     float fontPx = std::max(1.0f, s * pen.unitPx / 4.0f);
     Pt c = pen.At(cx, cy);
-    BitmapFont::DrawCentred(pen.canvas, "X2", c.x, c.y - BitmapFont::Height(fontPx) * 0.5f, fontPx, ink);
+    BitmapFont::DrawCentred(pen.canvas, "X2", c.x, c.y - BitmapFont::Height(fontPx) * 0.5f, fontPx, edge);
   } else {
     pen.Ellipse(cx, cy, s * 0.4f, s * 0.4f, ink);
   }

@@ -21,7 +21,7 @@ PowerUpTimers::PowerUpTimers() {
   kinds[kMagnet].type = "MagnetPower";
   kinds[kMagnet].label = "MAGNET";
   kinds[kCoin].type = "CoinPower";
-  kinds[kCoin].label = "COINS X2";
+  kinds[kCoin].label = "COINS";
 }
 
 void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
