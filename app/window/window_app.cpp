@@ -66,6 +66,8 @@ int WindowApp::Open() {
     std::fprintf(stderr, "pellmora: %s\n", scene.error.c_str());
     return 2;
   }
+  // Sharp on high-DPI screens: the window asks for the full pixel count and the logical size scales.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
     return 1;
@@ -84,6 +86,7 @@ int WindowApp::Open() {
     progress.emplace(*folder);
     muted = progress->Load();
   }
+  keepsProgress = !screenshot;  // a scripted picture shows the saved progress but never changes it
   // A screenshot is silent: it runs faster than real time and nobody listens.
   if (!screenshot && audio.Open()) SoundPlayer::Instance().SetBackend(&audio);
   audio.SetMuted(muted);
@@ -334,7 +337,7 @@ void WindowApp::ToggleFullScreen() {
 }
 
 void WindowApp::SaveProgress() {
-  if (progress) progress->Save(muted);
+  if (progress && keepsProgress) progress->Save(muted);
 }
 
 void WindowApp::OnGameStateChanged(GameState newState, GameState /*oldState*/) {

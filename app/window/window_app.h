@@ -113,6 +113,7 @@ class WindowApp : private UiHost {
   FramePacer pacer{1.0 / 30.0};
   AudioOut audio;
   std::optional<Progress> progress;
+  bool keepsProgress = true;
 
   StartScreen startScreen;
   InGameScreen inGameScreen;

@@ -1,0 +1,46 @@
+#include "app/window/window_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace Pellmora {
+namespace {
+
+OptionsParse Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "pellmora");
+  return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
+  OptionsParse p = Parse({"--screenshot", "out/shot.png", "--data-dir", "/tmp/x", "--stats", "--mode", "2"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.window.screenshotPath, "out/shot.png");
+  EXPECT_EQ(p.options.window.dataDir, "/tmp/x");
+  EXPECT_TRUE(p.options.window.stats);
+  EXPECT_EQ(p.options.mode, 2);
+}
+
+TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* flag;
+  } cases[] = {
+      {{"--screenshot", "shot.bmp"}, "--screenshot"},
+      {{"--screenshot", ".png"}, "--screenshot"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--stats", "--stats"}, "--stats"},
+  };
+  for (const Case& c : cases) {
+    OptionsParse p = Parse(c.args);
+    EXPECT_NE(p.error.find(c.flag), std::string::npos) << c.args[0] << ": \"" << p.error << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace Pellmora
