@@ -122,6 +122,7 @@ void WindowApp::PumpEvents() {
 
 void WindowApp::HandleEvent(const SDL_Event& e) {
   GatherInput(e, kLogicalWidth, kLogicalHeight, pending);
+  redraw = true;  // a resize, an expose, a key: the picture may need to change
 }
 
 int WindowApp::Tick(double realSeconds) {
@@ -184,13 +185,15 @@ int WindowApp::Run() {
     }
     int stepped = Tick(now - last);
     last = now;
-    if (stepped > 0 || !drawn || paused) {
+    // A paused game is drawn again only when something happened: it costs nothing while left alone.
+    if (stepped > 0 || !drawn || redraw) {
       Draw();
       drawn = true;
+      redraw = false;
     }
     if (timed && runner->FramesStepped() >= options.frames) break;
     // Sleep until the next step is due, but wake for input at once.
-    double wait = paused ? 0.05 : pacer.UntilNextStep();
+    double wait = paused ? 0.5 : pacer.UntilNextStep();
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();

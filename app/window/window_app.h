@@ -130,6 +130,7 @@ class WindowApp : private UiHost {
   bool fullScreen = false;
   bool dashPending = false, spacePending = false;
   bool restartAsked = false;
+  bool redraw = false;  // an event came in since the last drawn frame
   int sceneLoadSeen = -1;
   int64_t dashTaps = 0;
   double uiTime = 0;  // real seconds the window has run, for on-screen motion

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/game_scene.h"
 #include "app/menu_layer.h"
 #include "app/tools/bot.h"
 #include "bench/alloc_counter.h"
@@ -344,6 +345,19 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   EXPECT_EQ(s->w, 1280);
   EXPECT_EQ(s->h, 720);
   EXPECT_GT(DistinctColours(s), 40);
+  // The cube shows in the first character's colour (the fresh data folder picks character 1).
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
+  ASSERT_NE(look, nullptr);
+  const SDL_Color cube = Palette::ToSdl(look->fill);
+  int near = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      SDL_Color c = PixelAt(s, x, y);
+      near += std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+    }
+  EXPECT_GT(near, 400) << "pixels in the cube's colour";
   SDL_FreeSurface(s);
 }
 
