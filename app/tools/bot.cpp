@@ -16,6 +16,8 @@ namespace {
 constexpr float kTeleportSpeed = 25.0f;
 // More than the boss's fall or rise: the rest is a bounce, a turn or a shake.
 constexpr float kSteadyAcceleration = 20.0f;
+// Less than this is rounding, not acceleration: the object moves at a steady speed.
+constexpr float kNoAcceleration = 0.5f;
 // Targets turn where they meet these heights (a sheet's travel, the boss's bounce), so a prediction
 // that takes one past them is not trusted.
 constexpr float kTurnLow = 0.5f, kTurnHigh = 4.5f;
@@ -24,6 +26,8 @@ constexpr float kTurnLow = 0.5f, kTurnHigh = 4.5f;
 constexpr float kTargetInset = 0.15f;
 // How far ahead the course is planned, and what a choice is worth: the pickup, a unit of height, a frame.
 constexpr float kPlanSeconds = 2.0f;
+// How long the way back from a target is looked at.
+constexpr float kRetreatSeconds = 1.0f;
 constexpr int kMaxPlanFrames = 180;
 constexpr float kPickupWorth = 10.0f;
 constexpr float kWaitCost = 0.005f;
@@ -56,7 +60,8 @@ void Bot::Play(Engine& engine, float realDt) {
   if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
 }
 
-void Bot::Observe(const Engine& engine, float gameDt) {
+// What is on the screen now, and how each thing moved over the last step (`stepDt`, that step's game time).
+void Bot::Observe(const Engine& engine, float stepDt) {
   if (engine.SceneLoads() != sceneLoads) {
     // A reload destroyed everything remembered; a new object may even reuse an old one's address.
     sceneLoads = engine.SceneLoads();
@@ -83,8 +88,8 @@ void Bot::Observe(const Engine& engine, float gameDt) {
     Track t{o.get(), {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1};
     for (const Track& last : lastTracks) {
       if (last.object != o.get()) continue;
-      if (gameDt > 0) {
-        Vector2 v{(t.position.x - last.position.x) / gameDt, (t.position.y - last.position.y) / gameDt};
+      if (stepDt > 0) {
+        Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
         if (std::hypot(v.x, v.y) < kTeleportSpeed) {
           t.velocity = v;
           t.seen = last.seen + 1;
@@ -93,7 +98,7 @@ void Bot::Observe(const Engine& engine, float gameDt) {
           t.fallLow = last.fallLow;
           t.fallHigh = last.fallHigh;
           if (last.seen > 1) {
-            Vector2 a{(v.x - last.velocity.x) / gameDt, (v.y - last.velocity.y) / gameDt};
+            Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
             // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
             // falls as it rose).
             if (std::hypot(a.x, a.y) <= kSteadyAcceleration) {
@@ -122,7 +127,7 @@ void Bot::Observe(const Engine& engine, float gameDt) {
 // point (checked by the caller): met only there, the dash arrives first and the stop point is used up.
 bool Bot::SurelyMet(const Body& b, const Aabb& cube, float time) {
   // A target that moves at a steady speed may also stop where it stands (a sheet that lands or turns).
-  const bool mayStop = b.fallLow == 0 && b.fallHigh == 0;
+  const bool mayStop = std::abs(b.fallLow) < kNoAcceleration && std::abs(b.fallHigh) < kNoAcceleration;
   const float ay[3] = {b.acceleration.y, b.fallLow, b.fallHigh};
   for (int variant = 0; variant < 4; ++variant) {
     if (variant == 3 && !mayStop) break;
@@ -157,10 +162,12 @@ Bot::CubeShape Bot::ShapeOf(const PlayerController& cube) {
 bool Bot::HitsHazard(const Aabb& box, float time) const {
   for (const Body& b : bodies) {
     if (b.kind != Kind::Hazard) continue;
-    Aabb at = Shifted(b.box, {b.velocity.x * time, b.velocity.y * time});
-    // A hazard that rides a target may stop on the way (a sheet's gears when the sheet lands): it may be
-    // anywhere between where it stands and where it would be if it kept going.
-    if (Overlaps(box, b.riding ? Union(b.box, at) : at)) return true;
+    Vector2 ahead{b.velocity.x * time, b.velocity.y * time};
+    Aabb at = Shifted(b.box, ahead);
+    // A hazard that rides a target may stop or turn on the way (a sheet's gears when the sheet lands or
+    // turns): it may be anywhere its speed could take it, either way.
+    if (b.riding) at = Union(Shifted(b.box, {-ahead.x, -ahead.y}), at);
+    if (Overlaps(box, at)) return true;
   }
   return false;
 }
@@ -212,10 +219,31 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, const CubeShape
     }
     if (hitTarget) {
       out.hitsTarget = true;
-      if (stopAtTarget) return out;
+      if (stopAtTarget) {
+        out.safe = SafeRetreat(cube, shape, q, time, dt);
+        return out;
+      }
     }
   }
   return out;
+}
+
+// After a target stops the dash, the cube eases back left toward x = -2 and falls back into its bounce,
+// past whatever hangs beside the target: that way back must be clear too.
+bool Bot::SafeRetreat(const PlayerController& cube, const CubeShape& shape, Vector3 from, float time,
+                      float dt) const {
+  CubeMotion c{from, -1, 1.0f};
+  const float halfW = shape.halfW * 1.5f + settings.margin, halfH = shape.halfH * 1.2f + settings.margin;
+  const int frames = std::min(static_cast<int>(kRetreatSeconds / dt) + 1, kMaxPlanFrames);
+  for (int k = 1; k <= frames; ++k) {
+    if (c.position.x >= cube.LimitLeft) c.position.x += (-2.0f - c.position.x) * std::min(dt * 1.4f, 1.0f);
+    const float x = c.position.x;
+    BounceStep(cube, c, dt);
+    c.position.x = x;
+    Vector2 centre{c.position.x + shape.offset.x, c.position.y + shape.offset.y};
+    if (HitsHazard(Around(centre, halfW, halfH), time + static_cast<float>(k) * dt)) return false;
+  }
+  return true;
 }
 
 // One frame of the cube's bounce as the game moves it (sideways, then the floor and top tests, the move,
@@ -299,8 +327,8 @@ void Bot::WatchCube(const PlayerController& cube, float dt) {
 }
 
 uint8_t Bot::Decide(const Engine& engine, float realDt) {
-  float dt = realDt * engine.TimeScale();
-  Observe(engine, dt);
+  float dt = realDt * engine.TimeScale();  // the coming step's game time
+  Observe(engine, lastDt > 0 ? lastDt : dt);
   const GameObject* cubeObject = engine.FindWithTag("Player");
   const PlayerController* cube = cubeObject ? cubeObject->GetComponent<PlayerController>() : nullptr;
   if (cube) WatchCube(*cube, dt);

@@ -73,12 +73,13 @@ class Bot {
     float force = 1;
   };
 
-  void Observe(const Engine& engine, float gameDt);
+  void Observe(const Engine& engine, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
   static CubeShape ShapeOf(const PlayerController& cube);
   static void BounceStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
   static bool SurelyMet(const Body& target, const Aabb& cube, float time);
   bool HitsHazard(const Aabb& box, float time) const;
+  bool SafeRetreat(const PlayerController& cube, const CubeShape& shape, Vector3 from, float time, float dt) const;
   DashOutcome SimulateDash(const PlayerController& cube, const CubeShape& shape, Vector3 start, float timeOffset,
                            float targetX, float gameDt, bool stopAtTarget) const;
   uint8_t DecideCourse(const PlayerController& cube, float gameDt) const;

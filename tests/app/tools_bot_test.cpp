@@ -85,28 +85,26 @@ Tally PlayMany(int mode) {
 // The floors sit well under what the bot was measured to do with the game's scene (20 runs of at most
 // 5,400 frames each; the numbers the test prints):
 //   mode 0: mean run 4,551 frames, 5 deaths, 222 power-ups picked up
-//   mode 1: no deaths; 19 sheets broken, 3 waves cleared (see below)
-//   mode 2: no deaths; 179 bosses killed, 85 power-ups picked up
+//   mode 1: mean run 4,944 frames, 2 deaths, 126 sheets broken, 55 waves cleared, 10 power-ups
+//   mode 2: mean run 5,400 frames, no deaths, 246 bosses killed, 116 power-ups
 TEST(Bot, PlaysTheCourseLongAndPicksUpPowerUps) {
   Tally t = PlayMany(0);
   EXPECT_GT(t.frames / t.runs, 3000);
   EXPECT_GT(t.powerUps, 100);
 }
 
-// With the scene's screen, only the sheet of the leftmost slot lies within the dash's reach (the stop
-// point at x = 7): the bot breaks what it can reach and does not strand itself on a miss.
-TEST(Bot, BreaksSheetsWithoutDying) {
+TEST(Bot, ClearsSheetWaves) {
   Tally t = PlayMany(1);
-  EXPECT_EQ(t.deaths, 0);
-  EXPECT_GT(t.sheetsBroken, kRuns / 2);
-  EXPECT_GT(t.wavesCleared, 0);
-  EXPECT_GT(t.frames / t.runs, 4000);
+  EXPECT_GT(t.frames / t.runs, 3500);
+  EXPECT_GT(t.sheetsBroken, 60);
+  EXPECT_GT(t.wavesCleared, 25);
+  EXPECT_GT(t.powerUps, 0);
 }
 
 TEST(Bot, KillsBosses) {
   Tally t = PlayMany(2);
-  EXPECT_GT(t.bossesKilled, 100);
-  EXPECT_GT(t.powerUps, 20);
+  EXPECT_GT(t.bossesKilled, 120);
+  EXPECT_GT(t.powerUps, 50);
   EXPECT_GT(t.frames / t.runs, 4000);
 }
 

@@ -23,19 +23,24 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
   return files;
 }
 
-void Feed(const char* kind, void (*input)(const uint8_t*, std::size_t)) {
-  const fs::path root = PELLMORA_SOURCE_DIR "/fuzz";
-  for (const char* folder : {"regressions", "corpus"}) {
-    for (const fs::path& file : FilesIn(root / folder / kind)) {
-      SCOPED_TRACE(file.string());
-      std::ifstream in(file, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    }
-  }
+void FeedFile(const fs::path& file, void (*input)(const uint8_t*, std::size_t)) {
+  SCOPED_TRACE(file.string());
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-TEST(FuzzRegressions, SceneFiles) { Feed("scene", &FuzzInputs::SceneText); }
+void Feed(const char* kind, void (*input)(const uint8_t*, std::size_t)) {
+  const fs::path root = PELLMORA_SOURCE_DIR "/fuzz";
+  for (const char* folder : {"regressions", "corpus"})
+    for (const fs::path& file : FilesIn(root / folder / kind)) FeedFile(file, input);
+}
+
+TEST(FuzzRegressions, SceneFiles) {
+  Feed("scene", &FuzzInputs::SceneText);
+  // The game's own scene is the scene fuzzer's first seed: accepted, built and played.
+  FeedFile(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json", &FuzzInputs::SceneText);
+}
 TEST(FuzzRegressions, SaveFiles) { Feed("save", &FuzzInputs::SaveFile); }
 TEST(FuzzRegressions, ReplayFiles) { Feed("replay", &FuzzInputs::ReplayFile); }
 
