@@ -360,11 +360,14 @@ void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m)
 void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
   if (DetailHas(look.detail, "hills")) {
-    // Two humps per look, their crests at different heights, meeting the neighbour at the ends.
+    // One hump per look, meeting the neighbour at the ends.
     constexpr int kSteps = 24;
     for (int i = 0; i < kSteps; ++i) {
       float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
-      auto crest = [&](float t) { return pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) * (t < 0.5f ? 0.8f : 1.0f)) ; };
+      // Both ends at the same height, so pieces laid end to end join without a step.
+      auto crest = [&](float t) {
+        return pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) * (0.8f + 0.2f * std::sin(kPi * t)));
+      };
       float u0 = pen.x0 + pen.w * t0, u1 = pen.x0 + pen.w * t1;
       float v0 = std::max(pen.y0, crest(t0)), v1 = std::max(pen.y0, crest(t1));
       pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, v1), pen.At(u0, v0), fill);
