@@ -100,8 +100,9 @@ ReadError ParseSceneJson(std::string_view text, Json& out) {
           return finder.Event(event, parsed);
         },
         /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "parse error at line ..."
+  } catch (const Json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "parse error at line ...";
+    // a number too large for a double ("number overflow parsing '1e400'") comes as out_of_range.
     std::string what = e.what();
     std::size_t start = what.find("] ");
     return ReadError::Because(start == std::string::npos ? what : what.substr(start + 2));
