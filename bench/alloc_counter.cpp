@@ -1,6 +1,6 @@
-// Every benchmark's global operator new and delete in every form: malloc and free plus one relaxed atomic
-// increment, so a benchmark can report what its frames allocate. Every form is replaced, so none comes
-// from elsewhere (a sanitizer's runtime) to mismatch with these.
+// The global operator new and delete in every form, for the benchmarks and the test programs: malloc
+// and free plus one relaxed atomic increment, so a program can report what its frames allocate. Every form
+// is replaced, so none comes from elsewhere (a sanitizer's runtime) to mismatch with these.
 #include "bench/alloc_counter.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 #pragma once
-// Counts the benchmark program's heap allocations through its replaced global operator new.
+// Counts the program's heap allocations through its replaced global operator new (benchmarks and tests).
 #include <cstdint>
 
 namespace Pellmora::Bench {

@@ -1,10 +1,11 @@
 #pragma once
-// Counts every heap allocation the test program makes, through a replaced global operator new. Read it
-// before and after the frames under test: steady play must leave it where it was.
-#include <cstdint>
+// The test program counts its heap allocations with the benchmarks' counter: one replaced global
+// operator new for every program that must show a steady frame allocates nothing. Read it before and after
+// the frames under test: steady play must leave it where it was.
+#include "bench/alloc_counter.h"
 
 namespace Pellmora::Testing {
 
-std::uint64_t HeapAllocations();
+using Bench::HeapAllocations;
 
 }  // namespace Pellmora::Testing
