@@ -71,8 +71,10 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   std::swap(tracks, lastTracks);
   tracks.clear();
   bodies.clear();
+  superShown = false;
   for (const auto& o : engine.Objects()) {
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    if (o->name == "SuperEfx") superShown = true;
     Kind kind;
     if (o->tag == "Obstacle")
       kind = Kind::Hazard;
@@ -293,12 +295,11 @@ uint8_t Bot::DecideCourse(const PlayerController& cube, float dt) const {
   return best == 0 ? ReplayFrame::kMouse : 0;
 }
 
-uint8_t Bot::DecideTargets(const Engine& engine, const PlayerController& cube, float dt) const {
+uint8_t Bot::DecideTargets(const PlayerController& cube, float dt) const {
   bool anyTarget = std::any_of(bodies.begin(), bodies.end(), [](const Body& b) { return b.kind == Kind::Target; });
   if (!anyTarget) return 0;
   // Under the super effect the dash flies at a target and no hazard can hurt.
-  const GameObject* efx = engine.FindByName("SuperEfx");
-  if (efx && efx->activeInHierarchy()) return ReplayFrame::kMouse;
+  if (superShown) return ReplayFrame::kMouse;
   // A dash that meets nothing strands the cube at its stop point, so only a sure hit is taken.
   DashOutcome dash =
       SimulateDash(cube, ShapeOf(cube), cube.transform().position(), 0, cube.MileStoneList.front(), dt, true);
@@ -345,7 +346,7 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
       break;
     case 1:
     case 2:
-      press = DecideTargets(engine, *cube, dt);
+      press = DecideTargets(*cube, dt);
       break;
     default:
       break;

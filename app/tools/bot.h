@@ -83,7 +83,7 @@ class Bot {
   DashOutcome SimulateDash(const PlayerController& cube, const CubeShape& shape, Vector3 start, float timeOffset,
                            float targetX, float gameDt, bool stopAtTarget) const;
   uint8_t DecideCourse(const PlayerController& cube, float gameDt) const;
-  uint8_t DecideTargets(const Engine& engine, const PlayerController& cube, float gameDt) const;
+  uint8_t DecideTargets(const PlayerController& cube, float gameDt) const;
 
   BotSettings settings;
   std::vector<Track> tracks, lastTracks;
@@ -92,6 +92,7 @@ class Bot {
   bool cubeSeen = false;
   bool lastCubeDashing = false;
   float lastDt = 0;
+  bool superShown = false;  // the super power-up's effect is on screen
   int sceneLoads = -1;
   float sinceTap = 1e9f;  // seconds of game time since the bot last tapped
   int taps = 0;
