@@ -18,7 +18,6 @@ namespace Pellmora {
 namespace {
 constexpr float kGearWait = 0.1f;    // the spawner has set isMove by then
 constexpr float kFallWait = 0.2f;    // ... and posY
-constexpr float kFallRate = 2.5f;    // of the way per second: every fall takes 0.4 s
 constexpr float kBreakWait = 0.05f;  // between the breaking touch and the sheet leaving
 constexpr float kEffectAbove = 1.0f;
 }  // namespace
