@@ -8,6 +8,7 @@
 #include "app/window/look_painter.h"
 #include "app/window/palette.h"
 #include "app/window/scene_painter.h"
+#include "gameplay/flow/game_manager.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -21,7 +22,8 @@ void StartScreen::Layout(const UiContext& ui) {
   float gy = ui.height * 0.87f;
   gifts = {Button{"ExtraCoinBtn1", "+10 COINS", {cx - 290, gy - 28, 260, 56}},
            Button{"ExtraCoinBtn2", "+25 COINS", {cx + 30, gy - 28, 260, 56}}};
-  bool offered = ui.menu && ui.menu->ShowsExtraCoinButtons();
+  // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
+  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
   for (std::size_t i = 0; i < 2; ++i) gifts[i].shown = offered && !giftTaken[i];
 }
 

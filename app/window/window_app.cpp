@@ -7,6 +7,7 @@
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
+#include "app/tools/replay.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/character_store.h"
@@ -22,6 +23,19 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::string Hex(uint64_t v) {
+  char text[19];
+  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+// The mode a mode button starts, or -1.
+int ModeOf(std::string_view button) {
+  for (int m = 0; m < 3; ++m)
+    if (button == ModeButton(m)) return m;
+  return -1;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -33,11 +47,11 @@ int RunWindow(const Options& options) {
 WindowApp::WindowApp(const Options& options) : options(options) { openedAt = static_cast<uint64_t>(Now() * 1e6); }
 
 WindowApp::~WindowApp() {
-  if (subscribed) {
-    GameManager::GameStateChanged.Unsubscribe<&WindowApp::OnGameStateChanged>(this);
-    CharacterStore::Instance().CharacterChanged.Unsubscribe<&WindowApp::OnCharacterChanged>(this);
-  }
+  if (gameSubscribed) GameManager::GameStateChanged.Unsubscribe<&WindowApp::OnGameStateChanged>(this);
+  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&WindowApp::OnCharacterChanged>(this);
+  demo.reset();
   SoundPlayer::Instance().SetBackend(nullptr);
+  replay.reset();  // it plays through the runner
   runner.reset();  // the scene goes before the window it was drawn in
   painter.reset();
   canvas.reset();
@@ -60,12 +74,50 @@ bool WindowApp::CreateRenderer(bool vsync) {
   return true;
 }
 
+int WindowApp::OpenReplayFiles() {
+  const ToolOptions& tools = options.tools;
+  if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
+  if (std::string clash = CheckToolOptions(tools); !clash.empty()) {
+    std::fprintf(stderr, "pellmora: %s\n", clash.c_str());
+    return 2;
+  }
+  std::optional<uint64_t> checksum = FileChecksum(options.scenePath);
+  if (!checksum) {
+    std::fprintf(stderr, "pellmora: cannot read the scene file %s\n", options.scenePath.c_str());
+    return 2;
+  }
+  sceneChecksum = *checksum;
+  if (tools.replayPath.empty()) return 0;
+  std::string error;
+  replayFile = ReplayReader::Load(tools.replayPath, error);
+  if (!replayFile) {
+    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    return 2;
+  }
+  const ReplayHeader& h = replayFile->Header();
+  if (h.sceneChecksum != sceneChecksum) {
+    std::fprintf(stderr,
+                 "pellmora: replay file %s was recorded with a scene file whose checksum is %s, but %s has %s\n",
+                 tools.replayPath.c_str(), Hex(h.sceneChecksum).c_str(), options.scenePath.c_str(),
+                 Hex(sceneChecksum).c_str());
+    return 2;
+  }
+  if (h.stockCap >= 0) {
+    std::fprintf(stderr, "pellmora: replay file %s cuts the pool stocks to %d; play it with --headless\n",
+                 tools.replayPath.c_str(), h.stockCap);
+    return 2;
+  }
+  return 0;
+}
+
 int WindowApp::Open() {
   scene = LoadGameScene(options.scenePath);
   if (!scene.scene) {
     std::fprintf(stderr, "pellmora: %s\n", scene.error.c_str());
     return 2;
   }
+  // A bad replay file is refused before any window opens.
+  if (int status = OpenReplayFiles()) return status;
   // Sharp on high-DPI screens: the window asks for the full pixel count and the logical size scales.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -86,31 +138,59 @@ int WindowApp::Open() {
     progress.emplace(*folder);
     muted = progress->Load();
   }
-  keepsProgress = !screenshot;  // a scripted picture shows the saved progress but never changes it
+  // A scripted picture shows the saved progress but never changes it; nor does a replay, whose coins and
+  // points were won in another run.
+  keepsProgress = !screenshot && !replayFile;
   // A screenshot is silent: it runs faster than real time and nobody listens.
-  if (!screenshot && audio.Open()) SoundPlayer::Instance().SetBackend(&audio);
+  if (!screenshot && audio.Open()) soundBackend = &audio;
+  SoundPlayer::Instance().SetBackend(soundBackend);
   audio.SetMuted(muted);
 
+  canvas = std::make_unique<Canvas>(renderer);
+  painter = std::make_unique<ScenePainter>(*scene.scene);
+  // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
+  if (options.frames == 0 && !replayFile)
+    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), soundBackend);
+  else
+    BuildGame(options.mode);
+  if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
+  pacer = FramePacer(demo ? demo->FrameTime() : runner->FrameTime());
+
+  CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
+  subscribed = true;
+  SyncScreen();
+  return 0;
+}
+
+void WindowApp::BuildGame(int mode) {
   runner = std::make_unique<Runner>(*scene.scene);
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = kLogicalHeight;
-  if (options.dt) runner->SetFrameTime(*options.dt);
-  runner->RestartOnGameOver(options.restart);
-  runner->Build(options.seed);
-  if (progress) progress->ApplyCharacter();
-  pacer = FramePacer(runner->FrameTime());
+  // --restart is the window's own restart action (StepGame), so that a recording holds it.
+  if (replayFile) {
+    replay.emplace(std::move(*replayFile), *runner);  // builds with the file's seed and build step
+    replayFile.reset();
+  } else {
+    if (options.dt) runner->SetFrameTime(*options.dt);
+    runner->Build(options.seed);
+  }
+  if (!options.tools.recordPath.empty()) {
+    // The recording starts right after the build, as a headless replay starts: nothing has stepped yet.
+    ReplayHeader header;
+    header.seed = options.seed;
+    header.mode = mode;
+    header.sceneChecksum = sceneChecksum;
+    header.buildDt = runner->FrameTime();
+    recorder.emplace(header, engine);
+  }
   sceneLoadSeen = engine.SceneLoads();
-
-  GameManager::GameStateChanged.Subscribe<&WindowApp::OnGameStateChanged>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
-  subscribed = true;
-
-  canvas = std::make_unique<Canvas>(renderer);
-  painter = std::make_unique<ScenePainter>(*scene.scene);
+  pacer = FramePacer(runner->FrameTime());
+  if (!gameSubscribed) {
+    GameManager::GameStateChanged.Subscribe<&WindowApp::OnGameStateChanged>(this);
+    gameSubscribed = true;
+  }
   timers.Update(engine, *painter);
-  SyncScreen();
-  return 0;
 }
 
 // --- the loop
@@ -158,21 +238,77 @@ int WindowApp::Tick(double realSeconds) {
 
 void WindowApp::StepOnce() {
   const double t0 = Now();
-  if (spacePending) runner->engine().input.PressKey(KeyCode::Space);
-  runner->Step(dashPending);
+  if (demo)
+    demo->Step();  // a tap on the start screen away from its buttons is no dash: nothing to hand on
+  else
+    StepGame();
   dashPending = spacePending = false;
-  if (sceneLoadSeen != runner->engine().SceneLoads()) {
-    sceneLoadSeen = runner->engine().SceneLoads();
-    restartAsked = false;
-  }
-  timers.Update(runner->engine(), *painter);
   stepSeconds += Now() - t0;
   ++steps;
 }
 
+void WindowApp::StepGame() {
+  if (replay) {
+    replay->StepOne();  // the file's inputs; the player's taps are not the game's
+  } else {
+    // The frame as the replay driver applies it; its menu action was applied when it was taken (nothing
+    // steps in between), so only the buttons are pressed here.
+    uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
+    ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
+    menuSinceStep = MenuAction::None;
+    if (recorder) recorder->Record(frame);
+    ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
+    runner->Step(false);
+    if (recorder) recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
+  }
+  if (sceneLoadSeen != runner->engine().SceneLoads()) {
+    sceneLoadSeen = runner->engine().SceneLoads();
+    restartAsked = false;
+  }
+  if (options.restart && !replay) {
+    MenuLayer* menu = runner->Menu();
+    if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) Restart();
+  }
+  timers.Update(runner->engine(), *painter);
+}
+
+void WindowApp::NoteMenuAction(MenuAction action) {
+  // One action per step: each one moves to another screen (or reloads), whose buttons come a step later.
+  menuSinceStep = action;
+}
+
+int WindowApp::Finish() {
+  int status = 0;
+  if (recorder) {
+    std::string error;
+    if (!recorder->Save(options.tools.recordPath, error)) {
+      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+      status = 2;
+    }
+  }
+  if (replay) {
+    const ReplayReader& r = replay->Reader();
+    if (replay->WentAnotherWay()) {
+      // The same report as the headless replay's.
+      const ReplayHash& want = *r.FirstMismatch();
+      uint32_t lastMatch = 0;
+      for (const ReplayHash& h : r.Hashes())
+        if (h.frame < want.frame) lastMatch = h.frame;
+      std::fprintf(stderr,
+                   "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the "
+                   "file holds %s); it last matched at frame %u\n",
+                   options.tools.replayPath.c_str(), want.frame, Hex(r.ActualAtMismatch()).c_str(),
+                   Hex(want.hash).c_str(), lastMatch);
+      status = 1;
+    }
+    std::printf("%s hashes_checked=%u\n", runner->Summary().Line().c_str(), r.HashesChecked());
+  }
+  return status;
+}
+
 int WindowApp::Run() {
-  const bool timed = options.frames > 0;
-  if (timed) runner->PressButton(ModeButton(options.mode));  // a timed run plays at once, for measurements
+  const bool timed = options.frames > 0 && !replay;
+  if (timed) PressModeButton(ModeButton(options.mode));  // a timed run plays at once, for measurements
   TapSchedule taps(options.tapAt, options.tapEvery);
   double last = Now();
   bool drawn = false;
@@ -192,18 +328,19 @@ int WindowApp::Run() {
       redraw = false;
     }
     if (timed && runner->FramesStepped() >= options.frames) break;
+    if (ReplayOver()) break;  // played to its end, or gone another way
     // Sleep until the next step is due, but wake for input at once.
     double wait = paused ? 0.5 : pacer.UntilNextStep();
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
   if (options.window.stats) PrintStats();
-  return 0;
+  return Finish();
 }
 
 int WindowApp::RunScreenshot() {
   // With --frames 0 the picture is the start screen, before any button is pressed.
-  if (options.frames > 0) runner->PressButton(ModeButton(options.mode));
+  if (options.frames > 0 && !replay) PressModeButton(ModeButton(options.mode));
   SyncScreen();
   TapSchedule taps(options.tapAt, options.tapEvery);
   for (int64_t frame = 1; frame <= options.frames; ++frame) {
@@ -211,7 +348,7 @@ int WindowApp::RunScreenshot() {
     pending = {};  // the picture depends on the command line alone
     dashPending = taps.TapsIn(frame);
     StepOnce();
-    uiTime += runner->FrameTime();
+    uiTime += pacer.Step();
     SyncScreen();
     Draw();
   }
@@ -227,12 +364,13 @@ int WindowApp::RunScreenshot() {
     return 1;
   }
   if (options.window.stats) PrintStats();
-  return 0;
+  return Finish();
 }
 
 // --- screens
 
 WindowApp::ScreenId WindowApp::MenuScreen() {
+  if (demo) return ScreenId::Start;
   MenuLayer* menu = runner->Menu();
   if (!menu) return ScreenId::InGame;
   switch (menu->CurrentScreen()) {
@@ -268,7 +406,7 @@ void WindowApp::SyncScreen() {
 }
 
 UiContext WindowApp::Context() {
-  return UiContext{*canvas, *this, runner->Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
+  return UiContext{*canvas, *this, runner ? runner->Menu() : nullptr, *painter, timers, static_cast<float>(kLogicalWidth),
                    static_cast<float>(kLogicalHeight), static_cast<float>(uiTime)};
 }
 
@@ -283,18 +421,28 @@ std::optional<Pt> WindowApp::ButtonCentre(std::string_view name) const {
 // --- UiHost
 
 void WindowApp::PressModeButton(std::string_view name) {
-  if (restartAsked) return;  // the scene is already on its way out
+  const int mode = ModeOf(name);
+  if (replay || mode < 0) return;  // a replay plays its own presses
+  if (restartAsked) return;        // the scene is already on its way out
+  if (demo) {
+    // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
+    // as a headless run with the same seed does.
+    demo.reset();
+    BuildGame(mode);
+  }
   MenuLayer* menu = runner->Menu();
   bool restarts = menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver;
   runner->PressButton(name);
+  NoteMenuAction(static_cast<MenuAction>(static_cast<int>(MenuAction::StartMode0) + mode));
   if (restarts) restartAsked = true;
 }
 
 void WindowApp::Restart() {
-  if (restartAsked) return;
+  if (restartAsked || replay || !runner) return;
   if (MenuLayer* menu = runner->Menu()) {
     restartAsked = true;
     menu->RestartAction();
+    NoteMenuAction(MenuAction::Restart);
   }
 }
 
@@ -352,8 +500,9 @@ void WindowApp::OnCharacterChanged() { SaveProgress(); }
 // --- drawing
 
 void WindowApp::DrawContents() {
-  View view = View::Of(runner->engine(), static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
-  painter->Draw(*canvas, runner->engine(), view, static_cast<float>(uiTime));
+  const Engine& shown = ShownEngine();
+  View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  painter->Draw(*canvas, shown, view, static_cast<float>(uiTime));
   UiContext ui = Context();
   Screen(*activeScreen).Draw(ui);
   if (paused) pauseScreen.Draw(ui);

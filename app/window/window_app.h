@@ -2,7 +2,9 @@
 // The game people play: an SDL2 window over the headless runner. It steps the scene with a fixed delta
 // from an accumulator of real time, draws every sprite from the scene's looks, turns clicks, touches and
 // keys into the game's input and the menu layer's buttons, pauses when the window is left, plays the
-// synthesised sounds and keeps the player's progress.
+// synthesised sounds and keeps the player's progress. Behind the start screen the bot plays a demo run
+// (title_demo.h); the player's own runner is built when a mode button ends it. With --record the run is
+// written as a replay; with --replay the window plays one instead of reading the player's input.
 #include <SDL.h>
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/tools/replay_driver.h"
 #include "app/window/audio_out.h"
 #include "app/window/canvas.h"
 #include "app/window/frame_input.h"
@@ -25,6 +28,7 @@
 #include "app/window/progress.h"
 #include "app/window/scene_painter.h"
 #include "app/window/start_screen.h"
+#include "app/window/title_demo.h"
 #include "gameplay/flow/game_state.h"
 #include "scene/scene_file.h"
 
@@ -51,6 +55,12 @@ class WindowApp : private UiHost {
   int Run();
   // --screenshot: steps --frames frames as fast as it can, drawing each, and writes the last as PNG.
   int RunScreenshot();
+  // --replay: whether the file has been played to its end or has gone another way.
+  bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
+  // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
+  // the exit status, 0, 1 for a replay that went another way, 2 for a recording that cannot be written.
+  // Run and RunScreenshot end with it.
+  int Finish();
 
   // The loop's parts, so tests can drive the window with events of their own.
   void PumpEvents();
@@ -62,7 +72,14 @@ class WindowApp : private UiHost {
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
 
+  // The player's runner: built when a mode button ends the demo (at once for a timed run or a replay).
+  bool HasGame() const { return runner != nullptr; }
   Runner& GetRunner() { return *runner; }
+  const TitleDemo* Demo() const { return demo.get(); }
+  // The engine whose scene is drawn: the demo's while it plays, else the player's.
+  const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
+  double StepSeconds() const { return pacer.Step(); }
+  bool OnStartScreen() const { return activeScreen == ScreenId::Start; }
   bool IsPaused() const { return paused; }
   int64_t DashTaps() const { return dashTaps; }
   // The centre of the named control on the screen showing now, in logical pixels.
@@ -86,7 +103,12 @@ class WindowApp : private UiHost {
   bool Suspended() const override { return suspended; }
 
   bool CreateRenderer(bool vsync);
+  int OpenReplayFiles();
+  void BuildGame(int mode);
+  void NoteMenuAction(MenuAction action);
   void StepOnce();
+  void StepGame();
+
   void SyncScreen();
   ScreenUnit& Screen(ScreenId id);
   ScreenId MenuScreen();
@@ -101,12 +123,22 @@ class WindowApp : private UiHost {
 
   const Options& options;
   SceneLoad scene;
+  std::unique_ptr<TitleDemo> demo;
   std::unique_ptr<Runner> runner;
+  // --replay: the file read at Open, then its player once the runner is built. --record: the recorder,
+  // and the menu action taken since the last step, which the next recorded frame holds.
+  std::optional<ReplayReader> replayFile;
+  std::optional<ReplayPlayer> replay;
+  std::optional<RunRecorder> recorder;
+  uint64_t sceneChecksum = 0;
+  MenuAction menuSinceStep = MenuAction::None;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   const char* rendererName = "none";
   bool sdlStarted = false;
   bool subscribed = false;
+  bool gameSubscribed = false;  // to the game controller's state changes, once the player's runner exists
+  SoundBackend* soundBackend = nullptr;  // the audio, when it opened
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<ScenePainter> painter;
   PowerUpTimers timers;

@@ -6,13 +6,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
 #include "app/tools/bot.h"
+#include "app/tools/replay.h"
+#include "app/tools/state_hash.h"
 #include "bench/alloc_counter.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
@@ -63,10 +68,12 @@ class WindowAppTest : public ::testing::Test {
   }
   void TearDown() override { app.reset(); }
 
-  void Open() {
-    std::string dir = dataDir.string();
-    const char* argv[] = {"pellmora", "--data-dir", dir.c_str()};
-    parsed = ParseOptions(3, argv);
+  void Open(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
     ASSERT_EQ(parsed.error, "");
     app = std::make_unique<WindowApp>(parsed.options);
     ASSERT_EQ(app->Open(), 0);
@@ -106,8 +113,8 @@ class WindowAppTest : public ::testing::Test {
     e.key.keysym.sym = k;
     app->HandleEvent(e);
   }
-  // One frame of real time is exactly the runner's frame time, so each tick steps once.
-  double Frame() const { return app->GetRunner().FrameTime(); }
+  // One frame of real time is exactly the fixed step, so each tick steps once.
+  double Frame() const { return app->StepSeconds(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app->Tick(Frame());
   }
@@ -122,11 +129,14 @@ class WindowAppTest : public ::testing::Test {
 TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
   Open();
   Frames(30);
-  EXPECT_EQ(State(), GameState::Prepare);
-  EXPECT_EQ(Showing(), MenuLayer::Screen::Start);
+  ClickAt({40, 300});  // away from every button
+  Frames(1);
+  EXPECT_TRUE(app->OnStartScreen());
+  EXPECT_FALSE(app->HasGame()) << "the player's run is built when a mode is chosen";
   EXPECT_EQ(app->DashTaps(), 0) << "a tap on the start screen away from its buttons is no dash";
 
   Press("Mode2Btn");
+  EXPECT_EQ(app->Demo(), nullptr) << "the mode button ended the demo";
   EXPECT_EQ(GameManager::gameMode, 1);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
@@ -277,7 +287,8 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
   EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
   EXPECT_TRUE(app->Muted());
-  GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+  const GameObject* cube = app->ShownEngine().FindWithTag("Player");  // the demo's cube
+  ASSERT_NE(cube, nullptr);
   const Look* look = app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->name, CharacterStore::Instance().Characters()[1].look) << "the cube's look follows the pick";
@@ -326,6 +337,181 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   }
   EXPECT_GT(counted, 20);
   EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
+}
+
+// The bot's demo run plays behind the start screen on its own scene; the player's coins, best score, run
+// count and saved progress never see what it wins.
+TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItself) {
+  SaveData d;
+  d.coins = 40;
+  d.bestScore = 7;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open();
+  const TitleDemo* demo = app->Demo();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_TRUE(app->OnStartScreen());
+  bool keptAll = true;
+  for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
+    app->Tick(Frame());
+    if (i % 100 == 0) app->Draw();  // drawn behind the menu
+    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Best() == 7 &&
+              ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
+  }
+  EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
+  EXPECT_EQ(demo->FramesStepped(), TitleDemo::kRunFrames + 10);
+  EXPECT_GT(demo->PointsScored(), 7) << "the demo's bot played for real (and beat the player's best)";
+  EXPECT_GT(demo->CoinsCollected(), 0);
+  EXPECT_GE(demo->RunsStarted(), 2) << "a run ends after kRunFrames at the latest";
+  EXPECT_NE(demo->Mode(), 0) << "the next run plays the next mode";
+  EXPECT_TRUE(app->ButtonCentre("ExtraCoinBtn1")) << "no run of the player's has ended";
+
+  Key(SDLK_m);  // muting writes the progress: the player's, not the demo's
+  app->Tick(0);
+  LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.coins, 40);
+  EXPECT_EQ(saved.data.bestScore, 7);
+
+  Press("Mode3Btn");
+  EXPECT_EQ(app->Demo(), nullptr);
+  ASSERT_TRUE(app->HasGame());
+  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+  EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
+  Frames(30);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
+  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
+}
+
+// The demo is the same run every time for one seed, and its cube moves.
+TEST_F(WindowAppTest, TheDemoIsSeededAndMoves) {
+  std::vector<Vector3> first;
+  for (int pass = 0; pass < 2; ++pass) {
+    Open({"--seed", "5"});
+    std::vector<Vector3> seen;
+    for (int i = 0; i < 120; ++i) {
+      app->Tick(Frame());
+      seen.push_back(app->ShownEngine().FindWithTag("Player")->transform.position());
+    }
+    if (pass == 0) {
+      first = seen;
+      EXPECT_NE(seen.front().x, seen.back().x) << "the cube dashed";
+    } else {
+      EXPECT_EQ(seen.size(), first.size());
+      for (std::size_t i = 0; i < seen.size() && i < first.size(); ++i)
+        ASSERT_TRUE(seen[i].x == first[i].x && seen[i].y == first[i].y) << "frame " << i;
+    }
+    app.reset();
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A copy of a replay with one byte changed and its checksum made good again: the file is sound, the
+// run it describes is another.
+std::string WithByte(std::string bytes, std::size_t at, char value) {
+  bytes[at] = value;
+  uint64_t sum = Fnv1a64(bytes.data(), bytes.size() - 8);
+  for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + static_cast<std::size_t>(i)] = static_cast<char>(sum >> (8 * i));
+  return bytes;
+}
+
+int ExitStatus(const std::string& cmd) {
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run played by a person in the window, recorded, plays back headless hash for hash, and in the window.
+TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
+  // Saved coins and another character: the recording does not depend on the player's progress.
+  SaveData d;
+  d.coins = 40;
+  d.characterIndex = 2;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  const fs::path file = dataDir / "run.replay";
+  Open({"--record", file.string(), "--seed", "11"});
+  Frames(45);  // the demo plays first; it is not in the recording
+  Press("Mode1Btn");
+  int restarts = 0;
+  for (int i = 0; i < 420; ++i) {
+    if (Showing() == MenuLayer::Screen::GameOver && app->ButtonCentre("RestartBtn")) {
+      Press("RestartBtn");
+      ++restarts;
+    }
+    if (i % 9 == 4) ClickAt({640, 500});
+    if (i % 23 == 0) Key(SDLK_SPACE);
+    // Real time as it comes: a tick with no step, one with two.
+    app->Tick(i % 31 == 0 ? 0.0 : i % 37 == 0 ? 2 * Frame() : Frame());
+  }
+  const int64_t frames = app->GetRunner().FramesStepped();
+  ASSERT_EQ(app->Finish(), 0);
+  app.reset();
+
+  const std::string bytes = ReadFile(file);
+  ASSERT_FALSE(bytes.empty());
+  std::string error;
+  auto reader = ReplayReader::Parse(bytes, error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->TotalFrames(), static_cast<uint32_t>(frames));
+  EXPECT_EQ(reader->Header().seed, 11u);
+  EXPECT_GE(reader->Hashes().size(), 6u);
+
+  const fs::path out = dataDir / "replay.txt";
+  const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "'";
+  ASSERT_EQ(ExitStatus(headless + " > '" + out.string() + "'"), 0) << headless << " (restarts: " << restarts << ")";
+  EXPECT_NE(ReadFile(out).find("hashes_checked=" + std::to_string(reader->Hashes().size())), std::string::npos)
+      << ReadFile(out);
+
+  // The window plays it too, from the file's inputs alone: the player's clicks change nothing.
+  Open({"--replay", file.string()});
+  EXPECT_EQ(app->Demo(), nullptr) << "a replay plays at once";
+  for (int i = 0; i < frames + 10 && !app->ReplayOver(); ++i) {
+    if (i % 5 == 0) ClickAt({640, 500});
+    app->Tick(Frame());
+  }
+  EXPECT_TRUE(app->ReplayOver());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
+  EXPECT_EQ(app->Finish(), 0);
+}
+
+// A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,
+// before any window opens.
+TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
+  const fs::path good = dataDir / "good.replay", other = dataDir / "other.replay", cut = dataDir / "cut.replay";
+  const std::string binary = "'" + std::string(PELLMORA_BINARY) + "'";
+  ASSERT_EQ(ExitStatus(binary + " --headless --mode 0 --frames 200 --tap-every 15 --record '" + good.string() +
+                       "' > /dev/null"),
+            0);
+  const std::string bytes = ReadFile(good);
+  ASSERT_GT(bytes.size(), 60u);
+  // The first span's menu action (header 44 bytes, span count 4, then frames 4, dt 4, buttons 1, menu 1):
+  // another mode's button.
+  ASSERT_EQ(bytes[57], static_cast<char>(MenuAction::StartMode0));
+  WriteFile(other, WithByte(bytes, 57, static_cast<char>(MenuAction::StartMode1)));
+  WriteFile(cut, bytes.substr(0, bytes.size() - 5));
+
+  Open({"--replay", other.string()});
+  for (int i = 0; i < 400 && !app->ReplayOver(); ++i) app->Tick(Frame());
+  ASSERT_TRUE(app->ReplayOver());
+  EXPECT_EQ(app->Finish(), 1);
+  EXPECT_LT(app->GetRunner().FramesStepped(), 200) << "it stops at the first hash that differs";
+  app.reset();
+
+  EXPECT_EQ(ExitStatus(binary + " --headless --replay '" + other.string() + "' > /dev/null 2>&1"), 1);
+  EXPECT_EQ(ExitStatus(binary + " --headless --replay '" + cut.string() + "' > /dev/null 2>&1"), 2);
+  const fs::path err = dataDir / "err.txt";
+  EXPECT_EQ(ExitStatus("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + binary + " --replay '" + cut.string() +
+                       "' --data-dir '" + dataDir.string() + "' 2> '" + err.string() + "'"),
+            2);
+  EXPECT_NE(ReadFile(err).find("pellmora: "), std::string::npos) << ReadFile(err);
 }
 
 // The real program, as a player or a script starts it.
