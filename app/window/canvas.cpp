@@ -1,6 +1,7 @@
 #include "app/window/canvas.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Pellmora {
 
@@ -47,6 +48,7 @@ void Canvas::FillRect(float x, float y, float w, float h, SDL_Color color) {
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_FRect r{x, y, w, h};
   SDL_RenderFillRectF(renderer, &r);
+  ++batches;
 }
 
 void Canvas::VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom, int bands) {
@@ -119,6 +121,7 @@ void Canvas::Flush() {
   SDL_SetRenderDrawBlendMode(renderer, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
   vertices.clear();
+  ++batches;
 }
 
 }  // namespace Pellmora

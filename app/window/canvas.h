@@ -5,8 +5,11 @@
 // driver) fills opaque ones directly but blends each see-through one through a scratch surface, so a
 // run of opaque shapes must not pay for blending. Large see-through rectangles (shades over the scene,
 // drop shadows) use the renderer's own rectangle fill, which blends cheaply everywhere.
+// (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
+// but cost more CPU: there too it is the pixels blended, not the calls, that count.)
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace Pellmora {
@@ -21,6 +24,13 @@ struct Pt {
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);
+
+  // Renderer calls that drew since the counter was last taken, for --stats.
+  int64_t TakeBatchCount() {
+    int64_t n = batches;
+    batches = 0;
+    return n;
+  }
 
   void Triangle(Pt a, Pt b, Pt c, SDL_Color color);
   void Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color);  // corners in order around the quad
@@ -48,6 +58,7 @@ class Canvas {
   SDL_Renderer* renderer;
   std::vector<SDL_Vertex> vertices;  // reserved once: a frame draws without growing it
   bool blending = false;             // the batch's kind: see-through (blended) or opaque
+  int64_t batches = 0;
 };
 
 }  // namespace Pellmora

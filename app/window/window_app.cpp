@@ -511,10 +511,16 @@ void WindowApp::DrawContents() {
 
 void WindowApp::Draw() {
   const double t0 = Now();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
-  SDL_RenderClear(renderer);
+  // The letterbox bars, when the window's shape leaves any: otherwise the opaque sky covers every pixel
+  // and a clear would fill the screen once more for nothing.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   DrawContents();
   SDL_RenderPresent(renderer);
+  batches += canvas->TakeBatchCount();
   const double t1 = Now();
   drawSeconds += t1 - t0;
   ++draws;
@@ -557,10 +563,12 @@ SDL_Surface* WindowApp::CaptureFrame() {
 }
 
 void WindowApp::PrintStats() const {
-  std::printf("window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f\n",
-              rendererName, firstFrameMs, static_cast<long long>(steps), static_cast<long long>(draws),
-              steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0,
-              draws ? drawSeconds / static_cast<double>(draws) * 1e6 : 0.0);
+  std::printf(
+      "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f\n",
+      rendererName, firstFrameMs, static_cast<long long>(steps), static_cast<long long>(draws),
+      steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0,
+      draws ? drawSeconds / static_cast<double>(draws) * 1e6 : 0.0,
+      draws ? static_cast<double>(batches) / static_cast<double>(draws) : 0.0);
 }
 
 }  // namespace Pellmora
