@@ -64,12 +64,6 @@ class Cursor {
   }
 };
 
-std::string Hex(uint64_t v) {
-  char text[19];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
-
 void EncodeFrame(Writer& w, uint32_t count, const ReplayFrame& f) {
   w.U32(count);
   w.F32(f.dt);
@@ -180,7 +174,7 @@ std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, std::str
     uint64_t stored = tail.U64();
     uint64_t actual = Fnv1a64(bytes.data(), body);
     if (stored != actual) {
-      error = "bad checksum (stored " + Hex(stored) + ", the contents give " + Hex(actual) +
+      error = "bad checksum (stored " + HashText(stored) + ", the contents give " + HashText(actual) +
               "): the file is damaged or cut short";
       return std::nullopt;
     }
@@ -327,6 +321,12 @@ std::optional<uint64_t> FileChecksum(const std::string& path) {
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) return std::nullopt;
   return Fnv1a64(bytes.data(), bytes.size());
+}
+
+std::string HashText(uint64_t v) {
+  char text[19];
+  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
+  return text;
 }
 
 }  // namespace Pellmora

@@ -122,4 +122,7 @@ class ReplayReader {
 // FNV-1a 64 of a file's bytes (the scene checksum); nullopt when it cannot be read.
 std::optional<uint64_t> FileChecksum(const std::string& path);
 
+// A checksum or hash as the replay messages print it: 0x and 16 hex digits.
+std::string HashText(uint64_t v);
+
 }  // namespace Pellmora

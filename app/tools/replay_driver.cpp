@@ -1,5 +1,7 @@
 #include "app/tools/replay_driver.h"
 
+#include <cstdio>
+
 #include "app/menu_layer.h"
 #include "app/runner.h"
 #include "app/tools/state_hash.h"
@@ -49,6 +51,36 @@ bool ReplayPlayer::StepOne() {
   runner.SetFrameTime(frame.dt);
   runner.Step(false);
   return reader.CheckHash(reader.FramesRead(), StateHash(runner.engine(), coinBase));
+}
+
+void ReplayPlayer::ReportMismatch(const std::string& replayPath) const {
+  if (!reader.FirstMismatch()) return;
+  const ReplayHash& want = *reader.FirstMismatch();
+  uint32_t lastMatch = 0;
+  for (const ReplayHash& h : reader.Hashes())
+    if (h.frame < want.frame) lastMatch = h.frame;
+  std::fprintf(stderr,
+               "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the file "
+               "holds %s); it last matched at frame %u\n",
+               replayPath.c_str(), want.frame, HashText(reader.ActualAtMismatch()).c_str(),
+               HashText(want.hash).c_str(), lastMatch);
+}
+
+std::optional<ReplayReader> LoadReplayFor(const std::string& replayPath, const std::string& scenePath,
+                                          uint64_t sceneChecksum) {
+  std::string error;
+  std::optional<ReplayReader> replay = ReplayReader::Load(replayPath, error);
+  if (!replay) {
+    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  const uint64_t recorded = replay->Header().sceneChecksum;
+  if (recorded != sceneChecksum) {
+    std::fprintf(stderr, "pellmora: replay file %s was recorded with a scene file whose checksum is %s, but %s has %s\n",
+                 replayPath.c_str(), HashText(recorded).c_str(), scenePath.c_str(), HashText(sceneChecksum).c_str());
+    return std::nullopt;
+  }
+  return replay;
 }
 
 }  // namespace Pellmora

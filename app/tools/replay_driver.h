@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string>
 // Records a run driven through a runner, and plays a replay through one: the one way that the headless
 // tools and the window record and play runs, so that a run recorded in the window plays back headless,
 // hash for hash. A recording starts right after Runner::Build(seed) on a new runner; before each step the
@@ -39,6 +41,8 @@ class ReplayPlayer {
   bool StepOne();
   bool Finished() const { return reader.FramesRead() >= reader.TotalFrames(); }
   bool WentAnotherWay() const { return reader.FirstMismatch().has_value(); }
+  // One line on standard error: the first frame whose hash differs and the last that matched.
+  void ReportMismatch(const std::string& replayPath) const;
   const ReplayReader& Reader() const { return reader; }
   uint32_t FramesPlayed() const { return reader.FramesRead(); }
 
@@ -47,5 +51,10 @@ class ReplayPlayer {
   Runner& runner;
   int64_t coinBase = 0;
 };
+
+// Loads a replay to be played against the scene file at `scenePath`, whose checksum is `sceneChecksum`;
+// nothing, after one line on standard error, for a bad file or one recorded with another scene file.
+std::optional<ReplayReader> LoadReplayFor(const std::string& replayPath, const std::string& scenePath,
+                                          uint64_t sceneChecksum);
 
 }  // namespace Pellmora

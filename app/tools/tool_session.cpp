@@ -26,11 +26,6 @@ MenuAction StartAction(int mode) {
   }
 }
 
-std::string Hex(uint64_t v) {
-  char text[19];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
 
 }  // namespace
 
@@ -59,20 +54,9 @@ int RunToolSession(const Options& options) {
   std::optional<ReplayReader> replay;
   ReplayHeader header;
   if (!tools.replayPath.empty()) {
-    std::string error;
-    replay = ReplayReader::Load(tools.replayPath, error);
-    if (!replay) {
-      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
-      return 2;
-    }
+    replay = LoadReplayFor(tools.replayPath, options.scenePath, *sceneChecksum);
+    if (!replay) return 2;
     header = replay->Header();
-    if (header.sceneChecksum != *sceneChecksum) {
-      std::fprintf(stderr,
-                   "pellmora: replay file %s was recorded with a scene file whose checksum is %s, but %s has %s\n",
-                   tools.replayPath.c_str(), Hex(header.sceneChecksum).c_str(), options.scenePath.c_str(),
-                   Hex(*sceneChecksum).c_str());
-      return 2;
-    }
   } else {
     header.seed = options.seed;
     header.mode = options.mode;
@@ -118,16 +102,7 @@ int RunToolSession(const Options& options) {
     if (trace) trace->BeginFrame(frame);
     if (player) {
       if (!player->StepOne() && player->WentAnotherWay()) {
-        const ReplayReader& r = player->Reader();
-        const ReplayHash& want = *r.FirstMismatch();
-        uint32_t lastMatch = 0;
-        for (const ReplayHash& h : r.Hashes())
-          if (h.frame < want.frame) lastMatch = h.frame;
-        std::fprintf(stderr,
-                     "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the "
-                     "file holds %s); it last matched at frame %u\n",
-                     tools.replayPath.c_str(), want.frame, Hex(r.ActualAtMismatch()).c_str(), Hex(want.hash).c_str(),
-                     lastMatch);
+        player->ReportMismatch(tools.replayPath);
         status = 1;
         break;
       }

@@ -23,12 +23,6 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Hex(uint64_t v) {
-  char text[19];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
-
 // The mode a mode button starts, or -1.
 int ModeOf(std::string_view button) {
   for (int m = 0; m < 3; ++m)
@@ -88,20 +82,9 @@ int WindowApp::OpenReplayFiles() {
   }
   sceneChecksum = *checksum;
   if (tools.replayPath.empty()) return 0;
-  std::string error;
-  replayFile = ReplayReader::Load(tools.replayPath, error);
-  if (!replayFile) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
-    return 2;
-  }
+  replayFile = LoadReplayFor(tools.replayPath, options.scenePath, sceneChecksum);
+  if (!replayFile) return 2;
   const ReplayHeader& h = replayFile->Header();
-  if (h.sceneChecksum != sceneChecksum) {
-    std::fprintf(stderr,
-                 "pellmora: replay file %s was recorded with a scene file whose checksum is %s, but %s has %s\n",
-                 tools.replayPath.c_str(), Hex(h.sceneChecksum).c_str(), options.scenePath.c_str(),
-                 Hex(sceneChecksum).c_str());
-    return 2;
-  }
   if (h.stockCap >= 0) {
     std::fprintf(stderr, "pellmora: replay file %s cuts the pool stocks to %d; play it with --headless\n",
                  tools.replayPath.c_str(), h.stockCap);
@@ -289,16 +272,7 @@ int WindowApp::Finish() {
   if (replay) {
     const ReplayReader& r = replay->Reader();
     if (replay->WentAnotherWay()) {
-      // The same report as the headless replay's.
-      const ReplayHash& want = *r.FirstMismatch();
-      uint32_t lastMatch = 0;
-      for (const ReplayHash& h : r.Hashes())
-        if (h.frame < want.frame) lastMatch = h.frame;
-      std::fprintf(stderr,
-                   "pellmora: replay %s went another way: the state first differs at frame %u (hash %s, the "
-                   "file holds %s); it last matched at frame %u\n",
-                   options.tools.replayPath.c_str(), want.frame, Hex(r.ActualAtMismatch()).c_str(),
-                   Hex(want.hash).c_str(), lastMatch);
+      replay->ReportMismatch(options.tools.replayPath);
       status = 1;
     }
     std::printf("%s hashes_checked=%u\n", runner->Summary().Line().c_str(), r.HashesChecked());
