@@ -4,15 +4,13 @@
 // per frame come from tools/callgrind.sh (see the README, "Benchmarks").
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app/game_scene.h"
 #include "app/runner.h"
 #include "app/tools/bot.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/services/coin_wallet.h"
@@ -22,16 +20,6 @@ namespace Pellmora {
 namespace {
 
 constexpr int kWarmUpFrames = 300;
-bool steadyAllocated = false;
-
-const SceneFile& Scene() {
-  static const SceneLoad load = LoadGameScene();
-  if (!load.scene) {
-    std::fprintf(stderr, "bot_play_bench: %s\n", load.error.c_str());
-    std::exit(2);
-  }
-  return *load.scene;
-}
 
 struct Play {
   std::unique_ptr<Runner> runner;
@@ -41,7 +29,7 @@ struct Play {
     GameManager::ResetProgramState();
     ScoreKeeper::Instance().ResetAll();
     CoinWallet::Instance().ResetAll();
-    runner = std::make_unique<Runner>(Scene());
+    runner = std::make_unique<Runner>(Bench::GameScene());
     runner->Build(seed);
     runner->PressButton(ModeButton(mode));
     bot = Bot();
@@ -75,14 +63,9 @@ void BM_BotPlay(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  const auto frames = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["runs"] = static_cast<double>(runs);
-  if (allocations != 0) {
-    steadyAllocated = true;
-    state.SkipWithError(("steady frames allocated " + std::to_string(allocations) + " times").c_str());
-  }
+  Bench::ReportAllocations(state, allocations, "allocs_per_frame", "steady frames");
 }
 
 BENCHMARK(BM_BotPlay)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -90,10 +73,4 @@ BENCHMARK(BM_BotPlay)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 }  // namespace
 }  // namespace Pellmora
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return Pellmora::steadyAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return Pellmora::Bench::RunBenchmarks(argc, argv); }

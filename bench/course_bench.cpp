@@ -4,14 +4,12 @@
 // allocating in steady play is an error, and the program then exits with status 1.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
 #include "app/runner.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/services/object_pool.h"
@@ -19,33 +17,15 @@
 namespace Pellmora {
 namespace {
 
-bool steadyAllocated = false;
-
-const SceneFile& Scene() {
-  static const SceneLoad load = LoadGameScene();
-  if (!load.scene) {
-    std::fprintf(stderr, "course_bench: %s\n", load.error.c_str());
-    std::exit(2);
-  }
-  return *load.scene;
-}
 
 PlayerController* Cube() {
   GameObject* o = World().FindWithTag("Player");
   return o ? o->GetComponent<PlayerController>() : nullptr;
 }
 
-void Report(benchmark::State& state, std::uint64_t allocations, const char* what) {
-  state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  if (allocations != 0) {
-    steadyAllocated = true;
-    state.SkipWithError((std::string(what) + " allocated " + std::to_string(allocations) + " times").c_str());
-  }
-}
-
 void BM_CourseColumn(benchmark::State& state) {
   GameManager::ResetProgramState();
-  Runner runner(Scene());
+  Runner runner(Bench::GameScene());
   runner.Build(5);
   GameManager* gm = GameManager::Instance();
   ObjectPool* pool = ObjectPool::Instance();
@@ -64,12 +44,12 @@ void BM_CourseColumn(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) column();
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) column();
-  Report(state, Bench::HeapAllocations() - before, "columns");
+  Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_iteration", "columns");
 }
 
 void BM_ModeZeroFrame(benchmark::State& state) {
   GameManager::ResetProgramState();
-  Runner runner(Scene());
+  Runner runner(Bench::GameScene());
   runner.Build(5);
   runner.PressButton(ModeButton(0));
   auto ride = [&] {
@@ -84,7 +64,7 @@ void BM_ModeZeroFrame(benchmark::State& state) {
   const int columnsBefore = GameManager::Instance()->columnsPlaced;
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) ride();
-  Report(state, Bench::HeapAllocations() - before, "mode-0 frames");
+  Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_iteration", "mode-0 frames");
   state.counters["columns_per_frame"] =
       static_cast<double>(GameManager::Instance()->columnsPlaced - columnsBefore) / static_cast<double>(state.iterations());
 }
@@ -95,10 +75,4 @@ BENCHMARK(BM_ModeZeroFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace Pellmora
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return Pellmora::steadyAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return Pellmora::Bench::RunBenchmarks(argc, argv); }

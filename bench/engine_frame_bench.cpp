@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render.h"
@@ -15,7 +16,6 @@ namespace Pellmora {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 30.0f;
-bool steadyFramesAllocated = false;  // makes the program's exit status 1
 
 class Swayer : public Behaviour {
  public:
@@ -76,13 +76,9 @@ void BM_EngineFrame(benchmark::State& state) {
   const std::uint64_t allocations = Bench::HeapAllocations() - allocationsBefore;
 
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["contacts_per_frame"] = static_cast<double>(TotalContacts(engine) - contactsBefore) / frames;
   state.counters["routines"] = static_cast<double>(engine.Routines().ActiveCount());
-  if (allocations != 0) {
-    steadyFramesAllocated = true;
-    state.SkipWithError(("steady frames allocated " + std::to_string(allocations) + " times").c_str());
-  }
+  Bench::ReportAllocations(state, allocations, "allocs_per_frame", "steady frames");
 }
 
 BENCHMARK(BM_EngineFrame)->Arg(200)->Arg(50)->Arg(800)->Unit(benchmark::kNanosecond);
@@ -90,10 +86,4 @@ BENCHMARK(BM_EngineFrame)->Arg(200)->Arg(50)->Arg(800)->Unit(benchmark::kNanosec
 }  // namespace
 }  // namespace Pellmora
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return Pellmora::steadyFramesAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return Pellmora::Bench::RunBenchmarks(argc, argv); }

@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "app/game_scene.h"
 #include "app/runner.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/pickups/collect_unit_controller.h"
 #include "gameplay/pickups/power_up_controller.h"
@@ -22,30 +20,12 @@
 namespace Pellmora {
 namespace {
 
-bool steadyAllocated = false;
-
-const SceneFile& Scene() {
-  static const SceneLoad load = LoadGameScene();
-  if (!load.scene) {
-    std::fprintf(stderr, "pickups_bench: %s\n", load.error.c_str());
-    std::exit(2);
-  }
-  return *load.scene;
-}
 
 Vector3 CubeAt() { return World().FindWithTag("Player")->transform.position(); }
 
-void Report(benchmark::State& state, std::uint64_t allocations, const char* what) {
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  if (allocations != 0) {
-    steadyAllocated = true;
-    state.SkipWithError((std::string(what) + " allocated " + std::to_string(allocations) + " times").c_str());
-  }
-}
-
 void BM_PickupFrame(benchmark::State& state) {
   GameManager::ResetProgramState();
-  Runner runner(Scene());
+  Runner runner(Bench::GameScene());
   runner.Build(5);
   const char* kinds[] = {"SlowPower", "GlassesPower", "MagnetPower", "CoinPower"};
   int next = 0;
@@ -61,12 +41,12 @@ void BM_PickupFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) frame();
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) frame();
-  Report(state, Bench::HeapAllocations() - before, "pickup frames");
+  Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_frame", "pickup frames");
 }
 
 void BM_MagnetFrame(benchmark::State& state) {
   GameManager::ResetProgramState();
-  Runner runner(Scene());
+  Runner runner(Bench::GameScene());
   runner.Build(5);
   ObjectPool* pool = ObjectPool::Instance();
   auto magnet = [&] {
@@ -89,7 +69,7 @@ void BM_MagnetFrame(benchmark::State& state) {
   const int64_t coins = CoinWallet::Instance().AddedThisSession();
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) frame();
-  Report(state, Bench::HeapAllocations() - before, "magnet frames");
+  Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_frame", "magnet frames");
   state.counters["diamonds_per_frame"] =
       static_cast<double>(CoinWallet::Instance().AddedThisSession() - coins) / static_cast<double>(state.iterations());
 }
@@ -100,10 +80,4 @@ BENCHMARK(BM_MagnetFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace Pellmora
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return Pellmora::steadyAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return Pellmora::Bench::RunBenchmarks(argc, argv); }
