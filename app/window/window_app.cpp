@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
@@ -109,6 +112,14 @@ int WindowApp::Open() {
   }
   sdlStarted = true;
   const bool screenshot = !options.window.screenshotPath.empty();
+  // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
+  // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !screenshot && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "pellmora: no display to show the window on (SDL's video driver is %s); set DISPLAY, "
+                 "or try --headless\n", std::string(driver).c_str());
+    return 1;
+  }
   window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window || !CreateRenderer(!screenshot)) {
