@@ -42,6 +42,13 @@ void Canvas::Rect(float x, float y, float w, float h, SDL_Color color) {
   Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, color);
 }
 
+void Canvas::Clear(SDL_Color color) {
+  Flush();
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+  SDL_RenderClear(renderer);
+  ++batches;
+}
+
 void Canvas::FillRect(float x, float y, float w, float h, SDL_Color color) {
   Flush();
   SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -85,9 +92,10 @@ void Canvas::Line(Pt a, Pt b, float width, SDL_Color color) {
   Quad(a + n, b + n, b - n, a - n, color);
 }
 
+// Every triangle costs the rasteriser set-up time however small it is: a big cloud needs no more than 24.
 int Canvas::CircleSegments(float radius) {
-  int n = static_cast<int>(radius * 0.8f) + 8;
-  return n > 48 ? 48 : n;
+  int n = static_cast<int>(radius * 0.3f) + 8;
+  return n > 24 ? 24 : n;
 }
 
 void Canvas::Circle(Pt centre, float radius, SDL_Color color) {

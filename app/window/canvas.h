@@ -35,6 +35,8 @@ class Canvas {
   void Triangle(Pt a, Pt b, Pt c, SDL_Color color);
   void Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color);  // corners in order around the quad
   void Rect(float x, float y, float w, float h, SDL_Color color);
+  // The whole render target in one colour, letterbox bars included (the caller knows whether there are any).
+  void Clear(SDL_Color color);
   // Opaque horizontal bands from `top` to `bottom`.
   void VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom, int bands);
   void ConvexPolygon(const Pt* points, int count, SDL_Color color);

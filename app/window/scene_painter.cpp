@@ -117,7 +117,6 @@ const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer&
 }
 
 void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, float time) {
-  DrawSky(canvas, engine, view);
   items.clear();
   const auto& objects = engine.Objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -136,6 +135,7 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
+  DrawSky(canvas, engine, view, OpaqueFloorY(view));
   bool trailsDrawn = false;
   for (const Item& item : items) {
     if (!trailsDrawn && item.band > static_cast<int>(DrawBand::Trail)) {
@@ -147,13 +147,52 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
   if (!trailsDrawn) DrawTrails(canvas, engine, view);
 }
 
-void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view) {
+// The screen row from which an opaque, unturned rectangle in the ground band covers the view to its
+// bottom edge (the near ground): the sky need not be filled below it.
+float ScenePainter::OpaqueFloorY(const View& view) const {
+  float floorY = view.height;
+  for (const Item& item : items) {
+    if (item.band != static_cast<int>(DrawBand::Ground) || item.look->shape != "rect" ||
+        DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
+      continue;
+    const Transform& tr = item.object->transform;
+    Vector3 scale = tr.localScale;
+    if (tr.eulerAngles.z != 0 || scale.x <= 0 || scale.y <= 0) continue;
+    Pt o = view.ToScreen(tr.position());
+    float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
+    float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
+    if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
+  }
+  return std::max(floorY, 0.0f);
+}
+
+void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   Color bg{0.55f, 0.78f, 0.93f, 1};
   if (const Camera* cam = engine.MainCamera()) bg = cam->background;
   SDL_Color base = Palette::ToSdl(bg);
   base.a = 255;
   SDL_Color top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
-  canvas.VerticalGradient(0, 0, view.width, view.height, top, bottom, 24);
+  // One colour over the upper sky (a clear, where the view fills the target), then bands lightening
+  // towards the horizon, only down to the opaque ground that would hide the rest.
+  const float hazeTop = view.height * 0.4f;
+  const SDL_Color high = Palette::Mix(top, bottom, 0.2f);
+  const SDL_Color horizon = Palette::Mix(top, bottom, floorY / view.height);
+  auto skyAt = [&](float y) {
+    return y <= hazeTop ? high : Palette::Mix(high, horizon, (y - hazeTop) / std::max(floorY - hazeTop, 1.0f));
+  };
+  if (view.fillsTarget)
+    canvas.Clear(high);
+  else
+    canvas.Rect(0, 0, view.width, std::min(hazeTop, floorY) + 1, high);
+  if (floorY > hazeTop) {
+    const int bands = std::max(1, static_cast<int>(std::lround((floorY - hazeTop) / 30.0f)));
+    const float bandH = (floorY - hazeTop) / static_cast<float>(bands);
+    for (int i = 0; i < bands; ++i) {
+      // Each band overlaps the next by a pixel so no seam shows when the window is scaled.
+      float y = hazeTop + bandH * static_cast<float>(i);
+      canvas.Rect(0, y, view.width, bandH + 1, Palette::Mix(high, horizon, static_cast<float>(i + 1) / static_cast<float>(bands)));
+    }
+  }
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
   // with the sky behind them, so they stay opaque (cheap for the software renderer).
   float span = view.width * 1.6f;
@@ -164,7 +203,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     x -= view.width * 0.3f;
     float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
     float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
-    SDL_Color cloud = Palette::Mix(Palette::Mix(top, bottom, y / view.height), Palette::kWhite, 0.6f);
+    SDL_Color cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
     canvas.Circle({x, y}, r, cloud);
     canvas.Circle({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, cloud);
     canvas.Circle({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, cloud);

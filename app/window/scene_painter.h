@@ -26,6 +26,7 @@ struct View {
   float centreX = 0, centreY = 0;  // the camera's world position, shake included
   float pixelsPerUnit = 72;
   float width = 1280, height = 720;
+  bool fillsTarget = false;  // the view covers the whole render target (no letterbox), so a clear paints only it
   static View Of(const Engine& engine, float logicalWidth, float logicalHeight);
   Pt ToScreen(Vector3 world) const;
 };
@@ -50,7 +51,9 @@ class ScenePainter {
     const SpriteRenderer* sprite;
     const Look* look;
   };
-  void DrawSky(Canvas& canvas, const Engine& engine, const View& view);
+  // The sky down to `floorY`, the top of the opaque ground that hides the rest.
+  void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  float OpaqueFloorY(const View& view) const;
   void DrawTrails(Canvas& canvas, const Engine& engine, const View& view);
   void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
 

@@ -487,6 +487,7 @@ void WindowApp::OnCharacterChanged() { SaveProgress(); }
 void WindowApp::DrawContents() {
   const Engine& shown = ShownEngine();
   View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  view.fillsTarget = !Letterboxed();
   painter->Draw(*canvas, shown, view, static_cast<float>(uiTime));
   UiContext ui = Context();
   Screen(*activeScreen).Draw(ui);
@@ -494,12 +495,17 @@ void WindowApp::DrawContents() {
   canvas->Flush();
 }
 
+// Whether the logical picture leaves bars on the render target (the window, or a capture texture).
+bool WindowApp::Letterboxed() const {
+  int w = 0, h = 0;
+  return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
+}
+
 void WindowApp::Draw() {
   const double t0 = Now();
-  // The letterbox bars, when the window's shape leaves any: otherwise the opaque sky covers every pixel
-  // and a clear would fill the screen once more for nothing.
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth) {
+  // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
+  // pixel and a black one would fill the screen once more for nothing.
+  if (Letterboxed()) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }

@@ -114,6 +114,7 @@ class WindowApp : private UiHost {
   ScreenId MenuScreen();
   UiContext Context();
   void DrawContents();
+  bool Letterboxed() const;
   void SetMuted(bool m);
   void ToggleFullScreen();
   void SaveProgress();
