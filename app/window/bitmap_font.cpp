@@ -56,21 +56,33 @@ float BitmapFont::Width(std::string_view text, float pixel) {
 }
 
 void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, SDL_Color color) {
+  // Each rasterised triangle has a set-up cost however small it is, so a glyph's strokes are drawn as
+  // few rectangles as possible: a run of set bits in a row is one, and the same run in the rows below
+  // joins it (the stem of a "T", the sides of an "O").
   float penX = x;
   for (char c : text) {
     if (const unsigned char* rows = Glyph(c)) {
+      unsigned char left[kGlyphHeight];  // the bits not drawn yet
+      for (int r = 0; r < kGlyphHeight; ++r) left[r] = rows[r];
       for (int r = 0; r < kGlyphHeight; ++r) {
-        // Runs of set bits become one rectangle each: fewer triangles, no seams inside a stroke.
         int col = 0;
         while (col < kGlyphWidth) {
-          if (!(rows[r] & (0x10 >> col))) {
+          if (!(left[r] & (0x10 >> col))) {
             ++col;
             continue;
           }
           int start = col;
-          while (col < kGlyphWidth && (rows[r] & (0x10 >> col))) ++col;
+          while (col < kGlyphWidth && (left[r] & (0x10 >> col))) ++col;
+          const unsigned mask = (0x1Fu >> start) & ~(0x1Fu >> col);
+          // The run goes on down while the next row holds exactly this run, no wider.
+          const unsigned wider = ((mask << 1) | (mask >> 1)) & ~mask & 0x1Fu;
+          int end = r + 1;
+          while (end < kGlyphHeight && (left[end] & mask) == mask && !(rows[end] & wider)) {
+            left[end] = static_cast<unsigned char>(left[end] & ~mask);
+            ++end;
+          }
           canvas.Rect(penX + static_cast<float>(start) * pixel, y + static_cast<float>(r) * pixel,
-                      static_cast<float>(col - start) * pixel, pixel, color);
+                      static_cast<float>(col - start) * pixel, static_cast<float>(end - r) * pixel, color);
         }
       }
     }
