@@ -118,7 +118,7 @@ std::string ReplayRecorder::Encode() const {
   w.U32(header.hashInterval);
   w.F32(header.buildDt);
   w.U32(static_cast<uint32_t>(spans.size()));
-  for (const Span& s : spans) EncodeFrame(w, s.count, s.frame);
+  for (const ReplaySpan& s : spans) EncodeFrame(w, s.count, s.frame);
   w.U32(static_cast<uint32_t>(hashes.size()));
   for (const ReplayHash& h : hashes) {
     w.U32(h.frame);
@@ -212,7 +212,7 @@ std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, std::str
   r.spans.reserve(spanCount);
   uint64_t total = 0;
   for (uint32_t i = 0; i < spanCount; ++i) {
-    Span s;
+    ReplaySpan s;
     s.count = in.U32();
     s.frame.dt = in.F32();
     s.frame.buttons = in.U8();

@@ -52,6 +52,12 @@ struct ReplayHash {
   friend bool operator==(const ReplayHash&, const ReplayHash&) = default;
 };
 
+// Frames in a row that are alike (quiet play) are stored once, with their count.
+struct ReplaySpan {
+  uint32_t count;
+  ReplayFrame frame;
+};
+
 class ReplayRecorder {
  public:
   static constexpr uint32_t kVersion = 1;
@@ -69,12 +75,8 @@ class ReplayRecorder {
   uint32_t Frames() const { return frames; }
 
  private:
-  struct Span {
-    uint32_t count;
-    ReplayFrame frame;
-  };
   ReplayHeader header;
-  std::vector<Span> spans;
+  std::vector<ReplaySpan> spans;
   std::vector<ReplayHash> hashes;
   uint32_t frames = 0;
 };
@@ -102,12 +104,8 @@ class ReplayReader {
   uint32_t HashesChecked() const { return hashesChecked; }
 
  private:
-  struct Span {
-    uint32_t count;
-    ReplayFrame frame;
-  };
   ReplayHeader header;
-  std::vector<Span> spans;
+  std::vector<ReplaySpan> spans;
   std::vector<ReplayHash> hashes;
   uint32_t totalFrames = 0;
   std::size_t spanIndex = 0;
