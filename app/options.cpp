@@ -57,7 +57,7 @@ const char* Usage() {
 OptionsParse ParseOptions(int argc, const char* const* argv) {
   OptionsParse r;
   Options& o = r.options;
-  o.scenePath = kDefaultScenePath;
+  o.scenePath = GameScenePath();
   std::vector<std::string_view> seen;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];

@@ -11,6 +11,7 @@
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
 #include "app/tools/replay.h"
+#include "app/window/icon.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/character_store.h"
@@ -36,6 +37,7 @@ int ModeOf(std::string_view button) {
 }  // namespace
 
 int RunWindow(const Options& options) {
+  if (!options.window.iconPath.empty()) return WriteIcon(options);
   WindowApp app(options);
   if (int status = app.Open()) return status;
   return options.window.screenshotPath.empty() ? app.Run() : app.RunScreenshot();

@@ -2,8 +2,15 @@
 #include "app/window/window_app.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,14 +34,19 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora {
 namespace {
 
+using Testing::CaseName;
+
 namespace fs = std::filesystem;
 
+// A new, empty folder of this process's own: ctest runs the tests as separate processes, and other
+// checkouts of the game may run the same tests on the same machine at the same time.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name);
+  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -66,7 +78,11 @@ class WindowAppTest : public ::testing::Test {
     SoundPlayer::Instance().ResetCounts();
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    app.reset();
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
+  }
 
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
@@ -522,8 +538,10 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   fs::path png = dir / "shot.png";
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(PELLMORA_BINARY) +
                     "' --screenshot '" + png.string() + "' --mode " + std::to_string(GetParam()) +
-                    " --frames 40 --tap-every 15 --data-dir '" + dir.string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+                    " --frames 40 --tap-every 15 --data-dir '" + dir.string() + "' 2> '" + (dir / "stderr.txt").string() +
+                    "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadFile(dir / "stderr.txt");
+  EXPECT_EQ(ReadFile(dir / "stderr.txt"), "") << "a screenshot that works says nothing on standard error";
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -545,35 +563,93 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
     }
   EXPECT_GT(near, 400) << "pixels in the cube's colour";
   SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("mode", c); });
+
+// An X server of the test's own. Xvfb picks a free display itself and writes its number once it takes
+// connections (-displayfd), so nothing waits a fixed time and two servers started at once never clash.
+class XServer {
+ public:
+  // Empty when the server is up; otherwise what went wrong.
+  std::string Start(const fs::path& log) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return "no pipe";
+    pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+      ::dup2(ready[1], 3);  // not close-on-exec: Xvfb writes the display there
+      int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+      }
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (number.find('\n') == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+      pollfd waiting{ready[0], POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) == 0) break;
+      char bytes[16];
+      const ssize_t got = ::read(ready[0], bytes, sizeof bytes);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      number.append(bytes, static_cast<size_t>(got));
+    }
+    ::close(ready[0]);
+    if (number.find('\n') == std::string::npos) return "Xvfb gave no display within 120 s: " + ReadLog(log);
+    display = ":" + number.substr(0, number.find('\n'));
+    return "";
+  }
+  ~XServer() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+  const std::string& Display() const { return display; }
+
+ private:
+  static std::string ReadLog(const fs::path& log) {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  pid_t pid = -1;
+  std::string display;
+};
 
 // A real X window: the program plays a timed run and writes a screenshot under Xvfb.
 TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = FreshDir("xvfb");
-  fs::path out = dir / "stats.txt", png = dir / "shot.png";
-  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+  XServer server;
+  const std::string problem = server.Start(dir / "xvfb.log");
+  ASSERT_EQ(problem, "");
+  fs::path out = dir / "stats.txt", err = dir / "stderr.txt", png = dir / "shot.png";
+  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.Display() + " '" +
                           std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
-  std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
-  ASSERT_EQ(std::system(play.c_str()), 0) << play;
-  std::string stats;
-  if (FILE* f = std::fopen(out.string().c_str(), "r")) {
-    char line[512] = {};
-    if (std::fgets(line, sizeof line, f)) stats = line;
-    std::fclose(f);
-  }
-  EXPECT_NE(stats.find("frames=30 "), std::string::npos) << stats;
+  std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "' 2> '" +
+                     err.string() + "'";
+  ASSERT_EQ(std::system(play.c_str()), 0) << play << "\n" << ReadFile(err);
+  EXPECT_NE(ReadFile(out).find("frames=30 "), std::string::npos) << ReadFile(out);
+  EXPECT_EQ(ReadFile(err), "") << "a window that works says nothing on standard error";
 
-  std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "'";
-  ASSERT_EQ(std::system(shot.c_str()), 0) << shot;
+  std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "' 2> '" + err.string() + "'";
+  ASSERT_EQ(std::system(shot.c_str()), 0) << shot << "\n" << ReadFile(err);
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   EXPECT_GT(DistinctColours(s), 40);
   SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 TEST(WindowBinary, RefusesAScreenshotThatIsNotPng) {

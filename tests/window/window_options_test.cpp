@@ -22,6 +22,11 @@ TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
   EXPECT_EQ(p.options.window.dataDir, "/tmp/x");
   EXPECT_TRUE(p.options.window.stats);
   EXPECT_EQ(p.options.mode, 2);
+
+  p = Parse({"--icon", "icons/pellmora.png", "--icon-size", "48"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.window.iconPath, "icons/pellmora.png");
+  EXPECT_EQ(p.options.window.iconSize, 48);
 }
 
 TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
@@ -35,6 +40,11 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--data-dir", ""}, "--data-dir"},
       {{"--data-dir"}, "--data-dir"},
       {{"--stats", "--stats"}, "--stats"},
+      {{"--icon", "icon.svg"}, "--icon"},
+      {{"--icon-size", "15"}, "--icon-size"},
+      {{"--icon-size", "1025"}, "--icon-size"},
+      {{"--icon-size", "64px"}, "--icon-size"},
+      {{"--icon-size", ""}, "--icon-size"},
   };
   for (const Case& c : cases) {
     OptionsParse p = Parse(c.args);
