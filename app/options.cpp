@@ -32,7 +32,13 @@ bool ParseFloat(std::string_view text, float& out) {
   return ec == std::errc{} && p == end;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Quote(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted.append(1, '"').append(s).append(1, '"');
+  return quoted;
+}
 
 }  // namespace
 

@@ -9,6 +9,9 @@ PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth cl
   dpkg-dev stress)
 # Compile jobs; the machine's cores unless PELLMORA_JOBS says otherwise.
 PELLMORA_JOBS=${PELLMORA_JOBS:-$(nproc)}
+# ./test's build folder and its first configure's extra options (CI: its own folder, warnings as errors).
+PELLMORA_BUILD=${PELLMORA_BUILD:-}
+PELLMORA_CMAKE_ARGS=${PELLMORA_CMAKE_ARGS:-}
 
 # The packages of "$@" that are not installed, on one line.
 pellmora_missing_packages() {
@@ -43,7 +46,8 @@ pellmora_configure() {
   local dir=$1 out
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     echo "pellmora: configuring $dir" >&2
-    cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+    # shellcheck disable=SC2086
+    cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo $PELLMORA_CMAKE_ARGS >&2
   elif ! out=$(cmake -S "$PELLMORA_ROOT" -B "$dir" 2>&1); then
     echo "$out" >&2
     return 1
@@ -61,3 +65,4 @@ pellmora_build() {
 }
 
 PELLMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PELLMORA_BUILD=${PELLMORA_BUILD:-$PELLMORA_ROOT/build}

@@ -13,6 +13,7 @@
 #include "app/tools/replay.h"
 #include "app/window/icon.h"
 #include "app/window/palette.h"
+#include "app/window/quiet_stderr.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -108,7 +109,12 @@ int WindowApp::Open() {
   if (int status = OpenReplayFiles()) return status;
   // Sharp on high-DPI screens: the window asks for the full pixel count and the logical size scales.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  int started;
+  {
+    QuietStderr quiet;  // e.g. Wayland's "XDG_RUNTIME_DIR is invalid" while SDL looks past it
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0) {
     std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
     return 1;
   }
@@ -118,13 +124,20 @@ int WindowApp::Open() {
   // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !screenshot && !std::getenv("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "pellmora: no display to show the window on (SDL's video driver is %s); set DISPLAY, "
-                 "or try --headless\n", std::string(driver).c_str());
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? "cannot open DISPLAY " + std::string(display) : "DISPLAY is not set";
+    std::fprintf(stderr, "pellmora: no display to show the window on (%s); set DISPLAY, or try --headless\n",
+                 why.c_str());
     return 1;
   }
-  window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window || !CreateRenderer(!screenshot)) {
+  bool drawing;
+  {
+    QuietStderr quiet;  // the GL drivers' own notes while a renderer is looked for
+    window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
+                              kLogicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    drawing = window && CreateRenderer(!screenshot);
+  }
+  if (!drawing) {
     std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
     return 1;
   }

@@ -42,7 +42,7 @@ inline std::string NamePart(const Vector3& v) {
 template <typename... Parts>
 std::string CaseName(const Parts&... parts) {
   std::string name;
-  ((name += (name.empty() ? "" : "_") + NamePart(parts)), ...);
+  ((name += name.empty() ? "" : "_", name += NamePart(parts)), ...);
   return name;
 }
 

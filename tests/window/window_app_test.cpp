@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -502,7 +503,7 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
 // before any window opens.
 TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
   const fs::path good = dataDir / "good.replay", other = dataDir / "other.replay", cut = dataDir / "cut.replay";
-  const std::string binary = "'" + std::string(PELLMORA_BINARY) + "'";
+  const std::string binary = std::string("'").append(PELLMORA_BINARY).append("'");
   ASSERT_EQ(ExitStatus(binary + " --headless --mode 0 --frames 200 --tap-every 15 --record '" + good.string() +
                        "' > /dev/null"),
             0);
@@ -605,7 +606,8 @@ class XServer {
     }
     ::close(ready[0]);
     if (number.find('\n') == std::string::npos) return "Xvfb gave no display within 120 s: " + ReadLog(log);
-    display = ":" + number.substr(0, number.find('\n'));
+    display = ":";
+    display += number.substr(0, number.find('\n'));
     return "";
   }
   ~XServer() {
@@ -648,6 +650,24 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
   SDL_FreeSurface(loaded);
   EXPECT_GT(DistinctColours(s), 40);
   SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// Without a display (and without the runtime folder Wayland looks for) the player reads one line of
+// ours, and nothing from the libraries under SDL.
+TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
+  fs::path dir = FreshDir("nodisplay");
+  const fs::path err = dir / "stderr.txt";
+  for (const std::string display : {"", "DISPLAY=:97 "}) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + display +
+                            "'" + std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "' 2> '" +
+                            err.string() + "'";
+    EXPECT_EQ(ExitStatus(cmd), 1) << cmd;
+    const std::string said = ReadFile(err);
+    EXPECT_EQ(said.rfind("pellmora: no display to show the window on (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
