@@ -571,6 +571,39 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2),
                          [](const auto& info) { const auto& c = info.param; return CaseName("mode", c); });
 
+// The installed icon: the first character's cube on a clear square, drawn by the game's own code.
+TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
+  fs::path dir = FreshDir("icon");
+  const fs::path png = dir / "icon.png", err = dir / "stderr.txt";
+  const std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER '" + std::string(PELLMORA_BINARY) + "' --icon '" +
+                          png.string() + "' --icon-size 64 2> '" + err.string() + "'";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
+  EXPECT_EQ(ReadFile(err), "");
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 64);
+  ASSERT_EQ(s->h, 64);
+  EXPECT_EQ(PixelAt(s, 0, 0).a, 0) << "the corners are clear";
+  EXPECT_EQ(PixelAt(s, 63, 63).a, 0) << "the corners are clear";
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
+  ASSERT_NE(look, nullptr);
+  const SDL_Color cube = Palette::ToSdl(look->fill);
+  int near = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      SDL_Color c = PixelAt(s, x, y);
+      near += c.a == 255 && std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+    }
+  EXPECT_GT(near, 64 * 64 / 3) << "most of the square is the cube, in its colour";
+  SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
 // An X server of the test's own. Xvfb picks a free display itself and writes its number once it takes
 // connections (-displayfd), so nothing waits a fixed time and two servers started at once never clash.
 class XServer {
