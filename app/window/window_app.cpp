@@ -239,10 +239,22 @@ int WindowApp::Tick(double realSeconds) {
     pacer.Reset();
     return 0;
   }
-  int n = pacer.Advance(realSeconds);
-  for (int i = 0; i < n; ++i) StepOnce();
+  const int due = pacer.Advance(realSeconds);
+  int n = 0;
+  for (; n < due; ++n) {
+    // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
+    if (runner && timedFrames >= 0 && runner->FramesStepped() >= timedFrames) break;
+    if (runner && timedTaps && timedTaps->TapsIn(runner->FramesStepped() + 1)) dashPending = true;
+    StepOnce();
+  }
   SyncScreen();
   return n;
+}
+
+void WindowApp::StartTimedRun() {
+  PressModeButton(ModeButton(options.mode));
+  timedTaps.emplace(options.tapAt, options.tapEvery);
+  timedFrames = options.frames;
 }
 
 void WindowApp::StepOnce() {
@@ -308,17 +320,13 @@ int WindowApp::Finish() {
 
 int WindowApp::Run() {
   const bool timed = options.frames > 0 && !replay;
-  if (timed) PressModeButton(ModeButton(options.mode));  // a timed run plays at once, for measurements
-  TapSchedule taps(options.tapAt, options.tapEvery);
+  if (timed) StartTimedRun();  // a timed run plays at once, for measurements
   double last = Now();
   bool drawn = false;
   while (!quit) {
     PumpEvents();
     double now = Now();
-    if (timed) {
-      pending.suspend = false;  // a timed run is not watched: it never pauses itself
-      if (taps.TapsIn(runner->FramesStepped() + 1)) dashPending = true;
-    }
+    if (timed) pending.suspend = false;  // a timed run is not watched: it never pauses itself
     int stepped = Tick(now - last);
     last = now;
     // A paused game is drawn again only when something happened: it costs nothing while left alone.

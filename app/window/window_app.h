@@ -68,6 +68,9 @@ class WindowApp : private UiHost {
   // Applies the input gathered since the last tick, then steps as many frames as `realSeconds` holds.
   // Returns the number of frames stepped.
   int Tick(double realSeconds);
+  // A timed run (--frames F): presses the mode's button; from then on Tick taps on the run's own frames
+  // (--tap-at, --tap-every) and steps no frame past F, however real time falls into ticks.
+  void StartTimedRun();
   void Draw();
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
@@ -174,7 +177,9 @@ class WindowApp : private UiHost {
   int64_t draws = 0;
   double drawSeconds = 0, stepSeconds = 0;
   int64_t steps = 0;
-  int64_t batches = 0;  // renderer calls over all drawn frames
+  int64_t batches = 0;
+  std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
+  int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none  // renderer calls over all drawn frames
 };
 
 }  // namespace Pellmora

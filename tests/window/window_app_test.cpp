@@ -499,6 +499,24 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_EQ(app->Finish(), 0);
 }
 
+// A timed run steps exactly its frames and taps on its own frames, however real time falls into ticks:
+// one step a tick, or stalls of several steps (a busy machine), give the same run.
+TEST_F(WindowAppTest, ATimedRunIsTheSameRunWhenTicksStall) {
+  const std::vector<std::string> timed = {"--mode", "0", "--frames", "61", "--tap-every", "7", "--seed", "5"};
+  uint64_t hashes[2] = {};
+  for (int stalled = 0; stalled < 2; ++stalled) {
+    Open(timed);
+    app->StartTimedRun();
+    for (int tick = 0; tick < 200 && app->GetRunner().FramesStepped() < 61; ++tick)
+      app->Tick(stalled && tick % 2 ? 4 * Frame() : Frame());
+    for (int more = 0; more < 3; ++more) app->Tick(4 * Frame());
+    EXPECT_EQ(app->GetRunner().FramesStepped(), 61) << (stalled ? "stalled" : "steady");
+    hashes[stalled] = StateHash(app->GetRunner().engine());
+    app.reset();
+  }
+  EXPECT_EQ(hashes[0], hashes[1]) << "the taps fell on other frames";
+}
+
 // A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,
 // before any window opens.
 TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
