@@ -33,6 +33,18 @@ Bot::Bot(const BotSettings& s) : settings(s) {
   plan.wait.reserve(256);
 }
 
+// What a tag makes an object to the bot; false for the rest. The first letter sorts out most tags cheaply.
+bool Bot::KindOf(const std::string& tag, Kind& kind) {
+  if (tag.empty()) return false;
+  switch (tag[0]) {
+    case 'O': kind = Kind::Hazard; return tag == "Obstacle";
+    case 'T': kind = Kind::Target; return tag == "Target";
+    case 'D': kind = Kind::Pickup; return tag == "Diamond";
+    case 'P': kind = Kind::Pickup; return tag == "PowerUp";
+    default: return false;
+  }
+}
+
 void Bot::Play(Engine& engine, float realDt) {
   if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
 }
@@ -50,28 +62,27 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   tracks.clear();
   bodies.clear();
   superShown = false;
+  std::size_t cursor = 0;
   for (const auto& o : engine.Objects()) {
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
     Kind kind;
-    if (o->tag == "Obstacle") {
-      kind = Kind::Hazard;
-    } else if (o->tag == "Target") {
-      kind = Kind::Target;
-    } else if (o->tag == "Diamond" || o->tag == "PowerUp") {
-      kind = Kind::Pickup;
-    } else {
-      if (o->name == "SuperEfx") superShown = true;
+    if (!KindOf(o->tag, kind)) {
+      if (!o->name.empty() && o->name[0] == 'S' && o->name == "SuperEfx") superShown = true;
       continue;
     }
     const Collider* c = o->GetComponent<Collider>();
     if (!c || !c->enabled) continue;
     Vector3 p = o->transform.position();
     Track t{o.get(), {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1, 0, 0};
-    for (const Track& last : lastTracks) {
+    // The objects come in the same order every frame, so last frame's track is found from where the
+    // previous one was.
+    for (std::size_t tries = 0; tries < lastTracks.size(); ++tries) {
+      const Track& last = lastTracks[cursor];
+      cursor = cursor + 1 < lastTracks.size() ? cursor + 1 : 0;
       if (last.object != o.get()) continue;
       if (stepDt > 0) {
         Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
-        if (std::hypot(v.x, v.y) < kTeleportSpeed) {
+        if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
           t.velocity = v;
           t.seen = last.seen + 1;
           t.acceleration = last.acceleration;
@@ -80,12 +91,12 @@ void Bot::Observe(const Engine& engine, float stepDt) {
           t.fallHigh = last.fallHigh;
           if (last.seen > 1) {
             Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
-            float size = std::hypot(a.x, a.y);
-            t.steady = size < kNoAcceleration ? last.steady + 1 : 0;
-            t.calm = size <= kSteadyAcceleration ? last.calm + 1 : 0;
+            const float size2 = a.x * a.x + a.y * a.y;
+            t.steady = size2 < kNoAcceleration * kNoAcceleration ? last.steady + 1 : 0;
+            t.calm = size2 <= kSteadyAcceleration * kSteadyAcceleration ? last.calm + 1 : 0;
             // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
             // falls as it rose).
-            if (size <= kSteadyAcceleration) {
+            if (size2 <= kSteadyAcceleration * kSteadyAcceleration) {
               t.fallLow = t.accelerationKnown ? std::min(t.fallLow, a.y) : a.y;
               t.fallHigh = t.accelerationKnown ? std::max(t.fallHigh, a.y) : a.y;
               t.acceleration = a;
@@ -183,6 +194,14 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
       sinceTap <= cube->timeCooldown + 0.5f * dt) {
     plan.valid = false;
     return 0;
+  }
+  sinceBlunder += dt;
+  if (settings.blunderSeconds > 0 && sinceBlunder >= settings.blunderSeconds) {
+    sinceBlunder = 0;
+    plan.valid = false;
+    sinceTap = 0;
+    ++taps;
+    return ReplayFrame::kMouse;
   }
   uint8_t press = 0;
   switch (GameManager::gameMode) {

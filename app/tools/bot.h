@@ -14,6 +14,7 @@
 // bodies within the dash's reach are looked at. The window's title screen runs one behind the menu as a
 // demo. It allocates nothing after its first frames (its buffers are reserved up front).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/collider.h"
@@ -27,6 +28,9 @@ class PlayerController;
 
 struct BotSettings {
   float margin = 0.08f;  // clearance kept from every hazard, world units
+  // When above 0, a blind tap once this many seconds of game time have passed since the last one, so
+  // that a long soak also misses, dies on the wall and restarts, however well the bot plays.
+  float blunderSeconds = 0;
 };
 
 class Bot {
@@ -105,6 +109,7 @@ class Bot {
     float bestScore = 0;
   };
 
+  static bool KindOf(const std::string& tag, Kind& kind);
   void Observe(const Engine& engine, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
   static CubeShape ShapeOf(const PlayerController& cube);
@@ -136,6 +141,7 @@ class Bot {
   bool superShown = false;  // the super power-up's effect is on screen
   int sceneLoads = -1;
   float sinceTap = 1e9f;  // seconds of game time since the bot last tapped
+  float sinceBlunder = 0;  // seconds of game time since the last blind tap
   int64_t frame = 0;      // calls of Decide
   int taps = 0;
   int64_t plansMade = 0;
