@@ -25,6 +25,7 @@ bool IsSheet(std::string_view name) { return name.size() >= 5 && name.substr(nam
 }  // namespace
 
 Bot::Bot(const BotSettings& s) : settings(s) {
+  watched.reserve(512);
   tracks.reserve(512);
   lastTracks.reserve(512);
   bodies.reserve(512);
@@ -45,6 +46,22 @@ bool Bot::KindOf(const std::string& tag, Kind& kind) {
   }
 }
 
+void Bot::Gather(const Engine& engine) {
+  watched.clear();
+  const auto& objects = engine.Objects();
+  for (const auto& o : objects) {
+    if (o->IsDestroyed()) continue;
+    Kind kind;
+    if (KindOf(o->tag, kind)) {
+      if (const Collider* c = o->GetComponent<Collider>()) watched.push_back({o.get(), c, kind});
+    } else if (o->name == "SuperEfx") {
+      watched.push_back({o.get(), nullptr, Kind::Pickup});
+    }
+  }
+  watchedCount = objects.size();
+  watchedLast = objects.empty() ? nullptr : objects.back().get();
+}
+
 void Bot::Play(Engine& engine, float realDt) {
   if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
 }
@@ -54,6 +71,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   if (engine.SceneLoads() != sceneLoads) {
     // A reload destroyed everything remembered; a new object may even reuse an old one's address.
     sceneLoads = engine.SceneLoads();
+    watched.clear();
     tracks.clear();
     cubeSeen = false;
     plan.valid = false;
@@ -63,23 +81,27 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   bodies.clear();
   superShown = false;
   std::size_t cursor = 0;
-  for (const auto& o : engine.Objects()) {
+  const auto& objects = engine.Objects();
+  if (watched.empty() || objects.size() != watchedCount || (!objects.empty() && objects.back().get() != watchedLast))
+    Gather(engine);
+  for (const Watched& w : watched) {
+    const GameObject* o = w.object;
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-    Kind kind;
-    if (!KindOf(o->tag, kind)) {
-      if (!o->name.empty() && o->name[0] == 'S' && o->name == "SuperEfx") superShown = true;
+    if (!w.collider) {
+      superShown = true;
       continue;
     }
-    const Collider* c = o->GetComponent<Collider>();
-    if (!c || !c->enabled) continue;
+    const Collider* c = w.collider;
+    const Kind kind = w.kind;
+    if (!c->enabled) continue;
     Vector3 p = o->transform.position();
-    Track t{o.get(), {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1, 0, 0};
+    Track t{o, {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1, 0, 0};
     // The objects come in the same order every frame, so last frame's track is found from where the
     // previous one was.
     for (std::size_t tries = 0; tries < lastTracks.size(); ++tries) {
       const Track& last = lastTracks[cursor];
       cursor = cursor + 1 < lastTracks.size() ? cursor + 1 : 0;
-      if (last.object != o.get()) continue;
+      if (last.object != o) continue;
       if (stepDt > 0) {
         Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
         if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
@@ -110,7 +132,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     tracks.push_back(t);
     const GameObject* parent = o->parent();
     bool riding = parent && parent->tag == "Target";
-    bodies.push_back({o.get(), riding ? parent : nullptr, c->Bounds(), t.velocity, t.acceleration,
+    bodies.push_back({o, riding ? parent : nullptr, c->Bounds(), t.velocity, t.acceleration,
                       t.accelerationKnown, t.fallLow, t.fallHigh, p.y, t.seen, t.steady, t.calm, riding,
                       kind == Kind::Target && IsSheet(o->name), kind == Kind::Hazard && o->name == "FloatStone",
                       kind});

@@ -130,7 +130,20 @@ class Bot {
   bool SafeRetreat(const PlayerController& cube, Vector3 from, int frame, const Body& hit) const;
   DashOutcome SimulateDash(const PlayerController& cube, Vector3 start, int frameOffset, bool stopAtTarget) const;
 
+  // The objects the bot looks at (tagged as hazards, targets or pickups, or the super effect), gathered
+  // once per scene: play creates and destroys nothing, so the list holds until the scene or its object
+  // list changes.
+  struct Watched {
+    const GameObject* object;
+    const Collider* collider;  // null for the super effect
+    Kind kind;
+  };
+  void Gather(const Engine& engine);
+
   BotSettings settings;
+  std::vector<Watched> watched;
+  std::size_t watchedCount = 0;             // the engine's object count when gathered
+  const GameObject* watchedLast = nullptr;  // and its last object
   std::vector<Track> tracks, lastTracks;
   std::vector<Body> bodies;
   Plan plan;
