@@ -156,7 +156,7 @@ bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
   float x = cube->transform().position().x;
   if (GameManager::gameMode == 1 || GameManager::gameMode == 2) {
     // A dash that meets nothing dies on the wall before it can use up the one stop point.
-    if (cube->MileStoneList.empty())
+    if (poolsFull && cube->MileStoneList.empty())
       return Fail("milestones: the living cube at x = " + std::to_string(x) + " has no stop point left");
     return true;
   }
@@ -169,7 +169,7 @@ bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
 }
 
 bool InvariantChecker::CheckSomethingHappens(const Engine& engine) {
-  if (!liveness) return true;
+  if (!poolsFull) return true;
   const GameManager* gm = GameManager::Instance();
   Happenings now{ScoreKeeper::Instance().Current(), GameManager::GameCount(), engine.SceneLoads(),
                  gm ? gm->wavesPlaced : -1, gm ? gm->bossesPlaced : -1};

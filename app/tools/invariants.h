@@ -5,10 +5,13 @@
 // - SheetCount equals the unbroken sheets of the wave, BossCount the bosses alive;
 // - every position and scale is finite;
 // - the time scale is 1 or a slow power-up's slowIndex;
-// - in mode 0, while the cube lives and plays, a milestone lies ahead of it; in modes 1 and 2, while the
-//   cube lives and plays, MileStoneList holds its stop point, so a tap always has somewhere to go;
-// - with the liveness rule on (the soak with full pools), something happens at least every 60 s of game
-//   time: points, a death, a new wave or boss; a run that neither goes on nor ends is a fault.
+// - in mode 0, while the cube lives and plays, a milestone lies ahead of it.
+// With full pools (the soak; not the starved runs, where the wall of modes 1 and 2 may be missing and
+// nothing may be left to do) two more:
+// - in modes 1 and 2, while the cube lives and plays, MileStoneList holds its stop point: a dash that
+//   meets nothing dies on the wall before it can use the point up;
+// - something happens at least every 60 s of game time: points, a death, a new wave or boss; a run that
+//   neither goes on nor ends is a fault.
 // Check names the first rule that is broken. It allocates nothing once its buffers have grown.
 #include <cstdint>
 #include <string>
@@ -22,8 +25,8 @@ class GameObject;
 class InvariantChecker {
  public:
   InvariantChecker();
-  // Turns on the liveness rule. Starved pools may leave nothing to do, so only full ones get it.
-  void CheckLiveness(bool on) { liveness = on; }
+  // Turns on the rules that need full pools.
+  void PoolsFull(bool on) { poolsFull = on; }
   static constexpr double kIdleLimit = 60.0;  // seconds of game time with nothing happening
   // True when every rule holds; otherwise Failure() names the first broken one.
   bool Check(const Engine& engine);
@@ -54,7 +57,7 @@ class InvariantChecker {
     int deaths = -1, sceneLoads = -1, waves = -1, bosses = -1;
     bool operator==(const Happenings&) const = default;
   };
-  bool liveness = false;
+  bool poolsFull = false;
   Happenings seen;
   double idleSince = 0;
 };

@@ -93,7 +93,7 @@ int RunToolSession(const Options& options) {
   if (tools.bot || tools.soak) bot.emplace(BotSettings{.blunderSeconds = tools.soak ? kSoakBlunderSeconds : 0.0f});
   std::optional<InvariantChecker> invariants;
   if (tools.soak || tools.stockCap >= 0) invariants.emplace();
-  if (invariants) invariants->CheckLiveness(tools.soak && tools.stockCap < 0);
+  if (invariants) invariants->PoolsFull(tools.stockCap < 0);
   TapSchedule taps(options.tapAt, options.tapEvery);
 
   const int64_t frames = player ? player->Reader().TotalFrames() : options.frames;

@@ -18,17 +18,17 @@ namespace Pellmora::Testing {
 namespace {
 
 // A run of the game's scene in `mode`, played by the bot (or by nobody) for `frames` frames with the
-// invariants checked after every one. A broken rule fails the test unless `expectBreak` is set; then the
+// invariants checked after every one (with the full pools' rules unless `poolsFull` is off). A broken rule fails the test unless `expectBreak` is set; then the
 // frame and the message are kept.
 class Played {
  public:
-  Played(const SceneFile& scene, int mode, int frames, bool liveness = false, bool botPlays = true,
+  Played(const SceneFile& scene, int mode, int frames, bool poolsFull = true, bool botPlays = true,
          bool expectBreak = false)
       : runner(scene) {
     FreshProgram();
     runner.Build(9);
     runner.PressButton(ModeButton(mode));
-    checker.CheckLiveness(liveness);
+    checker.PoolsFull(poolsFull);
     for (int i = 0; i < frames; ++i) {
       runner.engine().input.Clear();
       if (botPlays && bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
@@ -95,12 +95,13 @@ TEST(Invariants, HoldThroughPlayInEveryMode) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
   // Longer than the liveness rule's minute: the bot keeps something happening in every mode.
-  for (int mode = 0; mode < 3; ++mode) Played run(*scene, mode, 2400, true);
+  for (int mode = 0; mode < 3; ++mode) Played run(*scene, mode, 2400);
 }
 
 // Nobody taps: in mode 1 the sheets wait for ever and nothing else happens, so the rule breaks once a
 // minute of game time has passed since the last thing that did (the first wave); without the rule the
-// same run holds. (In mode 2 the boss creeps onto the waiting cube and its touches score.)
+// same run holds when the pools are not full. (In mode 2 the boss creeps onto the waiting cube and its
+// touches score.)
 TEST(Invariants, LivenessBreaksAfterAMinuteOfNothing) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
