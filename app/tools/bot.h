@@ -98,6 +98,7 @@ class Bot {
     int mode = 0;
     float stop = 0;         // the stop point it dashes to
     float reachLow = 0, reachHigh = 0;  // the x range a dash or the waiting cube can touch
+    float firstX = 0;  // no body comes further left than this while the plan lasts
     CubeShape shape{};
     std::vector<Body> bodies;      // within reach, as seen when planned
     std::vector<float> paths;      // kPathFrames foreseen y offsets per shuttling body

@@ -106,8 +106,15 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
   plan.reachHigh = std::max(plan.stop, x + travel) + side;
 
   plan.bodies.clear();
-  for (const Body& b : bodies)
-    if (InReach(b)) plan.bodies.push_back(b);
+  plan.firstX = 1e9f;
+  const float lasts = static_cast<float>(kMaxWaitFrames + kMaxDashFrames + kMaxPlanFrames) * dt;
+  for (const Body& b : bodies) {
+    if (!InReach(b)) continue;
+    plan.bodies.push_back(b);
+    // Either way: a rider whose target is not followed may be where its speed takes it, or back; a
+    // shaking one a little further.
+    plan.firstX = std::min(plan.firstX, b.box.minX - std::abs(b.velocity.x) * lasts - kShakeAmplitude);
+  }
 
   // A sheet seen moving at a steady speed shuttles between the band's edges, its gears with it; a floating
   // stone between its own heights.
@@ -286,6 +293,7 @@ bool Bot::MaybeMet(const Body& b, const Aabb& cube, int n) const {
 // Whether `box` meets a hazard `n` frames after the plan was made. After a hit on a sheet at `hitFrame`,
 // that sheet's gears shake and lag their path.
 bool Bot::HitsHazard(const Aabb& box, int n, const Body* hitTarget, int hitFrame) const {
+  if (box.maxX <= plan.firstX) return false;  // short of everything: the dash's first frames, the way back
   for (const Body& b : plan.bodies) {
     if (b.kind != Kind::Hazard) continue;
     Aabb at;
@@ -355,6 +363,7 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, Vector3 start, 
       out.safe = false;
       return out;
     }
+    if (centre.x + halfW <= plan.firstX) continue;
     Aabb solid = Around(centre, std::max(halfW - 0.05f, 0.01f), std::max(halfH - 0.05f, 0.01f));
     const Body* hit = nullptr;
     for (const Body& b : plan.bodies) {
