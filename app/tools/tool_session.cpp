@@ -142,7 +142,7 @@ int RunToolSession(const Options& options) {
 
   std::string line = runner.Summary().Line();
   if (bot) line += " taps=" + std::to_string(bot->Taps());
-  if (restart) line += " restarts=" + std::to_string(restarts);
+  if (tools.soak) line += " restarts=" + std::to_string(restarts);  // the soak's own figure
   if (player) line += " hashes_checked=" + std::to_string(player->Reader().HashesChecked());
   std::printf("%s\n", line.c_str());
   if (recorder) {
