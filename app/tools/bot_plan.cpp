@@ -228,8 +228,8 @@ void Bot::Extend(const PlayerController& cube, int k) {
 
 float Bot::PathOffset(const Body& b, int n) const {
   if (b.path < 0) return 0;
-  const std::size_t i = static_cast<std::size_t>(b.path) * kPathFrames + static_cast<std::size_t>(std::min(n, kPathFrames - 1));
-  return plan.paths[i];
+  const int frameAt = std::min(n, kPathFrames - 1);  // a path's last frame stands for any later one
+  return plan.paths[static_cast<std::size_t>(b.path * kPathFrames + frameAt)];
 }
 
 // Where a body has gone `n` frames after the plan was made, by its foreseen motion: a shuttling sheet

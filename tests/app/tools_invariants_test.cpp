@@ -18,8 +18,8 @@ namespace Pellmora::Testing {
 namespace {
 
 // A run of the game's scene in `mode`, played by the bot (or by nobody) for `frames` frames with the
-// invariants checked after every one (with the full pools' rules unless `poolsFull` is off). A broken rule fails the test unless `expectBreak` is set; then the
-// frame and the message are kept.
+// invariants checked after every one (with the full pools' rules unless `poolsFull` is off). A broken
+// rule fails the test unless `expectBreak` is set; then the frame and the message are kept.
 class Played {
  public:
   Played(const SceneFile& scene, int mode, int frames, bool poolsFull = true, bool botPlays = true,
