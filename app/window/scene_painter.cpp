@@ -7,6 +7,7 @@
 
 #include "app/window/palette.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
 #include "platform/engine/render.h"
 
 namespace Pellmora {
@@ -234,10 +235,19 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
   }
 }
 
+Vector2 DrawnScale(const GameObject& object, const Look& look) {
+  const Vector3 own = object.transform.localScale;
+  if (!DetailHas(look.detail, "reach") || look.size.x <= 0 || look.size.y <= 0) return {own.x, own.y};
+  const CircleCollider* circle = object.GetComponent<CircleCollider>();
+  if (!circle) return {own.x, own.y};
+  const float across = 2 * circle->WorldRadius();
+  return {across / look.size.x, across / look.size.y};
+}
+
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
   const Transform& tr = item.object->transform;
   Vector3 pos = tr.position();
-  Vector3 scale = tr.localScale;
+  const Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
