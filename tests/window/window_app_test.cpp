@@ -263,7 +263,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
 
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.source, SaveSource::Main);
-  EXPECT_EQ(saved.data.bestScore, 5);
+  EXPECT_EQ(saved.data.bestScores, (std::array<int64_t, 3>{0, 0, 5})) << "the boss mode's best";
 
   const int loads = app->GetRunner().engine().SceneLoads();
   Key(SDLK_RETURN);
@@ -278,7 +278,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
-  d.bestScore = 7;
+  d.bestScores = {7, 0, 0};
   d.characterIndex = 2;
   d.muted = true;
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
@@ -344,7 +344,7 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
 TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItself) {
   SaveData d;
   d.coins = 40;
-  d.bestScore = 7;
+  d.bestScores = {7, 3, 9};
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
   const TitleDemo* demo = app->Demo();
@@ -354,7 +354,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
-    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Best() == 7 &&
+    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Bests() == d.bestScores &&
               ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
@@ -369,7 +369,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   app->Tick(0);
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.coins, 40);
-  EXPECT_EQ(saved.data.bestScore, 7);
+  EXPECT_EQ(saved.data.bestScores, d.bestScores);
 
   Press("Mode3Btn");
   EXPECT_EQ(app->Demo(), nullptr);
@@ -381,7 +381,8 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Frames(30);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
+  EXPECT_EQ(ScoreKeeper::Instance().Best(), 9) << "the boss mode's own best";
+  EXPECT_EQ(ScoreKeeper::Instance().Bests(), d.bestScores);
 }
 
 // The demo is the same run every time for one seed, and its cube moves.
