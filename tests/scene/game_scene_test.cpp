@@ -18,6 +18,7 @@
 #include "platform/services/object_pool.h"
 #include "scene/scene_builder.h"
 #include "tests/app/game_scene_support.h"
+#include "tests/support/mini_scene.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -101,6 +102,9 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
   Aabb b = wall->GetComponent<BoxCollider>()->Bounds();
   EXPECT_LT(b.minX, right);
   EXPECT_GE(7.0f + half - b.minX, 0.1f) << "the cube at its stop point overlaps the wall's face";
+
+  // The tests' small scenes of modes 1 and 2 use this same view.
+  EXPECT_FLOAT_EQ(engine.MainCamera()->transform().position().x, kGameViewX);
 
   // The sheets' slots (right edge - 3, - 2, - 1) and the boss's spawn (right edge - 1) lie on the way to
   // the stop point: a dash reaches a target in any of them before it reaches the wall.
