@@ -94,7 +94,7 @@ Tally PlayMany(int mode) {
 // The floors sit well under what the bot was measured to do with the game's scene (20 runs of at most
 // 5,400 frames each, seeds 1000 to 1019; the numbers the test prints, see docs/bot.md):
 //   mode 0: mean run 4,232 frames, 8 deaths, 218 power-ups, 70.8 columns a minute, a plan in 4% of frames
-//   mode 1: mean run 5,100 frames, 2 deaths, 38.0 sheets broken a minute, 1,063 waves, none stranded,
+//   mode 1: mean run 4,959 frames, 3 deaths, 38.0 sheets broken a minute, 1,042 waves, none stranded,
 //           a plan in 18% of frames
 //   mode 2: mean run 5,400 frames, no deaths, 4.17 bosses killed a minute, none stranded
 // A plan is made afresh in only a small share of the frames: the world mostly moves as foreseen.
