@@ -12,6 +12,7 @@
 
 namespace Pellmora {
 
+struct Bounce;
 class TrailRenderer;
 class Animator;
 class Transform;
@@ -84,6 +85,8 @@ class PlayerController : public Behaviour {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnContactBegin(Collider& other) override;
+
+  Bounce Shape() const;  // the bounce from the tuning above
 
   bool isDie = false;
 };
