@@ -10,11 +10,6 @@
 
 namespace Pellmora {
 
-namespace {
-float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
-float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
-}  // namespace
-
 void GameManager::OnCreate() {
   if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
   instance = this;

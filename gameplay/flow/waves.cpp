@@ -17,7 +17,6 @@ constexpr float kRestLow = 0.5f;
 constexpr float kRestHigh = 4.5f;
 constexpr float kChainAbove = 1.0f;
 
-float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
 
 GameObject* Take(const std::string& type) {
   ObjectPool* pool = ObjectPool::Instance();
