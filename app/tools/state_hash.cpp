@@ -10,19 +10,10 @@
 
 namespace Pellmora {
 
-uint64_t Fnv1a64(const void* data, std::size_t size, uint64_t hash) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= bytes[i];
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 namespace {
 
 struct Hasher {
-  uint64_t h = 14695981039346656037ull;
+  uint64_t h = kFnv1a64Basis;
 
   void Bytes(const void* p, std::size_t n) { h = Fnv1a64(p, n, h); }
   void U64(uint64_t v) { Bytes(&v, sizeof v); }
