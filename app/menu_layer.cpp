@@ -30,11 +30,11 @@ void MenuLayer::OnDeactivate() {
 
 void MenuLayer::PressButton(std::string_view name) {
   if (name == "Mode1Btn")
-    GameManager::gameMode = 0;
+    GameManager::gameMode = GameMode::Course;
   else if (name == "Mode2Btn")
-    GameManager::gameMode = 1;
+    GameManager::gameMode = GameMode::Sheets;
   else if (name == "Mode3Btn")
-    GameManager::gameMode = 2;
+    GameManager::gameMode = GameMode::Boss;
   MenuNotifications::ModeSet.Raise();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

@@ -185,7 +185,7 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, const CubeShape
   // The step that takes the tap: sideways motion (mode 0), the tap fixes the dash height, then one
   // bounce step, which a dash that has just begun takes from the top speed of a fall.
   Vector3 q = start;
-  if (GameManager::gameMode == 0) q.x += cube.speedHor * dt;
+  if (GameManager::gameMode == GameMode::Course) q.x += cube.speedHor * dt;
   Vector3 target{targetX, start.y, 0};
   if (q.y <= PlayerController::posYBounce)
     q.y += 3.5f * cube.speedVer * dt;
@@ -203,7 +203,7 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, const CubeShape
         arrived = true;
         if (++after > 3) break;
         q.y -= cube.speedVer * dt * static_cast<float>(after);
-        if (GameManager::gameMode == 0) q.x += cube.speedHor * dt;
+        if (GameManager::gameMode == GameMode::Course) q.x += cube.speedHor * dt;
       }
     }
     float time = timeOffset + static_cast<float>(k + 1) * dt;
@@ -341,11 +341,11 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   if (sinceTap <= cube->timeCooldown + 0.5f * dt) return 0;
   uint8_t press = 0;
   switch (GameManager::gameMode) {
-    case 0:
+    case GameMode::Course:
       if (!cube->IsSuper) press = DecideCourse(*cube, dt);
       break;
-    case 1:
-    case 2:
+    case GameMode::Sheets:
+    case GameMode::Boss:
       press = DecideTargets(*cube, dt);
       break;
     default:

@@ -130,10 +130,10 @@ bool InvariantChecker::CheckCounters(const Engine& /*engine*/) {
   if (gm->PowerCount != powerUpsInPlay)
     return Fail("PowerCount is " + std::to_string(gm->PowerCount) + ", but " + std::to_string(powerUpsInPlay) +
                 " power-ups are on the course or running");
-  if (GameManager::gameMode == 1 && gm->SheetCount != sheetsUnbroken)
+  if (GameManager::gameMode == GameMode::Sheets && gm->SheetCount != sheetsUnbroken)
     return Fail("SheetCount is " + std::to_string(gm->SheetCount) + ", but " + std::to_string(sheetsUnbroken) +
                 " sheets of the wave are unbroken");
-  if (GameManager::gameMode == 2 && gm->BossCount != bossesAlive)
+  if (GameManager::gameMode == GameMode::Boss && gm->BossCount != bossesAlive)
     return Fail("BossCount is " + std::to_string(gm->BossCount) + ", but " + std::to_string(bossesAlive) +
                 " bosses are alive");
   return true;
@@ -149,7 +149,7 @@ bool InvariantChecker::CheckTimeScale(const Engine& engine) {
 
 bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
   const GameManager* gm = GameManager::Instance();
-  if (!gm || GameManager::gameMode != 0 || gm->GetGameState() != GameState::Playing) return true;
+  if (!gm || GameManager::gameMode != GameMode::Course || gm->GetGameState() != GameState::Playing) return true;
   const PlayerController* cube = gm->playerController;
   if (!cube || cube->IsDie()) return true;
   float x = cube->transform().position().x;

@@ -49,7 +49,7 @@ uint64_t StateHash(const Engine& engine, int64_t coinBase) {
   }
   h.I64(ScoreKeeper::Instance().Current());
   h.I64(CoinWallet::Instance().Total() - coinBase);
-  h.I64(GameManager::gameMode);
+  h.I64(static_cast<int>(GameManager::gameMode));
   h.F32(GameManager::mileStones);
   if (const GameManager* gm = GameManager::Instance()) {
     h.I64(static_cast<int64_t>(gm->GetGameState()));

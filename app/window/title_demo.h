@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/tools/bot.h"
+#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
@@ -51,7 +52,8 @@ class TitleDemo {
   struct Shared {
     int64_t score = 0, best = 0, coins = 0, coinsAdded = 0;
     GameObject* coinParking = nullptr;
-    int gameMode = 0, gameCount = 0;
+    GameMode gameMode = GameMode::Course;
+    int gameCount = 0;
     float mileStones = 0;
     static Shared Read();
     void Write() const;

@@ -97,10 +97,10 @@ void GameManager::PlayerController_PlayerDied() { GameOver(); }
 void GameManager::MenuLayer_SetMode() {
   if (!playerController) return;
   float left = LeftEdge();
-  if (gameMode == 0) {
+  if (gameMode == GameMode::Course) {
     mileStones = left + 0.5f;
     playerController->LimitLeft = left + 0.65f;
-  } else if (gameMode == 1 || gameMode == 2) {
+  } else if (InArena(gameMode)) {
     playerController->MileStoneList.push_back(7.0f);
     Transform& t = playerController->transform();
     t.SetPosition({left + 0.65f, t.position().y, 0});
@@ -121,13 +121,13 @@ Routine GameManager::InitializeMode1() {
 void GameManager::OnUpdate() {
   if (gameState != GameState::Playing) return;
   switch (gameMode) {
-    case 2:
+    case GameMode::Boss:
       if (BossCount <= 0) CreateBossObject();
       break;
-    case 1:
+    case GameMode::Sheets:
       if (SheetCount <= 0) CreateSheetObject();
       break;
-    case 0:
+    case GameMode::Course:
       if (playerController && playerController->transform().position().x > mileStones - 1) {
         mileStones = CreateObstacleObject();
         playerController->MileStoneList.push_back(mileStones + distanceDrop);

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gameplay/flow/game_mode.h"
 #include "gameplay/flow/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -20,14 +21,14 @@ class GameManager : public Behaviour {
   // --- survive a scene reload
   static GameManager* Instance() { return instance; }
   static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
-  static inline int gameMode = 0;
+  static inline GameMode gameMode = GameMode::Course;
   static inline float mileStones = 0;
   static int GameCount() { return gameCount; }
   static void SetGameCount(int c) { gameCount = c; }
   static bool IsRestart() { return isRestart; }
   // The statics as they are when the program starts (tests and long runs begin from here).
   static void ResetProgramState() {
-    gameMode = 0;
+    gameMode = GameMode::Course;
     mileStones = 0;
     gameCount = 0;
     isRestart = false;

@@ -21,7 +21,7 @@ void CollectUnitController::OnActivate() {
   IsFollow = false;
   isFixed = false;
   speedFollow = followSpeed;
-  if (GameManager::gameMode != 0) StartRoutine(FallDown());
+  if (GameManager::gameMode != GameMode::Course) StartRoutine(FallDown());
 }
 
 void CollectUnitController::OnUpdate() {

@@ -14,7 +14,7 @@ void SuctionAreaController::OnCreate() {
 
 void SuctionAreaController::OnActivate() {
   if (!playerController) playerController = FindPlayerController();
-  if (cirCollider) cirCollider->radius = GameManager::gameMode != 0 ? arenaRadius : courseRadius;
+  if (cirCollider) cirCollider->radius = GameManager::gameMode != GameMode::Course ? arenaRadius : courseRadius;
 }
 
 void SuctionAreaController::OnUpdate() {

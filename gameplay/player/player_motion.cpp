@@ -56,7 +56,7 @@ void PlayerController::OnUpdate() {
     Dash(speedDash);
     return;
   }
-  if (GameManager::gameMode == 0 && IsSuper) {
+  if (GameManager::gameMode == GameMode::Course && IsSuper) {
     Dash(speedDash);
     return;
   }
@@ -71,11 +71,11 @@ void PlayerController::OnUpdate() {
 void PlayerController::MoveHor(float _speedHor) {
   float dt = DeltaTime();
   switch (GameManager::gameMode) {
-    case 0:
+    case GameMode::Course:
       transform().Translate({_speedHor * dt, 0, 0}, Space::World);
       break;
-    case 1:
-    case 2: {
+    case GameMode::Sheets:
+    case GameMode::Boss: {
       Vector3 p = transform().position();
       if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{-2, p.y, 0}, dt * 1.4f));
       break;

@@ -197,7 +197,7 @@ TEST_F(RunnerRun, WithRestartTheRunPlaysOnAndTheCountsAddUpOverReloads) {
   ASSERT_EQ(r.engine().SceneLoads(), loads + 1) << "restarted once the game-over screen showed";
   EXPECT_GE(frames, 36) << "1.0 s to the screen, 0.2 s to the reload";
   for (int i = 0; i < 30; ++i) r.Step();
-  EXPECT_EQ(GameManager::gameMode, 0);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Course);
   EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
   RunSummary s = r.Summary();
   EXPECT_EQ(s.counts[0], firstScene + GameManager::Instance()->columnsPlaced) << s.Line();

@@ -121,7 +121,7 @@ TEST_F(GameScene, TheWholeBounceStaysInView) {
 
 TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   std::size_t count = engine.Objects().size();
-  GameManager::gameMode = 2;
+  GameManager::gameMode = GameMode::Boss;
   GameManager::mileStones = 12.5f;
   GameManager::SetGameCount(3);
   GameManager::Instance()->quantity = 77;
@@ -137,7 +137,7 @@ TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube()) << "pointing at the new cube";
   EXPECT_EQ(engine.Objects().size(), count);
   EXPECT_EQ(ObjectPool::Instance()->InStock("StoneColumn"), scene->Stock("StoneColumn"));
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(GameManager::mileStones, 12.5f);
   EXPECT_EQ(GameManager::GameCount(), 3);
 }

@@ -105,7 +105,7 @@ struct MiniScene {
   // Starts a run the way the menu does: set the mode, announce it, start.
   void Play(int mode) {
     Step();  // every first-frame step has run
-    GameManager::gameMode = mode;
+    GameManager::gameMode = GameMode{mode};
     MenuNotifications::ModeSet.Raise();
     if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   }

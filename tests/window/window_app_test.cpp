@@ -137,7 +137,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -211,7 +211,7 @@ class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterfac
 TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   Open();
   Press(GetParam().button);
-  ASSERT_EQ(GameManager::gameMode, GetParam().mode);
+  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
   Frames(20);
   SDL_Surface* frame = app->CaptureFrame();
   ASSERT_NE(frame, nullptr) << SDL_GetError();
@@ -271,7 +271,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Frames(12);
   EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
@@ -374,7 +374,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Press("Mode3Btn");
   EXPECT_EQ(app->Demo(), nullptr);
   ASSERT_TRUE(app->HasGame());
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
