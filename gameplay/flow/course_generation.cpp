@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
 
@@ -115,7 +116,7 @@ void GameManager::CreateDiamondPowerUp(float _mileStone, float _min, float _max)
   }
   if (rng.Value() > powerUpFrequency) return;
   if (PowerCount >= powerMax) return;
-  const std::string& type = NameObjectArray[static_cast<std::size_t>(rng.Range(4, 9))];
+  const std::string_view type = PickType(kPowerUpTypes, rng);
   ObjectPool* pool = ObjectPool::Instance();
   GameObject* power = pool ? pool->Take(type, true) : nullptr;
   const float y = rng.Range(_min, _max);

@@ -1,5 +1,6 @@
 #include "gameplay/flow/game_manager.h"
 
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/engine.h"
@@ -19,8 +20,7 @@ void GameManager::OnCreate() {
                    {-2.0f, -1.0f, 0.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f},
                    {-4.0f, -5.0f, 4.0f, 5.0f},
                    {1.0f, 2.0f, 3.0f, 4.0f}};
-  NameObjectArray = {"Stone",       "StoneColumn", "BarGroup",    "FloatStone", "SuperPower", "SlowPower",
-                     "GlassesPower", "MagnetPower", "CoinPower", "ShortSheet", "LongSheet"};
+  for (std::size_t i = 0; i < kHazardTypes.size(); ++i) NameObjectArray[i] = kHazardTypes[i];
   World().SetTimeScale(1.0f);  // undoes slow motion left from the last run
   if (isRestart) MenuLayer_SetMode();  // after a reload the menu does not raise its notification again
 }

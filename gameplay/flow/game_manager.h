@@ -42,7 +42,7 @@ class GameManager : public Behaviour {
   float coinFrequency = 0.1f;
   float powerUpFrequency = 0.1f;
   float moveSheetFrequency = 0.5f;
-  std::array<std::string, 11> NameObjectArray;
+  std::array<std::string, 4> NameObjectArray;  // the hazards (kHazardTypes), one per height table
   std::vector<std::vector<float>> LimitPosyList;
   int SheetCount = 0;
   int BossCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
@@ -20,7 +21,7 @@ void RollDrop(Vector3 at) {
     return;
   }
   if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
-  const std::string& type = gm->NameObjectArray[static_cast<std::size_t>(rng.Range(4, 9))];
+  const std::string_view type = PickType(kPowerUpTypes, rng);
   GameObject* power = pool ? pool->Take(type, true) : nullptr;
   // A power-up that never came out could not give its 1 back.
   if (!power) return;
