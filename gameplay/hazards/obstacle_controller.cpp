@@ -1,5 +1,6 @@
 #include "gameplay/hazards/obstacle_controller.h"
 
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "platform/engine/collider.h"
@@ -20,7 +21,7 @@ void ObstacleController::OnUpdate() {
 }
 
 void ObstacleController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player" || numberShake > 0) return;
+  if (other.gameObject().tag != Tags::Player || numberShake > 0) return;
   StartRoutine(Shake());
   ++numberShake;
 }

@@ -1,6 +1,7 @@
 #include "gameplay/pickups/power_up_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -23,7 +24,7 @@ PowerUpController::PowerUpController(std::string_view effectType) : effectType(e
 
 void PowerUpController::OnContactBegin(Collider& other) {
   // Only the cube picks a power-up up, and only one lying on the course (not already running).
-  if (other.gameObject().tag != "Player" || !playerController || isFixed) return;
+  if (other.gameObject().tag != Tags::Player || !playerController || isFixed) return;
   if (AlreadyActive()) return;
   SoundPlayer::Instance().PlaySound(SoundId::PowerUp, false, true, 1.0f);
   isFixed = true;  // rides with the cube from the next frame on

@@ -1,13 +1,14 @@
 #include "gameplay/scenery/camera_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 
 namespace Pellmora {
 
 void CameraController::OnFirstFrame() {
-  if (GameObject* p = World().FindWithTag("Player")) playerController = p->GetComponent<PlayerController>();
+  if (GameObject* p = World().FindWithTag(Tags::Player)) playerController = p->GetComponent<PlayerController>();
   if (playerController) originalDistance = transform().position() - playerController->transform().position();
 }
 

@@ -1,6 +1,7 @@
 #include "gameplay/targets/boss_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "gameplay/motion/bounce.h"
@@ -120,7 +121,7 @@ Routine BossController::FallAnimation() {
 Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
 
 void BossController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player") return;
+  if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie() || isDie) return;
   ScoreKeeper::Instance().AddPoints(2);
   --healPoint;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "gameplay/player/player_controller.h"
@@ -100,7 +101,7 @@ Routine SheetController::MoveVer(float _speed) {
 Routine SheetController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
 
 void SheetController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player") return;
+  if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie()) return;
   if (IsBroken()) return;  // broken already and waiting to leave: it breaks once
   ScoreKeeper::Instance().AddPoints(2);
