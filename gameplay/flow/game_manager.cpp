@@ -69,7 +69,7 @@ void GameManager::StartGame() {
 void GameManager::GameOver() {
   SoundPlayer& sound = SoundPlayer::Instance();
   if (sound.HasBackgroundMusic()) sound.StopMusic();
-  sound.PlaySound(SoundId::GameOver, false, true, 1.0f);
+  sound.PlaySound(SoundId::GameOver);
   SetGameState(GameState::GameOver);
   ++gameCount;
 }
@@ -114,8 +114,8 @@ Routine GameManager::InitializeMode1() {
   float x = RightEdge() + 0.2f;
   ObjectPool* pool = ObjectPool::Instance();
   if (!pool) co_return;
-  if (GameObject* low = pool->Take(NameObjectArray[1], true)) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool->Take(NameObjectArray[1], true)) high->transform.SetPosition({x, 4, 0});
+  if (GameObject* low = pool->Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
+  if (GameObject* high = pool->Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
 }
 
 void GameManager::OnUpdate() {

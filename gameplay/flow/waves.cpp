@@ -21,7 +21,7 @@ constexpr float kChainAbove = 1.0f;
 
 GameObject* Take(std::string_view type) {
   ObjectPool* pool = ObjectPool::Instance();
-  return pool ? pool->Take(type, true) : nullptr;
+  return pool ? pool->Take(type) : nullptr;
 }
 }  // namespace
 

@@ -26,7 +26,7 @@ void PowerUpController::OnContactBegin(Collider& other) {
   // Only the cube picks a power-up up, and only one lying on the course (not already running).
   if (other.gameObject().tag != Tags::Player || !playerController || isFixed) return;
   if (AlreadyActive()) return;
-  SoundPlayer::Instance().PlaySound(SoundId::PowerUp, false, true, 1.0f);
+  SoundPlayer::Instance().PlaySound(SoundId::PowerUp);
   isFixed = true;  // rides with the cube from the next frame on
   if (PickedUp.HasSubscribers()) PickedUp.Raise(*this);
   Grant();
@@ -46,7 +46,7 @@ Routine PowerUpController::RunPowerUp() {
 
 void PowerUpController::TakeEffect() {
   ObjectPool* pool = ObjectPool::Instance();
-  GameObject* effect = pool ? pool->Take(effectType, true) : nullptr;
+  GameObject* effect = pool ? pool->Take(effectType) : nullptr;
   if (!effect) return;
   itemList.push_back(effect);  // within the reserved room
   const Vector3 cube = playerController->transform().position();

@@ -21,11 +21,11 @@ void PlayerController::OnContactBegin(Collider& other) {
     StartRoutine(DieAni(0.05f));
     Die();
   } else if (tag == Tags::Diamond) {
-    SoundPlayer::Instance().PlaySound(SoundId::Coin, false, true, 1.0f);
+    SoundPlayer::Instance().PlaySound(SoundId::Coin);
     CoinWallet::Instance().AddCoins(MultiCoin);
     if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&other.gameObject());
   } else if (tag == Tags::Target) {
-    SoundPlayer::Instance().PlaySound(SoundId::Collide, false, true, 1.0f);
+    SoundPlayer::Instance().PlaySound(SoundId::Collide);
     IsDash = false;
     if (StepDash >= 1) --StepDash;
     if (StepDash == 0) IsSuper = false;

@@ -7,7 +7,7 @@
 namespace Pellmora {
 
 namespace {
-void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash, false, true, 1.0f); }
+void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash); }
 }  // namespace
 
 void PlayerController::TapTest() {

@@ -140,7 +140,7 @@ void BossController::OnContactBegin(Collider& other) {
     --gm->BossCount;
     ++gm->bossesKilled;
   }
-  SoundPlayer::Instance().PlaySound(SoundId::Hit, true, true, 1.0f);
+  SoundPlayer::Instance().PlaySound(SoundId::Hit, {.special = true});
   StartRoutine(Die());
 }
 
@@ -161,7 +161,7 @@ Routine BossController::Die() {
   for (int i = 0;; ++i) {
     const int n = rng.Range(least, most + 1);
     if (i >= n) break;
-    GameObject* diamond = pool ? pool->Take("Diamond", true) : nullptr;
+    GameObject* diamond = pool ? pool->Take("Diamond") : nullptr;
     const Vector3 p = rng.InsideUnitSphere();
     if (diamond) diamond->transform.SetPosition(transform().position() + p);
   }

@@ -50,7 +50,7 @@ Routine SheetController::ActiveMove() {
   ObjectPool* pool = ObjectPool::Instance();
   if (!pool) co_return;
   for (float offset : posYGear) {
-    GameObject* gear = pool->Take("Gear", true);
+    GameObject* gear = pool->Take("Gear");
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
@@ -123,7 +123,7 @@ Routine SheetController::DropCollect() {
   co_await Seconds{kBreakWait};
   ObjectPool* pool = ObjectPool::Instance();
   const Vector3 p = transform().position();
-  if (GameObject* efx = pool ? pool->Take("SheetEfx", true) : nullptr)
+  if (GameObject* efx = pool ? pool->Take("SheetEfx") : nullptr)
     efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
   RollDrop(p);
   ReturnAttached();

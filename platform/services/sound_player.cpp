@@ -20,10 +20,10 @@ SoundPlayer& SoundPlayer::Instance() {
   return player;
 }
 
-void SoundPlayer::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+void SoundPlayer::PlaySound(SoundId id, const SoundOptions& options) {
   if (static_cast<std::size_t>(id) >= plays.size()) return;  // not a sound: nothing to play or count
   ++plays[static_cast<std::size_t>(id)];
-  if (backend) backend->PlaySound(id, special, autoScaleVolume, maxVolumeScale);
+  if (backend) backend->PlaySound(id, options);
   SoundPlayed.Raise(id);
 }
 

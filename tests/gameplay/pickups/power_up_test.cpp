@@ -109,7 +109,7 @@ TEST_P(PowerUpKindTest, ItRidesWithTheCubeAndItsEffectFloatsJustAbove) {
 TEST_P(PowerUpKindTest, WithoutAFreeEffectObjectTheAbilityStillRunsAndEnds) {
   const KindCase& c = GetParam();
   // Every effect object of the kind is out already.
-  GameObject* taken = s.pool->Take(EffectOf(c.type), true);
+  GameObject* taken = s.pool->Take(EffectOf(c.type));
   ASSERT_NE(taken, nullptr);
   GameObject* power = TakeAside(c.type, -3);
   GameManager::gameMode = GameMode{c.mode};

@@ -29,7 +29,7 @@ class TargetTemplates : public ::testing::Test {
     engine.Step(1.0f / 30);
   }
   GameObject* Take(const char* type) {
-    GameObject* o = ObjectPool::Instance()->Take(type, true);
+    GameObject* o = ObjectPool::Instance()->Take(type);
     EXPECT_NE(o, nullptr) << type;
     return o;
   }

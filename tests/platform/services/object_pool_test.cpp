@@ -141,7 +141,7 @@ TEST_F(ObjectPoolTest, EmptyStockGivesNothingToAnOnlyPooledTake) {
 TEST_F(ObjectPoolTest, TakeThatMayMakeAnObjectHandsOutANewOneFromThePoolsPlace) {
   Fill({{"Stone", 1}});
   GameObject* first = pool->Take("Stone");
-  GameObject* made2 = pool->Take("Stone", false);
+  GameObject* made2 = pool->TakeOrMake("Stone");
   ASSERT_NE(made2, nullptr);
   EXPECT_NE(made2, first);
   EXPECT_EQ(made2->name, "Stone");
