@@ -142,12 +142,14 @@ int WindowApp::Open() {
 
   canvas = std::make_unique<Canvas>(renderer);
   painter = std::make_unique<ScenePainter>(*scene.scene);
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(scene.scene->characters);
+  if (progress) progress->ApplyCharacter();
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), soundBackend);
+    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
-  if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(demo ? demo->FrameTime() : runner->FrameTime());
 
   CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
@@ -157,7 +159,7 @@ int WindowApp::Open() {
 }
 
 void WindowApp::BuildGame(int mode) {
-  runner = std::make_unique<Runner>(*scene.scene);
+  runner = std::make_unique<Runner>(*scene.scene, Services::Program());  // the progress fills the program's own
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = kLogicalHeight;

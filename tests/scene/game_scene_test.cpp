@@ -39,6 +39,7 @@ class GameScene : public ::testing::Test {
       if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
     return names;
   }
+  FreshServices services;
   Engine engine;
   const SceneFile* scene = nullptr;
 };

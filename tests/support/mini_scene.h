@@ -19,10 +19,12 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
 struct MiniScene {
+  FreshServices services;
   Engine engine;
   float dt = 1.0f / 30.0f;
   // Extra pool types: name -> how to dress a fresh object of that type.
@@ -41,9 +43,6 @@ struct MiniScene {
 
   explicit MiniScene(uint64_t seed = 7) {
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
     CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
                                               {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
                                               {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});

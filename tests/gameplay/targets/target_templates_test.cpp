@@ -34,6 +34,7 @@ class TargetTemplates : public ::testing::Test {
     return o;
   }
   void ExpectLook(const std::string& look) const { EXPECT_NE(scene->FindLook(look), nullptr) << look; }
+  FreshServices services;
   Engine engine;
   const SceneFile* scene = nullptr;
 };
