@@ -112,10 +112,9 @@ void GameManager::MenuLayer_SetMode() {
 Routine GameManager::InitializeMode1() {
   co_await Seconds{0.05f};
   float x = RightEdge() + 0.2f;
-  ObjectPool* pool = ObjectPool::Instance();
-  if (!pool) co_return;
-  if (GameObject* low = pool->Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool->Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
+  ObjectPool& pool = ObjectPool::InScene();
+  if (GameObject* low = pool.Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
+  if (GameObject* high = pool.Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
 }
 
 void GameManager::OnUpdate() {

@@ -19,10 +19,7 @@ constexpr float kRestHigh = 4.5f;
 constexpr float kChainAbove = 1.0f;
 
 
-GameObject* Take(std::string_view type) {
-  ObjectPool* pool = ObjectPool::Instance();
-  return pool ? pool->Take(type) : nullptr;
-}
+GameObject* Take(std::string_view type) { return ObjectPool::InScene().Take(type); }
 }  // namespace
 
 void GameManager::CreateSheetObject() {
@@ -44,7 +41,7 @@ void GameManager::CreateSheetObject() {
     GameObject* object = Take(PickType(kSheetTypes, rng));
     SheetController* sheet = object ? object->GetComponent<SheetController>() : nullptr;
     if (object && !sheet) {
-      ObjectPool::Instance()->Return(object);  // not a sheet: it could never break and end the wave
+      ObjectPool::InScene().Return(object);  // not a sheet: it could never break and end the wave
       object = nullptr;
     }
     if (object) object->transform.SetPosition({x, kSpawnY, 0});

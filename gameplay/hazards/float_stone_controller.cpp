@@ -26,7 +26,7 @@ void FloatStoneController::OnUpdate() {
     isUp = true;
   }
   if (IsLeftBehind(playerController, t, rangeOut))
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+    ObjectPool::InScene().Return(&gameObject());
 }
 
 void FloatStoneController::OnContactBegin(Collider& other) {

@@ -17,7 +17,7 @@ void ObstacleController::OnActivate() {
 
 void ObstacleController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+    ObjectPool::InScene().Return(&gameObject());
 }
 
 void ObstacleController::OnContactBegin(Collider& other) {

@@ -56,7 +56,7 @@ Routine CollectUnitController::FallDown() {
 }
 
 void CollectUnitController::PutAway(GameObject& object) {
-  if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&object);
+  ObjectPool::InScene().Return(&object);
   if (!object.inPoolStock) object.SetActive(false);
 }
 

@@ -45,8 +45,7 @@ Routine PowerUpController::RunPowerUp() {
 }
 
 void PowerUpController::TakeEffect() {
-  ObjectPool* pool = ObjectPool::Instance();
-  GameObject* effect = pool ? pool->Take(effectType) : nullptr;
+  GameObject* effect = ObjectPool::InScene().Take(effectType);
   if (!effect) return;
   itemList.push_back(effect);  // within the reserved room
   const Vector3 cube = playerController->transform().position();

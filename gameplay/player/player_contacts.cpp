@@ -23,7 +23,7 @@ void PlayerController::OnContactBegin(Collider& other) {
   } else if (tag == Tags::Diamond) {
     SoundPlayer::Instance().PlaySound(SoundId::Coin);
     CoinWallet::Instance().AddCoins(MultiCoin);
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&other.gameObject());
+    ObjectPool::InScene().Return(&other.gameObject());
   } else if (tag == Tags::Target) {
     SoundPlayer::Instance().PlaySound(SoundId::Collide);
     IsDash = false;

@@ -152,7 +152,7 @@ Routine BossController::DropCollect() {
 Routine BossController::Die() {
   co_await Seconds{kDropWait};
   GameManager* gm = GameManager::Instance();
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
   const int least = gm ? gm->minCoinDrop : 0;
   const int most = gm ? gm->maxCoinDrop : 0;
@@ -161,11 +161,11 @@ Routine BossController::Die() {
   for (int i = 0;; ++i) {
     const int n = rng.Range(least, most + 1);
     if (i >= n) break;
-    GameObject* diamond = pool ? pool->Take("Diamond") : nullptr;
+    GameObject* diamond = pool.Take("Diamond");
     const Vector3 p = rng.InsideUnitSphere();
     if (diamond) diamond->transform.SetPosition(transform().position() + p);
   }
-  if (pool) pool->Return(&gameObject());
+  pool.Return(&gameObject());
 }
 
 }  // namespace Pellmora

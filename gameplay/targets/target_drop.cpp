@@ -12,17 +12,17 @@ namespace Pellmora {
 
 void RollDrop(Vector3 at) {
   GameManager* gm = GameManager::Instance();
-  ObjectPool* pool = ObjectPool::Instance();
   if (!gm) return;
+  ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
   // The diamond test is strict, the power-up test is not.
   if (rng.Value() < gm->coinFrequency) {
-    if (GameObject* diamond = pool ? pool->Take("Diamond") : nullptr) diamond->transform.SetPosition(at);
+    if (GameObject* diamond = pool.Take("Diamond")) diamond->transform.SetPosition(at);
     return;
   }
   if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
   const std::string_view type = PickType(kPowerUpTypes, rng);
-  GameObject* power = pool ? pool->Take(type) : nullptr;
+  GameObject* power = pool.Take(type);
   // A power-up that never came out could not give its 1 back.
   if (!power) return;
   ++gm->PowerCount;

@@ -1,12 +1,22 @@
 #include "platform/services/object_pool.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/engine/game_object.h"
 
 namespace Pellmora {
 
 void ObjectPool::OnCreate() { instance = this; }
+
+ObjectPool& ObjectPool::InScene() {
+  if (!instance) {
+    std::fputs("pellmora: the scene has no object pool\n", stderr);
+    std::abort();
+  }
+  return *instance;
+}
 
 void ObjectPool::OnDestroyed() {
   if (instance == this) instance = nullptr;

@@ -22,6 +22,9 @@ class ObjectPool : public Behaviour {
   };
 
   static ObjectPool* Instance() { return instance; }
+  // The scene's pool, for the gameplay: the scene reader refuses a scene without one, so play never runs
+  // without it, and asking for it then is a fault that stops the program with a message.
+  static ObjectPool& InScene();
 
   // Creates `count` objects of each type through `factory` and puts them in stock.
   void Fill(const std::vector<StockEntry>& stock, Factory factory);

@@ -46,8 +46,11 @@ class ObjectPoolTest : public EngineTest {
 
 TEST_F(ObjectPoolTest, IsTheInstanceWhileItLives) {
   EXPECT_EQ(ObjectPool::Instance(), pool);
+  EXPECT_EQ(&ObjectPool::InScene(), pool);
   engine.Destroy(&pool->gameObject());
   EXPECT_EQ(ObjectPool::Instance(), nullptr);
+  // The gameplay's way in never hands out a pool that is gone: it stops, saying why.
+  EXPECT_DEATH(ObjectPool::InScene(), "the scene has no object pool");
 }
 
 TEST_F(ObjectPoolTest, FillParksEveryObjectInactiveUnderThePool) {
