@@ -1,10 +1,7 @@
 #include "gameplay/flow/game_manager.h"
 
 #include "gameplay/flow/pool_types.h"
-#include "gameplay/player/player_controller.h"
-#include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/services/menu_notifications.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
@@ -29,16 +26,6 @@ void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
   ScoreKeeper::Instance().Reset();
   PrepareGame();
-}
-
-void GameManager::OnActivate() {
-  PlayerController::PlayerDied.Subscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Subscribe<&GameManager::MenuLayer_SetMode>(this);
-}
-
-void GameManager::OnDeactivate() {
-  PlayerController::PlayerDied.Unsubscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Unsubscribe<&GameManager::MenuLayer_SetMode>(this);
 }
 
 void GameManager::OnDestroyed() {
@@ -82,60 +69,6 @@ void GameManager::RestartGame(float delay) {
 Routine GameManager::CRRestartGame(float delay) {
   co_await Seconds{delay};
   World().LoadScene(World().activeSceneName);
-}
-
-void GameManager::HidePlayer() {
-  if (playerController) playerController->gameObject().SetActive(false);
-}
-
-void GameManager::ShowPlayer() {
-  if (playerController) playerController->gameObject().SetActive(true);
-}
-
-void GameManager::PlayerController_PlayerDied() { GameOver(); }
-
-void GameManager::MenuLayer_SetMode() {
-  if (!playerController) return;
-  float left = LeftEdge();
-  if (gameMode == GameMode::Course) {
-    mileStones = left + 0.5f;
-    playerController->LimitLeft = left + 0.65f;
-  } else if (InArena(gameMode)) {
-    playerController->MileStoneList.push_back(7.0f);
-    Transform& t = playerController->transform();
-    t.SetPosition({left + 0.65f, t.position().y, 0});
-    playerController->LimitLeft = left + 0.65f;
-    StartRoutine(InitializeMode1());
-  }
-}
-
-Routine GameManager::InitializeMode1() {
-  co_await Seconds{0.05f};
-  float x = RightEdge() + 0.2f;
-  ObjectPool& pool = ObjectPool::InScene();
-  if (GameObject* low = pool.Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool.Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
-}
-
-void GameManager::OnUpdate() {
-  if (gameState != GameState::Playing) return;
-  switch (gameMode) {
-    case GameMode::Boss:
-      if (BossCount <= 0) CreateBossObject();
-      break;
-    case GameMode::Sheets:
-      if (SheetCount <= 0) CreateSheetObject();
-      break;
-    case GameMode::Course:
-      if (playerController && playerController->transform().position().x > mileStones - 1) {
-        mileStones = CreateObstacleObject();
-        playerController->MileStoneList.push_back(mileStones + distanceDrop);
-        CreateDiamondPowerUp(mileStones, minY, maxY);
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace Pellmora

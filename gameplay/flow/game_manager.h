@@ -1,6 +1,7 @@
 #pragma once
-// The game controller: the run's states and modes, start, game over and restart by scene reload, and
-// the spawning of the course (course_generation.cpp), the sheet waves and the bosses (waves.cpp).
+// The game controller: the run's states and modes, start, game over and restart by scene reload
+// (game_manager.cpp, which knows no piece of the game), and its play with the pieces: the cube's place
+// and death, the wall, the spawning of the course, the sheet waves and the bosses (gameplay/play/).
 #include <array>
 #include <string>
 #include <tuple>
