@@ -1,7 +1,11 @@
 #include "gameplay/flow/game_manager.h"
 
+#include <algorithm>
+
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/flow/pool_types.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
@@ -24,6 +28,13 @@ void GameManager::OnCreate() {
 
 void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
+  // Read once the whole scene, the pool's stock with it, is built; never in play.
+  powerUpTypes.clear();
+  if (const ObjectPool* pool = ObjectPool::Instance())
+    pool->ForEachOwned([this](const std::string& type, GameObject* o) {
+      if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
+        powerUpTypes.push_back(type);
+    });
   ScoreKeeper::Instance().Reset();
   PrepareGame();
 }

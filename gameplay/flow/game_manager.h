@@ -44,6 +44,7 @@ class GameManager : public Behaviour {
   float powerUpFrequency = 0.1f;
   float moveSheetFrequency = 0.5f;
   std::array<std::string, 4> NameObjectArray;  // the hazards (kHazardTypes), one per height table
+  std::vector<std::string> powerUpTypes;       // the pool's types tagged "PowerUp", in stock order
   std::vector<std::vector<float>> LimitPosyList;
   int SheetCount = 0;
   int BossCount = 0;

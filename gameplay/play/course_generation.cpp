@@ -112,7 +112,7 @@ void GameManager::CreateDiamondPowerUp(float _mileStone, float _min, float _max)
   }
   if (rng.Value() > powerUpFrequency) return;
   if (PowerCount >= powerMax) return;
-  const std::string_view type = PickType(kPowerUpTypes, rng);
+  const std::string_view type = PickType(powerUpTypes, rng);
   GameObject* power = ObjectPool::InScene().Take(type);
   const float y = rng.Range(_min, _max);
   // Counted only when one was placed: a power-up that never came out could not give its 1 back.

@@ -21,7 +21,7 @@ void RollDrop(Vector3 at) {
     return;
   }
   if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
-  const std::string_view type = PickType(kPowerUpTypes, rng);
+  const std::string_view type = PickType(gm->powerUpTypes, rng);
   GameObject* power = pool.Take(type);
   // A power-up that never came out could not give its 1 back.
   if (!power) return;

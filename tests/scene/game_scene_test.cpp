@@ -67,6 +67,13 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
 }
 
+// The course and the drops hand out the pool's types tagged "PowerUp" in the stock's order: a new kind
+// joins by its template and stock line alone, and the order, which every seeded run draws from, holds.
+TEST_F(GameScene, ThePowerUpsHandedOutAreThePoolsTypesTaggedPowerUpInStockOrder) {
+  EXPECT_EQ(GameManager::Instance()->powerUpTypes,
+            (std::vector<std::string>{"SuperPower", "SlowPower", "GlassesPower", "MagnetPower", "CoinPower"}));
+}
+
 TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
   GameObject* column = ObjectPool::Instance()->Take("StoneColumn");
   ASSERT_NE(column, nullptr);
