@@ -100,8 +100,8 @@ std::vector<std::string> FindCircle(const std::map<std::string, std::set<std::st
 
 // The root of app/ holds both the entry point (main, the whole set of flags, which names the tools' and
 // the window's own) and what the tools and the window share (the runner, the menu layer, the scene
-// load), so it and its two subfolders include each other. Those arrows are left out until the shared
-// part has a folder of its own; every other folder is held to the rule.
+// load), so it and its two subfolders include each other. Those arrows are left out until what they
+// share has a folder of its own; every other folder is held to the rule.
 bool KnownAppArrow(const std::string& from, const std::string& to) {
   auto sub = [](const std::string& f) { return f == "app/tools" || f == "app/window"; };
   return (from == "app" && sub(to)) || (sub(from) && to == "app");

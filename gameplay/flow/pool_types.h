@@ -1,8 +1,8 @@
 #pragma once
 // The pool types the game controller hands out, named by what they are in the game, and the one way to
 // pick one of them at random. The power-ups are the pool's types tagged "PowerUp", in the scene file's
-// stock order (GameManager::powerUpTypes), so a new one needs no line here. The order of each list is
-// part of every seeded run.
+// stock order (GameManager::powerUpTypes), so a new one needs no line here. Every seeded run draws from
+// these lists in their order.
 #include <array>
 #include <cstddef>
 #include <string>
