@@ -160,7 +160,9 @@ int WindowApp::Open() {
 }
 
 void WindowApp::BuildGame(int mode) {
-  runner = std::make_unique<Runner>(*scene.scene, Services::Program());  // the progress fills the program's own
+  // The player plays with the services current when the window opened (the program's own, which the
+  // progress fills; a test's fresh set), which are current again after every step of the demo.
+  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = kLogicalHeight;

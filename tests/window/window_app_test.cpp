@@ -27,6 +27,7 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora {
 namespace {
@@ -60,13 +61,13 @@ class WindowAppTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    CharacterStore::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
+    services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    app.reset();
+    services.reset();
+  }
 
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
@@ -123,6 +124,7 @@ class WindowAppTest : public ::testing::Test {
 
   fs::path dataDir;
   OptionsParse parsed;
+  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 
