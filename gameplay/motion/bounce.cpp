@@ -4,21 +4,32 @@
 
 namespace Pellmora {
 
-Bounce::Turn Bounce::Step(Transform& t, float& force, int& dir, float speed, float dt) const {
-  Turn turn;
-  if (t.position().y <= ground) {
+float Bounce::Rise(float y, float& force, int& dir, float speed, float dt, Turn& turn) const {
+  if (y <= ground) {
     dir = 1;
     force = launch;
     turn.up = true;
   }
-  if (t.position().y >= top) {
+  if (y >= top) {
     dir = -1;
     force = 1.0f;
     turn.down = true;
   }
-  t.Translate({0, static_cast<float>(dir) * dt * speed * force, 0}, Space::World);
+  const float rise = static_cast<float>(dir) * dt * speed * force;  // at the speed before this frame's change
   const float c = force + dt * decay * static_cast<float>(-dir);
   if (c > forceLimit) force = c;
+  return rise;
+}
+
+Bounce::Turn Bounce::Step(Transform& t, float& force, int& dir, float speed, float dt) const {
+  Turn turn;
+  t.Translate({0, Rise(t.position().y, force, dir, speed, dt, turn), 0}, Space::World);
+  return turn;
+}
+
+Bounce::Turn Bounce::Step(float& y, float& force, int& dir, float speed, float dt) const {
+  Turn turn;
+  y += Rise(y, force, dir, speed, dt, turn);
   return turn;
 }
 

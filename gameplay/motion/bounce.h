@@ -28,10 +28,16 @@ struct Bounce {
   // Moves `t` one frame of the bounce at `speed` units per second times `force`, where `dir` is +1 rising
   // and -1 falling.
   Turn Step(Transform& t, float& force, int& dir, float speed, float dt) const;
+  // The same frame for a height alone, as a look-ahead follows it.
+  Turn Step(float& y, float& force, int& dir, float speed, float dt) const;
   // One frame of the shape change while rising (wider) or falling (taller); false, leaving the scale as
   // it is, once the shape has reached its limit.
   bool Widen(Vector3& scale, float dt) const;
   bool Stretch(Vector3& scale, float dt) const;
+
+ private:
+  // The frame's turn at height `y` and its move up (down when negative); force and dir carry on.
+  float Rise(float y, float& force, int& dir, float speed, float dt, Turn& turn) const;
 };
 
 }  // namespace Pellmora

@@ -73,6 +73,8 @@ class PlayerController : public Behaviour {
   void SuperDash(float _speedDash);
   Routine DashAnimation();
 
+  Bounce Shape() const;  // the bounce from the tuning above; a look-ahead may follow it too
+
   // Contacts, death and look.
   void Die();
   Routine DieAni(float seconds);
@@ -85,8 +87,6 @@ class PlayerController : public Behaviour {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnContactBegin(Collider& other) override;
-
-  Bounce Shape() const;  // the bounce from the tuning above
 
   bool isDie = false;
 };
