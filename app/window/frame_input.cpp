@@ -30,6 +30,9 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       if (!in.background && (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                              e.window.event == SDL_WINDOWEVENT_RESTORED))
         in.suspend = false;
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        in.comeBack = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a touch's copy: the finger event counted it

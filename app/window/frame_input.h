@@ -17,6 +17,7 @@ struct FrameInput {
   int pickStep = 0;            // Left or Right arrow on the start screen: -1 or +1
   int modeKey = -1;            // 1, 2 or 3 pick a mode from the keyboard: 0, 1 or 2
   bool suspend = false;        // focus lost, hidden, minimised
+  bool comeBack = false;       // focus gained, shown, restored
   bool background = false;     // the app is going to the background: save too
   bool quit = false;
   bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0; }

@@ -10,11 +10,15 @@
 namespace Pellmora {
 
 void GameOverScreen::Layout(const UiContext& ui) {
-  restart.rect = {ui.width * 0.5f - 150, ui.height * 0.5f + 60, 300, 72};
+  restart.rect = {ui.width * 0.5f - 230, ui.height * 0.5f + 60, 280, 72};
+  home.rect = {ui.width * 0.5f + 70, ui.height * 0.5f + 60, 160, 72};
   modes = ModeButtons(ui.width, ui.height * 0.86f);
 }
 
-void GameOverScreen::Init(UiContext& ui) { Layout(ui); }
+void GameOverScreen::Init(UiContext& ui) {
+  Layout(ui);
+  shownAt = ui.time;
+}
 
 void GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
@@ -26,16 +30,22 @@ void GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
     ui.host.PressModeButton(modes[static_cast<std::size_t>(in.modeKey)].name);
     return;
   }
-  if (!in.tap) return;
-  if (restart.Hit(in.tapAt)) {
-    ui.host.Restart();
-    return;
-  }
-  for (const Button& b : modes)
-    if (b.Hit(in.tapAt)) {
-      ui.host.PressModeButton(b.name);
+  if (in.tap) {
+    if (home.Hit(in.tapAt)) {
+      ui.host.GoHome();
       return;
     }
+    if (restart.Hit(in.tapAt)) {
+      ui.host.Restart();
+      return;
+    }
+    for (const Button& b : modes)
+      if (b.Hit(in.tapAt)) {
+        ui.host.PressModeButton(b.name);
+        return;
+      }
+  }
+  if ((in.tap || in.space) && ui.time - shownAt >= kRetryGuard) ui.host.Restart();
 }
 
 void GameOverScreen::Draw(UiContext& ui) {
@@ -55,13 +65,16 @@ void GameOverScreen::Draw(UiContext& ui) {
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
   BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 205, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
-  BitmapFont::DrawCentred(c, "ENTER OR R", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk);
+  BitmapFont::DrawCentred(c, "TAP OR SPACE TO RETRY", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2,
+                          Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", ui.width * 0.5f, ui.height * 0.86f - 62, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
 }
 
 const Button* GameOverScreen::FindButton(std::string_view name) const {
   if (name == restart.name) return &restart;
+  if (name == home.name) return &home;
   return FindIn(modes.data(), modes.size(), name);
 }
 

@@ -5,23 +5,50 @@
 
 namespace Pellmora {
 
+void PauseScreen::Layout(const UiContext& ui) {
+  const float cx = ui.width * 0.5f, y = ui.height * 0.5f + 60;
+  resume.rect = {cx - 380, y, 240, 72};
+  home.rect = {cx - 120, y, 240, 72};
+  sound.rect = {cx + 140, y, 240, 72};
+  sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
+}
+
+void PauseScreen::Init(UiContext& ui) { Layout(ui); }
+
 void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
+  Layout(ui);
+  if (in.tap && home.Hit(in.tapAt)) {
+    ui.host.GoHome();
+    return;
+  }
+  if (in.tap && sound.Hit(in.tapAt)) {
+    ui.host.SetMuted(!ui.host.Muted());
+    return;
+  }
   if (in.tap || in.space || in.pauseKey) ui.host.Resume();
 }
 
 void PauseScreen::Draw(UiContext& ui) {
+  Layout(ui);
   Canvas& c = ui.canvas;
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
   float cy = ui.height * 0.5f;
   // Two bars: the pause sign reads without words.
-  c.Rect(ui.width * 0.5f - 44, cy - 170, 30, 90, Palette::kWhite);
-  c.Rect(ui.width * 0.5f + 14, cy - 170, 30, 90, Palette::kWhite);
-  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 50, 8, Palette::kWhite);
-  BitmapFont::DrawCentred(c, ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP TO GO ON", ui.width * 0.5f,
-                          cy + 30, 3, Palette::kYellow);
-  BitmapFont::DrawCentred(c, ui.host.Muted() ? "M SOUND IS OFF" : "M SOUND IS ON", ui.width * 0.5f, cy + 90, 3,
-                          Palette::kWhite);
-  BitmapFont::DrawCentred(c, "F11 FULL SCREEN", ui.width * 0.5f, cy + 125, 3, Palette::kWhite);
+  c.Rect(ui.width * 0.5f - 44, cy - 230, 30, 90, Palette::kWhite);
+  c.Rect(ui.width * 0.5f + 14, cy - 230, 30, 90, Palette::kWhite);
+  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 110, 8, Palette::kWhite);
+  BitmapFont::DrawCentred(c, ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON",
+                          ui.width * 0.5f, cy - 20, 3, Palette::kYellow);
+  DrawButton(c, resume, Palette::kYellow, Palette::kInk);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk);
+  DrawButton(c, sound, Palette::kPanel, Palette::kInk);
+  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 170, 2, Palette::kWhite);
+}
+
+const Button* PauseScreen::FindButton(std::string_view name) const {
+  for (const Button* b : {&resume, &home, &sound})
+    if (b->name == name) return b;
+  return nullptr;
 }
 
 }  // namespace Pellmora

@@ -20,12 +20,14 @@ class UiHost {
   virtual ~UiHost() = default;
   virtual void PressModeButton(std::string_view name) = 0;  // the menu layer's start action
   virtual void Restart() = 0;                               // the menu layer's restart action, once
+  virtual void GoHome() = 0;                                // back to the start screen, the run given up
   virtual void Dash(bool space) = 0;                        // a tap for the game's next step
   virtual void Pause() = 0;
   virtual void Resume() = 0;
   virtual void PickCharacter(int index) = 0;
   virtual void GiftCoins(int coins) = 0;
   virtual bool Muted() const = 0;
+  virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away
 };
 

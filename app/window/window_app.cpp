@@ -78,9 +78,16 @@ int WindowApp::Tick(double realSeconds) {
   if (in.muteKey) SetMuted(!muted);
   if (in.background) SaveProgress();
   SyncScreen();
+  if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
-    Pause();
-    screens.Suspend();
+    // Only a run in play has a pause screen: over a start or game-over screen "PAUSED" would cover
+    // its own words, and there is nothing to lose there.
+    if (screens.Active() == ScreenId::InGame) {
+      Pause();
+      screens.Suspend();
+    } else {
+      SetFrozen(true);
+    }
   } else {
     UiContext ui = Context();
     screens.Update(ui, in);
@@ -88,7 +95,7 @@ int WindowApp::Tick(double realSeconds) {
     if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
     if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
   }
-  if (screens.Paused() || resumedNow) {
+  if (screens.Paused() || resumedNow || frozen) {
     // The game goes on from where it stood: the time spent paused never turns into steps.
     resumedNow = false;
     pacer.Reset();
@@ -131,7 +138,7 @@ int WindowApp::Run() {
     if (timed && GetRunner().FramesStepped() >= options.frames) break;
     if (ReplayOver()) break;  // played to its end, or gone another way
     // Sleep until the next step is due, but wake for input at once.
-    double wait = screens.Paused() ? 0.5 : pacer.UntilNextStep();
+    double wait = screens.Paused() || frozen ? 0.5 : pacer.UntilNextStep();
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
@@ -201,6 +208,23 @@ void WindowApp::Resume() {
   resumedNow = true;
   pacer.Reset();
   audio.SetPaused(false);
+}
+
+void WindowApp::SetFrozen(bool f) {
+  frozen = f;
+  audio.SetPaused(f);
+}
+
+void WindowApp::GoHome() {
+  if (session.Replaying()) return;  // a replay plays its own presses
+  if (screens.Paused()) {
+    screens.Resume();
+    audio.SetPaused(false);
+  }
+  SaveProgress();  // the coins of the run given up are the player's
+  session.GoHome();
+  pacer = FramePacer(session.FrameTime());
+  SyncScreen();
 }
 
 void WindowApp::PickCharacter(int index) { CharacterStore::Instance().Pick(index); }

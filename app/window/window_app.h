@@ -75,12 +75,17 @@ class WindowApp : private UiHost {
   const ScenePainter& Painter() const { return *painter; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
   bool Muted() const override { return muted; }
+  void SetMuted(bool m) override;
+  // Stepping stopped because the window was left while no run was in play: nothing is drawn over the
+  // screen, and the next input or the window's return goes on.
+  bool Frozen() const { return frozen; }
   const char* RendererName() const { return shell.RendererName(); }
 
  private:
   // UiHost
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Restart() override { session.Restart(); }
+  void GoHome() override;
   void Dash(bool space) override { session.Dash(space); }
   void Pause() override;
   void Resume() override;
@@ -92,8 +97,8 @@ class WindowApp : private UiHost {
   void SyncScreen();
   UiContext Context();
   void DrawContents();
-  void SetMuted(bool m);
   void SaveProgress();
+  void SetFrozen(bool f);
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
 
@@ -114,6 +119,7 @@ class WindowApp : private UiHost {
 
   FrameInput pending;
   bool quit = false;
+  bool frozen = false;
   bool resumedNow = false;  // this tick's input resumed: its real time was spent paused
   bool redraw = false;      // an event came in since the last drawn frame
   double uiTime = 0;        // real seconds the window has run, for on-screen motion

@@ -19,6 +19,7 @@
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
 #include "bench/alloc_counter.h"
+#include "app/window/game_over_screen.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
@@ -120,6 +121,7 @@ class WindowAppTest : public ::testing::Test {
   }
   GameState State() const { return GameManager::Instance()->GetGameState(); }
   MenuLayer::Screen Showing() { return app->GetRunner().Menu()->CurrentScreen(); }
+  void ReachGameOver();
 
   fs::path dataDir;
   OptionsParse parsed;
@@ -273,6 +275,109 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(GameManager::gameMode, 2);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
+// Ends the run in play and steps until its game-over screen shows.
+void WindowAppTest::ReachGameOver() {
+  app->GetRunner().Menu()->EndAction();
+  for (int i = 0; i < 90 && Showing() != MenuLayer::Screen::GameOver; ++i) app->Tick(Frame());
+  ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+}
+
+TEST_F(WindowAppTest, SpaceOrATapAnywhereRetriesOnlyAfterTheGuard) {
+  struct Case {
+    const char* what;
+    bool space;
+  };
+  for (Case c : {Case{"space", true}, Case{"tap", false}}) {
+    Open();
+    Press("Mode2Btn");
+    Frames(5);
+    ReachGameOver();
+    const int loads = app->GetRunner().engine().SceneLoads();
+    auto retry = [&] {
+      if (c.space)
+        Key(SDLK_SPACE);
+      else
+        ClickAt({60, 640});  // away from every button
+      app->Tick(Frame());
+    };
+    retry();  // the tap that ended the run, still coming in
+    Frames(8);
+    EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads) << c.what << ": too soon after the screen came up";
+    EXPECT_EQ(Showing(), MenuLayer::Screen::GameOver) << c.what;
+    Frames(static_cast<int>(GameOverScreen::kRetryGuard / Frame()));
+    retry();
+    Frames(10);
+    EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << c.what;
+    EXPECT_EQ(State(), GameState::Playing) << c.what;
+    EXPECT_EQ(GameManager::gameMode, 1) << c.what << ": the same mode again";
+    app.reset();
+  }
+}
+
+TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo) {
+  for (bool fromPause : {false, true}) {
+    dataDir = FreshDir(fromPause ? "home_from_pause" : "home_from_game_over");
+    Open();
+    Press("Mode3Btn");
+    Frames(5);
+    if (fromPause) {
+      Press("PauseBtn");
+      ASSERT_TRUE(app->IsPaused());
+    } else {
+      ReachGameOver();
+    }
+    CoinWallet::Instance().AddCoins(3);  // won in the run given up
+    Press("HomeBtn");
+    EXPECT_FALSE(app->IsPaused()) << fromPause;
+    EXPECT_TRUE(app->OnStartScreen()) << fromPause;
+    EXPECT_FALSE(app->HasGame()) << fromPause << ": the run is given up";
+    ASSERT_NE(app->Demo(), nullptr) << fromPause;
+    EXPECT_EQ(SaveStore(dataDir).Load().data.coins, 3) << fromPause << ": the coins are kept";
+    Frames(20);
+    EXPECT_GT(app->Demo()->FramesStepped(), 10) << fromPause << ": the demo plays again";
+    EXPECT_TRUE(app->ButtonCentre("CharNextBtn")) << fromPause << ": the picker is back";
+    Press("Mode1Btn");
+    EXPECT_EQ(GameManager::gameMode, 0) << fromPause;
+    EXPECT_EQ(State(), GameState::Playing) << fromPause;
+    app.reset();
+    CoinWallet::Instance().ResetAll();
+  }
+}
+
+TEST_F(WindowAppTest, ThePauseScreenTurnsTheSoundOffAndOnAndKeepsIt) {
+  Open();
+  Press("Mode1Btn");
+  Key(SDLK_p);
+  app->Tick(0);
+  ASSERT_TRUE(app->IsPaused());
+  Press("SoundBtn");
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->IsPaused()) << "the sound button is no way back into play";
+  EXPECT_TRUE(SaveStore(dataDir).Load().data.muted);
+  Press("SoundBtn");
+  EXPECT_FALSE(app->Muted());
+  Press("ResumeBtn");
+  EXPECT_FALSE(app->IsPaused());
+}
+
+TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverIt) {
+  Open();
+  Press("Mode1Btn");
+  Frames(5);
+  ReachGameOver();
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  const int64_t frames = app->GetRunner().FramesStepped();
+  Frames(5);
+  EXPECT_FALSE(app->IsPaused()) << "no PAUSED over the game-over words";
+  EXPECT_TRUE(app->Frozen());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
+  EXPECT_TRUE(app->ButtonCentre("HomeBtn")) << "the screen's own buttons still answer";
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Frames(2);
+  EXPECT_FALSE(app->Frozen());
+  EXPECT_GT(app->GetRunner().FramesStepped(), frames);
 }
 
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
