@@ -308,6 +308,16 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   SDL_Color ink = Palette::kInk;
   float eyeV = pen.y0 + pen.h * 0.66f, e = pen.Min() * 0.09f;
   float eye1 = pen.x0 + pen.w * 0.56f, eye2 = pen.x0 + pen.w * 0.82f;
+  if (DetailHas(face, "dead")) {
+    // Crossed eyes and an open mouth: the run is over, whatever the character's own face.
+    float lpx = std::max(2.0f, pen.unitPx * pen.h * 0.06f);
+    for (float ex : {eye1, eye2}) {
+      pen.Seg(ex - e, eyeV - e, ex + e, eyeV + e, lpx, ink);
+      pen.Seg(ex - e, eyeV + e, ex + e, eyeV - e, lpx, ink);
+    }
+    pen.Ellipse((eye1 + eye2) * 0.5f, pen.y0 + pen.h * 0.36f, e * 1.1f, e * 0.9f, ink);
+    return;
+  }
   if (DetailHas(face, "cool")) {
     pen.Box(eye1 - e * 1.6f, eyeV - e * 1.2f, eye2 + e * 1.6f, eyeV + e * 1.1f, ink);
     pen.Box(eye1 - e * 2.6f, eyeV + e * 0.3f, eye1 - e * 1.6f, eyeV + e * 0.8f, ink);

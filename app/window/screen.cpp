@@ -6,7 +6,10 @@
 namespace Pellmora {
 
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, SDL_Color face) {
-  canvas.Rect(x + 6, y + 8, w, h, Palette::WithAlpha(Palette::kBlack, 70));  // a drop shadow
+  // A drop shadow only where the face does not cover it: under a see-through face it would show through.
+  const SDL_Color shadow = Palette::WithAlpha(Palette::kBlack, 70);
+  canvas.Rect(x + w, y + 8, 6, h, shadow);
+  canvas.Rect(x + 6, y + h, w - 6, 8, shadow);
   canvas.Rect(x, y, w, h, face);
 }
 

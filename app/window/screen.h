@@ -39,6 +39,7 @@ struct UiContext {
   const PowerUpTimers& timers;
   float width, height;  // logical pixels
   float time;           // real seconds, for on-screen motion
+  const char* deathCause = "";  // what ended the last run ("A GEAR"), or ""
 };
 
 struct Button {

@@ -6,6 +6,7 @@
 
 #include "app/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/sound_player.h"
@@ -22,6 +23,7 @@ WindowApp::WindowApp(const Options& options) : options(options), session(options
 
 WindowApp::~WindowApp() {
   GameManager::GameStateChanged.Unsubscribe<&WindowApp::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Unsubscribe<&WindowApp::OnPlayerDied>(this);
   if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&WindowApp::OnCharacterChanged>(this);
   SoundPlayer::Instance().SetBackend(nullptr);
 }
@@ -45,12 +47,14 @@ int WindowApp::Open() {
   audio.SetMuted(muted);
 
   painter = std::make_unique<ScenePainter>(session.Scene());
+  death = std::make_unique<DeathShow>(session.Scene());
   session.Start(soundBackend);
   if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(session.FrameTime());
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
   GameManager::GameStateChanged.Subscribe<&WindowApp::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Subscribe<&WindowApp::OnPlayerDied>(this);
   CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
@@ -110,7 +114,13 @@ int WindowApp::Tick(double realSeconds) {
 void WindowApp::StepOnce() {
   const double t0 = NowSeconds();
   session.Step();
-  if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
+  if (session.HasGame()) {
+    timers.Update(session.GetRunner().engine(), *painter);
+    // A restarted scene has a live cube again: the last death is over.
+    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
+    if (death->Showing() && pc && !pc->IsDie()) death->Clear();
+  }
   stats.NoteStep(NowSeconds() - t0);
 }
 
@@ -184,7 +194,7 @@ void WindowApp::SyncScreen() {
 
 UiContext WindowApp::Context() {
   return UiContext{shell.GetCanvas(), *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
-                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime)};
+                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause())};
 }
 
 std::optional<Pt> WindowApp::ButtonCentre(std::string_view name) const {
@@ -223,6 +233,7 @@ void WindowApp::GoHome() {
   }
   SaveProgress();  // the coins of the run given up are the player's
   session.GoHome();
+  death->Clear();
   pacer = FramePacer(session.FrameTime());
   SyncScreen();
 }
@@ -252,16 +263,29 @@ void WindowApp::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
 
 void WindowApp::OnCharacterChanged() { SaveProgress(); }
 
+void WindowApp::OnPlayerDied() {
+  if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
+  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  // A thud under the game's own game-over tune, so the hit is heard where it happens.
+  if (soundBackend) soundBackend->PlaySound(SoundId::Collide, true, false, 1.0f);
+}
+
 // --- drawing
 
 void WindowApp::DrawContents() {
   const Engine& shown = ShownEngine();
   View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
   view.fillsTarget = !shell.Letterboxed();
+  const float now = static_cast<float>(uiTime);
+  const Pt shake = death->Shake(now);
+  view.centreX -= shake.x / view.pixelsPerUnit;
+  view.centreY += shake.y / view.pixelsPerUnit;
   Canvas& canvas = shell.GetCanvas();
-  painter->Draw(canvas, shown, view, static_cast<float>(uiTime));
+  painter->Draw(canvas, shown, view, now);
+  if (session.HasGame()) death->DrawOverScene(canvas, shown, view, *painter, now);
   UiContext ui = Context();
   screens.Draw(ui);
+  death->DrawFlash(canvas, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
   canvas.Flush();
 }
 

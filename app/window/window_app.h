@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/window/audio_out.h"
+#include "app/window/death_show.h"
 #include "app/window/frame_input.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/play_session.h"
@@ -73,6 +74,8 @@ class WindowApp : private UiHost {
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
   const ScenePainter& Painter() const { return *painter; }
+  const DeathShow& Death() const { return *death; }
+  double UiTime() const { return uiTime; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
   bool Muted() const override { return muted; }
   void SetMuted(bool m) override;
@@ -101,6 +104,7 @@ class WindowApp : private UiHost {
   void SetFrozen(bool f);
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
+  void OnPlayerDied();
 
   const Options& options;
   WindowShell shell;
@@ -109,6 +113,7 @@ class WindowApp : private UiHost {
   FramePacer pacer{1.0 / 30.0};
   WindowStats stats;
   std::unique_ptr<ScenePainter> painter;
+  std::unique_ptr<DeathShow> death;
   PowerUpTimers timers;
   AudioOut audio;
   SoundBackend* soundBackend = nullptr;  // the audio, when it opened

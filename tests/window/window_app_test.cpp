@@ -380,6 +380,72 @@ TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverI
   EXPECT_GT(app->GetRunner().FramesStepped(), frames);
 }
 
+TEST(DeathCause, AnObstacleIsNamedByItsTypeAndWhereItStands) {
+  struct Case {
+    const char* name;
+    float x;
+    int mode;
+    DeathCause want;
+  };
+  const float edge = 7.4f;
+  for (Case c : {Case{"Gear", 3, 1, DeathCause::Gear}, Case{"Stone", 3, 0, DeathCause::Stone},
+                 Case{"FloatStone", 3, 0, DeathCause::Stone}, Case{"StoneBar", 3, 0, DeathCause::Stone},
+                 Case{"StoneColumn", 3, 0, DeathCause::Stone}, Case{"StoneColumn", edge + 0.2f, 1, DeathCause::Wall},
+                 Case{"StoneColumn", edge + 0.2f, 2, DeathCause::Wall},
+                 // the endless course has no wall: a column beyond the edge is one still coming in
+                 Case{"StoneColumn", edge + 0.2f, 0, DeathCause::Stone}, Case{"Gear", edge + 0.2f, 1, DeathCause::Gear}})
+    EXPECT_EQ(CauseOf(c.name, c.x, edge, c.mode), c.want) << c.name << " at " << c.x << " in mode " << c.mode;
+}
+
+// Brightness summed over a coarse grid, for the flash.
+int64_t Brightness(SDL_Surface* s) {
+  int64_t sum = 0;
+  for (int y = 0; y < s->h; y += 8)
+    for (int x = 0; x < s->w; x += 8) {
+      SDL_Color c = PixelAt(s, x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return sum;
+}
+
+TEST_F(WindowAppTest, ADeathFlashesShakesAndNamesWhatKilled) {
+  struct Case {
+    const char* button;
+    int tapEvery;  // frames between clicks; 0: never
+    DeathCause want;
+  };
+  // Left alone, the endless cube walks into a stone; in the sheets mode dash after dash meets a gear.
+  for (Case c : {Case{"Mode1Btn", 0, DeathCause::Stone}, Case{"Mode2Btn", 3, DeathCause::Gear}}) {
+    Open();
+    Press(c.button);
+    SDL_Surface* before = nullptr;
+    for (int i = 0; i < 3000 && !app->Death().Showing(); ++i) {
+      if (c.tapEvery && i % c.tapEvery == 0) ClickAt({640, 400});
+      if (before) SDL_FreeSurface(before);
+      before = app->CaptureFrame();
+      app->Tick(Frame());
+    }
+    ASSERT_TRUE(app->Death().Showing()) << c.button;
+    EXPECT_EQ(app->Death().Cause(), c.want) << c.button;
+    const float now = static_cast<float>(app->UiTime());
+    Pt shake = app->Death().Shake(now + 0.02f);
+    EXPECT_GT(std::fabs(shake.x) + std::fabs(shake.y), 3.0f) << c.button << ": a shake the eye can see";
+    SDL_Surface* after = app->CaptureFrame();
+    EXPECT_GT(Brightness(after), Brightness(before) * 11 / 10) << c.button << ": the flash";
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    Frames(2 * 30);
+    EXPECT_EQ(app->Death().Shake(static_cast<float>(app->UiTime())).x, 0) << "the shake is short";
+    for (int i = 0; i < 90 && Showing() != MenuLayer::Screen::GameOver; ++i) app->Tick(Frame());
+    ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+    Press("RestartBtn");
+    Frames(12);
+    EXPECT_EQ(State(), GameState::Playing) << c.button;
+    EXPECT_FALSE(app->Death().Showing()) << c.button << ": the new run starts clean";
+    app.reset();
+  }
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
