@@ -121,7 +121,19 @@ void WindowApp::StepOnce() {
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
+  const Engine& shown = ShownEngine();
+  // A runner's build steps once before it is shown; only a reload in the same engine is unsettled.
+  if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
+    unsettledFrame = &shown == loadSeenIn ? shown.FrameCount() : -1;
+    loadSeenIn = &shown;
+    loadSeen = shown.SceneLoads();
+  }
   stats.NoteStep(NowSeconds() - t0);
+}
+
+bool WindowApp::SceneUnsettled() const {
+  const Engine& shown = ShownEngine();
+  return &shown == loadSeenIn && shown.SceneLoads() == loadSeen && shown.FrameCount() == unsettledFrame;
 }
 
 int WindowApp::Run() {
@@ -290,6 +302,7 @@ void WindowApp::DrawContents() {
 }
 
 void WindowApp::Draw() {
+  if (SceneUnsettled()) return;
   const double t0 = NowSeconds();
   const int64_t calls = shell.Present([this] { DrawContents(); });
   stats.NoteDraw(t0, NowSeconds(), calls);

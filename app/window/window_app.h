@@ -82,6 +82,10 @@ class WindowApp : private UiHost {
   // Stepping stopped because the window was left while no run was in play: nothing is drawn over the
   // screen, and the next input or the window's return goes on.
   bool Frozen() const { return frozen; }
+  // The shown scene was built or reloaded by the last step and has not stepped since: its objects still
+  // stand where their templates put them (the sun on the horizon, the cube in the ground, the old
+  // score), until their first-frame steps run. Such a frame is not drawn; the last picture stays.
+  bool SceneUnsettled() const;
   const char* RendererName() const { return shell.RendererName(); }
 
  private:
@@ -125,6 +129,9 @@ class WindowApp : private UiHost {
   FrameInput pending;
   bool quit = false;
   bool frozen = false;
+  const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
+  int loadSeen = -1;
+  int64_t unsettledFrame = -1;  // its frame count when that load was first seen
   bool resumedNow = false;  // this tick's input resumed: its real time was spent paused
   bool redraw = false;      // an event came in since the last drawn frame
   double uiTime = 0;        // real seconds the window has run, for on-screen motion

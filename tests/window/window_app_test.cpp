@@ -23,6 +23,7 @@
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -444,6 +445,35 @@ TEST_F(WindowAppTest, ADeathFlashesShakesAndNamesWhatKilled) {
     EXPECT_FALSE(app->Death().Showing()) << c.button << ": the new run starts clean";
     app.reset();
   }
+}
+
+// A restart reloads the scene at the end of a step; until the next step its objects stand where their
+// templates put them. No frame the window draws may show that.
+TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
+  Open();
+  Press("Mode1Btn");
+  ScoreKeeper::Instance().AddPoints(7);
+  ReachGameOver();
+  const int loads = app->GetRunner().engine().SceneLoads();
+  Press("RestartBtn");
+  int unsettled = 0;
+  for (int i = 0; i < 30; ++i) {
+    app->Tick(Frame());
+    Engine& engine = app->GetRunner().engine();
+    if (app->SceneUnsettled()) {
+      ++unsettled;
+      continue;
+    }
+    if (engine.SceneLoads() == loads) continue;
+    const GameObject* sun = engine.FindByName("Sun");
+    ASSERT_NE(sun, nullptr);
+    const BoundaryController* edge = BoundaryController::Instance();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_GT(sun->transform.position().x, edge->RightEdge() - 2) << "step " << i << ": the sun is in its corner";
+    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0) << "step " << i << ": the new run's score";
+  }
+  EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
+  EXPECT_EQ(unsettled, 1) << "exactly the frame between the reload and the next step is held";
 }
 
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
