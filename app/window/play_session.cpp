@@ -84,6 +84,7 @@ void PlaySession::BuildGame(int mode) {
   } else {
     if (options.dt) runner->SetFrameTime(*options.dt);
     runner->Build(options.seed);
+    if (options.tools.bot) bot.emplace();
   }
   if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) {
     // The recording starts right after the build, as a headless replay starts: nothing has stepped yet.
@@ -110,6 +111,7 @@ void PlaySession::StepGame() {
   if (replay) {
     replay->StepOne();  // the file's inputs; the player's taps are not the game's
   } else {
+    if (bot && bot->Decide(runner->engine(), runner->FrameTime()) != 0) dashPending = true;
     // The frame as the replay driver applies it; its menu action was applied when it was taken (nothing
     // steps in between), so only the buttons are pressed here.
     uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/tools/bot.h"
 #include "app/tools/replay_driver.h"
 #include "app/window/title_demo.h"
 #include "scene/scene_file.h"
@@ -58,6 +59,7 @@ class PlaySession {
   bool Replaying() const { return replay.has_value() || replayFile.has_value(); }
   bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
   int64_t DashTaps() const { return dashTaps; }
+  bool BotPlays() const { return bot.has_value(); }
 
   // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
   // the exit status, 0, 1 for a replay that went another way, 2 for a recording that cannot be written.
@@ -78,6 +80,7 @@ class PlaySession {
   std::optional<ReplayReader> replayFile;
   std::optional<ReplayPlayer> replay;
   std::optional<RunRecorder> recorder;
+  std::optional<Bot> bot;  // --bot: the autoplayer taps for the player, who watches
   bool recordingEnded = false;  // the recorded run went home: later runs are not recorded
   uint64_t sceneChecksum = 0;
   MenuAction menuSinceStep = MenuAction::None;

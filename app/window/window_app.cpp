@@ -38,9 +38,9 @@ int WindowApp::Open() {
     progress.emplace(*folder);
     muted = progress->Load();
   }
-  // A scripted picture shows the saved progress but never changes it; nor does a replay, whose coins and
-  // points were won in another run.
-  keepsProgress = !screenshot && !session.Replaying();
+  // Only the player's own play is kept. A scripted picture or a timed run shows the saved progress but
+  // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
+  keepsProgress = !screenshot && !session.Replaying() && options.frames == 0 && !options.tools.bot;
   // A screenshot is silent: it runs faster than real time and nobody listens.
   if (!screenshot && audio.Open()) soundBackend = &audio;
   SoundPlayer::Instance().SetBackend(soundBackend);

@@ -476,6 +476,53 @@ TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
   EXPECT_EQ(unsettled, 1) << "exactly the frame between the reload and the next step is held";
 }
 
+TEST_F(WindowAppTest, WithBotTheAutoplayerPlaysThePlayersRunAndNothingIsSaved) {
+  Open({"--bot"});
+  Press("Mode1Btn");
+  const PlayerController* cube = app->GetRunner().engine().FindWithTag("Player")->GetComponent<PlayerController>();
+  int dashingFrames = 0;
+  for (int i = 0; i < 400 && State() == GameState::Playing; ++i) {
+    app->Tick(Frame());
+    dashingFrames += cube->IsDash ? 1 : 0;
+  }
+  EXPECT_GT(dashingFrames, 0) << "the bot tapped";
+  EXPECT_EQ(app->DashTaps(), 0) << "nobody else did";
+  app->GetRunner().Menu()->EndAction();
+  Frames(40);
+  app.reset();  // quitting saves, when progress is kept
+  EXPECT_EQ(SaveStore(dataDir).Load().source, SaveSource::Defaults) << "the bot's run is not the player's";
+}
+
+TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
+  SaveData d;
+  d.coins = 12;
+  d.bestScore = 3;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  {
+    Open({"--frames", "45", "--tap-every", "4"});
+    ScoreKeeper::Instance().AddPoints(9);  // a scripted score above the player's best
+    CoinWallet::Instance().AddCoins(5);
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_GE(app->GetRunner().FramesStepped(), 45);
+    app.reset();
+    LoadResult saved = SaveStore(dataDir).Load();
+    EXPECT_EQ(saved.data.bestScore, 3);
+    EXPECT_EQ(saved.data.coins, 12);
+  }
+  GameManager::ResetProgramState();
+  ScoreKeeper::Instance().ResetAll();
+  CoinWallet::Instance().ResetAll();
+  {
+    Open();
+    // The demo plays whole runs behind the start screen, deaths and game-over screens included.
+    for (int i = 0; i < 4000 && app->Demo()->RunsStarted() < 2; ++i) app->Tick(Frame());
+    ASSERT_GE(app->Demo()->RunsStarted(), 2);
+    LoadResult saved = SaveStore(dataDir).Load();
+    EXPECT_EQ(saved.data.bestScore, 3);
+    EXPECT_EQ(saved.data.coins, 12);
+  }
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
