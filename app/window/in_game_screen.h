@@ -17,7 +17,22 @@ class InGameScreen : public ScreenUnit {
   float shownAt = 0;  // real time the screen came up, for the first hint
 };
 
-// The game's numbers in the corners; the game-over screen draws them too.
+// The HUD's places, all along the top left: the top right is where the sun stands and where the sheets'
+// gears and the boss come to the right edge, which a card there would hide.
+struct HudLayout {
+  SDL_FRect scoreCard{12, 12, 150, 94};
+  SDL_FRect coinCard{};    // right of the score, as wide as its number
+  SDL_FRect pauseButton{};  // right of the coins
+  static HudLayout For(long long coins);
+};
+
+// A running power-up's card: its icon, what it has left (`value`) and its name, each inside the card.
+struct TimerCard {
+  SDL_FRect card, value, label;
+  static TimerCard At(float x, const char* value, const char* label);
+};
+
+// The game's numbers in the top left; the game-over screen draws them too.
 void DrawScoreAndCoins(UiContext& ui);
 
 }  // namespace Pellmora

@@ -135,16 +135,17 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
-  DrawSky(canvas, engine, view, OpaqueFloorY(view));
+  const float floorY = OpaqueFloorY(view);
+  DrawSky(canvas, engine, view, floorY);
   bool trailsDrawn = false;
   for (const Item& item : items) {
     if (!trailsDrawn && item.band > static_cast<int>(DrawBand::Trail)) {
-      DrawTrails(canvas, engine, view);
+      DrawTrails(canvas, engine, view, floorY);
       trailsDrawn = true;
     }
     DrawItem(canvas, item, view, time);
   }
-  if (!trailsDrawn) DrawTrails(canvas, engine, view);
+  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
 }
 
 // The screen row from which an opaque, unturned rectangle in the ground band covers the view to its
@@ -211,7 +212,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   }
 }
 
-void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view) {
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   for (const auto& obj : engine.Objects()) {
     const GameObject& o = *obj;
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
@@ -224,11 +225,11 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     for (int k = n - 1; k >= 0; --k) {
       int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
       Pt p = view.ToScreen(trail->points[static_cast<std::size_t>(idx)]);
-      if (k < n - 1) {
-        float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
-        float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
-        canvas.Line(prev, p, w, Palette::Mix(end, start, t));
-      }
+      float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
+      float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
+      // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
+      p.y = std::min(p.y, floorY - w * 0.5f);
+      if (k < n - 1) canvas.Line(prev, p, w, Palette::Mix(end, start, t));
       prev = p;
     }
   }

@@ -20,6 +20,7 @@
 #include "app/tools/state_hash.h"
 #include "bench/alloc_counter.h"
 #include "app/window/game_over_screen.h"
+#include "app/window/in_game_screen.h"
 #include "app/window/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
@@ -521,6 +522,44 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
     EXPECT_EQ(saved.data.bestScore, 3);
     EXPECT_EQ(saved.data.coins, 12);
   }
+}
+
+TEST(Hud, EveryPowerUpCardHoldsItsNameAndItsTimeLeft) {
+  const PowerUpTimers timers;
+  for (const RunningPowerUp& k : timers.Kinds())
+    for (const char* value : {"X8", "10.0", "0.0", "X12"}) {
+      const TimerCard t = TimerCard::At(400, value, k.label);
+      for (const SDL_FRect& inner : {t.value, t.label}) {
+        EXPECT_GE(inner.x, t.card.x) << k.label << " " << value;
+        EXPECT_LE(inner.x + inner.w, t.card.x + t.card.w) << k.label << " " << value;
+        EXPECT_LE(inner.y + inner.h, t.card.y + t.card.h) << k.label << " " << value;
+      }
+    }
+}
+
+// The top right is where the sun stands and where the sheets' gears and the boss meet the right edge.
+TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
+  Open();
+  Press("Mode2Btn");
+  Frames(3);
+  Engine& engine = app->GetRunner().engine();
+  const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  const BoundaryController* edge = BoundaryController::Instance();
+  ASSERT_NE(edge, nullptr);
+  const float gearsFrom = view.ToScreen({edge->RightEdge() - 1.5f, 0, 0}).x;
+  const GameObject* sun = engine.FindByName("Sun");
+  ASSERT_NE(sun, nullptr);
+  const Pt sunAt = view.ToScreen(sun->transform.position());
+  for (long long coins : {0LL, 99999999LL}) {
+    const HudLayout hud = HudLayout::For(coins);
+    for (const SDL_FRect& r : {hud.scoreCard, hud.coinCard, hud.pauseButton}) {
+      EXPECT_LT(r.x + r.w, gearsFrom) << coins << " coins";
+      EXPECT_LT(r.x + r.w, sunAt.x - 60) << coins << " coins";
+    }
+  }
+  EXPECT_TRUE(app->ButtonCentre("PauseBtn"));
+  Press("PauseBtn");
+  EXPECT_TRUE(app->IsPaused()) << "the pause button answers where it is drawn";
 }
 
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
