@@ -10,6 +10,7 @@
 
 namespace Pellmora {
 
+class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
@@ -40,6 +41,7 @@ struct UiContext {
   float width, height;  // logical pixels
   float time;           // real seconds, for on-screen motion
   const char* deathCause = "";  // what ended the last run ("A GEAR"), or ""
+  const Engine* shown = nullptr;  // the scene drawn behind the screen
 };
 
 struct Button {

@@ -15,6 +15,18 @@
 
 namespace Pellmora {
 
+// "DEMO" over the demo's cube, so nobody takes it for their own.
+void StartScreen::DrawDemoTag(UiContext& ui) {
+  if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
+  const GameObject* cube = ui.shown->FindWithTag("Player");
+  if (!cube || !cube->activeInHierarchy()) return;
+  const View view = View::Of(*ui.shown, ui.width, ui.height);
+  const Pt at = view.ToScreen(cube->transform.position());
+  const float w = BitmapFont::Width("DEMO", 2) + 12, y = at.y - view.pixelsPerUnit * 0.55f - 24;
+  ui.canvas.Rect(at.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
+  BitmapFont::DrawCentred(ui.canvas, "DEMO", at.x, y + 4, 2, Palette::kWhite);
+}
+
 void StartScreen::Layout(const UiContext& ui) {
   modes = ModeButtons(ui.width, ui.height * 0.46f);
   float cy = ui.height * 0.68f, cx = ui.width * 0.5f;
@@ -57,7 +69,9 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
 void StartScreen::Draw(UiContext& ui) {
   Layout(ui);
   Canvas& c = ui.canvas;
-  c.Rect(0, 0, ui.width, ui.height, Palette::WithAlpha(Palette::kBlue, 70));
+  // The demo plays on behind, dimmed, so its stones and chains do not run through the title and buttons.
+  c.Rect(0, 0, ui.width, ui.height, Palette::WithAlpha(Palette::kInk, 150));
+  DrawDemoTag(ui);
   BitmapFont::DrawCentred(c, "PELLMORA", ui.width * 0.5f + 6, ui.height * 0.1f + 6, 12, Palette::WithAlpha(Palette::kInk, 120));
   BitmapFont::DrawCentred(c, "PELLMORA", ui.width * 0.5f, ui.height * 0.1f, 12, Palette::kYellow);
   BitmapFont::DrawCentred(c, "TAP OR SPACE TO DASH RIGHT - MISS THE STONES", ui.width * 0.5f, ui.height * 0.1f + 104, 3,

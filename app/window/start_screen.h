@@ -19,6 +19,7 @@ class StartScreen : public ScreenUnit {
 
  private:
   void Layout(const UiContext& ui);
+  void DrawDemoTag(UiContext& ui);
   std::array<Button, 3> modes;
   std::array<Button, 2> picker;  // previous, next character
   std::array<Button, 2> gifts;   // the extra-coin buttons

@@ -206,7 +206,7 @@ void WindowApp::SyncScreen() {
 
 UiContext WindowApp::Context() {
   return UiContext{shell.GetCanvas(), *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
-                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause())};
+                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &ShownEngine()};
 }
 
 std::optional<Pt> WindowApp::ButtonCentre(std::string_view name) const {

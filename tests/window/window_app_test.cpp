@@ -562,6 +562,30 @@ TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
   EXPECT_TRUE(app->IsPaused()) << "the pause button answers where it is drawn";
 }
 
+TEST_F(WindowAppTest, TheDemosCubeWearsADemoTag) {
+  Open();
+  Frames(10);
+  const GameObject* cube = app->ShownEngine().FindWithTag("Player");
+  ASSERT_NE(cube, nullptr);
+  const View view = View::Of(app->ShownEngine(), WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  const Pt at = view.ToScreen(cube->transform.position());
+  SDL_Surface* frame = app->CaptureFrame();
+  ASSERT_NE(frame, nullptr);
+  // The tag's card just over the cube: dark, with white letters in it.
+  int white = 0, dark = 0;
+  const int top = static_cast<int>(at.y - view.pixelsPerUnit * 0.55f - 24);
+  for (int y = top + 2; y < top + 20; ++y)
+    for (int x = static_cast<int>(at.x) - 20; x < static_cast<int>(at.x) + 20; ++x) {
+      if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) continue;
+      SDL_Color c = PixelAt(frame, x, y);
+      white += c.r > 230 && c.g > 230 && c.b > 230;
+      dark += c.r < 60 && c.g < 60 && c.b < 70;
+    }
+  SDL_FreeSurface(frame);
+  EXPECT_GT(white, 40);
+  EXPECT_GT(dark, 200);
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
