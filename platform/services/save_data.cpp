@@ -57,6 +57,10 @@ std::string Encode(const SaveData& data) {
   text += "best=" + std::to_string(data.bestScore) + "\n";
   text += "character=" + std::to_string(data.characterIndex) + "\n";
   text += std::string("muted=") + (data.muted ? "1" : "0") + "\n";
+  text += "unlocked=" + std::to_string(data.unlocked) + "\n";
+  text += "scored=" + std::to_string(data.scoredModes) + "\n";
+  text += "music=" + std::to_string(data.musicVolume) + "\n";
+  text += "effects=" + std::to_string(data.effectsVolume) + "\n";
   text += std::string(kChecksumKey) + Hex16(Fnv1a64(text)) + "\n";
   return text;
 }
@@ -84,6 +88,10 @@ std::string RangeError(const SaveData& data) {
   if (data.characterIndex < 1) {
     return "character index is below 1 (" + std::to_string(data.characterIndex) + ")";
   }
+  if (data.musicVolume < 0 || data.musicVolume > 100)
+    return "music volume is not 0 to 100 (" + std::to_string(data.musicVolume) + ")";
+  if (data.effectsVolume < 0 || data.effectsVolume > 100)
+    return "effects volume is not 0 to 100 (" + std::to_string(data.effectsVolume) + ")";
   return {};
 }
 
@@ -129,6 +137,7 @@ Decoded Decode(std::string_view text) {
   }
 
   bool seenCoins = false, seenBest = false, seenCharacter = false, seenMuted = false;
+  bool seenUnlocked = false, seenScored = false, seenMusic = false, seenEffects = false;
   std::string_view entries = text.substr(headerEnd + 1, lastLine - headerEnd - 1);
   int lineNumber = 1;
   while (!entries.empty()) {
@@ -146,13 +155,25 @@ Decoded Decode(std::string_view text) {
                  : key == "best"      ? &seenBest
                  : key == "character" ? &seenCharacter
                  : key == "muted"     ? &seenMuted
+                 : key == "unlocked"  ? &seenUnlocked
+                 : key == "scored"    ? &seenScored
+                 : key == "music"     ? &seenMusic
+                 : key == "effects"   ? &seenEffects
                                       : nullptr;
+    // Format 1 had only the first four entries.
+    if (version < 2 && seen != nullptr && seen != &seenCoins && seen != &seenBest && seen != &seenCharacter &&
+        seen != &seenMuted)
+      seen = nullptr;
     if (seen == nullptr) return {{}, "unknown entry " + Quoted(key)};
     if (*seen) return {{}, "entry " + Quoted(key) + " appears twice"};
     *seen = true;
     bool parsed = key == "coins"       ? ParseWhole(value, out.data.coins)
                   : key == "best"      ? ParseWhole(value, out.data.bestScore)
                   : key == "character" ? ParseWhole(value, out.data.characterIndex)
+                  : key == "unlocked"  ? ParseWhole(value, out.data.unlocked)
+                  : key == "scored"    ? ParseWhole(value, out.data.scoredModes)
+                  : key == "music"     ? ParseWhole(value, out.data.musicVolume)
+                  : key == "effects"   ? ParseWhole(value, out.data.effectsVolume)
                                        : (value == "0" || value == "1");
     if (!parsed) {
       return {{}, "entry " + Quoted(key) + " has a value that is not " +
@@ -164,6 +185,16 @@ Decoded Decode(std::string_view text) {
   if (!seenBest) return {{}, "missing entry \"best\""};
   if (!seenCharacter) return {{}, "missing entry \"character\""};
   if (!seenMuted) return {{}, "missing entry \"muted\""};
+  if (version >= 2) {
+    if (!seenUnlocked) return {{}, "missing entry \"unlocked\""};
+    if (!seenScored) return {{}, "missing entry \"scored\""};
+    if (!seenMusic) return {{}, "missing entry \"music\""};
+    if (!seenEffects) return {{}, "missing entry \"effects\""};
+  } else if (out.data.characterIndex >= 1 && out.data.characterIndex <= 32) {
+    // Every character was free before format 2: the one the player had chosen stays theirs.
+    out.data.unlocked |= 1u << (out.data.characterIndex - 1);
+  }
+  out.data.unlocked |= 1u;  // the first character is always there
   out.error = RangeError(out.data);
   return out;
 }

@@ -12,6 +12,12 @@ struct SaveData {
   int64_t bestScore = 0;   // never negative
   int characterIndex = 1;  // counts from 1
   bool muted = false;
+  // Since format 2. Characters unlocked with coins: bit i for character i + 1 (the first is always).
+  uint32_t unlocked = 1;
+  // Modes the player has scored in once (bit m for mode m): their first hint is no longer shown.
+  uint32_t scoredModes = 0;
+  int musicVolume = 70;    // percent
+  int effectsVolume = 100;  // percent
 };
 
 // Where the values of a load came from.
@@ -37,7 +43,9 @@ class SaveStore {
   const std::filesystem::path& MainPath() const { return mainPath; }
   const std::filesystem::path& BackupPath() const { return backupPath; }
 
-  static constexpr int kFormatVersion = 1;
+  // 2: unlocked characters, modes scored in and the two volumes. A format 1 file loads with its chosen
+  // character unlocked (it was free then), no mode scored in and the default volumes.
+  static constexpr int kFormatVersion = 2;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

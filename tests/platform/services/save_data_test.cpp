@@ -52,7 +52,7 @@ std::string Body(const std::string& coins, const std::string& best = "7", const 
 
 const std::string kGood = Signed(Body("40"));                        // coins 40, best 7
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
-const std::string kNewer = Signed(Body("40", "7", "2", "1", "2"));   // a format we do not read yet
+const std::string kNewer = Signed(Body("40", "7", "2", "1", "3"));   // a format we do not read yet
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -237,6 +237,60 @@ TEST_F(SaveStoreTest, RoundTripKeepsEveryValue) {
     EXPECT_EQ(loaded.data.muted, saved.muted);
   }
   EXPECT_FALSE(fs::exists(folder / "progress.sav.tmp"));
+}
+
+// Before format 2 every character was free: the one chosen then stays unlocked.
+TEST_F(SaveStoreTest, AFormatOneFileLoadsWithItsChosenCharacterUnlocked) {
+  struct Case {
+    const char* character;
+    uint32_t unlocked;
+  };
+  for (Case c : {Case{"1", 1u}, Case{"2", 3u}, Case{"3", 5u}, Case{"40", 1u}}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(Body("40", "7", c.character, "0"));
+    LoadResult loaded = SaveStore(folder).Load();
+    EXPECT_EQ(loaded.source, SaveSource::Main) << c.character;
+    EXPECT_EQ(loaded.data.unlocked, c.unlocked) << c.character;
+    EXPECT_EQ(loaded.data.scoredModes, 0u) << c.character;
+    EXPECT_EQ(loaded.data.musicVolume, SaveData{}.musicVolume) << c.character;
+    EXPECT_EQ(loaded.data.effectsVolume, SaveData{}.effectsVolume) << c.character;
+  }
+}
+
+TEST_F(SaveStoreTest, FormatTwoKeepsUnlocksHintsAndVolumesAndRefusesThemMissingOrOutOfRange) {
+  SaveData saved{40, 7, 3, false};
+  saved.unlocked = 5;
+  saved.scoredModes = 6;
+  saved.musicVolume = 0;
+  saved.effectsVolume = 35;
+  ASSERT_TRUE(SaveStore(folder).Save(saved));
+  LoadResult loaded = SaveStore(folder).Load();
+  EXPECT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.unlocked, 5u);
+  EXPECT_EQ(loaded.data.scoredModes, 6u);
+  EXPECT_EQ(loaded.data.musicVolume, 0);
+  EXPECT_EQ(loaded.data.effectsVolume, 35);
+
+  const std::string v2 = Body("40", "7", "2", "0", "2");
+  const std::string all = "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
+  struct Bad {
+    const char* what;
+    std::string text;
+  };
+  for (const Bad& b : {Bad{"no volumes", v2 + "unlocked=3\nscored=0\n"}, Bad{"music 101", v2 + "unlocked=3\nscored=0\nmusic=101\neffects=100\n"},
+                       Bad{"effects -1", v2 + "unlocked=3\nscored=0\nmusic=70\neffects=-1\n"},
+                       Bad{"format 1 with a later entry", Body("40") + "unlocked=3\n"}}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(b.text);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Defaults) << b.what;
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << b.what;
+  }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v2 + all);
+  EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Main);
 }
 
 TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {
