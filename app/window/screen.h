@@ -27,6 +27,13 @@ class UiHost {
   virtual void Resume() = 0;
   virtual void PickCharacter(int index) = 0;
   virtual void GiftCoins(int coins) = 0;
+  // Characters beyond the first are unlocked with coins: Unlock spends the price and picks it, or
+  // does nothing (false) when the coins do not reach.
+  virtual bool Unlocked(int character) const = 0;
+  virtual int Price(int character) const = 0;
+  virtual bool Unlock(int character) = 0;
+  // Whether the player has ever scored in the mode: until then its first hint shows.
+  virtual bool ScoredIn(int mode) const = 0;
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away

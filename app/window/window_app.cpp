@@ -9,6 +9,7 @@
 #include "gameplay/player/player_controller.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {
@@ -36,7 +37,7 @@ int WindowApp::Open() {
 
   if (auto folder = Progress::Folder(options.window.dataDir)) {
     progress.emplace(*folder);
-    muted = progress->Load();
+    extras = progress->Load();
   }
   // Only the player's own play is kept. A scripted picture or a timed run shows the saved progress but
   // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
@@ -44,7 +45,7 @@ int WindowApp::Open() {
   // A screenshot is silent: it runs faster than real time and nobody listens.
   if (!screenshot && audio.Open()) soundBackend = &audio;
   SoundPlayer::Instance().SetBackend(soundBackend);
-  audio.SetMuted(muted);
+  audio.SetMuted(extras.muted);
 
   painter = std::make_unique<ScenePainter>(session.Scene());
   death = std::make_unique<DeathShow>(session.Scene());
@@ -79,7 +80,7 @@ int WindowApp::Tick(double realSeconds) {
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
   if (in.quit) quit = true;
   if (in.fullScreenKey) shell.ToggleFullScreen();
-  if (in.muteKey) SetMuted(!muted);
+  if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
@@ -114,6 +115,10 @@ int WindowApp::Tick(double realSeconds) {
 void WindowApp::StepOnce() {
   const double t0 = NowSeconds();
   session.Step();
+  if (session.HasGame() && !session.Replaying()) {
+    const int mode = GameManager::gameMode;
+    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
+  }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
     // A restarted scene has a live cube again: the last death is over.
@@ -250,7 +255,29 @@ void WindowApp::GoHome() {
   SyncScreen();
 }
 
-void WindowApp::PickCharacter(int index) { CharacterStore::Instance().Pick(index); }
+void WindowApp::PickCharacter(int index) {
+  if (extras.Unlocked(index)) CharacterStore::Instance().Pick(index);
+}
+
+int WindowApp::Price(int index) const {
+  const auto& list = CharacterStore::Instance().Characters();
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return 0;
+  return list[static_cast<std::size_t>(index - 1)].price;
+}
+
+bool WindowApp::Unlock(int index) {
+  const auto& list = CharacterStore::Instance().Characters();
+  if (index < 1 || index > 32 || static_cast<std::size_t>(index) > list.size()) return false;
+  if (extras.Unlocked(index)) return true;
+  CoinWallet& wallet = CoinWallet::Instance();
+  const int price = Price(index);
+  if (wallet.Total() < price) return false;
+  wallet.SetTotal(wallet.Total() - price);
+  extras.unlocked |= 1u << (index - 1);
+  CharacterStore::Instance().Pick(index);  // saves, as every pick does
+  SaveProgress();  // and once more for the picks that change nothing
+  return true;
+}
 
 void WindowApp::GiftCoins(int coins) {
   CoinWallet::Instance().AddCoins(coins);
@@ -258,13 +285,13 @@ void WindowApp::GiftCoins(int coins) {
 }
 
 void WindowApp::SetMuted(bool m) {
-  muted = m;
+  extras.muted = m;
   audio.SetMuted(m);
   SaveProgress();
 }
 
 void WindowApp::SaveProgress() {
-  if (progress && keepsProgress) progress->Save(muted);
+  if (progress && keepsProgress) progress->Save(extras);
 }
 
 void WindowApp::OnGameStateChanged(GameState newState, GameState /*oldState*/) {

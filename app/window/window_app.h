@@ -77,7 +77,7 @@ class WindowApp : private UiHost {
   const DeathShow& Death() const { return *death; }
   double UiTime() const { return uiTime; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
-  bool Muted() const override { return muted; }
+  bool Muted() const override { return extras.muted; }
   void SetMuted(bool m) override;
   // Stepping stopped because the window was left while no run was in play: nothing is drawn over the
   // screen, and the next input or the window's return goes on.
@@ -98,6 +98,10 @@ class WindowApp : private UiHost {
   void Resume() override;
   void PickCharacter(int index) override;
   void GiftCoins(int coins) override;
+  bool Unlocked(int character) const override { return extras.Unlocked(character); }
+  int Price(int character) const override;
+  bool Unlock(int character) override;
+  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
   bool Suspended() const override { return screens.Suspended(); }
 
   void StepOnce();
@@ -123,7 +127,7 @@ class WindowApp : private UiHost {
   SoundBackend* soundBackend = nullptr;  // the audio, when it opened
   std::optional<Progress> progress;
   bool keepsProgress = true;
-  bool muted = false;
+  Progress::Extras extras;  // the window's part of the save, kept even when no folder is
   bool subscribed = false;
 
   FrameInput pending;

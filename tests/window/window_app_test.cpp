@@ -592,6 +592,7 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   d.bestScore = 7;
   d.characterIndex = 2;
   d.muted = true;
+  d.unlocked = 7;  // all three bought
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
   EXPECT_EQ(CoinWallet::Instance().Total(), 40);
@@ -611,6 +612,78 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   app->Tick(0);
   EXPECT_FALSE(app->Muted());
   EXPECT_FALSE(SaveStore(dataDir).Load().data.muted);
+}
+
+// The game's scene with prices on the second and third characters.
+std::string PricedScene(const fs::path& dir) {
+  std::ifstream in(kDefaultScenePath, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto [look, price] : {std::pair{"\"cube2\"", "30"}, std::pair{"\"cube3\"", "80"}}) {
+    const std::string key = std::string("\"look\": ") + look;
+    const std::size_t at = text.find(key + " }");
+    if (at != std::string::npos) text.insert(at + key.size(), std::string(", \"price\": ") + price);
+  }
+  const fs::path path = dir / "priced.scene.json";
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsForGood) {
+  const auto price = [](int i) { return CharacterStore::Instance().Characters()[static_cast<std::size_t>(i - 1)].price; };
+  SaveData d;
+  d.coins = 5;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  const std::string scene = PricedScene(dataDir);
+  Open({"--scene", scene});
+  ASSERT_GT(price(2), 5) << "the scene's prices are worth saving for";
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1) << "a locked character is shown, not picked";
+  ASSERT_TRUE(app->ButtonCentre("UnlockBtn"));
+  Press("UnlockBtn");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5) << "too few coins: nothing is spent";
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+
+  CoinWallet::Instance().AddCoins(static_cast<int>(price(2)));
+  Press("UnlockBtn");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_FALSE(app->ButtonCentre("UnlockBtn"));
+  Press("Mode1Btn");
+  const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+  EXPECT_EQ(app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
+            CharacterStore::Instance().Characters()[1].look) << "the run is played with it";
+  app.reset();
+
+  // A new start of the program: the unlock and the spent coins are kept.
+  CoinWallet::Instance().ResetAll();
+  CharacterStore::Instance().ResetAll();
+  GameManager::ResetProgramState();
+  Open({"--scene", scene});
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  Press("CharPrevBtn");
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "still unlocked";
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "the third is still locked";
+  EXPECT_TRUE(app->ButtonCentre("UnlockBtn"));
+}
+
+TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
+  fs::create_directories(dataDir);
+  const std::string body = "pellmora-save 1\ncoins=3\nbest=4\ncharacter=3\nmuted=0\n";
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char ch : body) hash = (hash ^ ch) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  std::ofstream(dataDir / "progress.sav", std::ios::binary) << body << "checksum=" << hex << "\n";
+  Open({"--scene", PricedScene(dataDir)});
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_FALSE(app->ButtonCentre("UnlockBtn")) << "the character chosen when all were free is the player's";
+  Press("CharPrevBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the one between was never chosen: locked";
+  Press("CharPrevBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
 }
 
 TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
