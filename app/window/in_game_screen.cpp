@@ -7,6 +7,7 @@
 #include "app/window/look_painter.h"
 #include "app/window/palette.h"
 #include "app/window/power_up_timers.h"
+#include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 
@@ -32,6 +33,36 @@ void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float t
   place.ay = {0, -unit};
   place.pixelsPerUnit = unit;
   PaintLook(c, *look, place, Color{1, 1, 1, 1}, LookMotion{time, 3});
+}
+
+}  // namespace
+
+const char* ModeHint(int mode) {
+  switch (mode) {
+    case 1:
+      return "DASH INTO THE SHEETS - GEARS KILL, A MISS HITS THE WALL";
+    case 2:
+      return "DASH INTO THE BOSS WHEN IT IS DOWN - A MISS HITS THE WALL";
+    default:
+      return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
+  }
+}
+
+const char* PowerUpSaying(const PowerUpTimers& timers) {
+  const RunningPowerUp* newest = nullptr;
+  for (const RunningPowerUp& k : timers.Kinds())
+    if (k.running && k.secondsRunning < kPowerUpSaySeconds && (!newest || k.secondsRunning < newest->secondsRunning))
+      newest = &k;
+  return newest ? newest->effect : nullptr;
+}
+
+namespace {
+
+// One line on a dark card across the bottom of the view.
+void DrawBottomLine(Canvas& c, float width, float y, const char* text) {
+  const float w = BitmapFont::Width(text, 3) + 32;
+  c.Rect(width * 0.5f - w * 0.5f, y - 10, w, BitmapFont::Height(3) + 20, Palette::WithAlpha(Palette::kInk, 170));
+  BitmapFont::DrawCentred(c, text, width * 0.5f, y, 3, Palette::kWhite);
 }
 
 }  // namespace
@@ -122,8 +153,13 @@ void InGameScreen::Draw(UiContext& ui) {
     BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 1.5f, Palette::kInk);
     x += t.card.w + 12;
   }
-  if (ui.time - shownAt < 3.0f)
-    BitmapFont::DrawCentred(c, "TAP OR SPACE TO DASH", ui.width * 0.5f, ui.height - 60, 3, Palette::kWhite);
+  // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
+  const int mode = GameManager::gameMode;
+  if (!ui.host.ScoredIn(mode) && ScoreKeeper::Instance().Current() == 0)
+    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(mode));
+  else if (ui.time - shownAt < 3.0f)
+    DrawBottomLine(c, ui.width, ui.height - 64, "TAP OR SPACE TO DASH");
+  if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);
 }
 
 const Button* InGameScreen::FindButton(std::string_view name) const { return name == pause.name ? &pause : nullptr; }

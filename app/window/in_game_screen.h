@@ -32,6 +32,12 @@ struct TimerCard {
   static TimerCard At(float x, const char* value, const char* label);
 };
 
+// The first hint of a mode: what to do and what ends the run.
+const char* ModeHint(int mode);
+// The line said when a power-up is picked up, or null: the newest one running for under kSaySeconds.
+inline constexpr float kPowerUpSaySeconds = 2.5f;
+const char* PowerUpSaying(const PowerUpTimers& timers);
+
 // The game's numbers in the top left; the game-over screen draws them too.
 void DrawScoreAndCoins(UiContext& ui);
 

@@ -75,6 +75,8 @@ class WindowApp : private UiHost {
   std::optional<Pt> ButtonCentre(std::string_view name) const;
   const ScenePainter& Painter() const { return *painter; }
   const DeathShow& Death() const { return *death; }
+  const PowerUpTimers& Timers() const { return timers; }
+  const Progress::Extras& Extras() const { return extras; }
   double UiTime() const { return uiTime; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
   bool Muted() const override { return extras.muted; }

@@ -586,6 +586,43 @@ TEST_F(WindowAppTest, TheDemosCubeWearsADemoTag) {
   EXPECT_GT(dark, 200);
 }
 
+TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsKept) {
+  Open();
+  EXPECT_FALSE(app->Extras().ScoredIn(0));
+  EXPECT_NE(std::string(ModeHint(1)).find("WALL"), std::string::npos) << "the sheets' hint names the wall";
+  EXPECT_NE(std::string(ModeHint(1)).find("GEARS"), std::string::npos);
+  Press("Mode1Btn");
+  Frames(5);
+  EXPECT_FALSE(app->Extras().ScoredIn(0)) << "no points yet";
+  ScoreKeeper::Instance().AddPoints(1);
+  Frames(1);
+  EXPECT_TRUE(app->Extras().ScoredIn(0));
+  EXPECT_FALSE(app->Extras().ScoredIn(1)) << "each mode has its own";
+  ReachGameOver();
+  app.reset();
+  EXPECT_EQ(SaveStore(dataDir).Load().data.scoredModes, 1u) << "kept with the progress";
+  ScoreKeeper::Instance().ResetAll();
+  Open();
+  EXPECT_TRUE(app->Extras().ScoredIn(0));
+}
+
+TEST_F(WindowAppTest, APowerUpSaysWhatItDoesWhenPickedUp) {
+  Open({"--bot"});
+  Press("Mode1Btn");
+  const char* said = nullptr;
+  int saidFrames = 0;
+  for (int i = 0; i < 900 && State() == GameState::Playing; ++i) {
+    app->Tick(Frame());
+    if (const char* s = PowerUpSaying(app->Timers())) {
+      said = s;
+      ++saidFrames;
+    }
+  }
+  ASSERT_NE(said, nullptr) << "the bot picks up a power-up in this run";
+  EXPECT_NE(std::string(said).find(" - "), std::string::npos) << said << ": its name and what it does";
+  EXPECT_LT(saidFrames, 600) << "said briefly, not for the whole run";
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
