@@ -98,7 +98,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
       const Transform& tr = cube->transform;
       const float ppu = view.pixelsPerUnit, a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
       LookPlacement place;
-      place.origin = view.ToScreen(tr.position());
+      place.origin = view.ToScreen(painter.PositionOf(*cube));
       place.pixelsPerUnit = ppu;
       place.ax = {c * tr.localScale.x * ppu, -s * tr.localScale.x * ppu};
       place.ay = {-s * tr.localScale.y * ppu, -c * tr.localScale.y * ppu};

@@ -1,5 +1,7 @@
 #include "app/window/pause_screen.h"
 
+#include <cstdio>
+
 #include "app/window/bitmap_font.h"
 #include "app/window/palette.h"
 
@@ -11,6 +13,20 @@ void PauseScreen::Layout(const UiContext& ui) {
   home.rect = {cx - 120, y, 240, 72};
   sound.rect = {cx + 140, y, 240, 72};
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
+  drawRate.rect = {cx - 180, y + 96, 360, 56};
+  const int cap = ui.host.DrawCap();
+  if (cap == 0)
+    std::snprintf(drawLabel, sizeof drawLabel, "DRAW: SMOOTH");
+  else
+    std::snprintf(drawLabel, sizeof drawLabel, "DRAW: %d A SECOND", cap);
+  drawRate.label = drawLabel;
+}
+
+int NextDrawCap(int cap) {
+  // Smooth (the display's rate), then 60, then once per step for slow machines, and round again.
+  if (cap == 0) return 60;
+  if (cap == 60) return 30;
+  return 0;
 }
 
 void PauseScreen::Init(UiContext& ui) { Layout(ui); }
@@ -23,6 +39,11 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
   }
   if (in.tap && sound.Hit(in.tapAt)) {
     ui.host.SetMuted(!ui.host.Muted());
+    return;
+  }
+  if (in.tap && drawRate.Hit(in.tapAt)) {
+    ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
+    Layout(ui);
     return;
   }
   if (in.tap || in.space || in.pauseKey) ui.host.Resume();
@@ -42,11 +63,12 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, resume, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk);
-  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 170, 2, Palette::kWhite);
+  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
+  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound})
+  for (const Button* b : {&resume, &home, &sound, &drawRate})
     if (b->name == name) return b;
   return nullptr;
 }

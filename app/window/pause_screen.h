@@ -1,11 +1,14 @@
 #pragma once
-// The pause screen, over the game in play: go on, home, sound on or off. A tap away from its buttons,
+// The pause screen, over the game in play: go on, home, sound on or off, and how often to draw. A tap away from its buttons,
 // Space, Esc or P goes on too; the game's own state is never touched, the window only stops stepping it.
 #include <array>
 
 #include "app/window/screen.h"
 
 namespace Pellmora {
+
+// The drawing rate the pause screen's button moves on to from `cap`.
+int NextDrawCap(int cap);
 
 class PauseScreen : public ScreenUnit {
  public:
@@ -19,6 +22,8 @@ class PauseScreen : public ScreenUnit {
   Button resume{"ResumeBtn", "GO ON"};
   Button home{"HomeBtn", "HOME"};
   Button sound{"SoundBtn", "SOUND ON"};
+  Button drawRate{"FpsBtn", "SMOOTH"};  // the drawing rate: the display's, 60 or 30 a second
+  char drawLabel[24] = "";
 };
 
 }  // namespace Pellmora

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/window/palette.h"
+#include "app/window/step_blend.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/render.h"
 
@@ -87,6 +88,10 @@ View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
   return v;
 }
 
+Vector3 ScenePainter::PositionOf(const GameObject& object) const {
+  return blend ? blend->PositionOf(object) : object.transform.position();
+}
+
 Pt View::ToScreen(Vector3 world) const {
   return {width * 0.5f + (world.x - centreX) * pixelsPerUnit, height * 0.5f - (world.y - centreY) * pixelsPerUnit};
 }
@@ -159,7 +164,7 @@ float ScenePainter::OpaqueFloorY(const View& view) const {
     const Transform& tr = item.object->transform;
     Vector3 scale = tr.localScale;
     if (tr.eulerAngles.z != 0 || scale.x <= 0 || scale.y <= 0) continue;
-    Pt o = view.ToScreen(tr.position());
+    Pt o = view.ToScreen(PositionOf(*item.object));
     float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
     float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
     if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
@@ -220,11 +225,13 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (!trail || trail->count < 2) continue;
     SDL_Color start = Palette::ToSdl(trail->startColor), end = Palette::ToSdl(trail->endColor);
     const int n = trail->count;
-    // Oldest to newest; the newest end has the start colour and the full width.
+    // Oldest to newest; the newest end has the start colour and the full width. Between steps the
+    // newest point is where the object is drawn, so the trail never runs ahead of it.
+    const Vector3 head = PositionOf(o);
     Pt prev{};
     for (int k = n - 1; k >= 0; --k) {
       int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
-      Pt p = view.ToScreen(trail->points[static_cast<std::size_t>(idx)]);
+      Pt p = view.ToScreen(k == 0 ? head : trail->points[static_cast<std::size_t>(idx)]);
       float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
       float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
       // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
@@ -237,7 +244,7 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
 
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
   const Transform& tr = item.object->transform;
-  Vector3 pos = tr.position();
+  Vector3 pos = PositionOf(*item.object);
   Vector3 scale = tr.localScale;
   float ppu = view.pixelsPerUnit;
   LookPlacement place;

@@ -15,6 +15,7 @@
 namespace Pellmora {
 
 class SpriteRenderer;
+class StepBlend;
 
 enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, Cube, Effects, Interface };
 
@@ -41,6 +42,9 @@ class ScenePainter {
   // The look an object is drawn with: the cube's follows its animator's "Character<i>" state.
   const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
   const Look* FindLook(const std::string& name) const;
+  // Draw every object between its last two steps (null: where it stands).
+  void SetBlend(const StepBlend* b) { blend = b; }
+  Vector3 PositionOf(const GameObject& object) const;
 
  private:
   struct Item {
@@ -60,6 +64,7 @@ class ScenePainter {
   const SceneFile& scene;
   std::unordered_map<std::string, const Look*> looks;
   std::vector<Item> items;  // reused every frame
+  const StepBlend* blend = nullptr;
 };
 
 }  // namespace Pellmora

@@ -34,6 +34,9 @@ class UiHost {
   virtual bool Unlock(int character) = 0;
   // Whether the player has ever scored in the mode: until then its first hint shows.
   virtual bool ScoredIn(int mode) const = 0;
+  // The drawing rate the player chose (0: the display's refresh).
+  virtual int DrawCap() const = 0;
+  virtual void SetDrawCap(int fps) = 0;
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away

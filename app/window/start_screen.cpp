@@ -9,6 +9,7 @@
 #include "app/window/palette.h"
 #include "app/window/scene_painter.h"
 #include "gameplay/flow/game_manager.h"
+#include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -41,8 +42,13 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
   if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
   const GameObject* cube = ui.shown->FindWithTag("Player");
   if (!cube || !cube->activeInHierarchy()) return;
-  const View view = View::Of(*ui.shown, ui.width, ui.height);
-  const Pt at = view.ToScreen(cube->transform.position());
+  View view = View::Of(*ui.shown, ui.width, ui.height);
+  if (const Camera* cam = ui.shown->MainCamera()) {
+    const Vector3 c = ui.painter.PositionOf(cam->gameObject());
+    view.centreX = c.x;
+    view.centreY = c.y;
+  }
+  const Pt at = view.ToScreen(ui.painter.PositionOf(*cube));
   const float w = BitmapFont::Width("DEMO", 2) + 12, y = at.y - view.pixelsPerUnit * 0.55f - 24;
   ui.canvas.Rect(at.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
   BitmapFont::DrawCentred(ui.canvas, "DEMO", at.x, y + 4, 2, Palette::kWhite);

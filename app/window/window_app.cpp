@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
+#include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -48,10 +50,15 @@ int WindowApp::Open() {
   audio.SetMuted(extras.muted);
 
   painter = std::make_unique<ScenePainter>(session.Scene());
+  painter->SetBlend(&blend);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    displayRate = std::min<double>(mode.refresh_rate, kMaxDrawRate);
   death = std::make_unique<DeathShow>(session.Scene());
   session.Start(soundBackend);
   if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(session.FrameTime());
+  SetDrawCap(screenshot ? 1 : options.window.fps);  // a screenshot draws each step as it stands
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
   GameManager::GameStateChanged.Subscribe<&WindowApp::OnGameStateChanged>(this);
@@ -114,6 +121,7 @@ int WindowApp::Tick(double realSeconds) {
 
 void WindowApp::StepOnce() {
   const double t0 = NowSeconds();
+  blend.BeforeStep(ShownEngine());
   session.Step();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = GameManager::gameMode;
@@ -146,6 +154,7 @@ int WindowApp::Run() {
   if (timed) PressModeButton(ModeButton(options.mode));  // a timed run plays at once, for measurements
   TapSchedule taps(options.tapAt, options.tapEvery);
   double last = NowSeconds();
+  double lastDraw = -1;
   bool drawn = false;
   while (!quit) {
     PumpEvents();
@@ -157,15 +166,21 @@ int WindowApp::Run() {
     int stepped = Tick(now - last);
     last = now;
     // A paused game is drawn again only when something happened: it costs nothing while left alone.
-    if (stepped > 0 || !drawn || redraw) {
+    // In play, each step is drawn, or with blending a frame whenever the drawing rate allows one.
+    const double drawEvery = 1.0 / DrawRate();
+    const bool still = screens.Paused() || frozen;
+    const bool due = blend.On() ? now - lastDraw >= drawEvery * 0.95 : stepped > 0;
+    if ((!still && due) || !drawn || redraw) {
       Draw();
+      lastDraw = now;
       drawn = true;
       redraw = false;
     }
     if (timed && GetRunner().FramesStepped() >= options.frames) break;
     if (ReplayOver()) break;  // played to its end, or gone another way
     // Sleep until the next step is due, but wake for input at once.
-    double wait = screens.Paused() || frozen ? 0.5 : pacer.UntilNextStep();
+    double wait = still ? 0.5 : pacer.UntilNextStep();
+    if (!still && blend.On()) wait = std::min(wait, lastDraw + drawEvery - NowSeconds());
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
@@ -235,6 +250,14 @@ void WindowApp::Resume() {
   resumedNow = true;
   pacer.Reset();
   audio.SetPaused(false);
+}
+
+double WindowApp::DrawRate() const { return drawCap > 0 ? std::min<double>(drawCap, 1000) : displayRate; }
+
+void WindowApp::SetDrawCap(int fps) {
+  drawCap = fps < 0 ? 0 : fps;
+  // Blending needs at least a few frames drawn between two steps to pay for itself.
+  blend.SetOn(DrawRate() > 1.0 / pacer.Step() + 0.5);
 }
 
 void WindowApp::SetFrozen(bool f) {
@@ -314,6 +337,12 @@ void WindowApp::OnPlayerDied() {
 void WindowApp::DrawContents() {
   const Engine& shown = ShownEngine();
   View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  blend.SetShare(blend.On() && !screens.Paused() && !frozen ? static_cast<float>(pacer.Share()) : 1.0f);
+  if (const Camera* cam = shown.MainCamera()) {
+    const Vector3 c = painter->PositionOf(cam->gameObject());
+    view.centreX = c.x;
+    view.centreY = c.y;
+  }
   view.fillsTarget = !shell.Letterboxed();
   const float now = static_cast<float>(uiTime);
   const Pt shake = death->Shake(now);

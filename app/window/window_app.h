@@ -22,6 +22,7 @@
 #include "app/window/progress.h"
 #include "app/window/scene_painter.h"
 #include "app/window/screen_set.h"
+#include "app/window/step_blend.h"
 #include "app/window/window_shell.h"
 #include "app/window/window_stats.h"
 #include "gameplay/flow/game_state.h"
@@ -76,6 +77,11 @@ class WindowApp : private UiHost {
   const ScenePainter& Painter() const { return *painter; }
   const DeathShow& Death() const { return *death; }
   const PowerUpTimers& Timers() const { return timers; }
+  static constexpr double kMaxDrawRate = 144;
+  // Frames drawn a second: the cap, or the display's refresh up to kMaxDrawRate. At the step rate or
+  // below, each step is drawn once, as it stands; above it, frames between steps are blended.
+  double DrawRate() const;
+  bool Blends() const { return blend.On(); }
   const Progress::Extras& Extras() const { return extras; }
   double UiTime() const { return uiTime; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
@@ -104,6 +110,8 @@ class WindowApp : private UiHost {
   int Price(int character) const override;
   bool Unlock(int character) override;
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  int DrawCap() const override { return drawCap; }
+  void SetDrawCap(int fps) override;
   bool Suspended() const override { return screens.Suspended(); }
 
   void StepOnce();
@@ -124,6 +132,9 @@ class WindowApp : private UiHost {
   WindowStats stats;
   std::unique_ptr<ScenePainter> painter;
   std::unique_ptr<DeathShow> death;
+  StepBlend blend;
+  int drawCap = 0;          // frames a second: --fps, or the pause screen's choice; 0: the display's
+  double displayRate = 60;  // the display's refresh, at most kMaxDrawRate
   PowerUpTimers timers;
   AudioOut audio;
   SoundBackend* soundBackend = nullptr;  // the audio, when it opened

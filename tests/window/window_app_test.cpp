@@ -22,6 +22,7 @@
 #include "app/window/game_over_screen.h"
 #include "app/window/in_game_screen.h"
 #include "app/window/palette.h"
+#include "app/window/step_blend.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
@@ -901,6 +902,46 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_TRUE(app->ReplayOver());
   EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
   EXPECT_EQ(app->Finish(), 0);
+}
+
+// Drawing between steps moves only the picture: the recorded runs replay hash for hash in a window that
+// draws at 144 a second, and every drawn cube stands between its last two steps.
+TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
+  for (int mode = 0; mode < 3; ++mode) {
+    const std::string file = std::string(PELLMORA_SOURCE_DIR) + "/tests/data/replays/mode" + std::to_string(mode) + ".replay";
+    Open({"--replay", file, "--fps", "144"});
+    ASSERT_TRUE(app->Blends());
+    int between = 0;
+    Vector3 before{};
+    int64_t steppedBefore = -1;
+    for (int i = 0; i < 40000 && !app->ReplayOver(); ++i) {
+      const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+      if (cube && app->GetRunner().FramesStepped() != steppedBefore) {
+        before = cube->transform.position();
+        steppedBefore = app->GetRunner().FramesStepped();
+      }
+      const int stepped = app->Tick(1.0 / 144.0);
+      // Drawing is slow under the dummy driver: the first seconds are drawn, the rest only ticked so.
+      if (app->GetRunner().FramesStepped() > 120) continue;
+      app->Draw();
+      cube = app->GetRunner().engine().FindWithTag("Player");
+      if (!cube || stepped == 0 || app->Painter().PositionOf(*cube).x == cube->transform.position().x) continue;
+      // A frame drawn between steps: the cube is drawn short of where it stands, past where it stood.
+      const float drawn = app->Painter().PositionOf(*cube).x, now = cube->transform.position().x;
+      if (std::fabs(now - before.x) < StepBlend::kJump) {
+        EXPECT_GE(drawn, std::min(before.x, now) - 1e-4f) << "mode " << mode << " tick " << i;
+        EXPECT_LE(drawn, std::max(before.x, now) + 1e-4f) << "mode " << mode << " tick " << i;
+        ++between;
+      }
+    }
+    EXPECT_TRUE(app->ReplayOver()) << "mode " << mode;
+    EXPECT_EQ(app->Finish(), 0) << "mode " << mode << ": every state hash as recorded";
+    EXPECT_GT(between, 10) << "mode " << mode << ": frames were drawn between steps";
+    app.reset();
+    GameManager::ResetProgramState();
+    ScoreKeeper::Instance().ResetAll();
+    CoinWallet::Instance().ResetAll();
+  }
 }
 
 // A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,
