@@ -85,7 +85,10 @@ class PlaySession {
   uint64_t sceneChecksum = 0;
   MenuAction menuSinceStep = MenuAction::None;
   bool dashPending = false, spacePending = false;
-  bool restartAsked = false;  // the scene is on its way out: no second restart
+  bool restartAsked = false;  // the scene is on its way out: RESTART does nothing more, a mode press still counts
+  // A mode press in a step that already took a menu action: pressed right after that step, so that a
+  // recording, which holds one action a step, replays it alike.
+  int modePressAfterStep = -1;
   int sceneLoadSeen = -1;
   int64_t dashTaps = 0;
 };

@@ -1,22 +1,25 @@
 #pragma once
-// The player's saved progress: coins, best score, chosen character and mute, kept in one small
-// text file that survives a crash at any moment (the previous good save is kept as a backup).
+// The player's saved progress: coins, the best score of each mode, chosen character and mute, kept in
+// one small text file that survives a crash at any moment (the previous good save is kept as a backup).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "platform/services/score_keeper.h"
 
 namespace Pellmora {
 
 struct SaveData {
   int64_t coins = 0;       // the coin wallet's total, never negative
-  int64_t bestScore = 0;   // never negative
+  std::array<int64_t, ScoreKeeper::kModes> bestScores{};  // of game modes 0, 1, 2; never negative
   int characterIndex = 1;  // counts from 1
   bool muted = false;
-  // Since format 2. Characters unlocked with coins: bit i for character i + 1 (the first is always).
+  // Since format 3. Characters unlocked with coins: bit i for character i + 1 (the first is always).
   uint32_t unlocked = 1;
   // Modes the player has scored in once (bit m for mode m): their first hint is no longer shown.
   uint32_t scoredModes = 0;
-  int musicVolume = 70;    // percent
+  int musicVolume = 70;     // percent
   int effectsVolume = 100;  // percent
 };
 
@@ -43,9 +46,12 @@ class SaveStore {
   const std::filesystem::path& MainPath() const { return mainPath; }
   const std::filesystem::path& BackupPath() const { return backupPath; }
 
-  // 2: unlocked characters, modes scored in and the two volumes. A format 1 file loads with its chosen
-  // character unlocked (it was free then), no mode scored in and the default volumes.
-  static constexpr int kFormatVersion = 2;
+  // 2: one best score per mode. A file of format 1 (one best for all) still loads, its best going to
+  // mode 0, the endless course.
+  // 3: the unlocked characters, the modes scored in and the music and effects volumes. A file of an
+  // earlier format loads with its chosen character unlocked (all were free then), no mode scored in
+  // and the default volumes.
+  static constexpr int kFormatVersion = 3;
   static constexpr const char* kFileName = "progress.sav";
 
  private:
