@@ -417,12 +417,13 @@ TEST_F(WindowAppTest, ADeathFlashesShakesAndNamesWhatKilled) {
     int tapEvery;  // frames between clicks; 0: never
     DeathCause want;
   };
-  // Left alone, the endless cube walks into a stone; in the sheets mode dash after dash meets a gear.
-  for (Case c : {Case{"Mode1Btn", 0, DeathCause::Stone}, Case{"Mode2Btn", 3, DeathCause::Gear}}) {
+  // Left alone, the endless cube walks into a stone; in the sheets mode dash after dash meets a gear; a
+  // dash now and then in the boss mode misses the boss and meets the wall.
+  for (Case c : {Case{"Mode1Btn", 0, DeathCause::Stone}, Case{"Mode2Btn", 3, DeathCause::Gear}, Case{"Mode3Btn", 45, DeathCause::Wall}}) {
     Open();
     Press(c.button);
     SDL_Surface* before = nullptr;
-    for (int i = 0; i < 3000 && !app->Death().Showing(); ++i) {
+    for (int i = 0; i < 900 && !app->Death().Showing(); ++i) {
       if (c.tapEvery && i % c.tapEvery == 0) ClickAt({640, 400});
       if (before) SDL_FreeSurface(before);
       before = app->CaptureFrame();
