@@ -105,6 +105,12 @@ void GameOverScreen::Draw(UiContext& ui) {
   if (newBest) DrawConfetti(c, ui.width, ui.time - shownAt);
 }
 
+std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {
+  std::size_t n = AddShown(&restart, 1, out, 0, max);
+  n = AddShown(&home, 1, out, n, max);
+  return AddShown(modes.data(), modes.size(), out, n, max);
+}
+
 const Button* GameOverScreen::FindButton(std::string_view name) const {
   if (name == restart.name) return &restart;
   if (name == home.name) return &home;

@@ -16,6 +16,7 @@ class GameOverScreen : public ScreenUnit {
   void Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
+  std::size_t Controls(const Button** out, std::size_t max) const override;
 
  private:
   void Layout(const UiContext& ui);

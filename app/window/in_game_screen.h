@@ -11,6 +11,8 @@ class InGameScreen : public ScreenUnit {
   void Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
+  // In play the gamepad's face buttons dash: there is nothing to walk.
+  std::size_t Controls(const Button**, std::size_t) const override { return 0; }
 
  private:
   Button pause{"PauseBtn", "II"};

@@ -67,6 +67,13 @@ void PauseScreen::Draw(UiContext& ui) {
   BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
 }
 
+std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
+  std::size_t n = AddShown(&resume, 1, out, 0, max);
+  n = AddShown(&home, 1, out, n, max);
+  n = AddShown(&sound, 1, out, n, max);
+  return AddShown(&drawRate, 1, out, n, max);
+}
+
 const Button* PauseScreen::FindButton(std::string_view name) const {
   for (const Button* b : {&resume, &home, &sound, &drawRate})
     if (b->name == name) return b;

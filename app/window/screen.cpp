@@ -43,6 +43,12 @@ void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons) {
   }
 }
 
+std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max) {
+  for (std::size_t i = 0; i < count && at < max; ++i)
+    if (buttons[i].shown) out[at++] = &buttons[i];
+  return at;
+}
+
 const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name) {
   for (std::size_t i = 0; i < count; ++i)
     if (buttons[i].name == name && buttons[i].shown) return &buttons[i];

@@ -74,6 +74,8 @@ class ScreenUnit {
   virtual void Unload() {}
   // The screen's control of that name, or null; tests and the keyboard find buttons by name.
   virtual const Button* FindButton(std::string_view name) const = 0;
+  // Its controls in the order a gamepad's d-pad walks them; returns how many it wrote (at most `max`).
+  virtual std::size_t Controls(const Button** out, std::size_t max) const = 0;
 };
 
 // Shared drawing for the screens.
@@ -83,5 +85,7 @@ void DrawPanel(Canvas& canvas, float x, float y, float w, float h, SDL_Color fac
 std::array<Button, 3> ModeButtons(float width, float centreY);
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);
 const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name);
+// Appends the shown ones of `buttons` to `out` (within `max`), returning the new count.
+std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max);
 
 }  // namespace Pellmora

@@ -32,10 +32,18 @@ class ScreenSet {
 
   // The control of that name on the screen showing now (the pause screen's while paused), or null.
   const Button* FindButton(std::string_view name) const;
+  // The control the gamepad's focus is on, or null.
+  const Button* Focused() const;
 
  private:
   ScreenUnit& Unit(ScreenId id);
   const ScreenUnit& Unit(ScreenId id) const { return const_cast<ScreenSet*>(this)->Unit(id); }
+
+  // The gamepad: moves the focus, and turns a face button into a tap on the focused control (in play,
+  // a tap that dashes). Returns the input as the screen should see it.
+  FrameInput WithGamepad(const UiContext& ui, FrameInput in);
+  ScreenUnit& Showing() { return paused ? static_cast<ScreenUnit&>(pause) : Unit(*active); }
+  const ScreenUnit& Showing() const { return const_cast<ScreenSet*>(this)->Showing(); }
 
   StartScreen start;
   InGameScreen inGame;
@@ -44,6 +52,7 @@ class ScreenSet {
   std::optional<ScreenId> active;
   bool paused = false;
   bool suspended = false;
+  int focus = -1;  // the gamepad's focused control on the screen showing, -1: none yet
 };
 
 }  // namespace Pellmora

@@ -192,6 +192,13 @@ void StartScreen::Draw(UiContext& ui) {
   if (ui.host.Muted()) BitmapFont::Draw(c, "MUTED", 24, 20, 3, Palette::kWhite);
 }
 
+std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
+  std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
+  n = AddShown(picker.data(), picker.size(), out, n, max);
+  n = AddShown(&unlock, 1, out, n, max);
+  return AddShown(gifts.data(), gifts.size(), out, n, max);
+}
+
 const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;

@@ -15,6 +15,7 @@ class StartScreen : public ScreenUnit {
   void Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
+  std::size_t Controls(const Button** out, std::size_t max) const override;
 
   static constexpr int kGiftSmall = 10;
   static constexpr int kGiftLarge = 25;

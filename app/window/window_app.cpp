@@ -77,6 +77,7 @@ void WindowApp::PumpEvents() {
 }
 
 void WindowApp::HandleEvent(const SDL_Event& e) {
+  shell.HandleDeviceEvent(e);
   GatherInput(e, kLogicalWidth, kLogicalHeight, pending);
   redraw = true;  // a resize, an expose, a key: the picture may need to change
 }

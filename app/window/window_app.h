@@ -95,6 +95,8 @@ class WindowApp : private UiHost {
   // score), until their first-frame steps run. Such a frame is not drawn; the last picture stays.
   bool SceneUnsettled() const;
   const char* RendererName() const { return shell.RendererName(); }
+  int Gamepads() const { return shell.Gamepads(); }
+  const Button* Focused() const { return screens.Focused(); }
 
  private:
   // UiHost

@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Pellmora {
 
 WindowShell::~WindowShell() {
+  for (SDL_GameController*& pad : pads)
+    if (pad) SDL_GameControllerClose(std::exchange(pad, nullptr));
+  if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   canvas.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -22,6 +26,8 @@ bool WindowShell::StartVideo(bool headlessDriverWanted) {
     return false;
   }
   sdlStarted = true;
+  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
+  padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
   // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -57,6 +63,30 @@ bool WindowShell::CreateRenderer(bool vsync) {
   SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
+}
+
+void WindowShell::HandleDeviceEvent(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+    if (!pad) return;
+    for (SDL_GameController*& slot : pads)
+      if (!slot || slot == pad) {
+        slot = pad;
+        return;
+      }
+    SDL_GameControllerClose(pad);  // more pads than slots: the first eight play
+  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    for (SDL_GameController*& slot : pads)
+      if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == e.cdevice.which) {
+        SDL_GameControllerClose(std::exchange(slot, nullptr));
+      }
+  }
+}
+
+int WindowShell::Gamepads() const {
+  int n = 0;
+  for (SDL_GameController* pad : pads) n += pad != nullptr;
+  return n;
 }
 
 void WindowShell::ToggleFullScreen() {

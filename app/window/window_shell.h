@@ -4,6 +4,7 @@
 // in as a callback.
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,10 @@ class WindowShell {
   // Opens the window and its renderer (with vsync when asked). False, the reason on stderr, when not.
   bool OpenWindow(bool vsync);
 
+  // Gamepads: each one plugged in (at start or later) is opened, so its buttons come as events at once.
+  void HandleDeviceEvent(const SDL_Event& event);
+  int Gamepads() const;
+
   Canvas& GetCanvas() { return *canvas; }
   const char* RendererName() const { return rendererName; }
   bool FullScreen() const { return fullScreen; }
@@ -45,6 +50,8 @@ class WindowShell {
   bool CreateRenderer(bool vsync);
 
   bool sdlStarted = false;
+  bool padsStarted = false;
+  std::array<SDL_GameController*, 8> pads{};
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   const char* rendererName = "none";

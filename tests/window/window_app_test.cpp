@@ -666,6 +666,81 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
   }
 }
 
+// SDL's virtual joystick stands in for a gamepad under the dummy driver.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index >= 0) stick = SDL_JoystickOpen(index);
+  }
+  ~VirtualPad() {
+    if (stick) SDL_JoystickClose(stick);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+  }
+  bool Ok() const { return stick != nullptr; }
+  // Down and up again, each seen by SDL's event pump.
+  void Press(WindowApp& app, SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(stick, b, 1);
+    app.PumpEvents();
+    SDL_JoystickSetVirtualButton(stick, b, 0);
+    app.PumpEvents();
+    app.Tick(0);
+  }
+
+ private:
+  int index = -1;
+  SDL_Joystick* stick = nullptr;
+};
+
+TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
+  // The dummy driver's window never has the focus, without which SDL holds a gamepad's buttons back.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  Open();
+  app->PumpEvents();
+  ASSERT_EQ(app->Gamepads(), 0);
+  VirtualPad pad;  // plugged in with the window open
+  ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+  app->PumpEvents();
+  EXPECT_EQ(app->Gamepads(), 1) << "opened at once";
+
+  // The start screen: the d-pad walks the controls, a face button presses the one in focus.
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  ASSERT_NE(app->Focused(), nullptr);
+  EXPECT_EQ(app->Focused()->name, "Mode1Btn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(app->Focused()->name, "Mode2Btn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(app->HasGame());
+  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(State(), GameState::Playing);
+
+  // In play any face button dashes and Start pauses; on the pause screen a face button goes on.
+  Frames(15);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(app->DashTaps(), 1);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(app->IsPaused());
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(app->IsPaused());
+
+  // Game over: a face button retries after the guard; the d-pad reaches HOME.
+  ReachGameOver();
+  Frames(static_cast<int>(GameOverScreen::kRetryGuard / Frame()) + 3);
+  const int loads = app->GetRunner().engine().SceneLoads();
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_Y);
+
+  Frames(10);
+  EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
+  EXPECT_EQ(State(), GameState::Playing);
+  ReachGameOver();
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(app->Focused()->name, "HomeBtn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(app->OnStartScreen());
+  EXPECT_FALSE(app->HasGame());
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
