@@ -13,13 +13,26 @@ void PauseScreen::Layout(const UiContext& ui) {
   home.rect = {cx - 120, y, 240, 72};
   sound.rect = {cx + 140, y, 240, 72};
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
-  drawRate.rect = {cx - 180, y + 96, 360, 56};
+  drawRate.rect = {cx - 380, y + 96, 240, 56};
+  music.rect = {cx - 120, y + 96, 240, 56};
+  effects.rect = {cx + 140, y + 96, 240, 56};
+  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(true));
+  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(false));
+  music.label = musicLabel;
+  effects.label = effectsLabel;
   const int cap = ui.host.DrawCap();
   if (cap == 0)
-    std::snprintf(drawLabel, sizeof drawLabel, "DRAW: SMOOTH");
+    std::snprintf(drawLabel, sizeof drawLabel, "SMOOTH");
   else
-    std::snprintf(drawLabel, sizeof drawLabel, "DRAW: %d A SECOND", cap);
+    std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
+}
+
+int NextVolume(int percent) {
+  if (percent > 70) return 70;
+  if (percent > 40) return 40;
+  if (percent > 0) return 0;
+  return 100;
 }
 
 int NextDrawCap(int cap) {
@@ -39,6 +52,12 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
   }
   if (in.tap && sound.Hit(in.tapAt)) {
     ui.host.SetMuted(!ui.host.Muted());
+    return;
+  }
+  if (in.tap && (music.Hit(in.tapAt) || effects.Hit(in.tapAt))) {
+    const bool m = music.Hit(in.tapAt);
+    ui.host.SetVolume(m, NextVolume(ui.host.Volume(m)));
+    Layout(ui);
     return;
   }
   if (in.tap && drawRate.Hit(in.tapAt)) {
@@ -64,6 +83,8 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk);
   DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
+  DrawButton(c, music, Palette::kPanel, Palette::kInk);
+  DrawButton(c, effects, Palette::kPanel, Palette::kInk);
   BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
 }
 
@@ -71,11 +92,13 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(&resume, 1, out, 0, max);
   n = AddShown(&home, 1, out, n, max);
   n = AddShown(&sound, 1, out, n, max);
-  return AddShown(&drawRate, 1, out, n, max);
+  n = AddShown(&drawRate, 1, out, n, max);
+  n = AddShown(&music, 1, out, n, max);
+  return AddShown(&effects, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects})
     if (b->name == name) return b;
   return nullptr;
 }

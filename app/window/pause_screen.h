@@ -9,6 +9,8 @@ namespace Pellmora {
 
 // The drawing rate the pause screen's button moves on to from `cap`.
 int NextDrawCap(int cap);
+// The volume the pause screen's buttons move on to: 100, 70, 40, 0 and round again.
+int NextVolume(int percent);
 
 class PauseScreen : public ScreenUnit {
  public:
@@ -24,7 +26,8 @@ class PauseScreen : public ScreenUnit {
   Button home{"HomeBtn", "HOME"};
   Button sound{"SoundBtn", "SOUND ON"};
   Button drawRate{"FpsBtn", "SMOOTH"};  // the drawing rate: the display's, 60 or 30 a second
-  char drawLabel[24] = "";
+  Button music{"MusicBtn", "MUSIC"}, effects{"EffectsBtn", "EFFECTS"};  // each volume in steps
+  char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
 };
 
 }  // namespace Pellmora

@@ -36,6 +36,9 @@ class UiHost {
   virtual bool ScoredIn(int mode) const = 0;
   // The drawing rate the player chose (0: the display's refresh).
   virtual int DrawCap() const = 0;
+  // The music's and the effects' volumes apart, in percent, kept with the progress.
+  virtual int Volume(bool music) const = 0;
+  virtual void SetVolume(bool music, int percent) = 0;
   virtual void SetDrawCap(int fps) = 0;
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;

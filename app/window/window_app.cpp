@@ -48,6 +48,7 @@ int WindowApp::Open() {
   if (!screenshot && audio.Open()) soundBackend = &audio;
   SoundPlayer::Instance().SetBackend(soundBackend);
   audio.SetMuted(extras.muted);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
 
   painter = std::make_unique<ScenePainter>(session.Scene());
   painter->SetBlend(&blend);
@@ -223,6 +224,9 @@ int WindowApp::RunScreenshot() {
 void WindowApp::SyncScreen() {
   UiContext ui = Context();
   screens.Show(session.Showing(), ui);
+  // The title and game-over screens have their own tune; in play the run's music takes over.
+  const bool menuTune = screens.Active() != ScreenId::InGame;
+  if (menuTune != menuTuneOn) audio.SetMenuMusic(menuTuneOn = menuTune);
 }
 
 UiContext WindowApp::Context() {
@@ -305,6 +309,12 @@ bool WindowApp::Unlock(int index) {
 
 void WindowApp::GiftCoins(int coins) {
   CoinWallet::Instance().AddCoins(coins);
+  SaveProgress();
+}
+
+void WindowApp::SetVolume(bool music, int percent) {
+  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
   SaveProgress();
 }
 

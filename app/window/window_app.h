@@ -113,6 +113,8 @@ class WindowApp : private UiHost {
   bool Unlock(int character) override;
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
   int DrawCap() const override { return drawCap; }
+  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
+  void SetVolume(bool music, int percent) override;
   void SetDrawCap(int fps) override;
   bool Suspended() const override { return screens.Suspended(); }
 
@@ -148,6 +150,7 @@ class WindowApp : private UiHost {
   FrameInput pending;
   bool quit = false;
   bool frozen = false;
+  bool menuTuneOn = false;  // the screens' own tune was asked for
   const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
   int loadSeen = -1;
   int64_t unsettledFrame = -1;  // its frame count when that load was first seen

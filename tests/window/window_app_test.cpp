@@ -21,6 +21,7 @@
 #include "bench/alloc_counter.h"
 #include "app/window/game_over_screen.h"
 #include "app/window/in_game_screen.h"
+#include "app/window/pause_screen.h"
 #include "app/window/palette.h"
 #include "app/window/step_blend.h"
 #include "gameplay/flow/game_manager.h"
@@ -349,7 +350,7 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
   }
 }
 
-TEST_F(WindowAppTest, ThePauseScreenTurnsTheSoundOffAndOnAndKeepsIt) {
+TEST_F(WindowAppTest, ThePauseScreenSetsTheSoundAndTheVolumesAndKeepsThem) {
   Open();
   Press("Mode1Btn");
   Key(SDLK_p);
@@ -361,6 +362,16 @@ TEST_F(WindowAppTest, ThePauseScreenTurnsTheSoundOffAndOnAndKeepsIt) {
   EXPECT_TRUE(SaveStore(dataDir).Load().data.muted);
   Press("SoundBtn");
   EXPECT_FALSE(app->Muted());
+  // The music and the effects each have their own volume, kept with the progress.
+  Press("MusicBtn");
+  EXPECT_EQ(app->Extras().musicVolume, NextVolume(SaveData{}.musicVolume));
+  EXPECT_EQ(app->Extras().effectsVolume, SaveData{}.effectsVolume);
+  Press("EffectsBtn");
+  Press("EffectsBtn");
+  EXPECT_EQ(app->Extras().effectsVolume, NextVolume(NextVolume(SaveData{}.effectsVolume)));
+  LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.musicVolume, app->Extras().musicVolume);
+  EXPECT_EQ(saved.data.effectsVolume, app->Extras().effectsVolume);
   Press("ResumeBtn");
   EXPECT_FALSE(app->IsPaused());
 }
