@@ -80,6 +80,7 @@ void WindowApp::PumpEvents() {
 void WindowApp::HandleEvent(const SDL_Event& e) {
   shell.HandleDeviceEvent(e);
   GatherInput(e, kLogicalWidth, kLogicalHeight, pending);
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) shell.Refit();
   redraw = true;  // a resize, an expose, a key: the picture may need to change
 }
 

@@ -96,6 +96,7 @@ class WindowApp : private UiHost {
   bool SceneUnsettled() const;
   const char* RendererName() const { return shell.RendererName(); }
   int Gamepads() const { return shell.Gamepads(); }
+  const WindowShell& Shell() const { return shell; }
   const Button* Focused() const { return screens.Focused(); }
 
  private:

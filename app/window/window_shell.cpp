@@ -92,6 +92,24 @@ int WindowShell::Gamepads() const {
 void WindowShell::ToggleFullScreen() {
   fullScreen = !fullScreen;
   if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) fullScreen = !fullScreen;
+  Refit();
+}
+
+void WindowShell::Refit() {
+  if (!renderer) return;
+  // Setting the logical size again makes SDL measure the output anew and place the picture in it.
+  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) fittedTo = {0, 0, w, h};
+}
+
+SDL_Rect WindowShell::Presented() const {
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(renderer, &view);
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  return {static_cast<int>(static_cast<float>(view.x) * sx), static_cast<int>(static_cast<float>(view.y) * sy),
+          static_cast<int>(static_cast<float>(view.w) * sx), static_cast<int>(static_cast<float>(view.h) * sy)};
 }
 
 bool WindowShell::Letterboxed() const {
@@ -100,6 +118,8 @@ bool WindowShell::Letterboxed() const {
 }
 
 int64_t WindowShell::Present(const std::function<void()>& draw) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
   // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
   // pixel and a black one would fill the screen once more for nothing.
   if (Letterboxed()) {

@@ -34,6 +34,14 @@ class WindowShell {
   int Gamepads() const;
 
   Canvas& GetCanvas() { return *canvas; }
+  SDL_Window* Window() const { return window; }
+  SDL_Renderer* Renderer() const { return renderer; }
+  // The logical picture's place on the render target, in its pixels: where the frame lands.
+  SDL_Rect Presented() const;
+  // After the window changed size or went to or from full screen: the logical picture is fitted to the
+  // target as it is now. Without a window manager a full-screen request can leave the window as it
+  // was while SDL reports another size; fitting to the renderer's own output keeps the HUD in view.
+  void Refit();
   const char* RendererName() const { return rendererName; }
   bool FullScreen() const { return fullScreen; }
   void ToggleFullScreen();
@@ -56,6 +64,7 @@ class WindowShell {
   SDL_Renderer* renderer = nullptr;
   const char* rendererName = "none";
   bool fullScreen = false;
+  SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
   std::unique_ptr<Canvas> canvas;
 };
 

@@ -752,6 +752,34 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   EXPECT_FALSE(app->HasGame());
 }
 
+// Resized small, then full screen and back: every drawn frame lands whole inside the render target,
+// at the picture's own shape, so the HUD in its corners stays in view.
+TEST_F(WindowAppTest, AfterAResizeAndF11TheWholePictureFitsTheWindow) {
+  Open();
+  Press("Mode1Btn");
+  SDL_Window* window = app->Shell().Window();
+  SDL_Renderer* renderer = app->Shell().Renderer();
+  SDL_SetWindowSize(window, 800, 600);
+  app->PumpEvents();
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0) {
+      Key(SDLK_F11);
+      app->PumpEvents();
+    }
+    Frames(2);
+    app->Draw();
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+    const SDL_Rect shown = app->Shell().Presented();
+    EXPECT_GE(shown.x, 0) << "round " << round;
+    EXPECT_GE(shown.y, 0) << "round " << round;
+    EXPECT_LE(shown.x + shown.w, w + 1) << "round " << round << ": output " << w << "x" << h;
+    EXPECT_LE(shown.y + shown.h, h + 1) << "round " << round << ": output " << w << "x" << h;
+    EXPECT_NEAR(static_cast<double>(shown.w) / shown.h, 16.0 / 9.0, 0.02) << "round " << round;
+    EXPECT_GE(shown.w, w - 2) << "round " << round << ": as wide as the window lets it";
+  }
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
