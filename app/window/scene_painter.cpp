@@ -278,6 +278,32 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+}
+
+bool Scores(const GameObject& o) { return o.tag == "Target" || o.tag == "Diamond" || o.tag == "PowerUp"; }
+
+// What scores wears a light rim, what kills (stones, gears, the wall) only its own dark outline: the two
+// read apart by their edges as well as their colours, in greyscale too.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
+  const SDL_Color rim = Palette::WithAlpha(Palette::kWhite, 230);
+  const float gap = 3, width = 3;
+  if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
+    const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;
+    const Pt centre = place.At((0.5f - look.pivot.x) * look.size.x, (0.5f - look.pivot.y) * look.size.y);
+    canvas.Ring(centre, r + gap + width * 0.5f, width, rim);
+    return;
+  }
+  const float x0 = -look.pivot.x * look.size.x, x1 = (1 - look.pivot.x) * look.size.x;
+  const float y0 = -look.pivot.y * look.size.y, y1 = (1 - look.pivot.y) * look.size.y;
+  Pt corners[4] = {place.At(x0, y0), place.At(x1, y0), place.At(x1, y1), place.At(x0, y1)};
+  // Pushed out by the gap, away from the box's centre.
+  const Pt mid = place.At((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  for (Pt& p : corners) {
+    const float dx = p.x - mid.x, dy = p.y - mid.y;
+    p = {p.x + (dx > 0 ? gap : -gap), p.y + (dy > 0 ? gap : -gap)};
+  }
+  canvas.Outline(corners, 4, width, rim);
 }
 
 }  // namespace Pellmora

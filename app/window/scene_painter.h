@@ -19,6 +19,11 @@ class StepBlend;
 
 enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, Cube, Effects, Interface };
 
+// Whether an object is one that scores when the cube meets it (sheets, bosses, diamonds, power-ups).
+bool Scores(const GameObject& object);
+// The light rim every scoring object wears, just outside its look.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale);
+
 // Which band an object belongs to: by its tag and pool type first, then by its look's shape.
 DrawBand BandOf(const GameObject& object, const Look& look, int spriteLayer);
 

@@ -780,6 +780,45 @@ TEST_F(WindowAppTest, AfterAResizeAndF11TheWholePictureFitsTheWindow) {
   }
 }
 
+// What scores wears a light rim just outside its look; what kills has none: the two read apart in
+// greyscale as well as in colour.
+TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
+  Open();
+  Press("Mode2Btn");
+  Frames(40);
+  SDL_Surface* frame = app->CaptureFrame();
+  ASSERT_NE(frame, nullptr);
+  Engine& engine = app->GetRunner().engine();
+  const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  int scoring = 0, killing = 0;
+  for (const auto& o : engine.Objects()) {
+    if (!o->activeInHierarchy() || o->inPoolStock || (o->name != "ShortSheet" && o->name != "LongSheet" && o->name != "StoneColumn"))
+      continue;
+    const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
+    const Look* look = sprite ? app->Painter().LookOf(*o, *sprite) : nullptr;
+    if (!look) continue;
+    // Just left of the look's box, a third of the way up it.
+    Vector3 p = o->transform.position();
+    p.x -= look->pivot.x * look->size.x * o->transform.localScale.x;
+    p.y += (0.33f - look->pivot.y) * look->size.y * o->transform.localScale.y;
+    const Pt at = view.ToScreen(p);
+    const int x = static_cast<int>(at.x) - 4, y = static_cast<int>(at.y);
+    if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) continue;
+    const SDL_Color c = PixelAt(frame, x, y);
+    const int light = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+    if (o->name == "StoneColumn") {
+      EXPECT_LT(light, 235) << "a column of the wall at " << x << "," << y;
+      ++killing;
+    } else {
+      EXPECT_GT(light, 235) << o->name << " at " << x << "," << y;
+      ++scoring;
+    }
+  }
+  SDL_FreeSurface(frame);
+  EXPECT_GT(scoring, 0);
+  EXPECT_GT(killing, 0);
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
