@@ -154,7 +154,7 @@ void InGameScreen::Draw(UiContext& ui) {
     x += t.card.w + 12;
   }
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
-  const int mode = GameManager::gameMode;
+  const int mode = static_cast<int>(GameManager::gameMode);
   if (!ui.host.ScoredIn(mode) && ScoreKeeper::Instance().Current() == 0)
     DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(mode));
   else if (ui.time - shownAt < 3.0f)

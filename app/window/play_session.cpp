@@ -66,7 +66,7 @@ void PlaySession::Start(SoundBackend* sound) {
   playerSound = sound;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), playerSound);
+    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
 }
@@ -74,7 +74,9 @@ void PlaySession::Start(SoundBackend* sound) {
 double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
 
 void PlaySession::BuildGame(int mode) {
-  runner = std::make_unique<Runner>(*scene.scene);
+  // The player plays with the services current when the window opened (the program's own, which the
+  // progress fills; a test's fresh set), which are current again after every step of the demo.
+  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
   engine.screenWidth = WindowShell::kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = WindowShell::kLogicalHeight;
@@ -192,7 +194,7 @@ void PlaySession::GoHome() {
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
   runner.reset();  // one scene at a time: the player's goes before the demo's is built
-  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), playerSound);
+  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
 }
 
 void PlaySession::Dash(bool space) {

@@ -1,8 +1,8 @@
 #pragma once
-// Draws the scene as the camera sees it: every active object with a sprite renderer, in a fixed order of
-// bands (sky, sun, ground strip, hazards and chains, pickups, sheets and gears, the boss, the cube's
-// trail, the cube, effects), each at its position, scale and rotation, tinted by its sprite colour.
-// Within a band the sprite's own layer and then creation order decide.
+// Draws the scene as the camera sees it: every active object with a sprite renderer, in the order of the
+// sprites' layers as the scene file gives them (scene/look.h), then in creation order, the cube's trail
+// just below the cube's layer; each at its position, scale and rotation, tinted by its sprite colour.
+// The front end knows no object by name: what is drawn over what is the scene's to say.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,15 +17,10 @@ namespace Pellmora {
 class SpriteRenderer;
 class StepBlend;
 
-enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, Cube, Effects, Interface };
-
 // Whether an object is one that scores when the cube meets it (sheets, bosses, diamonds, power-ups).
 bool Scores(const GameObject& object);
 // The light rim every scoring object wears, just outside its look.
 void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale);
-
-// Which band an object belongs to: by its tag and pool type first, then by its look's shape.
-DrawBand BandOf(const GameObject& object, const Look& look, int spriteLayer);
 
 // The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
 // "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
@@ -58,7 +53,6 @@ class ScenePainter {
 
  private:
   struct Item {
-    int band;
     int layer;
     int order;
     const GameObject* object;

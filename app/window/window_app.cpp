@@ -56,8 +56,10 @@ int WindowApp::Open() {
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     displayRate = std::min<double>(mode.refresh_rate, kMaxDrawRate);
   death = std::make_unique<DeathShow>(session.Scene());
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  if (progress) progress->ApplyCharacter();
   session.Start(soundBackend);
-  if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(screenshot ? 1 : options.window.fps);  // a screenshot draws each step as it stands
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
@@ -127,7 +129,7 @@ void WindowApp::StepOnce() {
   blend.BeforeStep(ShownEngine());
   session.Step();
   if (session.HasGame() && !session.Replaying()) {
-    const int mode = GameManager::gameMode;
+    const int mode = static_cast<int>(GameManager::gameMode);
     if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
   }
   if (session.HasGame()) {
@@ -339,9 +341,9 @@ void WindowApp::OnCharacterChanged() { SaveProgress(); }
 
 void WindowApp::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
-  if (soundBackend) soundBackend->PlaySound(SoundId::Collide, true, false, 1.0f);
+  if (soundBackend) soundBackend->PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 // --- drawing
