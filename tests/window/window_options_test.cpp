@@ -16,12 +16,14 @@ OptionsParse Parse(std::vector<const char*> args) {
 }
 
 TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
-  OptionsParse p = Parse({"--screenshot", "out/shot.png", "--data-dir", "/tmp/x", "--stats", "--mode", "2"});
+  OptionsParse p = Parse({"--screenshot", "out/shot.png", "--data-dir", "/tmp/x", "--stats", "--mode", "2", "--fps", "45"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.window.screenshotPath, "out/shot.png");
   EXPECT_EQ(p.options.window.dataDir, "/tmp/x");
   EXPECT_TRUE(p.options.window.stats);
   EXPECT_EQ(p.options.mode, 2);
+  EXPECT_EQ(p.options.window.fps, 45);
+  EXPECT_EQ(Parse({}).options.window.fps, 0) << "the display's own rate";
 
   p = Parse({"--icon", "icons/pellmora.png", "--icon-size", "48"});
   ASSERT_EQ(p.error, "");
@@ -45,6 +47,12 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--icon-size", "1025"}, "--icon-size"},
       {{"--icon-size", "64px"}, "--icon-size"},
       {{"--icon-size", ""}, "--icon-size"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "-30"}, "--fps"},
+      {{"--fps", "60x"}, "--fps"},
+      {{"--fps", "1001"}, "--fps"},
+      {{"--fps", "99999999999"}, "--fps"},
+      {{"--fps"}, "--fps"},
   };
   for (const Case& c : cases) {
     OptionsParse p = Parse(c.args);
