@@ -76,6 +76,10 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test that starts afresh within itself: the old window goes, then its services, before new ones
+    // are made (a set of services put back the set before it when it goes).
+    app.reset();
+    services.reset();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
