@@ -19,10 +19,14 @@ class FramePacer {
   // Real seconds until the next step is due.
   double UntilNextStep() const { return step - accumulator; }
   double Step() const { return step; }
+  // Steps' worth of real time dropped so far (stalls cut, bursts beyond kMaxSteps): frames the player
+  // never saw, for the window's dropped-frame count.
+  double LostSteps() const { return lostSeconds / step; }
 
  private:
   double step;
   double accumulator = 0;
+  double lostSeconds = 0;
 };
 
 }  // namespace Pellmora

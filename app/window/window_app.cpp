@@ -1,6 +1,7 @@
 #include "app/window/window_app.h"
 
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,14 @@ namespace {
 double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// CPU seconds of the whole process, every thread (the renderer's own threads too).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 // The mode a mode button starts, or -1.
@@ -179,6 +188,7 @@ void WindowApp::BuildGame(int mode) {
     recorder.emplace(header, engine);
   }
   sceneLoadSeen = engine.SceneLoads();
+  lostStepsBefore += pacer.LostSteps();
   pacer = FramePacer(runner->FrameTime());
   if (!gameSubscribed) {
     GameManager::GameStateChanged.Subscribe<&WindowApp::OnGameStateChanged>(this);
@@ -225,6 +235,7 @@ int WindowApp::Tick(double realSeconds) {
     return 0;
   }
   int n = pacer.Advance(realSeconds);
+  if (n > 1) undrawnSteps += n - 1;
   for (int i = 0; i < n; ++i) StepOnce();
   SyncScreen();
   return n;
@@ -515,7 +526,12 @@ void WindowApp::Draw() {
   const double t1 = Now();
   drawSeconds += t1 - t0;
   ++draws;
-  if (firstFrameMs < 0) firstFrameMs = t1 * 1000.0 - static_cast<double>(openedAt) / 1000.0;
+  if (firstFrameMs < 0) {
+    firstFrameMs = t1 * 1000.0 - static_cast<double>(openedAt) / 1000.0;
+    using namespace std::chrono;
+    firstFrameClockUs = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    cpuAtFirstFrame = ProcessCpuSeconds();
+  }
 }
 
 SDL_Surface* WindowApp::CaptureFrame() {
@@ -560,6 +576,12 @@ void WindowApp::PrintStats() const {
       steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0,
       draws ? drawSeconds / static_cast<double>(draws) * 1e6 : 0.0,
       draws ? static_cast<double>(batches) / static_cast<double>(draws) : 0.0);
+  // For the benchmarks: frames lost (never drawn, or dropped by the pacer), the process's CPU per drawn
+  // frame after the first, and the wall clock at the first frame (bench/first_frame.sh).
+  const auto dropped = static_cast<long long>(undrawnSteps + static_cast<int64_t>(lostStepsBefore + pacer.LostSteps() + 0.5));
+  std::printf("window: dropped=%lld cpu_ms_per_draw=%.3f first_frame_clock_us=%lld\n", dropped,
+              draws > 1 ? (ProcessCpuSeconds() - cpuAtFirstFrame) * 1e3 / static_cast<double>(draws - 1) : 0.0,
+              static_cast<long long>(firstFrameClockUs));
 }
 
 }  // namespace Pellmora

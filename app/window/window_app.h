@@ -85,6 +85,7 @@ class WindowApp : private UiHost {
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
   const ScenePainter& Painter() const { return *painter; }
+  const AudioOut& Audio() const { return audio; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
   bool Muted() const override { return muted; }
   const char* RendererName() const { return rendererName; }
@@ -171,6 +172,10 @@ class WindowApp : private UiHost {
   // --stats
   uint64_t openedAt = 0;
   double firstFrameMs = -1;
+  int64_t firstFrameClockUs = 0;  // the wall clock at the first present, to measure from process start
+  double cpuAtFirstFrame = 0;     // the process's CPU seconds then, every thread's
+  int64_t undrawnSteps = 0;       // steps run in a tick beside another: never shown
+  double lostStepsBefore = 0;     // dropped by the pacers before the present one
   int64_t draws = 0;
   double drawSeconds = 0, stepSeconds = 0;
   int64_t steps = 0;

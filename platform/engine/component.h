@@ -1,6 +1,8 @@
 #pragma once
 // Components live on scene objects. A behaviour is a component with lifecycle hooks; the hooks are private
 // and the engine alone calls them, in the frame's fixed order, so no subclass can call one out of turn.
+#include <cstdint>
+
 #include "platform/engine/routine.h"
 
 namespace Pellmora {
@@ -17,7 +19,12 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class Engine;
+  friend class ContactSystem;
   GameObject* owner = nullptr;
+  // What the engine keeps lists of, found once when the component joins (no cast on every activation).
+  static constexpr uint8_t kBehaviourRole = 1, kColliderRole = 2;
+  uint8_t roles = 0;
 };
 
 class Behaviour : public Component {
@@ -43,6 +50,8 @@ class Behaviour : public Component {
   virtual void OnContactBegin(Collider& /*other*/) {}
 
   bool firstFrameDone = false;
+  bool inActiveList = false;
+  uint64_t creationOrder = 0;  // the engine's walks go in this order
 };
 
 }  // namespace Pellmora

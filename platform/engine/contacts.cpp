@@ -9,6 +9,7 @@ namespace Pellmora {
 
 ContactSystem::ContactSystem() {
   colliders.reserve(1024);
+  listed.reserve(1024);
   entries.reserve(1024);
   previous.reserve(1024);
   current.reserve(1024);
@@ -28,6 +29,7 @@ void ContactSystem::Register(Collider* c) {
 }
 
 void ContactSystem::Unregister(Collider* c) {
+  SetListed(c, false);
   if (c->id < 0) return;
   colliders[static_cast<std::size_t>(c->id)] = nullptr;
   freeIds.push_back(c->id);
@@ -37,7 +39,23 @@ void ContactSystem::Unregister(Collider* c) {
 
 void ContactSystem::LeavePlay(Collider* c) { c->generation = ++nextGeneration; }
 
+void ContactSystem::SetListed(Collider* c, bool on) {
+  if ((c->listSlot >= 0) == on) return;
+  if (on) {
+    c->listSlot = static_cast<int>(listed.size());
+    listed.push_back(c);
+    return;
+  }
+  // The last one takes the leaver's place.
+  Collider* last = listed.back();
+  listed[static_cast<std::size_t>(c->listSlot)] = last;
+  last->listSlot = c->listSlot;
+  listed.pop_back();
+  c->listSlot = -1;
+}
+
 void ContactSystem::Clear() {
+  listed.clear();  // every collider left it when its object was destroyed
   colliders.clear();
   freeIds.clear();
   previous.clear();
@@ -50,7 +68,7 @@ static bool InPlay(const Collider* c) {
 
 void ContactSystem::Step() {
   entries.clear();
-  for (Collider* c : colliders) {
+  for (Collider* c : listed) {
     if (!InPlay(c)) continue;
     Aabb b = c->Bounds();
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
@@ -89,8 +107,9 @@ void ContactSystem::Step() {
       GameObject& o = self->gameObject();
       // A handler may deactivate its own object: then its other behaviours hear nothing more.
       for (std::size_t i = 0; i < o.Components().size(); ++i) {
-        if (auto* beh = dynamic_cast<Behaviour*>(o.Components()[i].get())) {
-          beh->OnContactBegin(*other);
+        Component* c = o.Components()[i].get();
+        if (c->roles & Component::kBehaviourRole) {
+          static_cast<Behaviour*>(c)->OnContactBegin(*other);
           if (!o.activeInHierarchy()) return;
         }
       }

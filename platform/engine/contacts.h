@@ -15,6 +15,8 @@ class ContactSystem {
   void Register(Collider* c);
   void Unregister(Collider* c);
   void LeavePlay(Collider* c);
+  // Whether the collider's object is active in the hierarchy: the step looks only at those listed.
+  void SetListed(Collider* c, bool listed);
   // Finds the pairs that began overlapping and tells their behaviours.
   void Step();
   void Clear();
@@ -37,6 +39,7 @@ class ContactSystem {
     bool circle;
   };
   std::vector<Collider*> colliders;  // indexed by id
+  std::vector<Collider*> listed;     // on active objects, in no order: the step sorts what it finds
   std::vector<int> freeIds;
   std::vector<Entry> entries;
   std::vector<Pair> previous, current, began;

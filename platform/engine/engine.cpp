@@ -16,7 +16,7 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine() {
   objects.reserve(1024);
-  behaviours.reserve(1024);
+  activeBehaviours.reserve(1024);
   currentEngine = this;
 }
 
@@ -43,7 +43,7 @@ GameObject* Engine::CreateObject(std::string name, std::string tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), std::move(tag)));
   GameObject* o = objects.back().get();
   o->live = live;
-  o->hierarchyActive = o->selfActive;
+  o->SetHierarchyActive(o->selfActive);
   return o;
 }
 
@@ -55,7 +55,7 @@ void Engine::Awaken(GameObject* root) {
     for (GameObject* c : order[i]->childObjects) order.push_back(c);
   for (GameObject* o : order) {
     o->live = true;
-    o->hierarchyActive = o->selfActive && (!o->parentObject || o->parentObject->hierarchyActive);
+    o->SetHierarchyActive(o->selfActive && (!o->parentObject || o->parentObject->hierarchyActive));
   }
   for (GameObject* o : order)
     for (std::size_t i = 0; i < o->components.size(); ++i)
@@ -69,21 +69,74 @@ void Engine::Awaken(GameObject* root) {
   }
 }
 
-void Engine::Register(GameObject* /*o*/, Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours.push_back(b);
-  if (auto* col = dynamic_cast<Collider*>(c)) contacts.Register(col);
+void Engine::Register(GameObject* o, Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->roles |= Component::kBehaviourRole;
+    b->creationOrder = nextCreationOrder++;
+    if (o->hierarchyActive) ListBehaviour(b, true);
+  }
+  if (auto* col = dynamic_cast<Collider*>(c)) {
+    col->roles |= Component::kColliderRole;
+    contacts.Register(col);
+    if (o->hierarchyActive) contacts.SetListed(col, true);
+  }
   if (auto* cam = dynamic_cast<Camera*>(c); cam && !mainCamera) mainCamera = cam;
   if (auto* t = dynamic_cast<TrailRenderer*>(c)) trails.push_back(t);
 }
 
 void Engine::Unregister(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (c->roles & Component::kBehaviourRole) {
+    auto* b = static_cast<Behaviour*>(c);
     routines.StopAll(b);
-    std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    ListBehaviour(b, false);
   }
-  if (auto* col = dynamic_cast<Collider*>(c)) contacts.Unregister(col);
+  if (c->roles & Component::kColliderRole) contacts.Unregister(static_cast<Collider*>(c));
+  c->roles = 0;
   if (c == mainCamera) mainCamera = nullptr;
   if (auto* t = dynamic_cast<TrailRenderer*>(c)) std::erase(trails, t);
+}
+
+void Engine::ActivityChanged(const GameObject& o) {
+  for (auto& c : o.components) {
+    if (c->roles & Component::kBehaviourRole) ListBehaviour(static_cast<Behaviour*>(c.get()), o.hierarchyActive);
+    if (c->roles & Component::kColliderRole) contacts.SetListed(static_cast<Collider*>(c.get()), o.hierarchyActive);
+  }
+}
+
+void Engine::ListBehaviour(Behaviour* b, bool inPlay) {
+  if (b->inActiveList == inPlay) return;
+  b->inActiveList = inPlay;
+  ++activeListEdits;
+  // Sorted by creation order: a behaviour that comes back takes its old place in the frame.
+  auto at = std::lower_bound(activeBehaviours.begin(), activeBehaviours.end(), b->creationOrder,
+                             [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; });
+  if (inPlay)
+    activeBehaviours.insert(at, b);
+  else
+    activeBehaviours.erase(at);
+}
+
+// Visits, in creation order, each behaviour created before `createdBefore` that is active when the walk
+// reaches it. A step may create, activate, deactivate or destroy behaviours, so the list may change under
+// the walk: then it finds its place again by creation order, after the one it has just visited.
+template <class StepFn>
+void Engine::WalkActiveBehaviours(uint64_t createdBefore, StepFn step) {
+  std::size_t i = 0;
+  while (i < activeBehaviours.size()) {
+    Behaviour* b = activeBehaviours[i];
+    const uint64_t order = b->creationOrder;
+    if (order >= createdBefore) break;
+    const uint64_t edits = activeListEdits;
+    step(b);
+    if (activeListEdits == edits) {
+      ++i;
+      continue;
+    }
+    i = static_cast<std::size_t>(
+        std::upper_bound(activeBehaviours.begin(), activeBehaviours.end(), order,
+                         [](uint64_t o, const Behaviour* r) { return o < r->creationOrder; }) -
+        activeBehaviours.begin());
+  }
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -98,7 +151,7 @@ void Engine::Destroy(GameObject* object) {
     for (auto& c : object->components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroyed();
   object->destroyed = true;
-  object->hierarchyActive = false;
+  object->SetHierarchyActive(false);
   for (auto& c : object->components) Unregister(c.get());
   anyDestroyed = true;
 }
@@ -123,26 +176,21 @@ void Engine::Step(float realDeltaTime) {
   deltaTime = realDeltaTime * timeScale;
   gameTime += deltaTime;
 
-  // Per-frame steps. Walk by index: a step may create behaviours, which join from the next frame.
-  std::size_t n = behaviours.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours[i];
-    if (!b || !b->gameObject().activeInHierarchy()) continue;
+  // Per-frame steps. A step may create behaviours, which join from the next frame.
+  WalkActiveBehaviours(nextCreationOrder, [](Behaviour* b) {
     if (!b->firstFrameDone) {
       b->firstFrameDone = true;
       b->OnFirstFrame();
-      if (!behaviours[i] || !b->gameObject().activeInHierarchy()) continue;
+      if (!b->gameObject().activeInHierarchy()) return;
     }
     b->OnUpdate();
-  }
+  });
 
   routines.RunDue(frameCount, gameTime);
 
-  n = behaviours.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->firstFrameDone && b->gameObject().activeInHierarchy()) b->OnAfterUpdates();
-  }
+  WalkActiveBehaviours(nextCreationOrder, [](Behaviour* b) {
+    if (b->firstFrameDone) b->OnAfterUpdates();
+  });
 
   contacts.Step();
 
@@ -159,7 +207,6 @@ void Engine::Step(float realDeltaTime) {
 
 void Engine::ReleaseDestroyed() {
   anyDestroyed = false;
-  std::erase(behaviours, nullptr);
   for (auto& o : objects)
     if (o->destroyed && o->parentObject) std::erase(o->parentObject->childObjects, o.get());
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
@@ -178,7 +225,7 @@ void Engine::ClearScene() {
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
-  behaviours.clear();
+  activeBehaviours.clear();
   trails.clear();
   contacts.Clear();
   mainCamera = nullptr;

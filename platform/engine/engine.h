@@ -76,11 +76,21 @@ class Engine {
   friend class GameObject;
   void Register(GameObject* o, Component* c);
   void Unregister(Component* c);
+  // An object's activity in the hierarchy changed: its behaviours and colliders join or leave the lists
+  // of what is in play.
+  void ActivityChanged(const GameObject& o);
+  void ListBehaviour(Behaviour* b, bool inPlay);
+  template <class StepFn>
+  void WalkActiveBehaviours(uint64_t createdBefore, StepFn step);
   void ClearScene();
   void ReleaseDestroyed();
 
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Behaviour*> behaviours;  // in creation order; destroyed entries are null until the frame ends
+  // The behaviours of objects active in the hierarchy, in creation order: a frame visits these and no
+  // idle pooled object, so its cost follows what is in play.
+  std::vector<Behaviour*> activeBehaviours;
+  uint64_t nextCreationOrder = 0;
+  uint64_t activeListEdits = 0;  // a walk finds its place again when this moved during a step
   std::vector<class TrailRenderer*> trails;
   bool anyDestroyed = false;
   bool reloadRequested = false;

@@ -77,19 +77,26 @@ void GameObject::RefreshActivation() {
   if (should != hierarchyActive) ApplyActivation(should);
 }
 
-void GameObject::ApplyActivation(bool active) {
+void GameObject::SetHierarchyActive(bool active) {
+  if (hierarchyActive == active) return;
   hierarchyActive = active;
+  owningEngine->ActivityChanged(*this);
+}
+
+void GameObject::ApplyActivation(bool active) {
+  SetHierarchyActive(active);
   if (live) {
     for (auto& c : components) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (c->roles & Component::kBehaviourRole) {
+        auto* b = static_cast<Behaviour*>(c.get());
         if (active) {
           b->OnActivate();
         } else {
           b->OnDeactivate();
           owningEngine->Routines().StopAll(b);
         }
-      } else if (auto* col = dynamic_cast<Collider*>(c.get()); col && !active) {
-        owningEngine->Contacts().LeavePlay(col);
+      } else if (c->roles & Component::kColliderRole) {
+        if (!active) owningEngine->Contacts().LeavePlay(static_cast<Collider*>(c.get()));
       }
       // A hook may have deactivated us again; stop announcing a state we no longer have.
       if (hierarchyActive != active) return;

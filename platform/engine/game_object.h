@@ -80,6 +80,7 @@ class GameObject {
   void Attach(std::unique_ptr<Component> c);
   void RefreshActivation();
   void ApplyActivation(bool active);
+  void SetHierarchyActive(bool active);  // the one writer of hierarchyActive: it keeps the engine's lists
 
   Engine* owningEngine;
   GameObject* parentObject = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
@@ -314,9 +316,14 @@ TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
   EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
 }
 
-// Once play is under way, stepping and drawing a frame takes nothing from the heap.
+// Once play is under way, stepping and drawing a frame takes nothing from the heap in our code, counted
+// for every allocation function; what SDL and the drivers beneath it take is counted apart and reported.
 TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   Open();
+  // The sounds are made on their own thread, which allocates: the count starts once they are ready.
+  for (int spins = 0; app->Audio().IsOpen() && !app->Audio().SoundsReady() && spins < 200000; ++spins)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_TRUE(!app->Audio().IsOpen() || app->Audio().SoundsReady()) << "the sounds were never made";
   Press(GetParam().button);
   Bot bot;  // taps the way a decent player would, so the run goes on
   auto frame = [&](int) {
@@ -326,17 +333,22 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   };
   for (int i = 0; i < 60; ++i) frame(i);  // the pooled objects in play have been out once, the lists have grown
   // Frames of play only: the frame in which a run ends writes the saved progress, which may allocate.
-  uint64_t allocated = 0;
+  uint64_t allocated = 0, libraries = 0;
   int counted = 0;
   for (int i = 0; i < 90 && State() == GameState::Playing; ++i) {
     const auto before = Bench::HeapAllocations();
+    const auto librariesBefore = Bench::LibraryAllocations();
     frame(i);
     if (State() != GameState::Playing) break;
     allocated += Bench::HeapAllocations() - before;
+    libraries += Bench::LibraryAllocations() - librariesBefore;
     ++counted;
   }
   EXPECT_GT(counted, 20);
   EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
+  RecordProperty("sdl_allocations_per_frame", std::to_string(static_cast<double>(libraries) / counted));
+  std::printf("SDL and beneath: %.1f allocations a frame (%s malloc)\n", static_cast<double>(libraries) / counted,
+              Bench::CountsCAllocations() ? "with" : "without");
 }
 
 // The bot's demo run plays behind the start screen on its own scene; the player's coins, best score, run
