@@ -41,6 +41,15 @@ static bool CircleBox(const CircleCollider& c, const Aabb& b) {
   return dx * dx + dy * dy <= r * r;
 }
 
+bool Collider::OverlapsGiven(const Aabb& own, const Collider& other, const Aabb& theirs) const {
+  const CircleCollider* ca = AsCircle();
+  const CircleCollider* cb = other.AsCircle();
+  if (ca && cb) return Overlaps(other);
+  if (ca) return CircleBox(*ca, theirs);
+  if (cb) return CircleBox(*cb, own);
+  return own.minX <= theirs.maxX && theirs.minX <= own.maxX && own.minY <= theirs.maxY && theirs.minY <= own.maxY;
+}
+
 bool Collider::Overlaps(const Collider& other) const {
   const CircleCollider* ca = AsCircle();
   const CircleCollider* cb = other.AsCircle();

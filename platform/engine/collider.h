@@ -22,6 +22,8 @@ class Collider : public Component {
   friend class ContactSystem;
   // The shape test asks this instead of a dynamic_cast: it runs for every candidate pair of every frame.
   virtual const class CircleCollider* AsCircle() const { return nullptr; }
+  // Overlaps, with both sides' bounds already worked out this frame.
+  bool OverlapsGiven(const Aabb& own, const Collider& other, const Aabb& theirs) const;
   int id = -1;
   int listSlot = -1;  // its place in the contact step's list of colliders on active objects, or -1
   unsigned generation = 0;  // new when the collider joins or leaves play, so its contacts begin anew

@@ -15,7 +15,7 @@ class Component {
  public:
   virtual ~Component() = default;
   GameObject& gameObject() const { return *owner; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined beside GameObject: it runs many times a frame
 
  private:
   friend class GameObject;
@@ -44,13 +44,19 @@ class Behaviour : public Component {
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnFirstFrame() {}
-  virtual void OnUpdate() {}
-  virtual void OnAfterUpdates() {}
+  // Left empty by a class, these take its behaviours off the engine's walk for that hook when first
+  // called, so a frame does not keep calling them for nothing.
+  virtual void OnUpdate();
+  virtual void OnAfterUpdates();
   virtual void OnDestroyed() {}
   virtual void OnContactBegin(Collider& /*other*/) {}
 
   bool firstFrameDone = false;
-  bool inActiveList = false;
+  // The engine's walks, one per per-frame hook: whether this is on each, and whether its class fills
+  // that hook (until its empty base hook is called once).
+  static constexpr int kUpdateWalk = 0, kAfterUpdatesWalk = 1, kWalks = 2;
+  bool onWalk[kWalks] = {false, false};
+  bool wantsWalk[kWalks] = {true, true};
   uint64_t creationOrder = 0;  // the engine's walks go in this order
 };
 

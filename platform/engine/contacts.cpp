@@ -10,6 +10,7 @@ namespace Pellmora {
 ContactSystem::ContactSystem() {
   colliders.reserve(1024);
   listed.reserve(1024);
+  unswept.reserve(1024);
   entries.reserve(1024);
   previous.reserve(1024);
   current.reserve(1024);
@@ -68,17 +69,37 @@ static bool InPlay(const Collider* c) {
 
 void ContactSystem::Step() {
   entries.clear();
+  unswept.clear();
   for (Collider* c : listed) {
-    if (!InPlay(c)) continue;
+    if (!InPlay(c)) {
+      unswept.push_back(c);
+      continue;
+    }
     Aabb b = c->Bounds();
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
-    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) continue;
+    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) {
+      unswept.push_back(c);
+      continue;
+    }
     entries.push_back({c, b, c->AsCircle() != nullptr});
   }
-  // Sweep along x: only colliders whose x spans meet are tested, and their bounds first.
-  std::sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
+  // Sweep along x: only colliders whose x spans meet are tested, and their bounds first. Ties go by id,
+  // so the order is one whatever order the list was in.
+  auto sweepOrder = [](const Entry& l, const Entry& r) {
     return l.bounds.minX < r.bounds.minX || (l.bounds.minX == r.bounds.minX && l.collider->id < r.collider->id);
-  });
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), sweepOrder))
+    std::sort(entries.begin(), entries.end(), sweepOrder);
+  // The list takes the sweep's order: things move little from one frame to the next.
+  std::size_t slot = 0;
+  for (const Entry& e : entries) {
+    listed[slot] = e.collider;
+    e.collider->listSlot = static_cast<int>(slot++);
+  }
+  for (Collider* c : unswept) {
+    listed[slot] = c;
+    c->listSlot = static_cast<int>(slot++);
+  }
   current.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& ei = entries[i];
@@ -89,7 +110,7 @@ void ContactSystem::Step() {
       Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       // Two boxes whose bounds meet overlap; a circle needs its own test.
-      if ((ei.circle || ej.circle) && !a->Overlaps(*b)) continue;
+      if ((ei.circle || ej.circle) && !a->OverlapsGiven(ei.bounds, *b, ej.bounds)) continue;
       if (a->id > b->id) std::swap(a, b);
       current.push_back({a->id, b->id, a->generation, b->generation});
     }

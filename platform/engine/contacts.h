@@ -39,7 +39,10 @@ class ContactSystem {
     bool circle;
   };
   std::vector<Collider*> colliders;  // indexed by id
-  std::vector<Collider*> listed;     // on active objects, in no order: the step sorts what it finds
+  // On active objects, kept in the order of the last step's sweep, so the next sort finds them nearly
+  // in order already; the step's result does not depend on this order.
+  std::vector<Collider*> listed;
+  std::vector<Collider*> unswept;  // listed but left out of the last sweep (disabled, or gone NaN)
   std::vector<int> freeIds;
   std::vector<Entry> entries;
   std::vector<Pair> previous, current, began;

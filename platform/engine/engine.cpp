@@ -10,34 +10,24 @@
 
 namespace Pellmora {
 
-namespace {
-Engine* currentEngine = nullptr;
-}
-
 Engine::Engine() {
   objects.reserve(1024);
-  activeBehaviours.reserve(1024);
-  currentEngine = this;
+  for (WalkList& w : walks) w.members.reserve(1024);
+  current = this;
 }
 
 Engine::~Engine() {
   // The last hooks run with this engine current, whichever engine was current before.
-  Engine* previous = currentEngine;
-  currentEngine = this;
+  Engine* previous = current;
+  current = this;
   ClearScene();
-  currentEngine = previous == this ? nullptr : previous;
+  current = previous == this ? nullptr : previous;
 }
 
-Engine& Engine::Current() {
-  if (!currentEngine) {
-    std::fputs("pellmora: no engine is running\n", stderr);
-    std::abort();
-  }
-  return *currentEngine;
+void Engine::NoEngineRunning() {
+  std::fputs("pellmora: no engine is running\n", stderr);
+  std::abort();
 }
-
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
-void Engine::MakeCurrent() { currentEngine = this; }
 
 GameObject* Engine::CreateObject(std::string name, std::string tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), std::move(tag)));
@@ -104,38 +94,56 @@ void Engine::ActivityChanged(const GameObject& o) {
 }
 
 void Engine::ListBehaviour(Behaviour* b, bool inPlay) {
-  if (b->inActiveList == inPlay) return;
-  b->inActiveList = inPlay;
-  ++activeListEdits;
-  // Sorted by creation order: a behaviour that comes back takes its old place in the frame.
-  auto at = std::lower_bound(activeBehaviours.begin(), activeBehaviours.end(), b->creationOrder,
-                             [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; });
-  if (inPlay)
-    activeBehaviours.insert(at, b);
-  else
-    activeBehaviours.erase(at);
+  for (int w = 0; w < Behaviour::kWalks; ++w) SetOnWalk(w, b, inPlay && b->wantsWalk[w]);
 }
 
-// Visits, in creation order, each behaviour created before `createdBefore` that is active when the walk
-// reaches it. A step may create, activate, deactivate or destroy behaviours, so the list may change under
-// the walk: then it finds its place again by creation order, after the one it has just visited.
+void Engine::LeaveWalk(Behaviour* b, int walk) {
+  b->wantsWalk[walk] = false;
+  SetOnWalk(walk, b, false);
+}
+
+void Engine::SetOnWalk(int walk, Behaviour* b, bool on) {
+  if (b->onWalk[walk] == on) return;
+  b->onWalk[walk] = on;
+  WalkList& list = walks[walk];
+  ++list.edits;
+  // Sorted by creation order: a behaviour that comes back takes its old place in the frame.
+  auto at = std::lower_bound(list.members.begin(), list.members.end(), b->creationOrder,
+                             [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; });
+  if (on)
+    list.members.insert(at, b);
+  else
+    list.members.erase(at);
+}
+
+// Visits, in creation order, each behaviour on the walk created before `createdBefore` and on it when
+// the walk reaches it. A step may create, activate, deactivate or destroy behaviours, so the list may
+// change under the walk: then it finds its place again by creation order, after the one just visited.
 template <class StepFn>
-void Engine::WalkActiveBehaviours(uint64_t createdBefore, StepFn step) {
-  std::size_t i = 0;
-  while (i < activeBehaviours.size()) {
-    Behaviour* b = activeBehaviours[i];
+void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
+  std::vector<Behaviour*>& members = walks[walk].members;
+  const uint64_t& edits = walks[walk].edits;
+  auto endOfOlder = [&] {  // the newer ones are all at the end
+    return static_cast<std::size_t>(
+        std::lower_bound(members.begin(), members.end(), createdBefore,
+                         [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; }) -
+        members.begin());
+  };
+  std::size_t n = endOfOlder();
+  uint64_t seen = edits;
+  for (std::size_t i = 0; i < n;) {
+    Behaviour* b = members[i];
     const uint64_t order = b->creationOrder;
-    if (order >= createdBefore) break;
-    const uint64_t edits = activeListEdits;
     step(b);
-    if (activeListEdits == edits) {
+    if (edits == seen) {
       ++i;
       continue;
     }
-    i = static_cast<std::size_t>(
-        std::upper_bound(activeBehaviours.begin(), activeBehaviours.end(), order,
-                         [](uint64_t o, const Behaviour* r) { return o < r->creationOrder; }) -
-        activeBehaviours.begin());
+    seen = edits;
+    i = static_cast<std::size_t>(std::upper_bound(members.begin(), members.end(), order,
+                                                  [](uint64_t o, const Behaviour* r) { return o < r->creationOrder; }) -
+                                 members.begin());
+    n = endOfOlder();
   }
 }
 
@@ -170,14 +178,14 @@ GameObject* Engine::FindByName(std::string_view name) const {
 
 void Engine::Step(float realDeltaTime) {
   // The engine being stepped is the one the gameplay talks to, even if another was made since.
-  currentEngine = this;
+  current = this;
   if (!(realDeltaTime > 0)) realDeltaTime = 0;  // time never runs backwards, and NaN is no time
   ++frameCount;
   deltaTime = realDeltaTime * timeScale;
   gameTime += deltaTime;
 
   // Per-frame steps. A step may create behaviours, which join from the next frame.
-  WalkActiveBehaviours(nextCreationOrder, [](Behaviour* b) {
+  Walk(Behaviour::kUpdateWalk, nextCreationOrder, [](Behaviour* b) {
     if (!b->firstFrameDone) {
       b->firstFrameDone = true;
       b->OnFirstFrame();
@@ -188,7 +196,7 @@ void Engine::Step(float realDeltaTime) {
 
   routines.RunDue(frameCount, gameTime);
 
-  WalkActiveBehaviours(nextCreationOrder, [](Behaviour* b) {
+  Walk(Behaviour::kAfterUpdatesWalk, nextCreationOrder, [](Behaviour* b) {
     if (b->firstFrameDone) b->OnAfterUpdates();
   });
 
@@ -225,14 +233,14 @@ void Engine::ClearScene() {
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
-  activeBehaviours.clear();
+  for (WalkList& w : walks) w.members.clear();
   trails.clear();
   contacts.Clear();
   mainCamera = nullptr;
 }
 
 void Engine::BuildScene() {
-  currentEngine = this;
+  current = this;
   ClearScene();
   ++sceneLoads;
   if (sceneBuilder) sceneBuilder(*this);

@@ -7,13 +7,6 @@
 
 namespace Pellmora {
 
-Transform& Component::transform() const { return owner->transform; }
-
-Vector3 Transform::position() const {
-  const GameObject* p = owner->parent();
-  return p ? p->transform.position() + localPosition : localPosition;
-}
-
 void Transform::SetPosition(Vector3 world) {
   const GameObject* p = owner->parent();
   localPosition = p ? world - p->transform.position() : world;
