@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU use of the game playing steadily at 30 fps in a real window under Xvfb, beside a bare SDL2 loop
-# that clears, fills 40 rectangles and presents at 30 fps (bench/bare_sdl_loop.cpp), both on the same
-# display at once.
+# that clears, fills 40 rectangles and presents at 30 fps (bench/bare_sdl_loop.cpp), both at the same
+# time, each on an Xvfb display of its own.
 #
 # The game plays a recorded bot run with no death (recorded here first, headless, so it follows the game
 # as it is today), replayed in the window: every frame is a frame of play. Per run it reports the CPU per
@@ -44,11 +44,13 @@ for mode in $modes; do
   ratios=()
   games=()
   for run in $(seq 1 "$runs"); do
-    xvfb-run -a -s "-screen 0 1920x1080x24" bash -c "
-      '$build/bare_sdl_loop' $seconds > '$work/bare' &
-      SDL_AUDIODRIVER=dummy '$build/pellmora' --replay '$replay' --data-dir '$work/data' --stats > '$work/game'
-      wait
-    "
+    # Each on a display of its own, at the same time: a window that appears on a shared display takes
+    # the focus, and a game that loses it pauses.
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bare_sdl_loop" "$seconds" >"$work/bare" &
+    bareJob=$!
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" "$build/pellmora" --replay "$replay" \
+      --data-dir "$work/data" --stats >"$work/game"
+    wait "$bareJob"
     bare=$(cat "$work/bare")
     game=$(grep '^window: dropped=' "$work/game")
     draws=$(field draws "$(grep '^window: renderer=' "$work/game")")
@@ -58,6 +60,8 @@ for mode in $modes; do
     ratio=$(awk -v g="$gameMs" -v b="$bareMs" 'BEGIN { printf "%.2f", g / b }')
     echo "mode $mode run $run: game $gameMs ms CPU per drawn frame ($draws drawn, $dropped dropped)," \
       "bare loop $bareMs ms, ratio $ratio"
+    # A frame not drawn is dropped too (a pause, a replay cut short).
+    if [ $((frames - draws)) -gt "$dropped" ]; then dropped=$((frames - draws)); fi
     if [ $((dropped * 100)) -gt "$frames" ]; then
       echo "window_cpu.sh: mode $mode run $run dropped $dropped of $frames frames (more than 1%)" >&2
       status=1

@@ -120,6 +120,14 @@ void AudioOut::StopMusic() {
   SDL_UnlockAudioDevice(device);
 }
 
+bool AudioOut::MusicPlaying() const {
+  if (!device) return false;
+  SDL_LockAudioDevice(device);
+  const bool playing = mixer && mixer->MusicPlaying();
+  SDL_UnlockAudioDevice(device);
+  return playing;
+}
+
 void AudioOut::SetMuted(bool m) {
   if (!device) {
     muted = m;

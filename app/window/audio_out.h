@@ -29,6 +29,8 @@ class AudioOut : public SoundBackend {
   bool IsOpen() const { return device != 0; }
   // The sounds are synthesised and mixed (never true without a device).
   bool SoundsReady() const { return ready.load(std::memory_order_acquire); }
+  // The mixer is playing the music (false until the sounds are ready).
+  bool MusicPlaying() const;
 
   void PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) override;
   void PlayMusic(bool loop) override;

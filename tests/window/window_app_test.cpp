@@ -59,7 +59,8 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
     ScoreKeeper::Instance().ResetAll();
