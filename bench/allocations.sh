@@ -5,7 +5,7 @@
 # mode with the bot, with SDL's dummy video driver (its software renderer), then under Xvfb with the
 # x11 driver (OpenGL on Mesa) and with SDL's software renderer there.
 #   bench/allocations.sh BUILD_DIR
-# Prints, per driver and mode, "SDL and beneath: N allocations a frame".
+# Prints, per driver and mode, "mode M: ours 0, SDL and beneath: N allocations a frame".
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 filter='Modes/WindowModeTest.ADrawnFrameAllocatesNothingOncePlayIsUnderWay/*'
@@ -14,7 +14,7 @@ run() {  # label, then the environment and command
   shift
   echo "$label:"
   env "$@" "$build/pellmora_window_tests" --gtest_filter="$filter" 2>&1 |
-    grep -E '^(SDL and beneath|\[  (PASSED|FAILED) )' | sed 's/^/  /'
+    grep -E '^(mode [0-9]: ours|\[  (PASSED|FAILED) )' | sed 's/^/  /'
 }
 run "dummy driver (SDL's software renderer)" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 run "Xvfb, OpenGL" xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy

@@ -348,8 +348,8 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   EXPECT_GT(counted, 20);
   EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
   RecordProperty("sdl_allocations_per_frame", std::to_string(static_cast<double>(libraries) / counted));
-  std::printf("SDL and beneath: %.1f allocations a frame (%s malloc)\n", static_cast<double>(libraries) / counted,
-              Bench::CountsCAllocations() ? "with" : "without");
+  std::printf("mode %d: ours 0, SDL and beneath: %.1f allocations a frame (%s malloc)\n", GetParam().mode,
+              static_cast<double>(libraries) / counted, Bench::CountsCAllocations() ? "with" : "without");
 }
 
 // The bot's demo run plays behind the start screen on its own scene; the player's coins, best score, run
