@@ -571,13 +571,25 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
                           std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
   std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
   ASSERT_EQ(std::system(play.c_str()), 0) << play;
-  std::string stats;
+  std::string stats, benchStats;
   if (FILE* f = std::fopen(out.string().c_str(), "r")) {
     char line[512] = {};
     if (std::fgets(line, sizeof line, f)) stats = line;
+    if (std::fgets(line, sizeof line, f)) benchStats = line;
     std::fclose(f);
   }
   EXPECT_NE(stats.find("frames=30 "), std::string::npos) << stats;
+  // What bench/window_cpu.sh and bench/first_frame.sh read.
+  long long dropped = -1, firstFrameClock = 0;
+  double cpuPerDraw = -1;
+  ASSERT_EQ(std::sscanf(benchStats.c_str(), "window: dropped=%lld cpu_ms_per_draw=%lf first_frame_clock_us=%lld",
+                        &dropped, &cpuPerDraw, &firstFrameClock),
+            3)
+      << benchStats;
+  EXPECT_GE(dropped, 0);
+  EXPECT_LE(dropped, 30);
+  EXPECT_GT(cpuPerDraw, 0);
+  EXPECT_GT(firstFrameClock, 1'700'000'000'000'000LL) << "microseconds of the wall clock";
 
   std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "'";
   ASSERT_EQ(std::system(shot.c_str()), 0) << shot;
