@@ -13,6 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/pellmora}
 frames=${2:-3000}
 warm=${3:-300}
+for tool in valgrind callgrind_annotate; do
+  command -v "$tool" >/dev/null || { echo "callgrind.sh: $tool is not installed (apt-get install valgrind)" >&2; exit 2; }
+done
+[ -x "$bin" ] || { echo "callgrind.sh: no game at $bin (build it first)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
