@@ -1,6 +1,7 @@
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/game_object.h"
@@ -11,7 +12,7 @@ ContactSystem::ContactSystem() {
   colliders.reserve(1024);
   listed.reserve(1024);
   unswept.reserve(1024);
-  entries.reserve(1024);
+  entries.resize(1024);
   previous.reserve(1024);
   current.reserve(1024);
   began.reserve(256);
@@ -68,49 +69,62 @@ static bool InPlay(const Collider* c) {
 }
 
 void ContactSystem::Step() {
-  entries.clear();
+  // Entries are written in place: the vector only ever grows, when more colliders are in play than ever.
+  if (entries.size() < listed.size()) entries.resize(listed.size());
+  std::size_t count = 0;
   unswept.clear();
   for (Collider* c : listed) {
-    if (!InPlay(c)) {
+    // Listed means on an active object that is not destroyed; only the collider's own switch is left.
+    if (!c->enabled) {
       unswept.push_back(c);
       continue;
     }
-    Aabb b = c->Bounds();
+    Entry& e = entries[count];
+    e.collider = c;
+    e.shape = c->Shape();
+    const Aabb& b = e.shape.bounds;
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
     if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) {
       unswept.push_back(c);
       continue;
     }
-    entries.push_back({c, b, c->AsCircle() != nullptr});
+    ++count;
   }
+  const auto swept = std::span<Entry>(entries.data(), count);
   // Sweep along x: only colliders whose x spans meet are tested, and their bounds first. Ties go by id,
   // so the order is one whatever order the list was in.
   auto sweepOrder = [](const Entry& l, const Entry& r) {
-    return l.bounds.minX < r.bounds.minX || (l.bounds.minX == r.bounds.minX && l.collider->id < r.collider->id);
+    return l.shape.bounds.minX < r.shape.bounds.minX ||
+           (l.shape.bounds.minX == r.shape.bounds.minX && l.collider->id < r.collider->id);
   };
-  if (!std::is_sorted(entries.begin(), entries.end(), sweepOrder))
-    std::sort(entries.begin(), entries.end(), sweepOrder);
-  // The list takes the sweep's order: things move little from one frame to the next.
-  std::size_t slot = 0;
-  for (const Entry& e : entries) {
-    listed[slot] = e.collider;
-    e.collider->listSlot = static_cast<int>(slot++);
-  }
-  for (Collider* c : unswept) {
-    listed[slot] = c;
-    c->listSlot = static_cast<int>(slot++);
+  const bool inOrder = std::is_sorted(swept.begin(), swept.end(), sweepOrder);
+  if (!inOrder) std::sort(swept.begin(), swept.end(), sweepOrder);
+  // The list takes the sweep's order: things move little from one frame to the next. (In order and with
+  // none left out, it has it already.)
+  if (!inOrder || !unswept.empty()) {
+    std::size_t slot = 0;
+    for (const Entry& e : swept) {
+      listed[slot] = e.collider;
+      e.collider->listSlot = static_cast<int>(slot++);
+    }
+    for (Collider* c : unswept) {
+      listed[slot] = c;
+      c->listSlot = static_cast<int>(slot++);
+    }
   }
   current.clear();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& ei = entries[i];
-    for (std::size_t j = i + 1; j < entries.size() && entries[j].bounds.minX <= ei.bounds.maxX; ++j) {
-      const Entry& ej = entries[j];
-      if (ej.bounds.minY > ei.bounds.maxY || ei.bounds.minY > ej.bounds.maxY) continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry& ei = swept[i];
+    const Aabb& bi = ei.shape.bounds;
+    for (std::size_t j = i + 1; j < count && swept[j].shape.bounds.minX <= bi.maxX; ++j) {
+      const Entry& ej = swept[j];
+      const Aabb& bj = ej.shape.bounds;
+      if (bj.minY > bi.maxY || bi.minY > bj.maxY) continue;
       Collider* a = ei.collider;
       Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       // Two boxes whose bounds meet overlap; a circle needs its own test.
-      if ((ei.circle || ej.circle) && !a->OverlapsGiven(ei.bounds, *b, ej.bounds)) continue;
+      if ((ei.shape.circle || ej.shape.circle) && !ShapesMeet(ei.shape, ej.shape)) continue;
       if (a->id > b->id) std::swap(a, b);
       current.push_back({a->id, b->id, a->generation, b->generation});
     }

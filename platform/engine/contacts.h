@@ -35,8 +35,7 @@ class ContactSystem {
   };
   struct Entry {
     Collider* collider;
-    Aabb bounds;
-    bool circle;
+    WorldShape shape;
   };
   std::vector<Collider*> colliders;  // indexed by id
   // On active objects, kept in the order of the last step's sweep, so the next sort finds them nearly
