@@ -32,7 +32,7 @@ class AudioOut : public SoundBackend {
   // The mixer is playing the music (false until the sounds are ready).
   bool MusicPlaying() const;
 
-  void PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) override;
+  void PlaySound(SoundId id, const SoundOptions& options) override;
   void PlayMusic(bool loop) override;
   void StopMusic() override;
 

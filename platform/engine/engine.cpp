@@ -29,8 +29,8 @@ void Engine::NoEngineRunning() {
   std::abort();
 }
 
-GameObject* Engine::CreateObject(std::string name, std::string tag, bool live) {
-  objects.push_back(std::make_unique<GameObject>(*this, std::move(name), std::move(tag)));
+GameObject* Engine::CreateObject(std::string name, Tag tag, bool live) {
+  objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
   GameObject* o = objects.back().get();
   o->live = live;
   o->SetHierarchyActive(o->selfActive);
@@ -164,7 +164,7 @@ void Engine::Destroy(GameObject* object) {
   anyDestroyed = true;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
+GameObject* Engine::FindWithTag(Tag tag) const {
   for (auto& o : objects)
     if (!o->destroyed && o->hierarchyActive && o->tag == tag) return o.get();
   return nullptr;

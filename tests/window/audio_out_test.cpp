@@ -36,12 +36,12 @@ TEST_P(AudioOutTest, WhatTheGameAskedForBeforeTheSoundsWereReadyHoldsOnceTheyAre
   AudioOut audio;
   ASSERT_TRUE(audio.Open());
   // Asked for at once: the sounds may or may not be ready yet, and either way nothing breaks.
-  audio.PlaySound(SoundId::Dash, false, false, 1);
+  audio.PlaySound(SoundId::Dash, SoundOptions{});
   if (c.askMusic) audio.PlayMusic(true);
   if (c.stopMusic) audio.StopMusic();
   ASSERT_TRUE(WaitForSounds(audio)) << "the sounds were never made";
   EXPECT_EQ(audio.MusicPlaying(), c.musicAfter);
-  audio.PlaySound(SoundId::Coin, false, true, 1);
+  audio.PlaySound(SoundId::Coin, SoundOptions{});
   audio.SetMuted(true);
   EXPECT_TRUE(audio.Muted());
 }
