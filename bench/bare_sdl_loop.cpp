@@ -1,9 +1,9 @@
-// The yardstick for the window's CPU use: the least an SDL2 game loop does at 30 frames a second. It
-// opens a window like the game's (same renderer choice), and each frame clears, fills 40 rectangles and
-// presents, then sleeps until the next frame is due. It draws one frame at least, so a tiny SECONDS
+// The yardstick for the window's CPU use: the least an SDL2 game loop does at 30 (or FPS) frames a
+// second. It opens a window like the game's (same renderer choice), and each frame clears, fills 40
+// rectangles and presents, then sleeps until the next frame is due. It draws one frame at least, so a tiny SECONDS
 // measures its start-up: the wall clock at its first present is printed (bench/first_frame.sh), and the
 // process's CPU per frame after the first (bench/window_cpu.sh).
-//   bare_sdl_loop [SECONDS]   (default 10)
+//   bare_sdl_loop [SECONDS] [FPS]   (defaults 10 and 30)
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -23,6 +23,8 @@ double ProcessCpuSeconds() {
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   if (!(seconds > 0)) seconds = 10.0;
+  double fps = argc > 2 ? std::atof(argv[2]) : 30.0;
+  if (!(fps > 0)) fps = 30.0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_sdl_loop: %s\n", SDL_GetError());
     return 1;
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   SDL_RenderSetLogicalSize(renderer, 1280, 720);
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 start = SDL_GetPerformanceCounter();
-  const double step = 1.0 / 30.0;
+  const double step = 1.0 / fps;
   long frames = 0;
   long long firstFrameClockUs = 0;
   double cpuAtFirstFrame = 0;

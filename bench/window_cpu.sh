@@ -8,7 +8,8 @@
 # drawn frame of each program (every thread, from its first frame on, so start-up is left out), their
 # ratio, and the frames the game dropped (steps never drawn, or lost to the pacer); a run that drops more
 # than 1% of its frames fails the script, since its CPU figure is then not one of 30 fps.
-#   bench/window_cpu.sh BUILD_DIR [SECONDS [RUNS [MODES]]]   (defaults: 30, 3, "0 1 2")
+#   bench/window_cpu.sh BUILD_DIR [SECONDS [FPS [RUNS [MODES]]]]   (defaults: 30, 30, 3, "0 1 2")
+# Both programs draw FPS frames a second (the game still steps at 30).
 # Extra environment (SDL_RENDER_DRIVER=software, LP_NUM_THREADS=1) passes on to both programs.
 # Prints one line per run and, per mode, the median ratio with its range:
 #   mode 0 run 1: game 6.10 ms CPU per drawn frame (900 drawn, 0 dropped), bare loop 2.50 ms, ratio 2.44
@@ -16,9 +17,11 @@
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-30}
-runs=${3:-3}
-modes=${4:-0 1 2}
-frames=$((seconds * 30))
+fps=${3:-30}
+runs=${4:-3}
+modes=${5:-0 1 2}
+frames=$((seconds * 30))   # steps of the recorded run
+draws=$((seconds * fps))   # frames each program should draw
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -46,24 +49,24 @@ for mode in $modes; do
   for run in $(seq 1 "$runs"); do
     # Each on a display of its own, at the same time: a window that appears on a shared display takes
     # the focus, and a game that loses it pauses.
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bare_sdl_loop" "$seconds" >"$work/bare" &
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bare_sdl_loop" "$seconds" "$fps" >"$work/bare" &
     bareJob=$!
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" "$build/pellmora" --replay "$replay" \
-      --data-dir "$work/data" --stats >"$work/game"
+      --fps "$fps" --data-dir "$work/data" --stats >"$work/game"
     wait "$bareJob"
     bare=$(cat "$work/bare")
     game=$(grep '^window: dropped=' "$work/game")
-    draws=$(field draws "$(grep '^window: renderer=' "$work/game")")
+    drawn=$(field draws "$(grep '^window: renderer=' "$work/game")")
     dropped=$(field dropped "$game")
     gameMs=$(field cpu_ms_per_draw "$game")
     bareMs=$(field cpu_ms_per_frame "$bare")
     ratio=$(awk -v g="$gameMs" -v b="$bareMs" 'BEGIN { printf "%.2f", g / b }')
-    echo "mode $mode run $run: game $gameMs ms CPU per drawn frame ($draws drawn, $dropped dropped)," \
+    echo "mode $mode run $run: game $gameMs ms CPU per drawn frame ($drawn drawn, $dropped dropped)," \
       "bare loop $bareMs ms, ratio $ratio"
     # A frame not drawn is dropped too (a pause, a replay cut short).
-    if [ $((frames - draws)) -gt "$dropped" ]; then dropped=$((frames - draws)); fi
-    if [ $((dropped * 100)) -gt "$frames" ]; then
-      echo "window_cpu.sh: mode $mode run $run dropped $dropped of $frames frames (more than 1%)" >&2
+    if [ $((draws - drawn)) -gt "$dropped" ]; then dropped=$((draws - drawn)); fi
+    if [ $((dropped * 100)) -gt "$draws" ]; then
+      echo "window_cpu.sh: mode $mode run $run dropped $dropped of $draws frames (more than 1%)" >&2
       status=1
     fi
     ratios+=("$ratio")

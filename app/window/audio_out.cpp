@@ -82,6 +82,8 @@ void AudioOut::Synthesise(int sampleRate) {
   bank = std::move(madeBank);
   mixer = std::move(madeMixer);
   mixer->SetMuted(muted);
+  mixer->SetVolumes(static_cast<float>(musicVolume) / 100.0f, static_cast<float>(effectsVolume) / 100.0f);
+  mixer->SetMenuMusic(menuMusic);
   if (musicWanted) mixer->StartMusic(musicLoop);
   ready.store(true, std::memory_order_release);
   SDL_UnlockAudioDevice(device);
@@ -117,6 +119,30 @@ void AudioOut::StopMusic() {
   SDL_LockAudioDevice(device);
   musicWanted = false;
   if (mixer) mixer->StopMusic();
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetMenuMusic(bool on) {
+  if (!device) {
+    menuMusic = on;
+    return;
+  }
+  SDL_LockAudioDevice(device);
+  menuMusic = on;
+  if (mixer) mixer->SetMenuMusic(on);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetVolumes(int musicPercent, int effectsPercent) {
+  if (!device) {
+    musicVolume = musicPercent;
+    effectsVolume = effectsPercent;
+    return;
+  }
+  SDL_LockAudioDevice(device);
+  musicVolume = musicPercent;
+  effectsVolume = effectsPercent;
+  if (mixer) mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
   SDL_UnlockAudioDevice(device);
 }
 

@@ -22,6 +22,8 @@ class FramePacer {
   // Steps' worth of real time dropped so far (stalls cut, bursts beyond kMaxSteps): frames the player
   // never saw, for the window's dropped-frame count.
   double LostSteps() const { return lostSeconds / step; }
+  // The share of the next step gathered so far, 0..1: where a frame drawn now stands between steps.
+  double Share() const { return accumulator / step; }
 
  private:
   double step;
