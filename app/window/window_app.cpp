@@ -111,7 +111,10 @@ int WindowApp::Tick(double realSeconds) {
     UiContext ui = Context();
     screens.Update(ui, in);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
-    if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
+    if (pacer.Step() != session.FrameTime()) {
+      stats.lostSteps += pacer.LostSteps();
+      pacer = FramePacer(session.FrameTime());
+    }
     if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
   }
   if (screens.Paused() || resumedNow || frozen) {
@@ -121,6 +124,7 @@ int WindowApp::Tick(double realSeconds) {
     return 0;
   }
   const int due = pacer.Advance(realSeconds);
+  if (due > 1) stats.undrawnSteps += due - 1;
   int n = 0;
   for (; n < due; ++n) {
     // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
@@ -199,7 +203,7 @@ int WindowApp::Run() {
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 
@@ -228,7 +232,7 @@ int WindowApp::RunScreenshot() {
     std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.screenshotPath.c_str(), IMG_GetError());
     return 1;
   }
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 
