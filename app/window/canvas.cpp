@@ -23,6 +23,8 @@ void Canvas::Vertex(Pt p, SDL_Color c) { vertices.push_back(SDL_Vertex{{p.x, p.y
 void Canvas::Triangle(Pt a, Pt b, Pt c, SDL_Color color) {
   if (color.a == 0) return;
   Begin(color, 3);
+  ++(color.a == 255 ? counts.opaqueTriangles : counts.blendedTriangles);
+  counts.pixels += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
   Vertex(a, color);
   Vertex(b, color);
   Vertex(c, color);
@@ -46,7 +48,9 @@ void Canvas::Clear(SDL_Color color) {
   Flush();
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
   SDL_RenderClear(renderer);
-  ++batches;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) counts.pixels += static_cast<double>(w) * h;
+  ++counts.batches;
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, SDL_Color color) {
@@ -55,7 +59,8 @@ void Canvas::FillRect(float x, float y, float w, float h, SDL_Color color) {
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_FRect r{x, y, w, h};
   SDL_RenderFillRectF(renderer, &r);
-  ++batches;
+  counts.pixels += static_cast<double>(w) * h;
+  ++counts.batches;
 }
 
 void Canvas::VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom, int bands) {
@@ -129,7 +134,7 @@ void Canvas::Flush() {
   SDL_SetRenderDrawBlendMode(renderer, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
   vertices.clear();
-  ++batches;
+  ++counts.batches;
 }
 
 }  // namespace Pellmora

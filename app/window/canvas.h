@@ -25,11 +25,18 @@ class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);
 
-  // Renderer calls that drew since the counter was last taken, for --stats.
-  int64_t TakeBatchCount() {
-    int64_t n = batches;
-    batches = 0;
-    return n;
+  // What was drawn since the counts were last taken, for --stats: renderer calls, triangles of each
+  // kind and the logical pixels they cover (overlaps counted each time, as the rasteriser fills them).
+  struct Counts {
+    int64_t batches = 0;
+    int64_t opaqueTriangles = 0;
+    int64_t blendedTriangles = 0;
+    double pixels = 0;
+  };
+  Counts TakeCounts() {
+    Counts c = counts;
+    counts = {};
+    return c;
   }
 
   void Triangle(Pt a, Pt b, Pt c, SDL_Color color);
@@ -60,7 +67,7 @@ class Canvas {
   SDL_Renderer* renderer;
   std::vector<SDL_Vertex> vertices;  // reserved once: a frame draws without growing it
   bool blending = false;             // the batch's kind: see-through (blended) or opaque
-  int64_t batches = 0;
+  Counts counts;
 };
 
 }  // namespace Pellmora

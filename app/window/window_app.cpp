@@ -511,7 +511,11 @@ void WindowApp::Draw() {
   }
   DrawContents();
   SDL_RenderPresent(renderer);
-  batches += canvas->TakeBatchCount();
+  Canvas::Counts c = canvas->TakeCounts();
+  drawn.batches += c.batches;
+  drawn.opaqueTriangles += c.opaqueTriangles;
+  drawn.blendedTriangles += c.blendedTriangles;
+  drawn.pixels += c.pixels;
   const double t1 = Now();
   drawSeconds += t1 - t0;
   ++draws;
@@ -554,12 +558,15 @@ SDL_Surface* WindowApp::CaptureFrame() {
 }
 
 void WindowApp::PrintStats() const {
+  auto PerDraw = [this](double total) { return draws ? total / static_cast<double>(draws) : 0.0; };
   std::printf(
-      "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f\n",
+      "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f "
+      "opaque_triangles=%.0f blended_triangles=%.0f screens_filled=%.2f\n",
       rendererName, firstFrameMs, static_cast<long long>(steps), static_cast<long long>(draws),
-      steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0,
-      draws ? drawSeconds / static_cast<double>(draws) * 1e6 : 0.0,
-      draws ? static_cast<double>(batches) / static_cast<double>(draws) : 0.0);
+      steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0, PerDraw(drawSeconds) * 1e6,
+      PerDraw(static_cast<double>(drawn.batches)), PerDraw(static_cast<double>(drawn.opaqueTriangles)),
+      PerDraw(static_cast<double>(drawn.blendedTriangles)),
+      PerDraw(drawn.pixels) / (static_cast<double>(kLogicalWidth) * kLogicalHeight));
 }
 
 }  // namespace Pellmora

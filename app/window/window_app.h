@@ -174,7 +174,7 @@ class WindowApp : private UiHost {
   int64_t draws = 0;
   double drawSeconds = 0, stepSeconds = 0;
   int64_t steps = 0;
-  int64_t batches = 0;  // renderer calls over all drawn frames
+  Canvas::Counts drawn;  // renderer calls, triangles and pixels over all drawn frames
 };
 
 }  // namespace Pellmora
