@@ -65,7 +65,7 @@ struct Pen {
     canvas.Line(At(au, av), At(bu, bv), px, c);
   }
   int Segments(float ru, float rv) const {
-    return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 8, kMaxPoints);
+    return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 6, kMaxPoints);
   }
   void Ellipse(float cu, float cv, float ru, float rv, SDL_Color c) const {
     Pt pts[kMaxPoints];
@@ -76,9 +76,9 @@ struct Pen {
     }
     canvas.ConvexPolygon(pts, n, c);
   }
-  void EllipseRing(float cu, float cv, float ru, float rv, float px, SDL_Color c) const {
+  void EllipseRing(float cu, float cv, float ru, float rv, float px, SDL_Color c, int sides = 0) const {
     if (px <= 0) return;
-    int n = Segments(ru, rv);
+    int n = sides > 0 ? sides : Segments(ru, rv);
     float half = px * 0.5f / unitPx;
     for (int i = 0; i < n; ++i) {
       float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
@@ -94,11 +94,12 @@ struct Pen {
     r = std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f});
     const float corners[4][3] = {{u1 - r, v1 - r, 0}, {u0 + r, v1 - r, 0.5f * kPi}, {u0 + r, v0 + r, kPi},
                                  {u1 - r, v0 + r, 1.5f * kPi}};
-    constexpr int kPerCorner = 5;
+    // A corner's arc gets a quarter of the sides a circle of its drawn size would.
+    const int perCorner = r > 0 ? (Canvas::CircleSegments(r * unitPx) + 3) / 4 : 0;
     int n = 0;
     for (const auto& c : corners)
-      for (int i = 0; i <= kPerCorner; ++i) {
-        float a = c[2] + 0.5f * kPi * static_cast<float>(i) / kPerCorner;
+      for (int i = 0; i <= perCorner; ++i) {
+        float a = c[2] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(std::max(perCorner, 1));
         out[n++] = At(c[0] + r * std::cos(a), c[1] + r * std::sin(a));
       }
     return n;
@@ -130,7 +131,8 @@ void StoneGrain(const Pen& pen, const Look& look, SDL_Color fill, uint32_t seed)
       for (; u < pen.x1; u += pen.w * 0.5f) pen.Seg(u, v, u, std::min(v + course, pen.y1), mortar, dark);
     }
   }
-  int flecks = std::min(3 + static_cast<int>(pen.w * pen.h * 3.0f), 24);
+  // A few flecks read as grain; more only cost triangles.
+  int flecks = std::min(3 + static_cast<int>(pen.w * pen.h * 2.0f), 8);
   float r = std::min(pen.Min() * 0.09f, 0.07f);
   for (int i = 0; i < flecks; ++i) {
     float u = pen.x0 + r + (pen.w - 2 * r) * Hash01(seed, 2 * i + 1);
@@ -271,17 +273,20 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   pen.Ellipse(pen.cx, pen.cy, ru * 0.2f, rv * 0.2f, line);
 }
 
-// Links down the look's height: rings seen face on, alternating with links seen edge on.
+// Links down the look's height: rings seen face on (eight-sided, as small as they are drawn),
+// alternating with links seen edge on. Only the links on screen are drawn: a chain runs far past the top.
 void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
   SDL_Color fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
   float linkH = std::max(pen.w * 1.5f, 0.05f);
   int links = std::clamp(static_cast<int>(pen.h / (linkH * 0.8f)), 1, 60);
   float stepV = pen.h / static_cast<float>(links);
   float px = std::max(2.0f, pen.w * 0.28f * pen.unitPx);
+  const float margin = (stepV + pen.w) * pen.unitPx;
   for (int i = 0; i < links; ++i) {
     float v = pen.y0 + stepV * (static_cast<float>(i) + 0.5f);
+    if (!pen.place.Shows(pen.At(pen.cx, v), margin)) continue;
     if (i % 2 == 0)
-      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill);
+      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill, 8);
     else
       pen.Seg(pen.cx, v - stepV * 0.6f, pen.cx, v + stepV * 0.6f, px, dark);
   }
@@ -359,36 +364,52 @@ void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m)
 // rolling hills in the distance instead.
 void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
   if (DetailHas(look.detail, "hills")) {
-    // One hump per look, meeting the neighbour at the ends.
+    // One hump per look, meeting the neighbour at the ends. Each step is three strips stacked without
+    // overlap (the body, a lit band along the crest, the outline on it), and steps off screen are skipped.
     constexpr int kSteps = 24;
+    // Both ends at the same height, so pieces laid end to end join without a step.
+    auto crest = [&](float t) {
+      return std::max(pen.y0, pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) *
+                                                            (0.8f + 0.2f * std::sin(kPi * t))));
+    };
+    const float band = pen.h * 0.06f;
+    const SDL_Color lit = Palette::Shade(fill, 0.15f);
+    const float margin = pen.w / kSteps * pen.unitPx;
+    float v0 = crest(0);
     for (int i = 0; i < kSteps; ++i) {
       float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
-      // Both ends at the same height, so pieces laid end to end join without a step.
-      auto crest = [&](float t) {
-        return pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) * (0.8f + 0.2f * std::sin(kPi * t)));
-      };
       float u0 = pen.x0 + pen.w * t0, u1 = pen.x0 + pen.w * t1;
-      float v0 = std::max(pen.y0, crest(t0)), v1 = std::max(pen.y0, crest(t1));
-      pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, v1), pen.At(u0, v0), fill);
-      // A lit band along the crest gives the hills some roundness.
-      float band = pen.h * 0.06f;
-      pen.canvas.Quad(pen.At(u0, v0 - band), pen.At(u1, v1 - band), pen.At(u1, v1), pen.At(u0, v0), Palette::Shade(fill, 0.15f));
-      if (pen.stroke > 0) pen.Seg(u0, v0, u1, v1, pen.stroke, line);
+      float v1 = crest(t1);
+      const bool shows = pen.place.Shows(pen.At(u0, pen.y0), margin) || pen.place.Shows(pen.At(u1, pen.y0), margin);
+      if (shows) {
+        float b0 = std::max(pen.y0, v0 - band), b1 = std::max(pen.y0, v1 - band);
+        float l0 = v0 - halfStroke, l1 = v1 - halfStroke;
+        pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, b1), pen.At(u0, b0), fill);
+        pen.canvas.Quad(pen.At(u0, b0), pen.At(u1, b1), pen.At(u1, l1), pen.At(u0, l0), lit);
+        if (pen.stroke > 0)
+          pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);
+      }
+      v0 = v1;
     }
     return;
   }
-  pen.Box(pen.x0, pen.y0, pen.x1, pen.y1, fill);
+  // Earth, then grass on top of it (not over it), the outline along the top, and stones set in the
+  // earth every unit where they show.
   float grass = std::min(pen.h * 0.25f, 0.22f);
   SDL_Color top = Palette::Shade(fill, 0.25f), dark = Palette::Shade(fill, -0.22f);
-  pen.Box(pen.x0, pen.y1 - grass, pen.x1, pen.y1, top);
+  pen.Box(pen.x0, pen.y0, pen.x1, pen.y1 - grass, fill);
+  pen.Box(pen.x0, pen.y1 - grass, pen.x1, pen.y1 - halfStroke, top);
+  if (pen.stroke > 0) pen.Box(pen.x0, pen.y1 - halfStroke, pen.x1, pen.y1 + halfStroke, line);
+  const float margin = 0.5f * pen.unitPx;
   for (float u = std::ceil(pen.x0); u < pen.x1; u += 1.0f) {
     float k = Hash01(m.seed, static_cast<uint32_t>(static_cast<int>(u) + 4096));
     float v = pen.y0 + (pen.h - grass) * (0.25f + 0.5f * k);
+    if (!pen.place.Shows(pen.At(u + 0.3f, v), margin)) continue;
     pen.Ellipse(u + 0.3f, v, 0.16f, 0.09f, dark);
     pen.Tri(u, pen.y1 - grass, u + 0.25f, pen.y1 - grass, u + 0.12f, pen.y1 - grass * 1.6f, dark);
   }
-  if (pen.stroke > 0) pen.Seg(pen.x0, pen.y1, pen.x1, pen.y1, pen.stroke, line);
 }
 
 // A breakable sheet: a bolted panel whose cracks grow with the damage its look declares.
