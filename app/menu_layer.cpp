@@ -1,6 +1,7 @@
 #include "app/menu_layer.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "platform/services/score_keeper.h"
 #include "platform/services/menu_notifications.h"
 
 namespace Pellmora {
@@ -35,6 +36,7 @@ void MenuLayer::PressButton(std::string_view name) {
     GameManager::gameMode = 1;
   else if (name == "Mode3Btn")
     GameManager::gameMode = 2;
+  ScoreKeeper::Instance().SetMode(GameManager::gameMode);  // the run's points count toward its mode's best
   MenuNotifications::ModeSet.Raise();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

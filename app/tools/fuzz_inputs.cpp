@@ -87,7 +87,8 @@ void SaveFile(const uint8_t* data, std::size_t size) {
     close(kept);
   }
   if (r.data.coins < 0) Broken("a save was loaded with negative coins");
-  if (r.data.bestScore < 0) Broken("a save was loaded with a negative best score");
+  for (int64_t best : r.data.bestScores)
+    if (best < 0) Broken("a save was loaded with a negative best score");
   if (r.data.characterIndex < 1) Broken("a save was loaded with a character index below 1");
   if (r.source == SaveSource::Defaults && r.filesSetAside == 0 && size > 0 &&
       !fs::exists(folder / SaveStore::kFileName))

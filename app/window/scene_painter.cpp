@@ -7,6 +7,7 @@
 
 #include "app/window/palette.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
 #include "platform/engine/render.h"
 
 namespace Pellmora {
@@ -230,21 +231,38 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
   }
 }
 
+Vector2 DrawnScale(const GameObject& object, const Look& look) {
+  const Vector3 own = object.transform.localScale;
+  if (!DetailHas(look.detail, "reach") || look.size.x <= 0 || look.size.y <= 0) return {own.x, own.y};
+  const CircleCollider* circle = object.GetComponent<CircleCollider>();
+  if (!circle) return {own.x, own.y};
+  const float across = 2 * circle->WorldRadius();
+  return {across / look.size.x, across / look.size.y};
+}
+
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
   const Transform& tr = item.object->transform;
   Vector3 pos = tr.position();
-  Vector3 scale = tr.localScale;
+  const Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;
   place.shownMax = {view.width, view.height};
   place.shownMin = {0, 0};
-  // Off screen by more than its own size: not drawn.
-  float reach = (std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) + 0.5f) * ppu;
-  if (place.origin.x < -reach || place.origin.x > view.width + reach || place.origin.y < -reach ||
-      place.origin.y > view.height + reach)
-    return;
+  // Off screen by more than half a unit (outlines and glows reach a little past a look's box): not drawn.
+  // An unturned look's box is known from its pivot; a turned one may reach its full size from its origin.
+  const float margin = 0.5f * ppu;
+  if (tr.eulerAngles.z == 0 && scale.x > 0 && scale.y > 0) {
+    const float w = item.look->size.x * scale.x * ppu, h = item.look->size.y * scale.y * ppu;
+    const float left = place.origin.x - item.look->pivot.x * w, top = place.origin.y - (1 - item.look->pivot.y) * h;
+    if (left + w < -margin || left > view.width + margin || top + h < -margin || top > view.height + margin) return;
+  } else {
+    float reach = std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) * ppu + margin;
+    if (place.origin.x < -reach || place.origin.x > view.width + reach || place.origin.y < -reach ||
+        place.origin.y > view.height + reach)
+      return;
+  }
   float a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
   place.ax = {c * scale.x * ppu, -s * scale.x * ppu};
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};

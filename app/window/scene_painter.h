@@ -21,6 +21,11 @@ enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, 
 // Which band an object belongs to: by its tag and pool type first, then by its look's shape.
 DrawBand BandOf(const GameObject& object, const Look& look, int spriteLayer);
 
+// The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
+// "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
+// shows the reach the game uses in every mode.
+Vector2 DrawnScale(const GameObject& object, const Look& look);
+
 // The camera's view mapped onto the window's logical pixels (y down on screen, up in the world).
 struct View {
   float centreX = 0, centreY = 0;  // the camera's world position, shake included

@@ -16,7 +16,8 @@ TitleDemo::Shared TitleDemo::Shared::Read() {
   const ScoreKeeper& score = ScoreKeeper::Instance();
   const CoinWallet& wallet = CoinWallet::Instance();
   s.score = score.Current();
-  s.best = score.Best();
+  s.bests = score.Bests();
+  s.scoreMode = score.Mode();
   s.coins = wallet.Total();
   s.coinsAdded = wallet.AddedThisSession();
   s.coinParking = wallet.parkingObject;
@@ -49,8 +50,9 @@ void TitleDemo::Shared::Write() const {
   if (coinsAdded != 0) Quietly(wallet.CoinsAdded, [&] { wallet.AddCoins(static_cast<int>(coinsAdded)); });
   wallet.parkingObject = coinParking;
   keeper.ResetAll();
+  keeper.SetMode(scoreMode);
   if (score != 0) Quietly(keeper.PointsAdded, [&] { keeper.AddPoints(static_cast<int>(score)); });
-  keeper.SetBest(best);
+  for (int m = 0; m < ScoreKeeper::kModes; ++m) keeper.SetBest(m, bests[static_cast<std::size_t>(m)]);
   GameManager::gameMode = gameMode;
   GameManager::SetGameCount(gameCount);
   GameManager::mileStones = mileStones;

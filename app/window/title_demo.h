@@ -10,10 +10,12 @@
 // and the player's back afterwards, so the player's totals, best score and saved progress never see
 // them, and whatever the player changes meanwhile (a gift of coins) is kept. The sound backend is
 // unplugged for the same span, so the demo plays silently.
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "app/tools/bot.h"
+#include "platform/services/score_keeper.h"
 
 namespace Pellmora {
 
@@ -49,7 +51,9 @@ class TitleDemo {
  private:
   // The program-wide values a run changes.
   struct Shared {
-    int64_t score = 0, best = 0, coins = 0, coinsAdded = 0;
+    int64_t score = 0, coins = 0, coinsAdded = 0;
+    std::array<int64_t, ScoreKeeper::kModes> bests{};
+    int scoreMode = 0;  // the mode whose best the points go to
     GameObject* coinParking = nullptr;
     int gameMode = 0, gameCount = 0;
     float mileStones = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
@@ -261,6 +262,12 @@ void WindowApp::StepGame() {
   if (sceneLoadSeen != runner->engine().SceneLoads()) {
     sceneLoadSeen = runner->engine().SceneLoads();
     restartAsked = false;
+    modePressAfterStep = -1;  // too late: the new scene plays the mode chosen before it
+  }
+  if (modePressAfterStep >= 0) {
+    const int mode = std::exchange(modePressAfterStep, -1);
+    MenuLayer* menu = runner->Menu();
+    if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) PressModeButton(ModeButton(mode));
   }
   if (options.restart && !replay) {
     MenuLayer* menu = runner->Menu();
@@ -411,7 +418,12 @@ std::optional<Pt> WindowApp::ButtonCentre(std::string_view name) const {
 void WindowApp::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
   if (replay || mode < 0) return;  // a replay plays its own presses
-  if (restartAsked) return;        // the scene is already on its way out
+  if (!demo && menuSinceStep != MenuAction::None) {
+    modePressAfterStep = mode;  // the last press wins, one step later
+    return;
+  }
+  // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
+  // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
     // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
     // as a headless run with the same seed does.

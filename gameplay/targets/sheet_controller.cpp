@@ -63,17 +63,18 @@ Routine SheetController::FallDown() {
   if (playerController && !IsBroken()) playerController->TargetList.push_back(&transform());
   float t = 0;
   const float startY = transform().position().y;
-  bool placed = false;  // put at posY: a world y read back through a parent may round just above it
   while (t < fallLimit) {
     Vector3 p = transform().position();
-    if (placed || p.y <= posY) {
+    if (p.y <= posY) {
+      // A shake begun by a hit during the fall may still run (its jitter can dip below posY); it would
+      // put the sheet back where it began, so it puts it back at posY. Without one, no shake reads this.
+      if (originalPos.y > posY) originalPos.y = posY;
       if (isMove) StartRoutine(MoveVer(speedVer));
       co_return;
     }
     t += DeltaTime();
     const float f = std::min(t * 0.5f * 5.0f, 1.0f);
-    placed = f >= 1.0f;
-    p.y = placed ? posY : startY + (posY - startY) * f;
+    p.y = f >= 1.0f ? posY : startY + (posY - startY) * f;
     transform().SetPosition(p);
     co_await NextFrame{};
   }

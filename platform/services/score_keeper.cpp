@@ -9,7 +9,7 @@ ScoreKeeper& ScoreKeeper::Instance() {
 
 void ScoreKeeper::AddPoints(int points) {
   current += points;
-  if (current > best) best = current;
+  if (InRange(mode) && current > best[static_cast<std::size_t>(mode)]) best[static_cast<std::size_t>(mode)] = current;
   PointsAdded.Raise(points);
 }
 

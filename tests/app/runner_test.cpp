@@ -225,7 +225,8 @@ TEST_F(RunnerRun, SteadyPlayAllocatesNothingPerFrame) {
     TapSchedule taps({}, 11);
     int playingFor = 0, measured = 0;
     std::uint64_t allocations = 0;
-    for (int frame = 1; frame <= 3000; ++frame) {
+    // A miss in modes 1 and 2 dies on the wall, and the frames around each death are not counted.
+    for (int frame = 1; frame <= 9000; ++frame) {
       bool playing = GameManager::Instance()->GetGameState() == GameState::Playing;
       playingFor = playing ? playingFor + 1 : 0;
       int loads = r.engine().SceneLoads();

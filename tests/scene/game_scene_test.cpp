@@ -18,6 +18,7 @@
 #include "platform/services/object_pool.h"
 #include "scene/scene_builder.h"
 #include "tests/app/game_scene_support.h"
+#include "tests/support/mini_scene.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -93,13 +94,21 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
   EXPECT_LT(7.0f + half, right) << "the stop point of modes 1 and 2 lies inside the view";
   EXPECT_GT(left + 0.65f - half, left);
 
-  // The wall stands at right edge + 0.2: its face shows at the edge, clear of the cube at its stop point.
+  // The wall stands at right edge + 0.2: its face shows inside the view, and a cube stopped at x = 7
+  // reaches into it by a margin that no rounding can take away, so a dash that meets nothing dies there.
   GameObject* wall = ObjectPool::Instance()->Take("StoneColumn");
   ASSERT_NE(wall, nullptr);
   wall->transform.SetPosition({right + 0.2f, 0, 0});
   Aabb b = wall->GetComponent<BoxCollider>()->Bounds();
   EXPECT_LT(b.minX, right);
-  EXPECT_GT(b.minX, 7.0f + half);
+  EXPECT_GE(7.0f + half - b.minX, 0.1f) << "the cube at its stop point overlaps the wall's face";
+
+  // The tests' small scenes of modes 1 and 2 use this same view.
+  EXPECT_FLOAT_EQ(engine.MainCamera()->transform().position().x, kGameViewX);
+
+  // The sheets' slots (right edge - 3, - 2, - 1) and the boss's spawn (right edge - 1) lie on the way to
+  // the stop point: a dash reaches a target in any of them before it reaches the wall.
+  for (float slot : {right - 3, right - 2, right - 1}) EXPECT_LT(slot, 7.0f) << slot;
 }
 
 TEST_F(GameScene, TheWholeBounceStaysInView) {

@@ -22,9 +22,16 @@
 
 namespace Pellmora::Testing {
 
+// The main camera's x in the game's scene file: the view of modes 1 and 2.
+inline constexpr float kGameViewX = 1.0f;
+
 struct MiniScene {
   Engine engine;
   float dt = 1.0f / 30.0f;
+  // The camera's x, which sets the border. The game's own view has it at kGameViewX (right edge 7.4,
+  // where the wall of modes 1 and 2 meets a dash to x = 7); the default 3.4 (edges -3.0 and 9.8) leaves
+  // the course of mode 0 room ahead of a cube placed at x = 0.
+  float cameraX = 3.4f;
   // Extra pool types: name -> how to dress a fresh object of that type.
   std::vector<ObjectPool::StockEntry> stock{{"StoneColumn", 4}};
   std::function<void(GameObject&)> dress = [](GameObject& o) {
@@ -56,7 +63,7 @@ struct MiniScene {
   void Build(Engine& e) {
     cameraObject = e.CreateObject("Main Camera", "MainCamera", false);
     cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
-    cameraObject->transform.SetPosition({3.4f, 2.6f, -10});
+    cameraObject->transform.SetPosition({cameraX, 2.6f, -10});
     cameraObject->AddComponent<CameraController>();
     e.Awaken(cameraObject);
 
