@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace Pellmora {
 
@@ -17,6 +18,8 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer(renderer) {
   SDL_RenderGetLogicalSize(renderer, &w, &h);
   if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer, &w, &h);
   shown = {static_cast<float>(w), static_cast<float>(h)};
+  SDL_RendererInfo info{};
+  fillsRects = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
 }
 
 // The area of a triangle's part inside the shown picture, for the counts: the rasteriser fills no more.
@@ -85,8 +88,8 @@ void Canvas::Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color) {
 }
 
 void Canvas::Rect(float x, float y, float w, float h, SDL_Color color) {
-  if (color.a == 0) return;
-  if (color.a != 255 && w * h > 400) {
+  if (color.a == 0 || w <= 0 || h <= 0) return;
+  if (fillsRects && color.a != 255 && w * h > 400) {
     FillRect(x, y, w, h, color);
     return;
   }
@@ -131,6 +134,22 @@ void Canvas::ConvexPolygon(const Pt* points, int count, SDL_Color color) {
 
 void Canvas::Outline(const Pt* points, int count, float width, SDL_Color color) {
   if (count < 2 || width <= 0 || color.a == 0) return;
+  if (count == 4) {
+    // An upright rectangle's outline is four upright bars, which Mesa fills as rectangles (see Rect).
+    float x0 = std::min(points[0].x, points[2].x), x1 = std::max(points[0].x, points[2].x);
+    float y0 = std::min(points[0].y, points[2].y), y1 = std::max(points[0].y, points[2].y);
+    auto corner = [&](Pt p) { return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1); };
+    bool upright = corner(points[0]) && corner(points[1]) && corner(points[2]) && corner(points[3]) &&
+                   (points[0].x == points[1].x) != (points[0].y == points[1].y);
+    if (upright) {
+      const float h = width * 0.5f;
+      Rect(x0 - h, y0 - h, x1 - x0 + width, width, color);
+      Rect(x0 - h, y1 - h, x1 - x0 + width, width, color);
+      Rect(x0 - h, y0 + h, width, y1 - y0 - width, color);
+      Rect(x1 - h, y0 + h, width, y1 - y0 - width, color);
+      return;
+    }
+  }
   constexpr int kMax = 128;
   if (count > kMax) count = kMax;
   // Outward unit normals of the edges, whichever way the points run; a repeated point takes its

@@ -3,8 +3,13 @@
 // a batch at a time. Every shape the front end draws is made of these, so all art lives in code.
 // Opaque and see-through triangles go in separate batches: the software renderer (no GPU, the dummy
 // driver) fills opaque ones directly but blends each see-through one through a scratch surface, so a
-// run of opaque shapes must not pay for blending. Large see-through rectangles (shades over the scene,
-// drop shadows) use the renderer's own rectangle fill, which blends cheaply everywhere.
+// run of opaque shapes must not pay for blending. There, large see-through rectangles (shades over the
+// scene, drop shadows) use the renderer's own rectangle fill, which blends cheaply.
+// Under OpenGL on Mesa's software rasteriser (llvmpipe) the price is per screen tile of 64 x 64 pixels:
+// a tile that only upright rectangles (two triangles with the corners of one, as Rect and Quad give)
+// and the clear touch takes a fast path, and one slanted or curved edge, or SDL's own rectangle fill,
+// sends the whole tile down the slow path, several times dearer. So upright things are drawn as
+// rectangles wherever the picture allows.
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
 #include <SDL.h>
@@ -75,7 +80,8 @@ class Canvas {
   std::vector<SDL_Vertex> vertices;  // reserved once: a frame draws without growing it
   bool blending = false;             // the batch's kind: see-through (blended) or opaque
   Counts counts;
-  Pt shown;  // the logical picture's size
+  Pt shown;                 // the logical picture's size
+  bool fillsRects = false;  // the software renderer: large see-through rectangles go to its own fill
 };
 
 }  // namespace Pellmora

@@ -67,7 +67,13 @@ struct Pen {
   int Segments(float ru, float rv) const {
     return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 6, kMaxPoints);
   }
+  bool Upright() const { return place.ax.y == 0 && place.ay.x == 0; }
   void Ellipse(float cu, float cv, float ru, float rv, SDL_Color c) const {
+    if (Upright() && std::max(ru, rv) * unitPx < 2.5f) {
+      // A dot this small shows no roundness: a square is the same picture at a fraction of the price.
+      Box(cu - ru * 0.9f, cv - rv * 0.9f, cu + ru * 0.9f, cv + rv * 0.9f, c);
+      return;
+    }
     Pt pts[kMaxPoints];
     int n = Segments(ru, rv);
     for (int i = 0; i < n; ++i) {
@@ -89,26 +95,42 @@ struct Pen {
                   c);
     }
   }
-  // A rounded rectangle as one convex outline of points.
-  int RoundRectPoints(float u0, float v0, float u1, float v1, float r, Pt* out) const {
-    r = std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f});
+  // A rounded rectangle: its straight middle as upright rectangles and only the corners as fans, so that
+  // Mesa takes the fast path everywhere but at the corners (see canvas.h); the outline likewise, a bar
+  // along each side and an arc round each corner.
+  void RoundRect(float u0, float v0, float u1, float v1, float r, SDL_Color fill, SDL_Color line, float px) const {
+    r = std::max(0.0f, std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f}));
+    const int perCorner = std::max(1, (Canvas::CircleSegments(r * unitPx) + 3) / 4);
     const float corners[4][3] = {{u1 - r, v1 - r, 0}, {u0 + r, v1 - r, 0.5f * kPi}, {u0 + r, v0 + r, kPi},
                                  {u1 - r, v0 + r, 1.5f * kPi}};
-    // A corner's arc gets a quarter of the sides a circle of its drawn size would.
-    const int perCorner = r > 0 ? (Canvas::CircleSegments(r * unitPx) + 3) / 4 : 0;
-    int n = 0;
-    for (const auto& c : corners)
-      for (int i = 0; i <= perCorner; ++i) {
-        float a = c[2] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(std::max(perCorner, 1));
-        out[n++] = At(c[0] + r * std::cos(a), c[1] + r * std::sin(a));
-      }
-    return n;
-  }
-  void RoundRect(float u0, float v0, float u1, float v1, float r, SDL_Color fill, SDL_Color line, float px) const {
-    Pt pts[kMaxPoints];
-    int n = RoundRectPoints(u0, v0, u1, v1, r, pts);
-    canvas.ConvexPolygon(pts, n, fill);
-    if (px > 0) canvas.Outline(pts, n, px, line);
+    auto arcPoint = [&](const float* c, int i, float ru, float rv) {
+      float a = c[2] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(perCorner);
+      return At(c[0] + ru * std::cos(a), c[1] + rv * std::sin(a));
+    };
+    if (fill.a != 0) {
+      Box(u0 + r, v0, u1 - r, v1, fill);
+      Box(u0, v0 + r, u0 + r, v1 - r, fill);
+      Box(u1 - r, v0 + r, u1, v1 - r, fill);
+      if (r > 0)
+        for (const auto& c : corners) {
+          Pt centre = At(c[0], c[1]);
+          for (int i = 0; i < perCorner; ++i)
+            canvas.Triangle(centre, arcPoint(c, i, r, r), arcPoint(c, i + 1, r, r), fill);
+        }
+    }
+    if (px > 0 && line.a != 0) {
+      // Half the width in local units along each axis, so a stretched shape keeps an even outline.
+      const float hu = px * 0.5f / std::max(Length(place.ax), 1e-4f), hv = px * 0.5f / std::max(Length(place.ay), 1e-4f);
+      Box(u0 + r, v1 - hv, u1 - r, v1 + hv, line);
+      Box(u0 + r, v0 - hv, u1 - r, v0 + hv, line);
+      Box(u0 - hu, v0 + r, u0 + hu, v1 - r, line);
+      Box(u1 - hu, v0 + r, u1 + hu, v1 - r, line);
+      const float inU = std::max(0.0f, r - hu), inV = std::max(0.0f, r - hv), outU = r + hu, outV = r + hv;
+      for (const auto& c : corners)
+        for (int i = 0; i < perCorner; ++i)
+          canvas.Quad(arcPoint(c, i, inU, inV), arcPoint(c, i, outU, outV), arcPoint(c, i + 1, outU, outV),
+                      arcPoint(c, i + 1, inU, inV), line);
+    }
   }
 };
 
@@ -137,7 +159,9 @@ void StoneGrain(const Pen& pen, const Look& look, SDL_Color fill, uint32_t seed)
   for (int i = 0; i < flecks; ++i) {
     float u = pen.x0 + r + (pen.w - 2 * r) * Hash01(seed, 2 * i + 1);
     float v = pen.y0 + r + (pen.h * 0.85f - 2 * r) * Hash01(seed, 2 * i + 2);
-    pen.Tri(u - r, v - r * 0.6f, u + r, v - r * 0.3f, u + r * 0.1f, v + r, dark);
+    // Upright chips: the rasteriser's fast path (see canvas.h), and they read as grain all the same.
+    float chip = r * (0.6f + 0.5f * Hash01(seed, 2 * i + 50));
+    pen.Box(u - chip, v - chip * 0.6f, u + chip, v + chip * 0.6f, dark);
   }
   float crackPx = std::max(1.5f, pen.unitPx * 0.03f);
   int cracks = std::clamp(DetailInt(look.detail, "cracks", 1), 0, 4);
@@ -368,7 +392,7 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
   if (DetailHas(look.detail, "hills")) {
     // One hump per look, meeting the neighbour at the ends. Each step is three strips stacked without
     // overlap (the body, a lit band along the crest, the outline on it), and steps off screen are skipped.
-    constexpr int kSteps = 24;
+    constexpr int kSteps = 12;  // each step costs the rasteriser more than the few pixels it saves
     // Both ends at the same height, so pieces laid end to end join without a step.
     auto crest = [&](float t) {
       return std::max(pen.y0, pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) *
@@ -379,14 +403,22 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
     const float margin = pen.w / kSteps * pen.unitPx;
     float v0 = crest(0);
     for (int i = 0; i < kSteps; ++i) {
-      float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
+      // Steps close together where the crest bends most (the tops and the dips), wider on the slopes.
+      auto spaced = [](int k) {
+        float x = static_cast<float>(k) / kSteps;
+        return x - 0.55f * std::sin(4 * kPi * x) / (4 * kPi);
+      };
+      float t0 = spaced(i), t1 = spaced(i + 1);
       float u0 = pen.x0 + pen.w * t0, u1 = pen.x0 + pen.w * t1;
       float v1 = crest(t1);
       const bool shows = pen.place.Shows(pen.At(u0, pen.y0), margin) || pen.place.Shows(pen.At(u1, pen.y0), margin);
       if (shows) {
         float b0 = std::max(pen.y0, v0 - band), b1 = std::max(pen.y0, v1 - band);
         float l0 = v0 - halfStroke, l1 = v1 - halfStroke;
-        pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, b1), pen.At(u0, b0), fill);
+        // The body up to the lower end of the slope is upright (the fast path), the slope a thin wedge.
+        float flat = std::min(b0, b1);
+        pen.Box(u0, pen.y0, u1, flat, fill);
+        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, b1), pen.At(u0, b0), fill);
         pen.canvas.Quad(pen.At(u0, b0), pen.At(u1, b1), pen.At(u1, l1), pen.At(u0, l0), lit);
         if (pen.stroke > 0)
           pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);

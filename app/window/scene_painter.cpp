@@ -176,7 +176,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   // One colour over the upper sky (a clear, where the view fills the target: the rasteriser's cheapest
   // fill), then one smooth gradient lightening towards the horizon, only down to the opaque ground that
   // would hide the rest.
-  const float hazeTop = std::min(view.height * 0.4f, floorY);
+  const float hazeTop = std::min(view.height * 0.55f, floorY);
   const SDL_Color high = Palette::Mix(top, bottom, 0.2f);
   const SDL_Color horizon = Palette::Mix(top, bottom, floorY / view.height);
   auto skyAt = [&](float y) {
