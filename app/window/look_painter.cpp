@@ -390,16 +390,15 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
   SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
   const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
   if (DetailHas(look.detail, "hills")) {
-    // One hump per look, meeting the neighbour at the ends. Each step is three strips stacked without
-    // overlap (the body, a lit band along the crest, the outline on it), and steps off screen are skipped.
+    // One hump per look, meeting the neighbour at the ends. Each step is the body and the outline along
+    // the crest, stacked without overlap, and steps off screen are skipped. (A lit band under the outline
+    // cost a tenth of a frame's rasterising: the crest's screen tiles take Mesa's slow path.)
     constexpr int kSteps = 12;  // each step costs the rasteriser more than the few pixels it saves
     // Both ends at the same height, so pieces laid end to end join without a step.
     auto crest = [&](float t) {
       return std::max(pen.y0, pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) *
                                                             (0.8f + 0.2f * std::sin(kPi * t))));
     };
-    const float band = pen.h * 0.06f;
-    const SDL_Color lit = Palette::Shade(fill, 0.15f);
     const float margin = pen.w / kSteps * pen.unitPx;
     float v0 = crest(0);
     for (int i = 0; i < kSteps; ++i) {
@@ -413,13 +412,11 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
       float v1 = crest(t1);
       const bool shows = pen.place.Shows(pen.At(u0, pen.y0), margin) || pen.place.Shows(pen.At(u1, pen.y0), margin);
       if (shows) {
-        float b0 = std::max(pen.y0, v0 - band), b1 = std::max(pen.y0, v1 - band);
-        float l0 = v0 - halfStroke, l1 = v1 - halfStroke;
+        float l0 = std::max(pen.y0, v0 - halfStroke), l1 = std::max(pen.y0, v1 - halfStroke);
         // The body up to the lower end of the slope is upright (the fast path), the slope a thin wedge.
-        float flat = std::min(b0, b1);
+        float flat = std::min(l0, l1);
         pen.Box(u0, pen.y0, u1, flat, fill);
-        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, b1), pen.At(u0, b0), fill);
-        pen.canvas.Quad(pen.At(u0, b0), pen.At(u1, b1), pen.At(u1, l1), pen.At(u0, l0), lit);
+        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, l1), pen.At(u0, l0), fill);
         if (pen.stroke > 0)
           pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);
       }
