@@ -74,6 +74,24 @@ struct Pen {
       Box(cu - ru * 0.9f, cv - rv * 0.9f, cu + ru * 0.9f, cv + rv * 0.9f, c);
       return;
     }
+    if (Upright() && std::max(ru, rv) * unitPx > 150.0f) {
+      // A large disc (the magnet's reach can be wider than the screen): the square inside it is one
+      // upright rectangle, which Mesa fills on its fast path, and only the four caps round it are fans
+      // (see canvas.h). The same picture as one fan, whose spokes would cross every tile it covers.
+      constexpr float kInner = 0.70710678f;
+      Box(cu - ru * kInner, cv - rv * kInner, cu + ru * kInner, cv + rv * kInner, c);
+      const int perCap = std::max(2, Segments(ru, rv) / 4);
+      for (int side = 0; side < 4; ++side) {
+        Pt pts[kMaxPoints];
+        float a0 = kPi * (static_cast<float>(side) * 0.5f - 0.25f);
+        for (int i = 0; i <= perCap; ++i) {
+          float a = a0 + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(perCap);
+          pts[i] = At(cu + ru * std::cos(a), cv + rv * std::sin(a));
+        }
+        canvas.ConvexPolygon(pts, perCap + 1, c);
+      }
+      return;
+    }
     Pt pts[kMaxPoints];
     int n = Segments(ru, rv);
     for (int i = 0; i < n; ++i) {
