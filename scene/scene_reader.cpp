@@ -22,7 +22,8 @@ constexpr auto kLookFields =
                Field("outlineWidth", &Look::outlineWidth), Field("detail", &Look::detail)};
 constexpr auto kCharacterFields = std::tuple{Field("name", &Character::name),
                                              Field("trailColor", &Character::trailColor),
-                                             Field("look", &Character::look)};
+                                             Field("look", &Character::look),
+                                             Field("price", &Character::price)};
 constexpr auto kCameraFields = std::tuple{Field("orthographicSize", &CameraDef::orthographicSize),
                                           Field("background", &CameraDef::background)};
 constexpr auto kColliderFields =
@@ -116,9 +117,17 @@ class Reader {
       if (ReadError e = ReadFields(j[i], c, kCharacterFields)) return e.AtIndex(i);
       if (c.name.empty()) return Fail("a character needs a name").At("name").AtIndex(i);
       if (ReadError e = CheckLook(c.look)) return e.At("look").AtIndex(i);
+      if (c.price < 0) return Fail("a price is 0 or more coins").At("price").AtIndex(i);
+      if (i == 0 && c.price != 0) return Fail("the first character is free (price 0)").At("price").AtIndex(i);
       scene.characters.push_back(std::move(c));
     }
     return {};
+  }
+
+  static ReadError CheckLayer(int layer) {
+    if (layer >= 0 && layer < kSpriteLayerCount) return {};
+    return Fail("must be one of the sprite layers 0 (sky) to " + std::to_string(kSpriteLayerCount - 1) +
+                " (effects), is " + std::to_string(layer));
   }
 
   ReadError CheckLook(const std::string& look) const {
@@ -229,6 +238,7 @@ class Reader {
       } else if (key == "sprite") {
         e = ReadFields(value, def.sprite.emplace(), kSpriteFields);
         if (!e) e = CheckLook(def.sprite->look).At("look");
+        if (!e) e = CheckLayer(def.sprite->layer).At("layer");
       } else if (key == "trail") {
         e = ReadFields(value, def.trail.emplace(), kTrailFields);
       } else if (key == "animator") {

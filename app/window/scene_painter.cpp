@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/window/palette.h"
+#include "app/window/step_blend.h"
+#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/render.h"
@@ -16,64 +18,7 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265359f / 180.0f;
 
-bool NameIs(const GameObject& o, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (o.name == n) return true;
-  return false;
-}
-
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-// The pool type an object belongs to: its own name, or its nearest named ancestor's (a stone bar's
-// group, a gear's sheet).
-const GameObject* Root(const GameObject& o) {
-  const GameObject* r = &o;
-  while (r->parent() && r->parent()->parent()) r = r->parent();  // the top is the pool or the scene root
-  return r;
-}
-
 }  // namespace
-
-DrawBand BandOf(const GameObject& o, const Look& look, int spriteLayer) {
-  const std::string& shape = look.shape;
-  if (o.tag == "Player" || shape == "cube") return DrawBand::Cube;
-  if (shape == "sun") return DrawBand::Sun;
-  if (shape == "ground") return DrawBand::Ground;
-  if (shape == "boss" || o.name == "Boss") return DrawBand::Boss;
-  if (shape == "sheet" || shape == "gear" || o.tag == "Target" || NameIs(o, {"ShortSheet", "LongSheet", "Gear"}))
-    return DrawBand::Targets;
-  if (o.tag == "Obstacle" || shape == "chain" || shape == "bar" ||
-      NameIs(o, {"Stone", "StoneColumn", "FloatStone", "BarGroup", "Chain"}) ||
-      NameIs(*Root(o), {"BarGroup", "FloatStone"}))
-    return DrawBand::Hazards;
-  if (o.tag == "Diamond" || o.tag == "PowerUp") return DrawBand::Pickups;
-  const GameObject& root = *Root(o);
-  if (EndsWith(o.name, "Efx") || EndsWith(root.name, "Efx") || NameIs(o, {"GlassesLine", "SuctionArea"}) ||
-      NameIs(root, {"GlassesLine", "SuctionArea"}))
-    return DrawBand::Effects;
-  // Anything else the scene draws (the ground band, decor) goes where its sprite layer puts it among
-  // the scene's own layers: 0 sun, 1-2 ground, 3 hazards, 4 targets, 5 pickups, 6 cube, 7 and up effects.
-  if (spriteLayer < 0) return DrawBand::Sky;
-  switch (spriteLayer) {
-    case 0:
-      return DrawBand::Sun;
-    case 1:
-    case 2:
-      return DrawBand::Ground;
-    case 3:
-      return DrawBand::Hazards;
-    case 4:
-      return DrawBand::Targets;
-    case 5:
-      return DrawBand::Pickups;
-    case 6:
-      return DrawBand::Cube;
-    default:
-      return DrawBand::Effects;
-  }
-}
 
 View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
   View v;
@@ -86,6 +31,10 @@ View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
     v.pixelsPerUnit = cam->orthographicSize > 0 ? logicalHeight / (2 * cam->orthographicSize) : 72;
   }
   return v;
+}
+
+Vector3 ScenePainter::PositionOf(const GameObject& object) const {
+  return blend ? blend->PositionOf(object) : object.transform.position();
 }
 
 Pt View::ToScreen(Vector3 world) const {
@@ -128,38 +77,37 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     const Look* look = LookOf(o, *sprite);
     if (!look) continue;
     if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
-    items.push_back({static_cast<int>(BandOf(o, *look, sprite->layer)), sprite->layer, static_cast<int>(i), &o,
-                     sprite, look});
+    items.push_back({sprite->layer, static_cast<int>(i), &o, sprite, look});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.band != b.band) return a.band < b.band;
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
-  DrawSky(canvas, engine, view, OpaqueFloorY(view));
+  const float floorY = OpaqueFloorY(view);
+  DrawSky(canvas, engine, view, floorY);
   bool trailsDrawn = false;
   for (const Item& item : items) {
-    if (!trailsDrawn && item.band > static_cast<int>(DrawBand::Trail)) {
-      DrawTrails(canvas, engine, view);
+    if (!trailsDrawn && item.layer >= kCubeLayer) {
+      DrawTrails(canvas, engine, view, floorY);
       trailsDrawn = true;
     }
     DrawItem(canvas, item, view, time);
   }
-  if (!trailsDrawn) DrawTrails(canvas, engine, view);
+  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
 }
 
-// The screen row from which an opaque, unturned rectangle in the ground band covers the view to its
-// bottom edge (the near ground): the sky need not be filled below it.
+// The screen row from which an opaque, unturned rectangle covers the view to its bottom edge (the near
+// ground): the sky, drawn before everything, need not be filled below it.
 float ScenePainter::OpaqueFloorY(const View& view) const {
   float floorY = view.height;
   for (const Item& item : items) {
-    if (item.band != static_cast<int>(DrawBand::Ground) || item.look->shape != "rect" ||
+    if (item.look->shape != "rect" ||
         DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
       continue;
     const Transform& tr = item.object->transform;
     Vector3 scale = tr.localScale;
     if (tr.eulerAngles.z != 0 || scale.x <= 0 || scale.y <= 0) continue;
-    Pt o = view.ToScreen(tr.position());
+    Pt o = view.ToScreen(PositionOf(*item.object));
     float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
     float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
     if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
@@ -208,7 +156,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   }
 }
 
-void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view) {
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   for (const auto& obj : engine.Objects()) {
     const GameObject& o = *obj;
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
@@ -216,16 +164,18 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (!trail || trail->count < 2) continue;
     SDL_Color start = Palette::ToSdl(trail->startColor), end = Palette::ToSdl(trail->endColor);
     const int n = trail->count;
-    // Oldest to newest; the newest end has the start colour and the full width.
+    // Oldest to newest; the newest end has the start colour and the full width. Between steps the
+    // newest point is where the object is drawn, so the trail never runs ahead of it.
+    const Vector3 head = PositionOf(o);
     Pt prev{};
     for (int k = n - 1; k >= 0; --k) {
       int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
-      Pt p = view.ToScreen(trail->points[static_cast<std::size_t>(idx)]);
-      if (k < n - 1) {
-        float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
-        float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
-        canvas.Line(prev, p, w, Palette::Mix(end, start, t));
-      }
+      Pt p = view.ToScreen(k == 0 ? head : trail->points[static_cast<std::size_t>(idx)]);
+      float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
+      float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
+      // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
+      p.y = std::min(p.y, floorY - w * 0.5f);
+      if (k < n - 1) canvas.Line(prev, p, w, Palette::Mix(end, start, t));
       prev = p;
     }
   }
@@ -242,7 +192,7 @@ Vector2 DrawnScale(const GameObject& object, const Look& look) {
 
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
   const Transform& tr = item.object->transform;
-  Vector3 pos = tr.position();
+  Vector3 pos = PositionOf(*item.object);
   const Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
   LookPlacement place;
@@ -268,6 +218,32 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+}
+
+bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }
+
+// What scores wears a light rim, what kills (stones, gears, the wall) only its own dark outline: the two
+// read apart by their edges as well as their colours, in greyscale too.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
+  const SDL_Color rim = Palette::WithAlpha(Palette::kWhite, 230);
+  const float gap = 3, width = 3;
+  if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
+    const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;
+    const Pt centre = place.At((0.5f - look.pivot.x) * look.size.x, (0.5f - look.pivot.y) * look.size.y);
+    canvas.Ring(centre, r + gap + width * 0.5f, width, rim);
+    return;
+  }
+  const float x0 = -look.pivot.x * look.size.x, x1 = (1 - look.pivot.x) * look.size.x;
+  const float y0 = -look.pivot.y * look.size.y, y1 = (1 - look.pivot.y) * look.size.y;
+  Pt corners[4] = {place.At(x0, y0), place.At(x1, y0), place.At(x1, y1), place.At(x0, y1)};
+  // Pushed out by the gap, away from the box's centre.
+  const Pt mid = place.At((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  for (Pt& p : corners) {
+    const float dx = p.x - mid.x, dy = p.y - mid.y;
+    p = {p.x + (dx > 0 ? gap : -gap), p.y + (dy > 0 ? gap : -gap)};
+  }
+  canvas.Outline(corners, 4, width, rim);
 }
 
 }  // namespace Pellmora
