@@ -12,6 +12,11 @@ struct WindowStats {
   int64_t draws = 0, steps = 0;
   double drawSeconds = 0, stepSeconds = 0;
   Canvas::Counts drawn;  // renderer calls, triangles and pixels over all drawn frames
+  // For the benchmarks (bench/window_cpu.sh, bench/first_frame.sh):
+  int64_t firstFrameClockUs = 0;  // the wall clock at the first present, to measure from process start
+  double cpuAtFirstFrame = 0;     // the process's CPU seconds then, every thread's
+  int64_t undrawnSteps = 0;       // steps run in a tick beside another: never shown
+  double lostSteps = 0;           // dropped by the pacers before the present one
 
   // One drawn frame, from `t0` to `t1` (steady-clock seconds), and what it drew.
   void NoteDraw(double t0, double t1, const Canvas::Counts& frame) {
@@ -21,16 +26,23 @@ struct WindowStats {
     drawn.blendedTriangles += frame.blendedTriangles;
     drawn.pixels += frame.pixels;
     ++draws;
-    if (firstFrameMs < 0) firstFrameMs = (t1 - openedAt) * 1000.0;
+    if (firstFrameMs < 0) {
+      firstFrameMs = (t1 - openedAt) * 1000.0;
+      NoteFirstFrame();
+    }
   }
+  void NoteFirstFrame();
   void NoteStep(double seconds) {
     stepSeconds += seconds;
     ++steps;
   }
-  void Print(const char* rendererName) const;
+  // `lostNow`: the steps the present pacer dropped so far.
+  void Print(const char* rendererName, double lostNow) const;
 };
 
 // Steady-clock seconds.
 double NowSeconds();
+// CPU seconds of the whole process, every thread (the renderer's own threads too).
+double ProcessCpuSeconds();
 
 }  // namespace Pellmora
