@@ -1,12 +1,7 @@
 #pragma once
-// The window's command-line flags. Header only and free of SDL, so the option parser (built without the
-// window) can hand it every flag it does not know:
-//   --screenshot FILE.png  write the frame after --frames frames as PNG, then quit (--frames 0: the
-//                          start screen)
-//   --data-dir DIR         save progress in DIR instead of the user's data folder
-//   --stats                print start-up and frame timings when the window closes
+// What the window's command-line flags set (their rows: app/window/window_flags.h). Free of SDL, so the
+// option parser, built without the window, reads them too.
 #include <string>
-#include <string_view>
 
 namespace Pellmora {
 
@@ -15,34 +10,5 @@ struct WindowOptions {
   std::string dataDir;
   bool stats = false;
 };
-
-enum class WindowFlag { NotMine, Switch, Valued };
-
-inline WindowFlag ClassifyWindowFlag(std::string_view flag) {
-  if (flag == "--stats") return WindowFlag::Switch;
-  if (flag == "--screenshot" || flag == "--data-dir") return WindowFlag::Valued;
-  return WindowFlag::NotMine;
-}
-
-// Sets one flag (`value` is ignored for a switch). Returns what is wrong, naming the flag, or "".
-inline std::string ApplyWindowFlag(std::string_view flag, std::string_view value, WindowOptions& w) {
-  if (flag == "--stats") {
-    w.stats = true;
-  } else if (flag == "--screenshot") {
-    if (value.size() < 5 || value.substr(value.size() - 4) != ".png")
-      return "--screenshot needs a file name ending in .png, not \"" + std::string(value) + "\"";
-    w.screenshotPath = value;
-  } else if (flag == "--data-dir") {
-    if (value.empty()) return "--data-dir needs a folder name";
-    w.dataDir = value;
-  }
-  return "";
-}
-
-inline const char* WindowUsage() {
-  return "  --screenshot FILE.png  window: write the frame after --frames frames as PNG, then quit\n"
-         "  --data-dir DIR         window: save progress in DIR (default: the user's data folder)\n"
-         "  --stats                window: print start-up and frame timings when it closes\n";
-}
 
 }  // namespace Pellmora

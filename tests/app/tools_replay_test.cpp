@@ -51,8 +51,9 @@ TEST(ReplayFile, ReadsBackEveryFrameAndHash) {
   ASSERT_TRUE(reader) << error;
   EXPECT_EQ(reader->Header(), (ReplayHeader{42, 1, 1, 0xabcdef, 60, 0.02f}));
   EXPECT_EQ(reader->TotalFrames(), 150u);
-  ASSERT_EQ(reader->Hashes().size(), 2u);
-  EXPECT_EQ(reader->Hashes()[1], (ReplayHash{120, 1120}));
+  ASSERT_EQ(reader->Hashes().size(), 3u) << "after frame 1, then every 60";
+  EXPECT_EQ(reader->Hashes()[0], (ReplayHash{1, 1001}));
+  EXPECT_EQ(reader->Hashes()[2], (ReplayHash{120, 1120}));
 
   ReplayFrame frame;
   uint32_t n = 0, taps = 0;
