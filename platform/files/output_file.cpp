@@ -77,6 +77,20 @@ std::string CheckWritableFolder(const std::string& path) {
 }
 
 OutputFile::OutputFile(std::string target) : path(std::move(target)) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) {
+      Failed("cannot write " + path, EISDIR);
+      return;
+    }
+    // A device or a FIFO (/dev/null, a pipe to a reader) is written as it is: renaming a file over it
+    // would replace the device itself.
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) Failed("cannot write " + path, errno);
+    direct = true;
+    temp = path;
+    return;
+  }
   RemoveStaleTemporaries(path);
   std::string pattern = path + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -92,7 +106,7 @@ OutputFile::OutputFile(std::string target) : path(std::move(target)) {
 
 OutputFile::~OutputFile() {
   if (fd >= 0) ::close(fd);
-  if (!committed && !temp.empty()) ::unlink(temp.c_str());
+  if (!committed && !direct && !temp.empty()) ::unlink(temp.c_str());
 }
 
 void OutputFile::Failed(const std::string& what, int e) {
@@ -116,10 +130,15 @@ bool OutputFile::Write(const void* data, std::size_t size) {
 
 bool OutputFile::Commit() {
   if (!Ok()) return false;
-  if (::fsync(fd) != 0) Failed("cannot write " + path, errno);  // a full disk often shows only here
+  // A full disk often shows only here. A device or a pipe has nothing to flush.
+  if (!direct && ::fsync(fd) != 0) Failed("cannot write " + path, errno);
   int closed = ::close(fd);
   fd = -1;
   if (Ok() && closed != 0) Failed("cannot write " + path, errno);
+  if (direct) {
+    committed = Ok();
+    return Ok();
+  }
   if (Ok() && ::rename(temp.c_str(), path.c_str()) != 0) Failed("cannot replace " + path, errno);
   if (!Ok()) return false;
   committed = true;

@@ -3,7 +3,8 @@
 // a fresh name beside it ("<name>.tmp-<pid>-XXXXXX"), flushed to the disk and checked, then renamed over
 // the target, so a reader sees the old file or the new one, never half of one. A failure anywhere keeps
 // the old file, removes the temporary and says why, with the system's reason. Temporaries left by a
-// process that is gone (a crash, a kill) are removed when the next one is made.
+// process that is gone (a crash, a kill) are removed when the next one is made. A target that is a
+// device or a FIFO is written in place; a directory is refused.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ class OutputFile {
   const std::string& Error() const { return error; }  // "cannot write run.replay (No space left on device)"
   const std::string& Path() const { return path; }
   // For writers that open the file by name themselves (an image library): write here, then Commit.
+  // (The target itself when it is a device or a FIFO.)
   const std::string& TemporaryPath() const { return temp; }
 
   // False once anything has failed; later writes do nothing.
@@ -39,6 +41,7 @@ class OutputFile {
   std::string path;
   std::string temp;
   int fd = -1;
+  bool direct = false;  // the target is a device or a FIFO: written in place, no temporary
   bool committed = false;
   std::string error;
 };
