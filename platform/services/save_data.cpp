@@ -333,6 +333,15 @@ bool SaveStore::Save(const SaveData& data) {
   return true;
 }
 
+std::string EncodeSave(const SaveData& data) { return Encode(data); }
+
+ReadError DecodeSave(std::string_view text, SaveData& out) {
+  Decoded decoded = Decode(text);
+  if (!decoded.error.empty()) return ReadError::Because(decoded.error);
+  out = decoded.data;
+  return {};
+}
+
 void SaveStore::RemoveOldTemporaries() const {
   // Earlier builds wrote through these fixed names; a file left there by a crash is no save.
   for (const char* suffix : {".tmp", ".bak.tmp"}) {
