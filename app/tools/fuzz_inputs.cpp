@@ -1,7 +1,9 @@
 #include "app/tools/fuzz_inputs.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -83,6 +85,45 @@ void PutU64(uint8_t* at, uint64_t v) {
 }
 
 }  // namespace
+
+void MutateReplayField(uint8_t* data, std::size_t size, unsigned seed) {
+  // The layout (app/tools/replay.h): a 44-byte header, the span count, 10-byte spans, the hash count,
+  // 12-byte hashes, the checksum.
+  constexpr std::size_t kSpansAt = 48;
+  if (size < kSpansAt + 8) return;
+  auto u32 = [&](std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+    return v;
+  };
+  auto put32 = [&](std::size_t at, uint32_t v) {
+    if (at + 4 <= size - 8)
+      for (int i = 0; i < 4; ++i) data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  static constexpr uint32_t kEdges[] = {0, 1, 2, 3, 59, 60, 61, 0xffffffffu, 0x80000000u, 0x7fffffffu,
+                                        0x3f800000u /* 1.0f */, 0x3f800001u /* just above 1 */,
+                                        0x7fc00000u /* NaN */, 0x7f800000u /* inf */, 0xbf800000u /* -1.0f */,
+                                        1u << 30, (1u << 30) + 1};
+  const uint32_t edge = kEdges[(seed / 16) % std::size(kEdges)];
+  const std::size_t spans = std::min<std::size_t>(u32(44), (size - kSpansAt - 8) / 10);
+  const std::size_t hashesAt = kSpansAt + spans * 10;
+  const std::size_t hashes = hashesAt + 4 <= size - 8 ? std::min<std::size_t>(u32(hashesAt), (size - hashesAt - 12) / 12) : 0;
+  switch (seed % 7) {
+    case 0: put32(20 + 4 * ((seed / 7) % 2), edge); break;  // the mode or the stock cap
+    case 1: put32(36 + 4 * ((seed / 7) % 2), edge); break;  // the hash interval or the build step
+    case 2: put32(44, edge); break;                         // the span count
+    case 3:  // a span's count or delta time
+      if (spans > 0) put32(kSpansAt + 10 * ((seed / 7) % spans) + 4 * ((seed / 3) % 2), edge);
+      break;
+    case 4:  // a span's buttons or menu action
+      if (spans > 0) data[kSpansAt + 10 * ((seed / 7) % spans) + 8 + (seed / 3) % 2] = static_cast<uint8_t>(edge);
+      break;
+    case 5: put32(hashesAt, edge); break;  // the hash count
+    case 6:  // a hash's frame
+      if (hashes > 0) put32(hashesAt + 4 + 12 * ((seed / 7) % hashes), edge);
+      break;
+  }
+}
 
 std::size_t ResealSave(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
   if (seed % 8 == 0) return size;

@@ -13,6 +13,9 @@ namespace Pellmora::FuzzInputs {
 // it; one in eight is left as it is, for the checksum's own check. Returns the new size (<= maxSize).
 std::size_t ResealSave(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed);
 std::size_t ResealReplay(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed);
+// A mutation that knows the replay's layout: one field of the header, a count, a span or a hash is set to
+// a value at or beyond the edge of its range (0, -1, NaN, an unknown menu action, a frame out of order).
+void MutateReplayField(uint8_t* data, std::size_t size, unsigned seed);
 
 // Parses the text as a scene file; one that is accepted is built and played for a few frames of mode 0.
 void SceneText(const uint8_t* data, std::size_t size);
