@@ -554,8 +554,12 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path dir = FreshDir("xvfb");
   fs::path out = dir / "stats.txt", png = dir / "shot.png";
-  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
-                          std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
+  // Under the sanitizers the OpenGL driver must stay loaded until LeakSanitizer looks: unloaded at SDL's
+  // exit, what only its own data pointed to shows as our leak (tools/sanitized_suite.sh sets this).
+  const char* preload = std::getenv("PELLMORA_GAME_PRELOAD");
+  const std::string game = preload ? "env LD_PRELOAD='" + std::string(preload) + "' " : "";
+  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + game +
+                          "'" + std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
   std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
   ASSERT_EQ(std::system(play.c_str()), 0) << play;
   std::string stats;

@@ -209,7 +209,10 @@ TEST_F(ObjectPoolTest, EveryOwnedObjectIsListedOnce) {
 // and searched, 50,000 took about 8 s; in one pass, about 0.05 s.
 TEST_F(ObjectPoolTest, ALargeStockFillsInTimeInProportionToItsSize) {
   const auto start = std::chrono::steady_clock::now();
-  Fill({{"Stone", 50000}});
+  pool->Fill({{"Stone", 50000}}, [this](const std::string& type) {  // bare objects: the fill is measured
+    made.push_back(engine.CreateObject(type, "Obstacle"));
+    return made.back();
+  });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(pool->InStock("Stone"), 50000);
   EXPECT_EQ(pool->Owned("Stone"), 50000);
