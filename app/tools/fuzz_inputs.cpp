@@ -14,9 +14,8 @@
 #include "app/tools/state_hash.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
 #include "platform/services/save_data.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "scene/scene_builder.h"
 
 namespace Pellmora::FuzzInputs {
@@ -43,8 +42,8 @@ void SceneText(const uint8_t* data, std::size_t size) {
   }
   // An accepted file must build and play: nothing half-loaded runs, and what runs does not crash.
   GameManager::ResetProgramState();
-  ScoreKeeper::Instance().ResetAll();
-  CoinWallet::Instance().ResetAll();
+  Services services;  // fresh for every input, and gone after the engine
+  ServicesScope current(services);
   Engine engine;
   engine.random.Seed(1);
   LoadScene(engine, *load.scene);
@@ -70,10 +69,11 @@ void SaveFile(const uint8_t* data, std::size_t size) {
     return;
   }
   if (decoded.coins < 0) Broken("a save was loaded with negative coins");
-  if (decoded.bestScore < 0) Broken("a save was loaded with a negative best score");
+  for (int64_t best : decoded.bestScores)
+    if (best < 0) Broken("a save was loaded with a negative best score");
   if (decoded.characterIndex < 1) Broken("a save was loaded with a character index below 1");
   SaveData again;
-  if (DecodeSave(EncodeSave(decoded), again) || again.coins != decoded.coins || again.bestScore != decoded.bestScore ||
+  if (DecodeSave(EncodeSave(decoded), again) || again.coins != decoded.coins || again.bestScores != decoded.bestScores ||
       again.characterIndex != decoded.characterIndex || again.muted != decoded.muted)
     Broken("an accepted save does not read back the same once written");
 }

@@ -64,6 +64,7 @@ class ToolSession {
   int Finish(int status) {
     std::string line = runner->Summary().Line();
     if (bot) line += " taps=" + std::to_string(bot->Taps());
+    if (tools.soak) line += " restarts=" + std::to_string(restarts);  // the soak's own figure
     if (player) line += " hashes_checked=" + std::to_string(player->Reader().HashesChecked());
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -115,8 +116,11 @@ class ToolSession {
       runner->Build(header.seed);
       header.buildDt = runner->FrameTime();
     }
-    if (tools.bot || tools.soak) bot.emplace();
+    // The soak's bot taps blindly now and then, so that every mode dies and restarts in the hour.
+    constexpr float kSoakBlunderSeconds = 120;
+    if (tools.bot || tools.soak) bot.emplace(BotSettings{.blunderSeconds = tools.soak ? kSoakBlunderSeconds : 0.0f});
     if (tools.soak || tools.stockCap >= 0) invariants.emplace();
+    if (invariants) invariants->PoolsFull(tools.stockCap < 0);
     taps.emplace(options.tapAt, options.tapEvery);
     restart = !player && (options.restart || tools.soak);
   }
@@ -173,6 +177,7 @@ class ToolSession {
     if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver && restartSeenForLoad != loads) {
       restartSeenForLoad = loads;
       pending = MenuAction::Restart;
+      ++restarts;
     }
   }
 
@@ -192,6 +197,7 @@ class ToolSession {
   bool restart = false;
   MenuAction pending = MenuAction::None;
   int restartSeenForLoad = -1;
+  int64_t restarts = 0;
 };
 
 }  // namespace

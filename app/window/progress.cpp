@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> Progress::Folder(const std::string& dataDir
 bool Progress::Load() {
   loaded = store.Load().data;
   CoinWallet::Instance().SetTotal(loaded.coins);
-  ScoreKeeper::Instance().SetBest(loaded.bestScore);
+  for (int m = 0; m < ScoreKeeper::kModes; ++m)
+    ScoreKeeper::Instance().SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
   return loaded.muted;
 }
 
@@ -44,7 +45,7 @@ void Progress::ApplyCharacter() const { CharacterStore::Instance().Pick(loaded.c
 bool Progress::Save(bool muted) {
   SaveData d;
   d.coins = CoinWallet::Instance().Total();
-  d.bestScore = ScoreKeeper::Instance().Best();
+  d.bestScores = ScoreKeeper::Instance().Bests();
   d.characterIndex = CharacterStore::Instance().CurrentIndex();
   d.muted = muted;
   ++saves;

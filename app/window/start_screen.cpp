@@ -93,8 +93,12 @@ void StartScreen::Draw(UiContext& ui) {
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
   BitmapFont::Draw(c, text, ui.width - BitmapFont::Width(text, 3) - 24, 20, 3, Palette::kWhite);
-  std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best()));
-  BitmapFont::Draw(c, text, ui.width - BitmapFont::Width(text, 3) - 24, 50, 3, Palette::kWhite);
+  // Each mode keeps its own best, shown under its button.
+  for (std::size_t m = 0; m < modes.size(); ++m) {
+    std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(static_cast<int>(m))));
+    const SDL_FRect& r = modes[m].rect;
+    BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
+  }
   BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
   if (ui.host.Muted()) BitmapFont::Draw(c, "MUTED", 24, 20, 3, Palette::kWhite);
 }

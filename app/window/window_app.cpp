@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
@@ -148,12 +149,14 @@ int WindowApp::Open() {
 
   canvas = std::make_unique<Canvas>(renderer);
   painter = std::make_unique<ScenePainter>(*scene.scene);
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(scene.scene->characters);
+  if (progress) progress->ApplyCharacter();
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), soundBackend);
+    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
-  if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(demo ? demo->FrameTime() : runner->FrameTime());
 
   CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
@@ -163,7 +166,9 @@ int WindowApp::Open() {
 }
 
 void WindowApp::BuildGame(int mode) {
-  runner = std::make_unique<Runner>(*scene.scene);
+  // The player plays with the services current when the window opened (the program's own, which the
+  // progress fills; a test's fresh set), which are current again after every step of the demo.
+  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = kLogicalHeight;
@@ -264,6 +269,12 @@ void WindowApp::StepGame() {
   if (sceneLoadSeen != runner->engine().SceneLoads()) {
     sceneLoadSeen = runner->engine().SceneLoads();
     restartAsked = false;
+    modePressAfterStep = -1;  // too late: the new scene plays the mode chosen before it
+  }
+  if (modePressAfterStep >= 0) {
+    const int mode = std::exchange(modePressAfterStep, -1);
+    MenuLayer* menu = runner->Menu();
+    if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) PressModeButton(ModeButton(mode));
   }
   if (options.restart && !replay) {
     MenuLayer* menu = runner->Menu();
@@ -420,7 +431,12 @@ std::optional<Pt> WindowApp::ButtonCentre(std::string_view name) const {
 void WindowApp::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
   if (replay || mode < 0) return;  // a replay plays its own presses
-  if (restartAsked) return;        // the scene is already on its way out
+  if (!demo && menuSinceStep != MenuAction::None) {
+    modePressAfterStep = mode;  // the last press wins, one step later
+    return;
+  }
+  // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
+  // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
     // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
     // as a headless run with the same seed does.

@@ -162,7 +162,10 @@ class WindowApp : private UiHost {
   bool muted = false;
   bool fullScreen = false;
   bool dashPending = false, spacePending = false;
-  bool restartAsked = false;
+  bool restartAsked = false;  // the scene is on its way out: RESTART does nothing more, a mode press still counts
+  // A mode press in a step that already took a menu action: pressed right after that step, so that a
+  // recording, which holds one action a step, replays it alike.
+  int modePressAfterStep = -1;
   bool redraw = false;  // an event came in since the last drawn frame
   int sceneLoadSeen = -1;
   int64_t dashTaps = 0;

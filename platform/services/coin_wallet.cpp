@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
-CoinWallet& CoinWallet::Instance() {
-  static CoinWallet wallet;
-  return wallet;
-}
+CoinWallet& CoinWallet::Instance() { return Services::Current().wallet; }
 
 namespace {
 

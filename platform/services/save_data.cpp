@@ -18,13 +18,18 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/fnv1a.h"
+
 // The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 1
+//   pellmora-save 2
 //   coins=40
-//   best=7
+//   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
+//   best1=12
+//   best2=55
 //   character=2
 //   muted=1
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
+// Format 1 had one line "best=7" in place of the three; it loads as mode 0's best.
 
 namespace Pellmora {
 namespace fs = std::filesystem;
@@ -33,15 +38,6 @@ namespace {
 
 constexpr std::string_view kMagic = "pellmora-save ";
 constexpr std::string_view kChecksumKey = "checksum=";
-
-uint64_t Fnv1a64(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 std::string Hex16(uint64_t value) {
   char text[17];
@@ -56,7 +52,8 @@ std::string Encode(const SaveData& data) {
   text += kMagic;
   text += std::to_string(SaveStore::kFormatVersion) + "\n";
   text += "coins=" + std::to_string(data.coins) + "\n";
-  text += "best=" + std::to_string(data.bestScore) + "\n";
+  for (std::size_t m = 0; m < data.bestScores.size(); ++m)
+    text += "best" + std::to_string(m) + "=" + std::to_string(data.bestScores[m]) + "\n";
   text += "character=" + std::to_string(data.characterIndex) + "\n";
   text += std::string("muted=") + (data.muted ? "1" : "0") + "\n";
   text += std::string(kChecksumKey) + Hex16(Fnv1a64(text)) + "\n";
@@ -82,7 +79,11 @@ std::string Quoted(std::string_view name) {
 
 std::string RangeError(const SaveData& data) {
   if (data.coins < 0) return "coins are negative (" + std::to_string(data.coins) + ")";
-  if (data.bestScore < 0) return "best score is negative (" + std::to_string(data.bestScore) + ")";
+  for (std::size_t m = 0; m < data.bestScores.size(); ++m) {
+    if (data.bestScores[m] < 0) {
+      return "best score of mode " + std::to_string(m) + " is negative (" + std::to_string(data.bestScores[m]) + ")";
+    }
+  }
   if (data.characterIndex < 1) {
     return "character index is below 1 (" + std::to_string(data.characterIndex) + ")";
   }
@@ -130,7 +131,28 @@ Decoded Decode(std::string_view text) {
     return {{}, "bad checksum (stored " + std::string(stored) + ", computed " + computed + ")"};
   }
 
-  bool seenCoins = false, seenBest = false, seenCharacter = false, seenMuted = false;
+  // The entries of this file's format, each to be there exactly once.
+  struct Entry {
+    std::string_view key;
+    int64_t* whole = nullptr;  // a whole number >= any int64
+    int* index = nullptr;      // the character
+    bool* flag = nullptr;      // 0 or 1
+    bool seen = false;
+  };
+  SaveData& d = out.data;
+  std::array<Entry, 6> table{};
+  std::size_t count = 0;
+  table[count++] = {"coins", &d.coins};
+  if (version == 1) {
+    table[count++] = {"best", &d.bestScores[0]};  // one best for all modes: the endless course's
+  } else {
+    table[count++] = {"best0", &d.bestScores[0]};
+    table[count++] = {"best1", &d.bestScores[1]};
+    table[count++] = {"best2", &d.bestScores[2]};
+  }
+  table[count++] = {"character", nullptr, &d.characterIndex};
+  table[count++] = {"muted", nullptr, nullptr, &d.muted};
+
   std::string_view entries = text.substr(headerEnd + 1, lastLine - headerEnd - 1);
   int lineNumber = 1;
   while (!entries.empty()) {
@@ -144,28 +166,25 @@ Decoded Decode(std::string_view text) {
     }
     std::string_view key = line.substr(0, equals);
     std::string_view value = line.substr(equals + 1);
-    bool* seen = key == "coins"       ? &seenCoins
-                 : key == "best"      ? &seenBest
-                 : key == "character" ? &seenCharacter
-                 : key == "muted"     ? &seenMuted
-                                      : nullptr;
-    if (seen == nullptr) return {{}, "unknown entry " + Quoted(key)};
-    if (*seen) return {{}, "entry " + Quoted(key) + " appears twice"};
-    *seen = true;
-    bool parsed = key == "coins"       ? ParseWhole(value, out.data.coins)
-                  : key == "best"      ? ParseWhole(value, out.data.bestScore)
-                  : key == "character" ? ParseWhole(value, out.data.characterIndex)
-                                       : (value == "0" || value == "1");
+    Entry* entry = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (table[i].key == key) entry = &table[i];
+    }
+    if (entry == nullptr) return {{}, "unknown entry " + Quoted(key)};
+    if (entry->seen) return {{}, "entry " + Quoted(key) + " appears twice"};
+    entry->seen = true;
+    bool parsed = entry->whole ? ParseWhole(value, *entry->whole)
+                  : entry->index ? ParseWhole(value, *entry->index)
+                                 : (value == "0" || value == "1");
     if (!parsed) {
       return {{}, "entry " + Quoted(key) + " has a value that is not " +
-                      (key == "muted" ? "0 or 1" : "a whole number in range")};
+                      (entry->flag ? "0 or 1" : "a whole number in range")};
     }
-    if (key == "muted") out.data.muted = value == "1";
+    if (entry->flag) *entry->flag = value == "1";
   }
-  if (!seenCoins) return {{}, "missing entry \"coins\""};
-  if (!seenBest) return {{}, "missing entry \"best\""};
-  if (!seenCharacter) return {{}, "missing entry \"character\""};
-  if (!seenMuted) return {{}, "missing entry \"muted\""};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!table[i].seen) return {{}, "missing entry \"" + std::string(table[i].key) + "\""};
+  }
   out.error = RangeError(out.data);
   return out;
 }

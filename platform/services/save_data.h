@@ -1,6 +1,7 @@
 #pragma once
-// The player's saved progress: coins, best score, chosen character and mute, kept in one small
-// text file that survives a crash at any moment (the previous good save is kept as a backup).
+// The player's saved progress: coins, the best score of each mode, chosen character and mute, kept in
+// one small text file that survives a crash at any moment (the previous good save is kept as a backup).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,11 +9,13 @@
 
 #include "platform/files/read_error.h"
 
+#include "platform/services/score_keeper.h"
+
 namespace Pellmora {
 
 struct SaveData {
   int64_t coins = 0;       // the coin wallet's total, never negative
-  int64_t bestScore = 0;   // never negative
+  std::array<int64_t, ScoreKeeper::kModes> bestScores{};  // of game modes 0, 1, 2; never negative
   int characterIndex = 1;  // counts from 1
   bool muted = false;
 };
@@ -45,7 +48,9 @@ class SaveStore {
   const std::filesystem::path& MainPath() const { return mainPath; }
   const std::filesystem::path& BackupPath() const { return backupPath; }
 
-  static constexpr int kFormatVersion = 1;
+  // 2: one best score per mode. A file of format 1 (one best for all) still loads, its best going to
+  // mode 0, the endless course.
+  static constexpr int kFormatVersion = 2;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

@@ -1,15 +1,14 @@
 #include "platform/services/score_keeper.h"
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
-ScoreKeeper& ScoreKeeper::Instance() {
-  static ScoreKeeper keeper;
-  return keeper;
-}
+ScoreKeeper& ScoreKeeper::Instance() { return Services::Current().score; }
 
 void ScoreKeeper::AddPoints(int points) {
   current += points;
-  if (current > best) best = current;
+  if (InRange(mode) && current > best[static_cast<std::size_t>(mode)]) best[static_cast<std::size_t>(mode)] = current;
   PointsAdded.Raise(points);
 }
 

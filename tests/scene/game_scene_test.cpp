@@ -18,6 +18,7 @@
 #include "platform/services/object_pool.h"
 #include "scene/scene_builder.h"
 #include "tests/app/game_scene_support.h"
+#include "tests/support/mini_scene.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -39,6 +40,7 @@ class GameScene : public ::testing::Test {
       if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
     return names;
   }
+  FreshServices services;
   Engine engine;
   const SceneFile* scene = nullptr;
 };
@@ -64,6 +66,13 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
   ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);
   for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
+}
+
+// The course and the drops hand out the pool's types tagged "PowerUp" in the stock's order: a new kind
+// joins by its template and stock line alone, and the order, which every seeded run draws from, holds.
+TEST_F(GameScene, ThePowerUpsHandedOutAreThePoolsTypesTaggedPowerUpInStockOrder) {
+  EXPECT_EQ(GameManager::Instance()->powerUpTypes,
+            (std::vector<std::string>{"SuperPower", "SlowPower", "GlassesPower", "MagnetPower", "CoinPower"}));
 }
 
 TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
@@ -93,13 +102,21 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
   EXPECT_LT(7.0f + half, right) << "the stop point of modes 1 and 2 lies inside the view";
   EXPECT_GT(left + 0.65f - half, left);
 
-  // The wall stands at right edge + 0.2: its face shows at the edge, clear of the cube at its stop point.
+  // The wall stands at right edge + 0.2: its face shows inside the view, and a cube stopped at x = 7
+  // reaches into it by a margin that no rounding can take away, so a dash that meets nothing dies there.
   GameObject* wall = ObjectPool::Instance()->Take("StoneColumn");
   ASSERT_NE(wall, nullptr);
   wall->transform.SetPosition({right + 0.2f, 0, 0});
   Aabb b = wall->GetComponent<BoxCollider>()->Bounds();
   EXPECT_LT(b.minX, right);
-  EXPECT_GT(b.minX, 7.0f + half);
+  EXPECT_GE(7.0f + half - b.minX, 0.1f) << "the cube at its stop point overlaps the wall's face";
+
+  // The tests' small scenes of modes 1 and 2 use this same view.
+  EXPECT_FLOAT_EQ(engine.MainCamera()->transform().position().x, kGameViewX);
+
+  // The sheets' slots (right edge - 3, - 2, - 1) and the boss's spawn (right edge - 1) lie on the way to
+  // the stop point: a dash reaches a target in any of them before it reaches the wall.
+  for (float slot : {right - 3, right - 2, right - 1}) EXPECT_LT(slot, 7.0f) << slot;
 }
 
 TEST_F(GameScene, TheWholeBounceStaysInView) {
@@ -121,7 +138,7 @@ TEST_F(GameScene, TheWholeBounceStaysInView) {
 
 TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   std::size_t count = engine.Objects().size();
-  GameManager::gameMode = 2;
+  GameManager::gameMode = GameMode::Boss;
   GameManager::mileStones = 12.5f;
   GameManager::SetGameCount(3);
   GameManager::Instance()->quantity = 77;
@@ -137,7 +154,7 @@ TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube()) << "pointing at the new cube";
   EXPECT_EQ(engine.Objects().size(), count);
   EXPECT_EQ(ObjectPool::Instance()->InStock("StoneColumn"), scene->Stock("StoneColumn"));
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(GameManager::mileStones, 12.5f);
   EXPECT_EQ(GameManager::GameCount(), 3);
 }

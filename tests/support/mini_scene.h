@@ -19,12 +19,21 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
+// The main camera's x in the game's scene file: the view of modes 1 and 2.
+inline constexpr float kGameViewX = 1.0f;
+
 struct MiniScene {
+  FreshServices services;
   Engine engine;
   float dt = 1.0f / 30.0f;
+  // The camera's x, which sets the border. The game's own view has it at kGameViewX (right edge 7.4,
+  // where the wall of modes 1 and 2 meets a dash to x = 7); the default 3.4 (edges -3.0 and 9.8) leaves
+  // the course of mode 0 room ahead of a cube placed at x = 0.
+  float cameraX = 3.4f;
   // Extra pool types: name -> how to dress a fresh object of that type.
   std::vector<ObjectPool::StockEntry> stock{{"StoneColumn", 4}};
   std::function<void(GameObject&)> dress = [](GameObject& o) {
@@ -41,9 +50,6 @@ struct MiniScene {
 
   explicit MiniScene(uint64_t seed = 7) {
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
     CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
                                               {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
                                               {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
@@ -56,7 +62,7 @@ struct MiniScene {
   void Build(Engine& e) {
     cameraObject = e.CreateObject("Main Camera", "MainCamera", false);
     cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
-    cameraObject->transform.SetPosition({3.4f, 2.6f, -10});
+    cameraObject->transform.SetPosition({cameraX, 2.6f, -10});
     cameraObject->AddComponent<CameraController>();
     e.Awaken(cameraObject);
 
@@ -105,7 +111,7 @@ struct MiniScene {
   // Starts a run the way the menu does: set the mode, announce it, start.
   void Play(int mode) {
     Step();  // every first-frame step has run
-    GameManager::gameMode = mode;
+    GameManager::gameMode = GameMode{mode};
     MenuNotifications::ModeSet.Raise();
     if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   }

@@ -27,6 +27,7 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora {
 namespace {
@@ -60,13 +61,13 @@ class WindowAppTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    CharacterStore::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
+    services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    app.reset();
+    services.reset();
+  }
 
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
@@ -123,6 +124,7 @@ class WindowAppTest : public ::testing::Test {
 
   fs::path dataDir;
   OptionsParse parsed;
+  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 
@@ -137,7 +139,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -211,7 +213,7 @@ class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterfac
 TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   Open();
   Press(GetParam().button);
-  ASSERT_EQ(GameManager::gameMode, GetParam().mode);
+  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
   Frames(20);
   SDL_Surface* frame = app->CaptureFrame();
   ASSERT_NE(frame, nullptr) << SDL_GetError();
@@ -263,7 +265,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
 
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.source, SaveSource::Main);
-  EXPECT_EQ(saved.data.bestScore, 5);
+  EXPECT_EQ(saved.data.bestScores, (std::array<int64_t, 3>{0, 0, 5})) << "the boss mode's best";
 
   const int loads = app->GetRunner().engine().SceneLoads();
   Key(SDLK_RETURN);
@@ -271,14 +273,55 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Frames(12);
   EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
+// On the game-over screen the last choice is the one played: a mode pressed within the restart delay, in
+// the same step or after RESTART replaces the first; RESTART after a mode keeps that mode.
+TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
+  const struct {
+    const char* name;
+    std::vector<std::string> presses;  // "" is two frames between presses
+    int mode;
+  } cases[] = {
+      {"two modes in one step", {"Mode2Btn", "Mode1Btn"}, 0},
+      {"another mode within the delay", {"Mode1Btn", "", "Mode2Btn"}, 1},
+      {"a mode after RESTART", {"RestartBtn", "", "Mode1Btn"}, 0},
+      {"RESTART after a mode", {"Mode2Btn", "", "RestartBtn"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Open();
+    Press("Mode3Btn");
+    Frames(10);
+    app->GetRunner().Menu()->EndAction();
+    Frames(35);
+    ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+    const int loads = app->GetRunner().engine().SceneLoads();
+    for (const std::string& p : c.presses) {
+      if (p.empty()) {
+        Frames(2);
+        ASSERT_EQ(app->GetRunner().engine().SceneLoads(), loads) << "still within the restart delay";
+      } else {
+        Press(p);
+      }
+    }
+    Frames(12);
+    EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << "one reload";
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_EQ(GameManager::gameMode, GameMode{c.mode});
+    EXPECT_EQ(ScoreKeeper::Instance().Mode(), c.mode) << "points go to the played mode's best";
+    EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+    app.reset();
+  }
 }
 
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
-  d.bestScore = 7;
+  d.bestScores = {7, 0, 0};
   d.characterIndex = 2;
   d.muted = true;
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
@@ -344,7 +387,7 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
 TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItself) {
   SaveData d;
   d.coins = 40;
-  d.bestScore = 7;
+  d.bestScores = {7, 3, 9};
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
   const TitleDemo* demo = app->Demo();
@@ -354,7 +397,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
-    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Best() == 7 &&
+    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Bests() == d.bestScores &&
               ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
@@ -369,19 +412,20 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   app->Tick(0);
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.coins, 40);
-  EXPECT_EQ(saved.data.bestScore, 7);
+  EXPECT_EQ(saved.data.bestScores, d.bestScores);
 
   Press("Mode3Btn");
   EXPECT_EQ(app->Demo(), nullptr);
   ASSERT_TRUE(app->HasGame());
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
   Frames(30);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
+  EXPECT_EQ(ScoreKeeper::Instance().Best(), 9) << "the boss mode's own best";
+  EXPECT_EQ(ScoreKeeper::Instance().Bests(), d.bestScores);
 }
 
 // The demo is the same run every time for one seed, and its cube moves.
@@ -440,10 +484,15 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   Open({"--record", file.string(), "--seed", "11"});
   Frames(45);  // the demo plays first; it is not in the recording
   Press("Mode1Btn");
-  int restarts = 0;
+  int restarts = 0, pressedAtLoad = -1;
   for (int i = 0; i < 420; ++i) {
-    if (Showing() == MenuLayer::Screen::GameOver && app->ButtonCentre("RestartBtn")) {
-      Press("RestartBtn");
+    const int loads = app->GetRunner().engine().SceneLoads();
+    if (Showing() == MenuLayer::Screen::GameOver && app->ButtonCentre("RestartBtn") && loads != pressedAtLoad) {
+      // RESTART, or a second choice in the same step (which the recording holds a step later).
+      const char* second[] = {nullptr, "Mode3Btn", "Mode1Btn"};
+      Press(restarts % 3 == 1 ? "Mode2Btn" : "RestartBtn");
+      if (second[restarts % 3]) Press(second[restarts % 3]);
+      pressedAtLoad = loads;
       ++restarts;
     }
     if (i % 9 == 4) ClickAt({640, 500});
@@ -451,6 +500,7 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
     // Real time as it comes: a tick with no step, one with two.
     app->Tick(i % 31 == 0 ? 0.0 : i % 37 == 0 ? 2 * Frame() : Frame());
   }
+  EXPECT_GE(restarts, 3) << "every way of going on was taken";
   const int64_t frames = app->GetRunner().FramesStepped();
   ASSERT_EQ(app->Finish(), 0);
   app.reset();

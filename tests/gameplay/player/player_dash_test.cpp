@@ -5,9 +5,10 @@
 namespace Pellmora::Testing {
 namespace {
 
-// A run in mode 1 with the cube waiting for taps, the cooldown long over.
+// A run in mode 1 on the game's own view, with the cube waiting for taps, the cooldown long over.
 struct DashScene : MiniScene {
   DashScene() {
+    cameraX = kGameViewX;
     Start();
     Play(1);
     Step(10);
@@ -58,19 +59,20 @@ TEST(Dash, ATargetAtOrLeftOfTheCubeArrivesNextFrame) {
 TEST(Dash, ThePointComesTheFrameAfterTheCubeReachesItsTarget) {
   DashScene s;
   PlayerController& p = s.Cube();
+  p.MileStoneList = {5.0f};  // short of the wall, which a dash to x = 7 meets in this view
   s.Tap();
   int frames = 0;
-  while (p.transform().position().x < 7.0f && frames < 100) {
+  while (p.transform().position().x < 5.0f && frames < 100) {
     EXPECT_EQ(s.Points(), 0);
     s.Step();
     ++frames;
   }
-  ASSERT_FLOAT_EQ(p.transform().position().x, 7.0f);
+  ASSERT_FLOAT_EQ(p.transform().position().x, 5.0f);
   EXPECT_EQ(s.Points(), 0) << "the frame that reaches the target only moves";
   EXPECT_TRUE(p.IsDash);
   s.Step();
   EXPECT_EQ(s.Points(), 1);
-  EXPECT_FLOAT_EQ(p.LimitLeft, 7.0f);
+  EXPECT_FLOAT_EQ(p.LimitLeft, 5.0f);
   EXPECT_FALSE(p.IsDash);
   EXPECT_EQ(p.StepDash, 0);
   EXPECT_FALSE(p.IsSuper);

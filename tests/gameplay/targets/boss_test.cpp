@@ -119,7 +119,7 @@ TEST_F(BossTest, APushBackHeadsForItsXButNeverPastTheRightEdgeLessPointNine) {
     float distanceBack;
     float stopFromRight;  // where it stops, the same way
   };
-  // Boundary at 9.8: the first case starts at the right edge - 1 and is stopped by the edge, the second
+  // The first case starts at the right edge - 1 and is stopped by the edge, the second
   // stops at its own x + 0.5, the third would go far past the edge.
   for (const Case c : {Case{1.0f, 0.5f, 0.9f}, Case{5.8f, 0.5f, 5.3f}, Case{5.8f, 20.0f, 0.9f}}) {
     SCOPED_TRACE(testing::Message() << "hit at R - " << c.fromRight << ", back " << c.distanceBack);

@@ -24,7 +24,7 @@ class SheetTest : public ::testing::Test {
   }
   SheetController& Take(Vector3 at = {8, 7.5f, 0}, float posY = 2.0f, bool move = false,
                         const char* type = "ShortSheet") {
-    GameObject* o = s.pool->Take(type, true);
+    GameObject* o = s.pool->Take(type);
     EXPECT_NE(o, nullptr);
     o->transform.SetPosition(at);
     auto* sheet = o->GetComponent<SheetController>();
@@ -64,7 +64,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
     std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
     const int takes = 600;
     for (int i = 0; i < takes; ++i) {
-      GameObject* o = t.pool->Take("LongSheet", true);
+      GameObject* o = t.pool->Take("LongSheet");
       ASSERT_NE(o, nullptr);
       const int hp = o->GetComponent<SheetController>()->healPoint;
       ASSERT_GE(hp, 1);
@@ -88,7 +88,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
     SheetController* sheet = nullptr;
     for (int tries = 0; tries < 100 && !(sheet && sheet->healPoint == hp); ++tries) {
       if (o) t.pool->Return(o);
-      o = t.pool->Take("ShortSheet", true);
+      o = t.pool->Take("ShortSheet");
       o->transform.SetPosition({8, 7.5f, 0});
       sheet = o->GetComponent<SheetController>();
       sheet->posY = 2.0f;
@@ -157,7 +157,7 @@ TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
     t.Step();
     Probe p(t);
     p.box->tag = c.tag;
-    GameObject* o = t.pool->Take("ShortSheet", true);
+    GameObject* o = t.pool->Take("ShortSheet");
     o->transform.SetPosition({8, 7.5f, 0});
     auto* sheet = o->GetComponent<SheetController>();
     sheet->posY = 3.0f;
@@ -208,6 +208,63 @@ TEST_F(SheetTest, TheFallEndsExactlyAtPosYAndAMovingSheetThenMoves) {
     EXPECT_EQ(dy > 0 ? 1 : dy < 0 ? -1 : 0, c.firstStep);
     s.Cube().TargetList.clear();
     for (GameObject* g : s.InPlay("Gear")) s.pool->Return(g);
+    s.pool->Return(&sheet.gameObject());
+  }
+}
+
+// A hit while the sheet falls shakes it around the height it was hit at; the fall still ends at posY,
+// whether the shake is over by then or its jitter dips below posY while the fall runs out.
+TEST_F(SheetTest, ASheetHitWhileItFallsStillComesToRestAtPosY) {
+  const float posY = 2.0f;
+  Begin();
+  for (bool move : {false, true}) {
+    for (int intoFall : {1, 3, 5, 7, 9, 10, 11}) {
+      SCOPED_TRACE(testing::Message() << (move ? "moving" : "still") << ", hit " << intoFall << " frames into the fall");
+      SheetController& sheet = TakeWith(3, posY, move);
+      s.Step(5 + intoFall);  // the fall begins in the 6th frame
+      ASSERT_GT(At(sheet).y, posY) << "still falling when hit";
+      probe->TouchAndLeave(At(sheet));
+      ASSERT_EQ(sheet.healPoint, 2) << "hit once";
+      if (!move) {
+        s.Step(30);
+        EXPECT_EQ(At(sheet).y, posY);
+        EXPECT_EQ(At(sheet).x, 8.0f) << "the shake is over";
+      } else {
+        // It moves down from posY in whole steps and turns at the first one at or below minY, so that
+        // turning point tells where the descent began.
+        const float step = sheet.speedVer * s.dt;
+        const float turn = posY - std::ceil((posY - sheet.minY) / step - 1e-3f) * step;
+        float low = 10;
+        for (int frame = 0; frame < 60; ++frame, s.Step()) low = std::min(low, At(sheet).y);
+        EXPECT_NEAR(low, turn, 1e-3f) << "went down from " << low + (posY - turn);
+      }
+      for (GameObject* g : s.InPlay("Gear")) s.pool->Return(g);
+      s.Cube().TargetList.clear();
+      s.pool->Return(&sheet.gameObject());
+    }
+  }
+}
+
+// In slow motion the fall's last step before a high posY is shorter than the shake's reach, so a hit
+// there can jitter the sheet below posY while the fall runs out: the shake must still end at posY.
+TEST_F(SheetTest, AHitJustAbovePosYInSlowMotionStillEndsAtPosY) {
+  const float posY = 4.5f;
+  Begin();
+  s.engine.SetTimeScale(0.5f);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    SheetController& sheet = TakeWith(3, posY, false);
+    // 0.4 s of the fall is 24 steps of 0.125 at half speed. The touch's frame takes one more step before
+    // its contact begins, so touching at 0.25 above posY starts the shake 0.125 above it.
+    for (int frame = 0; frame < 60 && At(sheet).y > posY + 0.25f + 1e-4f; ++frame) s.Step();
+    ASSERT_GT(At(sheet).y, posY + 0.25f - 1e-4f);
+    probe->Touch(At(sheet));
+    ASSERT_GT(sheet.originalPos.y, posY) << "the shake began above posY";
+    ASSERT_LT(sheet.originalPos.y, posY + SheetController::shakeAmplitude);
+    probe->Leave();
+    s.Step(30);
+    EXPECT_EQ(At(sheet).y, posY);
+    s.Cube().TargetList.clear();
     s.pool->Return(&sheet.gameObject());
   }
 }
@@ -343,7 +400,7 @@ TEST_F(SheetTest, TheBreakRollsAtMostOneDrop) {
       t.gm->powerUpFrequency = c.power;
       t.gm->PowerCount = c.powerCount;
       t.gm->powerMax = c.powerMax;
-      GameObject* o = t.pool->Take("ShortSheet", true);
+      GameObject* o = t.pool->Take("ShortSheet");
       o->transform.SetPosition({8, 7.5f, 0});
       p.Touch({8, 7.5f, 0});
       p.Leave();
@@ -391,7 +448,7 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
 
 TEST_F(SheetTest, AGearSpinsCounterClockwiseAt150DegreesASecond) {
   Begin();
-  GameObject* gear = s.pool->Take("Gear", true);
+  GameObject* gear = s.pool->Take("Gear");
   ASSERT_NE(gear, nullptr);
   s.Step(30);
   EXPECT_NEAR(gear->transform.eulerAngles.z, 150.0f, 1e-2f);

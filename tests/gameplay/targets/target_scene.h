@@ -21,6 +21,7 @@ struct TargetScene : MiniScene {
 
   explicit TargetScene(uint64_t seed = 7, std::vector<ObjectPool::StockEntry> withStock = DefaultStock())
       : MiniScene(seed) {
+    cameraX = kGameViewX;  // the wall, the slots and the boss's spawn where the game has them
     stock = std::move(withStock);
     dress = [this](GameObject& o) { Dress(o); };
   }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <algorithm>
 #include <cctype>
@@ -55,9 +56,19 @@ std::string Body(const std::string& coins, const std::string& best = "7", const 
          "\nmuted=" + muted + "\n";
 }
 
+// Format 2: a best score per mode.
+std::string Body2(const std::string& coins, const std::string& best0 = "7", const std::string& best1 = "12",
+                  const std::string& best2 = "55") {
+  return "pellmora-save 2\ncoins=" + coins + "\nbest0=" + best0 + "\nbest1=" + best1 + "\nbest2=" + best2 +
+         "\ncharacter=2\nmuted=1\n";
+}
+
+// The files below are of format 1, one best for all modes, as the build before per-mode bests wrote them.
 const std::string kGood = Signed(Body("40"));                        // coins 40, best 7
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
-const std::string kNewer = Signed(Body("40", "7", "2", "1", "2"));   // a format we do not read yet
+// A format we do not read yet.
+const std::string kNewer =
+    Signed("pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -120,7 +131,7 @@ struct FaultCase {
   std::optional<std::string> backup;
   SaveSource source;
   int64_t coins;
-  int64_t bestScore;
+  std::array<int64_t, 3> bestScores;
   int setAside;
 };
 
@@ -132,32 +143,40 @@ std::vector<FaultCase> FaultCases() {
     upperHex[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperHex[i])));
   }
   return {
-      {"Missing", std::nullopt, std::nullopt, SaveSource::Defaults, 0, 0, 0},
-      {"Good", kGood, std::nullopt, SaveSource::Main, 40, 7, 0},
-      {"Empty", "", std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"Truncated", kGood.substr(0, kGood.size() / 2), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"LastNewlineCutOff", kGood.substr(0, kGood.size() - 1), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"BadChecksum", badChecksum, std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"UppercaseChecksum", upperHex, std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"NewerVersion", kNewer, std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"VersionZero", Signed(Body("40", "7", "2", "1", "0")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"Garbage", std::string("\x00\xff\x13 garbage\n\n==\n", 16), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"TooLarge", std::string(100000, 'x'), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"NegativeCoins", Signed(Body("-3")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"NegativeBest", Signed(Body("40", "-1")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"CharacterZero", Signed(Body("40", "7", "0")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"CoinsOverflow", Signed(Body("9223372036854775808")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"CoinsNotANumber", Signed(Body("4O")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"MutedNotABool", Signed(Body("40", "7", "2", "yes")), std::nullopt, SaveSource::Defaults, 0, 0, 1},
+      {"Missing", std::nullopt, std::nullopt, SaveSource::Defaults, 0, {0}, 0},
+      {"Good", kGood, std::nullopt, SaveSource::Main, 40, {7}, 0},
+      {"Empty", "", std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"Truncated", kGood.substr(0, kGood.size() / 2), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"LastNewlineCutOff", kGood.substr(0, kGood.size() - 1), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"BadChecksum", badChecksum, std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"UppercaseChecksum", upperHex, std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"NewerVersion", kNewer, std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"VersionZero", Signed(Body("40", "7", "2", "1", "0")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"Garbage", std::string("\x00\xff\x13 garbage\n\n==\n", 16), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"TooLarge", std::string(100000, 'x'), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"NegativeCoins", Signed(Body("-3")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"NegativeBest", Signed(Body("40", "-1")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"CharacterZero", Signed(Body("40", "7", "0")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"CoinsOverflow", Signed(Body("9223372036854775808")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"CoinsNotANumber", Signed(Body("4O")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"MutedNotABool", Signed(Body("40", "7", "2", "yes")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
       {"MissingEntry", Signed("pellmora-save 1\ncoins=40\nbest=7\ncharacter=2\n"), std::nullopt,
-       SaveSource::Defaults, 0, 0, 1},
-      {"DuplicateEntry", Signed(Body("40") + "coins=99\n"), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"UnknownEntry", Signed(Body("40") + "gems=5\n"), std::nullopt, SaveSource::Defaults, 0, 0, 1},
-      {"BadMainGoodBackup", badChecksum, kOlder, SaveSource::Backup, 25, 5, 1},
-      {"NewerMainGoodBackup", kNewer, kOlder, SaveSource::Backup, 25, 5, 1},
-      {"MissingMainGoodBackup", std::nullopt, kOlder, SaveSource::Backup, 25, 5, 0},
-      {"GoodMainBadBackup", kGood, std::string("junk"), SaveSource::Main, 40, 7, 0},
-      {"BothBad", kGood.substr(0, 20), badChecksum, SaveSource::Defaults, 0, 0, 2},
+       SaveSource::Defaults, 0, {0}, 1},
+      {"DuplicateEntry", Signed(Body("40") + "coins=99\n"), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"UnknownEntry", Signed(Body("40") + "gems=5\n"), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"BadMainGoodBackup", badChecksum, kOlder, SaveSource::Backup, 25, {5}, 1},
+      {"NewerMainGoodBackup", kNewer, kOlder, SaveSource::Backup, 25, {5}, 1},
+      {"MissingMainGoodBackup", std::nullopt, kOlder, SaveSource::Backup, 25, {5}, 0},
+      {"GoodMainBadBackup", kGood, std::string("junk"), SaveSource::Main, 40, {7}, 0},
+      {"BothBad", kGood.substr(0, 20), badChecksum, SaveSource::Defaults, 0, {0}, 2},
+      // Format 2: each mode's best; the old single entry, a missing mode or a bad value refuse the file.
+      {"GoodFormat2", Signed(Body2("40")), std::nullopt, SaveSource::Main, 40, {7, 12, 55}, 0},
+      {"Format2WithTheOldBest", Signed(Body("40", "7", "2", "1", "2")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"Format2MissingMode2", Signed(Body2("40").replace(Body2("40").find("best2=55\n"), 9, "")), std::nullopt,
+       SaveSource::Defaults, 0, {0}, 1},
+      {"Format2NegativeBest", Signed(Body2("40", "7", "12", "-5")), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"Format1WithAModesBest", Signed(Body("40") + "best1=3\n"), std::nullopt, SaveSource::Defaults, 0, {0}, 1},
+      {"Format2MainFormat1Backup", Signed(Body2("41", "8", "0", "2")), kOlder, SaveSource::Main, 41, {8, 0, 2}, 0},
   };
 }
 
@@ -174,7 +193,7 @@ TEST_P(SaveFaultTest, LoadsWhatSurvivesAndSetsTheRestAside) {
   LoadResult result = LoadQuietly(messages);
   EXPECT_EQ(result.source, c.source);
   EXPECT_EQ(result.data.coins, c.coins);
-  EXPECT_EQ(result.data.bestScore, c.bestScore);
+  EXPECT_EQ(result.data.bestScores, c.bestScores);
   EXPECT_EQ(result.filesSetAside, c.setAside);
 
   // One line per file set aside, naming the file and, for the main file, what it holds.
@@ -227,8 +246,8 @@ TEST_F(SaveStoreTest, EveryTruncationAndEverySingleByteChangeIsRejected) {
 TEST_F(SaveStoreTest, RoundTripKeepsEveryValue) {
   const SaveData cases[] = {
       SaveData{},
-      SaveData{40, 7, 2, true},
-      SaveData{INT64_MAX, INT64_MAX, INT_MAX, false},
+      SaveData{40, {7, 12, 55}, 2, true},
+      SaveData{INT64_MAX, {INT64_MAX, 0, INT64_MAX}, INT_MAX, false},
   };
   for (const SaveData& saved : cases) {
     ::testing::internal::CaptureStderr();
@@ -237,17 +256,46 @@ TEST_F(SaveStoreTest, RoundTripKeepsEveryValue) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(loaded.source, SaveSource::Main);
     EXPECT_EQ(loaded.data.coins, saved.coins);
-    EXPECT_EQ(loaded.data.bestScore, saved.bestScore);
+    EXPECT_EQ(loaded.data.bestScores, saved.bestScores);
     EXPECT_EQ(loaded.data.characterIndex, saved.characterIndex);
     EXPECT_EQ(loaded.data.muted, saved.muted);
   }
   EXPECT_FALSE(fs::exists(folder / "progress.sav.tmp"));
 }
 
+// A file written by the build before per-mode bests (tests/data/saves/format1.sav, format 1) keeps its
+// coins, character and mute, and its one best becomes the endless course's. The next save writes the
+// current format and keeps the old file, unchanged, as the backup.
+TEST_F(SaveStoreTest, ASaveOfFormat1LoadsWithItsBestAsMode0sAndIsKeptAsTheBackup) {
+  const std::string old = Get(PELLMORA_SOURCE_DIR "/tests/data/saves/format1.sav");
+  ASSERT_EQ(old.rfind("pellmora-save 1\n", 0), 0u) << "the fixture is a format 1 file";
+  Put(MainFile(), old);
+  std::string messages;
+  LoadResult loaded = LoadQuietly(messages);
+  EXPECT_EQ(messages, "");
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.coins, 1234);
+  EXPECT_EQ(loaded.data.bestScores, (std::array<int64_t, 3>{87, 0, 0}));
+  EXPECT_EQ(loaded.data.characterIndex, 3);
+  EXPECT_FALSE(loaded.data.muted);
+
+  SaveData next = loaded.data;
+  next.bestScores[2] = 140;
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(SaveStore(folder).Save(next));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Get(BackupFile()), old);
+  EXPECT_EQ(Get(MainFile()).rfind("pellmora-save 2\n", 0), 0u);
+  LoadResult again = LoadQuietly(messages);
+  EXPECT_EQ(again.data.coins, 1234);
+  EXPECT_EQ(again.data.bestScores, (std::array<int64_t, 3>{87, 0, 140}));
+  EXPECT_EQ(again.data.characterIndex, 3);
+}
+
 TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {
   LoadResult result = SaveStore(folder).Load();
   EXPECT_EQ(result.data.coins, 0);
-  EXPECT_EQ(result.data.bestScore, 0);
+  EXPECT_EQ(result.data.bestScores, (std::array<int64_t, 3>{0, 0, 0}));
   EXPECT_EQ(result.data.characterIndex, 1);
   EXPECT_FALSE(result.data.muted);
   EXPECT_FALSE(fs::exists(folder)) << "a load writes nothing";
@@ -255,17 +303,17 @@ TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {
 
 TEST_F(SaveStoreTest, ThePreviousSaveIsTheBackup) {
   SaveStore store(folder);
-  ASSERT_TRUE(store.Save(SaveData{10, 1, 1, false}));
+  ASSERT_TRUE(store.Save(SaveData{10, {1}, 1, false}));
   EXPECT_FALSE(fs::exists(BackupFile()));
-  ASSERT_TRUE(store.Save(SaveData{11, 2, 1, false}));
-  ASSERT_TRUE(store.Save(SaveData{12, 3, 1, false}));
+  ASSERT_TRUE(store.Save(SaveData{11, {2}, 1, false}));
+  ASSERT_TRUE(store.Save(SaveData{12, {3}, 1, false}));
 
   Put(MainFile(), "scribbled over");
   std::string messages;
   LoadResult result = LoadQuietly(messages);
   EXPECT_EQ(result.source, SaveSource::Backup);
   EXPECT_EQ(result.data.coins, 11);
-  EXPECT_EQ(result.data.bestScore, 2);
+  EXPECT_EQ(result.data.bestScores[0], 2);
 }
 
 TEST_F(SaveStoreTest, NeverOverwritesASetAsideFile) {
@@ -287,9 +335,9 @@ TEST_F(SaveStoreTest, NeverOverwritesASetAsideFile) {
 TEST_F(SaveStoreTest, SavingOverANewerVersionsFileKeepsThatFile) {
   Put(MainFile(), kNewer);
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(SaveStore(folder).Save(SaveData{3, 0, 1, false}));  // no load first
-  ASSERT_TRUE(SaveStore(folder).Save(SaveData{4, 0, 1, false}));
-  ASSERT_TRUE(SaveStore(folder).Save(SaveData{5, 0, 1, false}));
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{3, {0}, 1, false}));  // no load first
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{4, {0}, 1, false}));
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{5, {0}, 1, false}));
   EXPECT_EQ(Lines(::testing::internal::GetCapturedStderr()).size(), 1u);
 
   std::vector<fs::path> aside = SetAsideFiles();
@@ -300,8 +348,8 @@ TEST_F(SaveStoreTest, SavingOverANewerVersionsFileKeepsThatFile) {
 }
 
 TEST_F(SaveStoreTest, RefusesValuesOutOfRangeAndKeepsTheLastSave) {
-  ASSERT_TRUE(SaveStore(folder).Save(SaveData{9, 9, 2, false}));
-  const SaveData bad[] = {{-1, 0, 1, false}, {0, -1, 1, false}, {0, 0, 0, false}};
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{9, {9}, 2, false}));
+  const SaveData bad[] = {{-1, {0}, 1, false}, {0, {-1}, 1, false}, {0, {0, 0, -1}, 1, false}, {0, {0}, 0, false}};
   for (const SaveData& data : bad) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveStore(folder).Save(data));
@@ -344,8 +392,8 @@ TEST_F(SaveStoreTest, AMainFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
     SaveStore store(folder);
     ::testing::internal::CaptureStderr();
     LoadResult loaded = store.Load();  // at once: a FIFO with no writer must not block the start
-    EXPECT_FALSE(store.Save(SaveData{99, 99, 1, false}));
-    EXPECT_FALSE(store.Save(SaveData{100, 99, 1, false}));
+    EXPECT_FALSE(store.Save(SaveData{99, {99}, 1, false}));
+    EXPECT_FALSE(store.Save(SaveData{100, {99}, 1, false}));
     std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(lines.size(), 1u) << "said once, at the load";
     EXPECT_NE(lines[0].find("progress.sav: " + std::string(c.why)), std::string::npos) << lines[0];
@@ -368,7 +416,7 @@ TEST_F(SaveStoreTest, AMainFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
     SaveStore store(folder);
     ::testing::internal::CaptureStderr();
     LoadResult loaded = store.Load();
-    bool saved = store.Save(SaveData{1, 1, 1, false});
+    bool saved = store.Save(SaveData{1, {1}, 1, false});
     std::string said = ::testing::internal::GetCapturedStderr();
     if (said.find("Permission denied") == std::string::npos) return 1;
     if (saved || loaded.notSaving.empty() || loaded.source != SaveSource::Defaults) return 2;
@@ -388,8 +436,8 @@ TEST_F(SaveStoreTest, StrayTemporariesNeitherBlockASaveNorStay) {
   Put(folder / "progress.sav.tmp-999999999-AbCdEf", "left by a writer that is gone");
   SaveStore store(folder);
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(store.Save(SaveData{1, 1, 1, false}));
-  EXPECT_TRUE(store.Save(SaveData{2, 1, 1, false}));
+  EXPECT_TRUE(store.Save(SaveData{1, {1}, 1, false}));
+  EXPECT_TRUE(store.Save(SaveData{2, {1}, 1, false}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(store.Load().data.coins, 2);
   EXPECT_EQ(SaveStore(folder).Load().data.coins, 2);
@@ -405,13 +453,13 @@ TEST_F(SaveStoreTest, StrayTemporariesNeitherBlockASaveNorStay) {
 TEST_F(SaveStoreTest, ABackupThatCannotBeWrittenStillSaves) {
   fs::create_directories(BackupFile());
   SaveStore store(folder);
-  ASSERT_TRUE(store.Save(SaveData{1, 1, 1, false}));
+  ASSERT_TRUE(store.Save(SaveData{1, {1}, 1, false}));
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(store.Save(SaveData{2, 5, 1, false}));
+  EXPECT_TRUE(store.Save(SaveData{2, {5}, 1, false}));
   std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("backup not updated"), std::string::npos) << lines[0];
-  EXPECT_EQ(SaveStore(folder).Load().data.bestScore, 5);
+  EXPECT_EQ(SaveStore(folder).Load().data.bestScores[0], 5);
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
@@ -429,19 +477,19 @@ TEST_F(SaveStoreTest, ATotalAtTheTopOfTheRangeSaturatesAndTheBestIsKept) {
   for (int i = 0; i < 5; ++i) wallet.AddCoins(3);
   EXPECT_EQ(wallet.Total(), INT64_MAX);
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(store.Save(SaveData{wallet.Total(), 30, 1, false}));
+  EXPECT_TRUE(store.Save(SaveData{wallet.Total(), {30}, 1, false}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   wallet.ResetAll();
   LoadResult again = SaveStore(folder).Load();
   EXPECT_EQ(again.data.coins, INT64_MAX);
-  EXPECT_EQ(again.data.bestScore, 30);
+  EXPECT_EQ(again.data.bestScores[0], 30);
 }
 
 TEST_F(SaveStoreTest, AFolderThatCannotBeMadeIsReported) {
   Put(root / "a-file", "not a folder");
   SaveStore store(root / "a-file" / "progress");
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(store.Save(SaveData{1, 1, 1, false}));
+  EXPECT_FALSE(store.Save(SaveData{1, {1}, 1, false}));
   LoadResult result = store.Load();
   std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
   ASSERT_EQ(lines.size(), 1u);

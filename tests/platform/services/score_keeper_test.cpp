@@ -1,4 +1,4 @@
-// The score keeper: the current run's points and the best run, across resets.
+// The score keeper: the current run's points and the best run of each mode, across resets.
 #include "platform/services/score_keeper.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class BestScoreTest : public ScoreKeeperTest, public ::testing::WithParamInterfa
 
 TEST_P(BestScoreTest, BestIsTheHighestRunEverAndSurvivesResets) {
   const RunsCase& c = GetParam();
-  keeper.SetBest(c.savedBest);
+  keeper.SetBest(0, c.savedBest);
   for (const auto& run : c.runs) {
     keeper.Reset();
     for (int p : run) keeper.AddPoints(p);
@@ -45,6 +45,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RunsCase{"EqualToTheBest", 5, {{2, 2, 1}}, 5, 5},
                       RunsCase{"NoPoints", 0, {{}}, 0, 0}),
     [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
+
+// Each mode keeps its own best: a high score in one mode neither shows in nor blocks another.
+TEST_F(ScoreKeeperTest, EachModeKeepsItsOwnBest) {
+  const struct {
+    int mode;
+    int points;
+  } runs[] = {{2, 40}, {0, 6}, {1, 9}, {0, 4}, {2, 12}, {0, 7}};
+  for (const auto& run : runs) {
+    keeper.SetMode(run.mode);
+    keeper.Reset();
+    keeper.AddPoints(run.points);
+    EXPECT_EQ(keeper.Best(), keeper.Best(run.mode));
+  }
+  EXPECT_EQ(keeper.Best(0), 7);
+  EXPECT_EQ(keeper.Best(1), 9);
+  EXPECT_EQ(keeper.Best(2), 40);
+  keeper.SetMode(0);
+  EXPECT_EQ(keeper.Best(), 7) << "the shown best is the mode's own";
+
+  // A mode with no best of its own counts points but keeps none, and touches no other mode's.
+  for (int outside : {-1, 3}) {
+    keeper.SetMode(outside);
+    keeper.Reset();
+    keeper.AddPoints(100);
+    keeper.SetBest(outside, 500);
+    EXPECT_EQ(keeper.Current(), 100);
+    EXPECT_EQ(keeper.Best(), 0);
+  }
+  EXPECT_EQ(keeper.Bests(), (std::array<int64_t, ScoreKeeper::kModes>{7, 9, 40}));
+}
 
 struct Tally {
   std::vector<int> heard;

@@ -1,0 +1,167 @@
+// Modes 1 and 2 on the game's own scene file, whose view places the wall, the stop point at x = 7 and
+// the targets: every dash either stops at a target and eases back, or dies (on the wall when it met
+// nothing), and a death ends in the game-over screen and a restart. No dash leaves the cube stranded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/menu_layer.h"
+#include "app/runner.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
+#include "tests/app/game_scene_support.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+constexpr float kStop = 7.0f;  // the one stop point of modes 1 and 2
+
+PlayerController& CubeOf(Runner& r) {
+  return *r.engine().FindWithTag("Player")->GetComponent<PlayerController>();
+}
+
+enum class Outcome { NoDash, StoppedAtTarget, DiedOnWall, DiedElsewhere, Stranded };
+
+const char* Name(Outcome o) {
+  switch (o) {
+    case Outcome::NoDash: return "no dash";
+    case Outcome::StoppedAtTarget: return "stopped at a target";
+    case Outcome::DiedOnWall: return "died on the wall";
+    case Outcome::DiedElsewhere: return "died before the wall";
+    case Outcome::Stranded: return "stranded";
+  }
+  return "?";
+}
+
+struct DashRun {
+  Outcome outcome = Outcome::NoDash;
+  float endX = 0;  // where the dash ended
+};
+
+// One tap in frame `tapFrame` of a fresh run, then frames until the dash is over.
+DashRun DashOnce(Runner& r, int mode, int tapFrame) {
+  r.Build(3);
+  r.PressButton(ModeButton(mode));
+  for (int f = 1; f < tapFrame; ++f) r.Step();
+  PlayerController& cube = CubeOf(r);
+  const int64_t score = ScoreKeeper::Instance().Current();
+  r.Step(true);
+  DashRun run;
+  if (!cube.IsDash) return run;
+  for (int f = 0; f < 90 && cube.IsDash && !cube.IsDie(); ++f) r.Step();
+  run.endX = cube.transform().position().x;
+  if (cube.IsDie())
+    run.outcome = std::abs(run.endX - kStop) < 1e-4f ? Outcome::DiedOnWall : Outcome::DiedElsewhere;
+  else if (cube.MileStoneList.empty())
+    run.outcome = Outcome::Stranded;
+  else if (!cube.IsDash && ScoreKeeper::Instance().Current() >= score + 2 && run.endX < kStop)
+    run.outcome = Outcome::StoppedAtTarget;
+  else
+    run.outcome = Outcome::Stranded;  // a live cube that neither scored a hit nor kept its stop point
+  return run;
+}
+
+class FixedScreen : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    FreshProgram();
+    scene = GameSceneFile();
+    ASSERT_NE(scene, nullptr);
+  }
+  const SceneFile* scene = nullptr;
+};
+
+TEST_P(FixedScreen, EveryDashStopsAtATargetOrDies) {
+  const int mode = GetParam();
+  int wall = 0, target = 0;
+  for (int tapFrame = 8; tapFrame <= 70; tapFrame += 2) {
+    FreshProgram();
+    Runner r(*scene);
+    DashRun run = DashOnce(r, mode, tapFrame);
+    SCOPED_TRACE("tap in frame " + std::to_string(tapFrame) + ": " + Name(run.outcome));
+    EXPECT_NE(run.outcome, Outcome::Stranded) << "ended at x " << run.endX;
+    wall += run.outcome == Outcome::DiedOnWall;
+    target += run.outcome == Outcome::StoppedAtTarget;
+  }
+  // Both ways are taken, so the cases below are not vacuous.
+  EXPECT_GT(wall, 0);
+  EXPECT_GT(target, 0);
+}
+
+TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
+  const int mode = GetParam();
+  for (int tapFrame = 8; tapFrame <= 70; ++tapFrame) {
+    FreshProgram();
+    Runner r(*scene);
+    r.RestartOnGameOver(true);
+    if (DashOnce(r, mode, tapFrame).outcome != Outcome::DiedOnWall) continue;
+    SCOPED_TRACE("tap in frame " + std::to_string(tapFrame));
+    EXPECT_EQ(r.Deaths(), 1);
+    EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::GameOver);
+    // The wall it died on: two columns at the right edge + 0.2 (give or take the shake the touch set
+    // off), one on the ground and one on top of it.
+    const float right = BoundaryController::Instance()->RightEdge();
+    int columns = 0;
+    ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
+      if (type == "StoneColumn" && !o->inPoolStock && std::abs(o->transform.position().x - (right + 0.2f)) < 0.5f)
+        ++columns;
+    });
+    EXPECT_EQ(columns, 2);
+
+    // The game-over screen 1 s later, then the runner's restart: the same mode plays again from the left.
+    const int loads = r.engine().SceneLoads();
+    bool sawGameOverScreen = false;
+    for (int f = 0; f < 120 && r.engine().SceneLoads() == loads; ++f) {
+      r.Step();
+      if (MenuLayer* menu = r.Menu()) sawGameOverScreen |= menu->CurrentScreen() == MenuLayer::Screen::GameOver;
+    }
+    EXPECT_TRUE(sawGameOverScreen);
+    ASSERT_EQ(r.engine().SceneLoads(), loads + 1);
+    r.Step();
+    EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
+    EXPECT_EQ(GameManager::gameMode, GameMode{mode});
+    PlayerController& cube = CubeOf(r);
+    EXPECT_FALSE(cube.IsDie());
+    EXPECT_EQ(cube.MileStoneList, std::vector<float>{kStop});
+    EXPECT_FLOAT_EQ(cube.transform().position().x, BoundaryController::Instance()->LeftEdge() + 0.65f);
+    return;
+  }
+  ADD_FAILURE() << "no tap between frames 8 and 70 missed every target";
+}
+
+TEST_P(FixedScreen, AHitStopsAtTheTargetAndEasesBackToTapAgain) {
+  const int mode = GetParam();
+  for (int tapFrame = 8; tapFrame <= 70; ++tapFrame) {
+    FreshProgram();
+    Runner r(*scene);
+    DashRun run = DashOnce(r, mode, tapFrame);
+    if (run.outcome != Outcome::StoppedAtTarget) continue;
+    SCOPED_TRACE("tap in frame " + std::to_string(tapFrame));
+    PlayerController& cube = CubeOf(r);
+    EXPECT_EQ(cube.MileStoneList, std::vector<float>{kStop}) << "the stop point stays for the next dash";
+    // Eases back toward the left edge + 0.65, then a tap dashes again.
+    const float left = BoundaryController::Instance()->LeftEdge() + 0.65f;
+    float lowest = run.endX;
+    for (int f = 0; f < 60 && !cube.IsDie(); ++f) {
+      r.Step();
+      lowest = std::min(lowest, cube.transform().position().x);
+    }
+    ASSERT_FALSE(cube.IsDie());
+    EXPECT_LT(lowest, run.endX - 1.0f) << "eased back from " << run.endX;
+    EXPECT_GE(lowest, left - 1e-4f);
+    r.Step(true);
+    EXPECT_TRUE(cube.IsDash) << "a second dash begins";
+    return;
+  }
+  ADD_FAILURE() << "no tap between frames 8 and 70 met a target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FixedScreen, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return "mode" + std::to_string(i.param); });
+
+}  // namespace
+}  // namespace Pellmora::Testing
