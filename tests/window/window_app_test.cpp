@@ -292,6 +292,9 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's window and services go first: a fresh set made over a live one would be torn
+    // down under it (AddressSanitizer: the wallet used after it was freed).
+    TearDown();
     SetUp();
     Open();
     Press("Mode3Btn");
