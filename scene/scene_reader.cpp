@@ -15,13 +15,17 @@ namespace Pellmora {
 
 namespace {
 
+// A character's price in coins: far more than a player collects, far less than the wallet holds.
+constexpr Bounds kPriceBounds = AtLeast(0, 1'000'000'000, "a price is 0 or more coins");
+
 constexpr auto kLookFields =
     std::tuple{Field("shape", &Look::shape), Field("size", &Look::size, Positive(1000)), Field("pivot", &Look::pivot, Between(-10, 10)),
                Field("fill", &Look::fill), Field("outline", &Look::outline),
                Field("outlineWidth", &Look::outlineWidth, NotNegative(100)), Field("detail", &Look::detail)};
 constexpr auto kCharacterFields = std::tuple{Field("name", &Character::name),
                                              Field("trailColor", &Character::trailColor),
-                                             Field("look", &Character::look)};
+                                             Field("look", &Character::look),
+                                             Field("price", &Character::price, kPriceBounds)};
 constexpr auto kCameraFields = std::tuple{Field("orthographicSize", &CameraDef::orthographicSize, Positive(1000)),
                                           Field("background", &CameraDef::background)};
 constexpr auto kColliderFields =
@@ -121,6 +125,7 @@ class Reader {
       if (ReadError e = ReadFields(j[i], c, kCharacterFields)) return e.AtIndex(i);
       if (c.name.empty()) return Fail("a character needs a name").At("name").AtIndex(i);
       if (ReadError e = CheckLook(c.look)) return e.At("look").AtIndex(i);
+      if (i == 0 && c.price != 0) return Fail("the first character is free (price 0)").At("price").AtIndex(i);
       scene.characters.push_back(std::move(c));
     }
     return {};

@@ -32,22 +32,33 @@ std::optional<std::filesystem::path> Progress::Folder(const std::string& dataDir
   return folder;
 }
 
-bool Progress::Load() {
+Progress::Extras Progress::Load() {
   loaded = store.Load().data;
   CoinWallet::Instance().SetTotal(loaded.coins);
   for (int m = 0; m < ScoreKeeper::kModes; ++m)
     ScoreKeeper::Instance().SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
-  return loaded.muted;
+  Extras e;
+  e.muted = loaded.muted;
+  e.unlocked = loaded.unlocked | 1u;
+  if (loaded.characterIndex >= 1 && loaded.characterIndex <= 32) e.unlocked |= 1u << (loaded.characterIndex - 1);
+  e.scoredModes = loaded.scoredModes;
+  e.musicVolume = loaded.musicVolume;
+  e.effectsVolume = loaded.effectsVolume;
+  return e;
 }
 
 void Progress::ApplyCharacter() const { CharacterStore::Instance().Pick(loaded.characterIndex); }
 
-bool Progress::Save(bool muted) {
+bool Progress::Save(const Extras& extras) {
   SaveData d;
   d.coins = CoinWallet::Instance().Total();
   d.bestScores = ScoreKeeper::Instance().Bests();
   d.characterIndex = CharacterStore::Instance().CurrentIndex();
-  d.muted = muted;
+  d.muted = extras.muted;
+  d.unlocked = extras.unlocked;
+  d.scoredModes = extras.scoredModes;
+  d.musicVolume = extras.musicVolume;
+  d.effectsVolume = extras.effectsVolume;
   ++saves;
   return store.Save(d);
 }

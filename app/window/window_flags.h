@@ -23,11 +23,20 @@ inline ReadError SetDataDir(std::string_view v, Options& o) {
   return {};
 }
 
+inline ReadError SetFps(std::string_view v, Options& o) {
+  int n = 0;
+  if (!ParseFlagNumber(v, n) || n < 1 || n > 1000)
+    return ReadError::Because("needs a whole number of frames a second from 1 to 1000, not " + QuotedFlagValue(v));
+  o.window.fps = n;
+  return {};
+}
+
 inline constexpr FlagRow kRows[] = {
     {"--screenshot", "FILE.png", "window: write the frame after --frames frames as PNG, then quit", SetScreenshot},
     {"--data-dir", "DIR", "window: save progress in DIR (default: the user's data folder)", SetDataDir},
     {"--stats", "", "window: print start-up and frame timings when it closes",
      [](std::string_view, Options& o) { return (o.window.stats = true, ReadError{}); }},
+    {"--fps", "N", "window: draw at most N frames a second (default: the display's, up to 144)", SetFps},
 };
 
 }  // namespace WindowFlagRows

@@ -9,6 +9,7 @@ struct WindowOptions {
   std::string screenshotPath;
   std::string dataDir;
   bool stats = false;
+  int fps = 0;  // 0: the display's refresh
 };
 
 }  // namespace Pellmora
