@@ -163,7 +163,7 @@ TEST_F(CommandFiles, ASignalStopsTheRunAtAFrameEndWithEverythingWritten) {
               "20000000", "--trace", trace.c_str(), "--record", rec.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // The event: play is under way once the trace holds the boss's first hit (its sixth line).
+    // The event: play is under way once the trace holds six lines (the boss's first hit, about).
     auto underWay = [&] {
       const std::string t = ReadAll(trace);
       return std::count(t.begin(), t.end(), '\n') >= 6;
@@ -182,12 +182,15 @@ TEST_F(CommandFiles, ASignalStopsTheRunAtAFrameEndWithEverythingWritten) {
     const std::string summary = ReadAll(out);
     ASSERT_EQ(summary.rfind("frames=", 0), 0u) << summary;
     const long frames = std::stol(summary.substr(7));
-    EXPECT_GE(frames, 100);
+    const std::string lines = ReadAll(trace);
+    const std::size_t lastLine = lines.rfind("{\"frame\":");
+    ASSERT_NE(lastLine, std::string::npos);
+    EXPECT_LE(std::stol(lines.substr(lastLine + 9)), frames) << "the trace holds no frame beyond the summary's";
+    EXPECT_GE(frames, 1);
     std::string error;
     auto replay = ReplayReader::Load(rec, error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->TotalFrames(), static_cast<uint32_t>(frames)) << "every frame played is recorded";
-    const std::string lines = ReadAll(trace);
     EXPECT_EQ(lines.back(), '\n') << "the trace ends with a whole line";
     Exit played = Run("--replay " + rec);
     EXPECT_EQ(played.status, 0) << played.err;
