@@ -110,7 +110,10 @@ int WindowApp::Tick(double realSeconds) {
     UiContext ui = Context();
     screens.Update(ui, in);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
-    if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
+    if (pacer.Step() != session.FrameTime()) {
+      stats.lostSteps += pacer.LostSteps();
+      pacer = FramePacer(session.FrameTime());
+    }
     if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
   }
   if (screens.Paused() || resumedNow || frozen) {
@@ -120,6 +123,7 @@ int WindowApp::Tick(double realSeconds) {
     return 0;
   }
   int n = pacer.Advance(realSeconds);
+  if (n > 1) stats.undrawnSteps += n - 1;
   for (int i = 0; i < n; ++i) StepOnce();
   SyncScreen();
   return n;
@@ -190,7 +194,7 @@ int WindowApp::Run() {
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 
@@ -222,7 +226,7 @@ int WindowApp::RunScreenshot() {
     std::fprintf(stderr, "pellmora: %s\n", why.c_str());
     return 1;
   }
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 
