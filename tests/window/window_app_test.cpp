@@ -1,6 +1,8 @@
 // The window as a player meets it, driven by made-up SDL events with the dummy video driver.
 #include "app/window/window_app.h"
 
+#include <unistd.h>
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name);
+  // With the process's id: the sanitizer build's suite runs these tests beside the ordinary build's.
+  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
