@@ -382,8 +382,8 @@ void WindowApp::DrawContents() {
 void WindowApp::Draw() {
   if (SceneUnsettled()) return;
   const double t0 = NowSeconds();
-  const int64_t calls = shell.Present([this] { DrawContents(); });
-  stats.NoteDraw(t0, NowSeconds(), calls);
+  const Canvas::Counts drawn = shell.Present([this] { DrawContents(); });
+  stats.NoteDraw(t0, NowSeconds(), drawn);
 }
 
 SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { DrawContents(); }); }

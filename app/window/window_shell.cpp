@@ -40,6 +40,10 @@ bool WindowShell::StartVideo(bool headlessDriverWanted) {
 }
 
 bool WindowShell::OpenWindow(bool vsync) {
+  // Flat shapes need no depth buffer, and without one Mesa's software rasteriser takes its fast path for
+  // upright rectangles and drops whatever lay under a tile an opaque shape covers (about a sixth of the
+  // CPU under Xvfb, docs/performance-window.md).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window || !CreateRenderer(vsync)) {
@@ -117,7 +121,7 @@ bool WindowShell::Letterboxed() const {
   return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
 }
 
-int64_t WindowShell::Present(const std::function<void()>& draw) {
+Canvas::Counts WindowShell::Present(const std::function<void()>& draw) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
   // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
@@ -128,7 +132,7 @@ int64_t WindowShell::Present(const std::function<void()>& draw) {
   }
   draw();
   SDL_RenderPresent(renderer);
-  return canvas->TakeBatchCount();
+  return canvas->TakeCounts();
 }
 
 SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
