@@ -1,15 +1,13 @@
 #pragma once
-// The command line:
-//   pellmora [--headless] [--mode N] [--seed S] [--frames F] [--scene FILE] [--dt D]
-//            [--tap-at F1,F2,...] [--tap-every N] [--restart]
-//            [--bot] [--record FILE] [--replay FILE] [--trace FILE] [--soak] [--stock-cap N]
-//            [--screenshot FILE.png] [--data-dir DIR] [--stats]
+// The command line: every flag is a row of a table (app/flag_table.h); `pellmora --help` lists them.
 // Without --headless the window opens (when it is built).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/flag_table.h"
 #include "app/tools/tool_options.h"
 #include "app/window/window_options.h"
 
@@ -32,10 +30,13 @@ struct Options {
 
 struct OptionsParse {
   Options options;
-  std::string error;  // what is wrong, naming the flag; empty when the line was fine
+  std::string error;  // what is wrong, naming the flag (both flags of a clash); empty when the line was fine
 };
 
 OptionsParse ParseOptions(int argc, const char* const* argv);
 const char* Usage();
+
+// The run's own flags; the tools' (kToolFlags) and the window's (kWindowFlags) are tables of their own.
+extern const std::span<const FlagRow> kRunFlags;
 
 }  // namespace Pellmora

@@ -4,6 +4,7 @@
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
+#include "app/tools/stop_signals.h"
 #include "app/tools/tool_session.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
@@ -153,9 +154,10 @@ int RunHeadless(const Options& options) {
   runner.Build(options.seed);
   runner.PressButton(ModeButton(options.mode));
   TapSchedule taps(options.tapAt, options.tapEvery);
-  for (int64_t frame = 1; frame <= options.frames; ++frame) runner.Step(taps.TapsIn(frame));
+  StopSignals stop;  // SIGTERM, SIGINT, SIGHUP: the summary of the frames played, then 128 + the signal
+  for (int64_t frame = 1; frame <= options.frames && !StopSignals::Caught(); ++frame) runner.Step(taps.TapsIn(frame));
   std::printf("%s\n", runner.Summary().Line().c_str());
-  return 0;
+  return StopSignals::Caught() ? 128 + StopSignals::Caught() : 0;
 }
 
 }  // namespace Pellmora

@@ -4,6 +4,19 @@
 
 #include "app/tools/fuzz_inputs.h"
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// The fuzzer's own mutation or (one time in three) one field set to the edge of its range, then the
+// checksum made good again (most of the time): a random byte change would otherwise stop at the checksum
+// nearly always.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  if (seed % 3 == 0)
+    Pellmora::FuzzInputs::MutateReplayField(data, size, seed / 3);
+  else
+    size = LLVMFuzzerMutate(data, size, maxSize);
+  return Pellmora::FuzzInputs::ResealReplay(data, size, maxSize, seed);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Pellmora::FuzzInputs::ReplayFile(data, size);
   return 0;

@@ -73,7 +73,7 @@ ReadError SetField(Behaviour& target, const Json& value, const ObjectLookup& obj
   if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>)
     return ReadObjectRef(value, member, objects);
   else
-    return ReadValue(value, member);
+    return ReadField(field, value, member);
 }
 }  // namespace detail
 

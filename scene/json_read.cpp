@@ -1,9 +1,33 @@
 #include "scene/json_read.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace Pellmora {
+
+namespace {
+
+// Whole numbers exactly ("2147483647", not "2.14748e+09"), others short.
+std::string NumberText(double v) {
+  char text[40];
+  if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", v);
+  else
+    std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
+ReadError OutOfBounds(double v, const Bounds& b) {
+  const std::string is = ", is " + NumberText(v);
+  if (b.highOpen) return ReadError::Because("must lie strictly between " + NumberText(b.lo) + " and " + NumberText(b.hi) + is);
+  const bool below = b.low == Bounds::Low::Open ? !(v > b.lo) : !(v >= b.lo);
+  if (b.belowText && below) return ReadError::Because(b.belowText + is);
+  if (b.belowText) return ReadError::Because("must not be above " + NumberText(b.hi) + is);
+  return ReadError::Because("must lie in " + NumberText(b.lo) + " .. " + NumberText(b.hi) + is);
+}
 
 std::string KindOf(const Json& j) {
   switch (j.type()) {

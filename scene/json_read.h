@@ -17,45 +17,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/field.h"
 #include "platform/engine/math.h"
+#include "platform/files/read_error.h"
 
 namespace Pellmora {
 
 // Keys keep the order of the file: behaviours are added, and objects created, in the order written.
 using Json = nlohmann::ordered_json;
 
-class ReadError {
- public:
-  ReadError() = default;
-  static ReadError Because(std::string what) {
-    ReadError e;
-    e.what = std::move(what);
-    return e;
-  }
-  explicit operator bool() const { return !what.empty(); }
-
-  // Prefix a step of the path: the key or the index under which the faulty value sits. (Appended piece
-  // by piece into a new string: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.)
-  ReadError& At(std::string_view key) {
-    if (*this) Prefix(".", key, "");
-    return *this;
-  }
-  ReadError& AtIndex(std::size_t i) {
-    if (*this) Prefix("[", std::to_string(i), "]");
-    return *this;
-  }
-  void Prefix(std::string_view open, std::string_view step, std::string_view close) {
-    std::string longer;
-    longer.reserve(open.size() + step.size() + close.size() + path.size());
-    longer.append(open).append(step).append(close).append(path);
-    path = std::move(longer);
-  }
-  // "templates.Stone.size" (without the leading dot).
-  std::string Path() const { return !path.empty() && path[0] == '.' ? path.substr(1) : path; }
-
-  std::string path;  // ".a.b[2]"; empty when the value itself is at fault
-  std::string what;  // empty when there is no error
-};
 
 // The JSON kind of a value, for messages ("expected a number, found a string").
 std::string KindOf(const Json& j);
@@ -93,6 +63,36 @@ ReadError FromJson(const Json& j, std::array<T, N>& out) {
   return {};
 }
 
+// A value read through a table row with a range: every number in it must lie in the range.
+ReadError OutOfBounds(double v, const Bounds& b);  // what the message says of one number
+template <class M>
+ReadError CheckBounds(const M& value, const Bounds& b) {
+  if constexpr (kIsNumber<M>) {
+    return b.Holds(static_cast<double>(value)) ? ReadError{} : OutOfBounds(static_cast<double>(value), b);
+  } else if constexpr (std::is_same_v<M, Vector2>) {
+    if (ReadError e = CheckBounds(value.x, b)) return e.AtIndex(0);
+    return CheckBounds(value.y, b).AtIndex(1);
+  } else if constexpr (std::is_same_v<M, Vector3>) {
+    if (ReadError e = CheckBounds(value.x, b)) return e.AtIndex(0);
+    if (ReadError e = CheckBounds(value.y, b)) return e.AtIndex(1);
+    return CheckBounds(value.z, b).AtIndex(2);
+  } else if constexpr (requires { value.size(); value[0]; }) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      if (ReadError e = CheckBounds(value[i], b)) return e.AtIndex(i);
+    return {};
+  } else {
+    static_assert(sizeof(M) == 0, "a range is given for a field that holds no numbers");
+  }
+}
+
+// Reads one field of a table: its value, then its range when the row gives one.
+template <class F, class M>
+ReadError ReadField(const F& field, const Json& j, M& member) {
+  if (ReadError e = ReadValue(j, member)) return e;
+  if constexpr (F::kBounded) return CheckBounds(member, field.bounds);
+  return {};
+}
+
 // "a, b, c": the names of a field table, for messages.
 template <class Tuple>
 std::string FieldNames(const Tuple& fields) {
@@ -119,7 +119,7 @@ ReadError ReadFields(const Json& j, C& out, const Tuple& fields) {
               [&] {
                 if (known || key != f.name) return;
                 known = true;
-                error = ReadValue(value, out.*(f.member));
+                error = ReadField(f, value, out.*(f.member));
               }(),
               ...);
         },

@@ -9,13 +9,7 @@ void RegisterFlow(BehaviourRegistry& registry) {
   registry.Add<GameManager>("GameManager")
       .Require("playerController")
       .Check([](const GameManager& g) {
-        return First(InRange(static_cast<float>(g.targetFrameRate), 1, 240, "targetFrameRate"),
-                     InRange(g.coinFrequency, 0, 1, "coinFrequency"),
-                     InRange(g.powerUpFrequency, 0, 1, "powerUpFrequency"),
-                     InRange(g.moveSheetFrequency, 0, 1, "moveSheetFrequency"),
-                     NotNegative(static_cast<float>(g.powerMax), "powerMax"),
-                     NotNegative(static_cast<float>(g.minCoinDrop), "minCoinDrop"),
-                     g.maxCoinDrop >= g.minCoinDrop
+        return First(g.maxCoinDrop >= g.minCoinDrop
                          ? ReadError{}
                          : ReadError::Because("must not be below minCoinDrop").At("maxCoinDrop"),
                      g.playerController ? ReadError{} : ReadError::Because("must name the cube").At("playerController"));

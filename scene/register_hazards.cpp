@@ -8,18 +8,10 @@
 namespace Pellmora {
 
 void RegisterHazards(BehaviourRegistry& registry) {
-  registry.Add<ObstacleController>("ObstacleController").Check([](const ObstacleController& o) {
-    return NotNegative(o.shakeDuration, "shakeDuration");
-  });
-  registry.Add<FloatStoneController>("FloatStoneController").Check([](const FloatStoneController& f) {
-    return First(NotNegative(f.speedVer, "speedVer"), NotNegative(f.shakeDuration, "shakeDuration"));
-  });
-  registry.Add<StoneBarGroupController>("StoneBarGroupController").Check([](const StoneBarGroupController& g) {
-    return NotNegative(g.speedVer, "speedVer");
-  });
-  registry.Add<StoneBarController>("StoneBarController").Check([](const StoneBarController& b) {
-    return NotNegative(b.shakeDuration, "shakeDuration");
-  });
+  registry.Add<ObstacleController>("ObstacleController");
+  registry.Add<FloatStoneController>("FloatStoneController");
+  registry.Add<StoneBarGroupController>("StoneBarGroupController");
+  registry.Add<StoneBarController>("StoneBarController");
   // Columns stand 4 or 5 apart from 6 behind the cube to at most 6 ahead of it, so at most four are out at
   // once, each with up to two stones or columns and one chain.
   const char* why = "the endless course keeps up to four columns out at once";

@@ -24,42 +24,23 @@ ReadError RidesInRange(const PowerUpController& p) {
       .At("posItem");
 }
 
-ReadError TimedDuration(const PowerUpController& p) {
-  if (!std::isfinite(p.Duration)) return ReadError::Because("must be a number of seconds").At("Duration");
-  return NotNegative(p.Duration, "Duration");
-}
-
 }  // namespace
 
 void RegisterPickups(BehaviourRegistry& registry) {
   registry.Add<CollectUnitController>("CollectUnitController");
   registry.Add<CoinController>("CoinController");
 
-  registry.Add<SlowPowerController>("SlowPowerController").Require("Duration").Check([](const SlowPowerController& s) {
-    // At 1 or more it would not slow anything, and its own guard would let a second one stack.
-    return First(TimedDuration(s),
-                 s.slowIndex > 0 && s.slowIndex < 1 ? ReadError{}
-                                                    : ReadError::Because("must lie strictly between 0 and 1, is " +
-                                                                         std::to_string(s.slowIndex))
-                                                          .At("slowIndex"),
-                 RidesInRange(s));
-  });
-  registry.Add<SuperPowerController>("SuperPowerController").Check([](const SuperPowerController& s) {
-    return First(s.StepDash >= 1 ? ReadError{} : ReadError::Because("must give at least one step").At("StepDash"),
-                 RidesInRange(s));
-  });
-  registry.Add<GlassesPower>("GlassesPower").Require("Duration").Check(
-      [](const GlassesPower& g) { return TimedDuration(g); });
-  registry.Add<MagnetPowerController>("MagnetPowerController").Require("Duration").Check(
-      [](const MagnetPowerController& m) { return TimedDuration(m); });
-  registry.Add<MultiCoinPowerController>("MultiCoinPowerController")
-      .Require("Duration")
-      .Check([](const MultiCoinPowerController& m) {
-        // The cube starts at 1 coin per diamond; a multiplier that does not beat it is never picked up.
-        return First(TimedDuration(m),
-                     m.MultiCoin >= 2 ? ReadError{} : ReadError::Because("must be at least 2").At("MultiCoin"),
-                     RidesInRange(m));
-      });
+  // The slow's index lies strictly between 0 and 1 (its table says so): at 1 or more it would not slow
+  // anything, and its own guard would let a second one stack.
+  registry.Add<SlowPowerController>("SlowPowerController").Require("Duration").Check(
+      [](const SlowPowerController& s) { return RidesInRange(s); });
+  registry.Add<SuperPowerController>("SuperPowerController").Check(
+      [](const SuperPowerController& s) { return RidesInRange(s); });
+  registry.Add<GlassesPower>("GlassesPower").Require("Duration");
+  registry.Add<MagnetPowerController>("MagnetPowerController").Require("Duration");
+  // The cube starts at 1 coin per diamond; a multiplier below 2 (its table's least) is never picked up.
+  registry.Add<MultiCoinPowerController>("MultiCoinPowerController").Require("Duration").Check(
+      [](const MultiCoinPowerController& m) { return RidesInRange(m); });
   registry.Add<SuctionAreaController>("SuctionAreaController");
   // A running kind refuses a second of its kind, so one effect object of each is the least that shows
   // every pickup; without it the ability runs unseen.

@@ -9,11 +9,7 @@ void RegisterPlayer(BehaviourRegistry& registry) {
   registry.Add<PlayerController>("PlayerController")
       .Require("speedVer")
       .Require("speedHor")
-      .Require("speedDash")
-      .Check([](const PlayerController& p) {
-        return First(Positive(p.speedVer, "speedVer"), NotNegative(p.speedHor, "speedHor"),
-                     Positive(p.speedDash, "speedDash"), NotNegative(p.timeCooldown, "timeCooldown"));
-      });
+      .Require("speedDash");
   registry.RequireObject(ObjectMatch::Tag("Player"), "everything that needs the cube finds it by its tag");
 }
 

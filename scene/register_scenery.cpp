@@ -10,16 +10,11 @@
 namespace Pellmora {
 
 void RegisterScenery(BehaviourRegistry& registry) {
-  registry.Add<CameraController>("CameraController").Check([](const CameraController& c) {
-    return First(Positive(c.smoothTime, "smoothTime"), NotNegative(c.shakeDuration, "shakeDuration"),
-                 NotNegative(c.shakeAmount, "shakeAmount"));
-  });
+  registry.Add<CameraController>("CameraController");
   registry.Add<BoundaryController>("BoundaryController");
   registry.RequireOrder(ObjectMatch::Behaviour("BoundaryController"), ObjectMatch::Camera(),
                         "it measures the screen through the main camera when it is created");
-  registry.Add<ScrollingBGController>("ScrollingBGController").Check([](const ScrollingBGController& s) {
-    return InRange(s.paralaxSpeed, 0, 1, "paralaxSpeed");
-  });
+  registry.Add<ScrollingBGController>("ScrollingBGController");
   registry.Add<SunController>("SunController");
   registry.Add<ExfController>("ExfController");
   registry.Add<BackObjectPool>("BackObjectPool");

@@ -14,15 +14,13 @@ namespace Pellmora {
 // A boss level, {"sprite": look, "healPoint": n}; the loader finds this through argument-dependent lookup
 // when it reads BossController's bossLevel list.
 ReadError FromJson(const Json& j, BossLevel& out) {
+  // A boss of no heal points would die at its first touch with nothing to show for its level.
   static constexpr auto fields =
-      std::tuple{Field("sprite", &BossLevel::sprite), Field("healPoint", &BossLevel::healPoint)};
+      std::tuple{Field("sprite", &BossLevel::sprite), Field("healPoint", &BossLevel::healPoint, AtLeast(1, 10000, "must be at least 1"))};
   BossLevel level;
   if (ReadError e = ReadFields(j, level, fields)) return e;
   if (!j.contains("sprite") || level.sprite.empty()) return ReadError::Because("a level needs a look").At("sprite");
   if (!j.contains("healPoint")) return ReadError::Because("must be set: a level has no default").At("healPoint");
-  // A boss of no heal points would die at its first touch with nothing to show for its level.
-  if (level.healPoint < 1)
-    return ReadError::Because("must be at least 1, is " + std::to_string(level.healPoint)).At("healPoint");
   out = std::move(level);
   return {};
 }
@@ -40,8 +38,7 @@ ReadError LooksNamed(const std::vector<std::string>& looks, const char* field) {
 
 void RegisterTargets(BehaviourRegistry& registry) {
   registry.Add<SheetController>("SheetController").Require("sheetState").Check([](const SheetController& s) {
-    return First(LooksNamed(s.sheetState, "sheetState"), NotNegative(s.speedVer, "speedVer"),
-                 NotNegative(s.shakeDuration, "shakeDuration"),
+    return First(LooksNamed(s.sheetState, "sheetState"),
                  s.minY < s.maxY ? ReadError{}
                                  : ReadError::Because("must lie below maxY (" + ShortNumber(s.maxY) + "), is " +
                                                       ShortNumber(s.minY))
@@ -49,9 +46,7 @@ void RegisterTargets(BehaviourRegistry& registry) {
   });
   registry.Add<GearController>("GearController");
   registry.Add<BossController>("BossController").Require("bossLevel").Check([](const BossController& b) {
-    return First(b.bossLevel.empty() ? ReadError::Because("must hold at least one level").At("bossLevel") : ReadError{},
-                 Positive(b.speedVer, "speedVer"), NotNegative(b.speedHor, "speedHor"),
-                 NotNegative(b.distanceBack, "distanceBack"), NotNegative(b.shakeDuration, "shakeDuration"));
+    return b.bossLevel.empty() ? ReadError::Because("must hold at least one level").At("bossLevel") : ReadError{};
   });
 
   // A wave of three of one kind comes while the last broken sheet (of either kind) still waits to leave;

@@ -1,14 +1,13 @@
 // Reads and checks a scene file whole before anything is built. Every behaviour's fields are set on a
 // detached stand-in of that behaviour, through the same setters the build uses, so whatever the check
 // lets through, the build accepts too.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/field.h"
 #include "platform/engine/render.h"
+#include "platform/files/input_file.h"
 #include "scene/scene_file.h"
 #include "scene/scene_text.h"
 
@@ -16,25 +15,35 @@ namespace Pellmora {
 
 namespace {
 
+// A character's price in coins: far more than a player collects, far less than the wallet holds.
+constexpr Bounds kPriceBounds = AtLeast(0, 1'000'000'000, "a price is 0 or more coins");
+
 constexpr auto kLookFields =
-    std::tuple{Field("shape", &Look::shape), Field("size", &Look::size), Field("pivot", &Look::pivot),
+    std::tuple{Field("shape", &Look::shape), Field("size", &Look::size, Positive(1000)), Field("pivot", &Look::pivot, Between(-10, 10)),
                Field("fill", &Look::fill), Field("outline", &Look::outline),
-               Field("outlineWidth", &Look::outlineWidth), Field("detail", &Look::detail)};
+               Field("outlineWidth", &Look::outlineWidth, NotNegative(100)), Field("detail", &Look::detail)};
 constexpr auto kCharacterFields = std::tuple{Field("name", &Character::name),
                                              Field("trailColor", &Character::trailColor),
                                              Field("look", &Character::look),
-                                             Field("price", &Character::price)};
-constexpr auto kCameraFields = std::tuple{Field("orthographicSize", &CameraDef::orthographicSize),
+                                             Field("price", &Character::price, kPriceBounds)};
+constexpr auto kCameraFields = std::tuple{Field("orthographicSize", &CameraDef::orthographicSize, Positive(1000)),
                                           Field("background", &CameraDef::background)};
 constexpr auto kColliderFields =
-    std::tuple{Field("shape", &ColliderDef::shape), Field("size", &ColliderDef::size),
-               Field("radius", &ColliderDef::radius), Field("offset", &ColliderDef::offset),
+    std::tuple{Field("shape", &ColliderDef::shape), Field("size", &ColliderDef::size, Positive(1000)),
+               Field("radius", &ColliderDef::radius, Positive(1000)), Field("offset", &ColliderDef::offset, Between(-1000, 1000)),
                Field("enabled", &ColliderDef::enabled)};
-constexpr auto kSpriteFields = std::tuple{Field("look", &SpriteDef::look), Field("layer", &SpriteDef::layer),
+constexpr auto kSpriteFields = std::tuple{Field("look", &SpriteDef::look), Field("layer", &SpriteDef::layer, Between(-1000, 1000)),
                                           Field("color", &SpriteDef::color), Field("visible", &SpriteDef::visible)};
 constexpr auto kTrailFields = std::tuple{Field("startColor", &TrailDef::startColor),
-                                         Field("endColor", &TrailDef::endColor), Field("width", &TrailDef::width)};
+                                         Field("endColor", &TrailDef::endColor), Field("width", &TrailDef::width, NotNegative(100))};
 constexpr auto kAnimatorFields = std::tuple{Field("state", &AnimatorDef::state)};
+
+// An object's place, turn and size: far beyond any screen, short of where floats lose whole units.
+constexpr Bounds kPlaceBounds = Between(-100000, 100000);
+constexpr Bounds kRotationBounds = Between(-3600, 3600);
+constexpr Bounds kScaleBounds = Between(-1000, 1000);
+// The objects of one pool type, all made before the first frame: the game's busiest type needs 12.
+constexpr Bounds kStockBounds = AtLeast(0, 1000, "a stock is never negative");
 
 ReadError Fail(std::string what) { return ReadError::Because(std::move(what)); }
 
@@ -104,7 +113,6 @@ class Reader {
       Look look;
       look.name = name;
       if (ReadError e = ReadFields(value, look, kLookFields)) return e.At(name);
-      if (look.size.x <= 0 || look.size.y <= 0) return Fail("a look's size is positive").At("size").At(name);
       scene.looks.push_back(std::move(look));
     }
     return {};
@@ -117,7 +125,6 @@ class Reader {
       if (ReadError e = ReadFields(j[i], c, kCharacterFields)) return e.AtIndex(i);
       if (c.name.empty()) return Fail("a character needs a name").At("name").AtIndex(i);
       if (ReadError e = CheckLook(c.look)) return e.At("look").AtIndex(i);
-      if (c.price < 0) return Fail("a price is 0 or more coins").At("price").AtIndex(i);
       if (i == 0 && c.price != 0) return Fail("the first character is free (price 0)").At("price").AtIndex(i);
       scene.characters.push_back(std::move(c));
     }
@@ -142,6 +149,8 @@ class Reader {
     for (std::size_t i = 0; i < j.size(); ++i) {
       ObjectDef& def = scene.objects[i];
       if (ReadError e = ReadObject(j[i], def, DefKind::Object)) return e.AtIndex(i);
+      // Only an earlier object can be a parent, so the one cycle left is an object naming itself.
+      if (def.parent == def.name) return Fail("an object cannot be its own parent").At("parent").AtIndex(i);
       if (!def.parent.empty() && !standIns.Has(def.parent))
         return Fail("no object named \"" + def.parent + "\" is created before this one").At("parent").AtIndex(i);
       if (def.role == kRolePool) {
@@ -183,7 +192,7 @@ class Reader {
     for (const auto& [type, value] : stock.items()) {
       int count = 0;
       if (ReadError e = FromJson(value, count)) return e.At(type).At("stock");
-      if (count < 0) return Fail("a stock is never negative").At(type).At("stock");
+      if (ReadError e = CheckBounds(count, kStockBounds)) return e.At(type).At("stock");
       if (!scene.FindTemplate(type)) return Fail("missing template \"" + type + "\"").At(type).At("stock");
       scene.stock.push_back({type, count});
     }
@@ -218,10 +227,13 @@ class Reader {
         e = FromJson(value, def.tag);
       } else if (key == "position") {
         e = FromJson(value, def.position);
+        if (!e) e = CheckBounds(def.position, kPlaceBounds);
       } else if (key == "rotation") {
         e = FromJson(value, def.rotation);
+        if (!e) e = CheckBounds(def.rotation, kRotationBounds);
       } else if (key == "scale") {
         e = FromJson(value, def.scale);
+        if (!e) e = CheckBounds(def.scale, kScaleBounds);
       } else if (key == "active") {
         e = FromJson(value, def.active);
       } else if (key == "parent" && topLevel) {
@@ -232,7 +244,6 @@ class Reader {
           e = Fail("unknown role \"" + def.role + "\" (known: pool, coinParking)");
       } else if (key == "camera" && inScene) {
         e = ReadFields(value, def.camera.emplace(), kCameraFields);
-        if (!e && def.camera->orthographicSize <= 0) e = Fail("must be positive").At("orthographicSize");
       } else if (key == "collider") {
         e = ReadCollider(value, def.collider.emplace());
       } else if (key == "sprite") {
@@ -291,10 +302,8 @@ class Reader {
     if (ReadError e = ReadFields(j, c, kColliderFields)) return e;
     if (c.shape == "box") {
       if (j.contains("radius")) return Fail("a box collider has a size, not a radius").At("radius");
-      if (c.size.x <= 0 || c.size.y <= 0) return Fail("a collider's size is positive").At("size");
     } else if (c.shape == "circle") {
       if (j.contains("size")) return Fail("a circle collider has a radius, not a size").At("size");
-      if (c.radius <= 0) return Fail("a collider's radius is positive").At("radius");
     } else {
       return Fail("unknown collider shape \"" + c.shape + "\" (known: box, circle)").At("shape");
     }
@@ -407,10 +416,7 @@ class Reader {
   std::size_t objectsBeforeTemplates = 0;
 };
 
-std::string Message(const std::string& fileName, const ReadError& e) {
-  std::string path = e.Path();
-  return fileName + ": " + (path.empty() ? "" : path + ": ") + e.what;
-}
+std::string Message(const std::string& fileName, ReadError e) { return e.In(fileName).Message(); }
 
 }  // namespace
 
@@ -434,20 +440,13 @@ SceneLoad ParseSceneText(std::string_view text, const std::string& fileName, con
 }
 
 SceneLoad ReadSceneFile(const std::string& path, const BehaviourRegistry& registry) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  InputFile file = ReadInputFile(path, kSceneInput);
+  if (!file.Ok()) {
     SceneLoad load;
-    load.error = path + ": cannot open the scene file";
+    load.error = Message(path, ReadError::Because(file.error));
     return load;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    SceneLoad load;
-    load.error = path + ": cannot read the scene file";
-    return load;
-  }
-  return ParseSceneText(text.str(), path, registry);
+  return ParseSceneText(file.bytes, path, registry);
 }
 
 }  // namespace Pellmora

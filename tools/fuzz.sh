@@ -45,17 +45,25 @@ if [ "$kind" = scene ]; then
   printf '"{"\n"}"\n"["\n"]"\n":"\n","\n"true"\n"false"\n"null"\n"-1"\n"1e39"\n' >>"$dir/fuzz-scene.dict"
   dict=(-dict="$dir/fuzz-scene.dict")
 fi
-if [ "$kind" = replay ] && [ ! -s "$seeds/bot.replay" ] && [ -x "$dir/pellmora" ]; then
+if [ "$kind" = save ]; then
+  # The save's words and the edges of its numbers.
+  printf '"pellmora-save "\n"coins="\n"best="\n"character="\n"muted="\n"checksum="\n"\\x0a"\n"9223372036854775807"\n"9223372036854775808"\n"-1"\n"0"\n' \
+    >"$dir/fuzz-save.dict"
+  dict=(-dict="$dir/fuzz-save.dict")
+fi
+if [ "$kind" = replay ]; then
+  cp -f "$root/tests/data/replays/"*.replay "$seeds/"  # files of the first format version
+fi
+if [ "$kind" = replay ] && [ ! -s "$seeds/bot0.replay" ] && [ -x "$dir/pellmora" ]; then
   # A real recording as a seed: the bot's first 300 frames of each mode.
   for mode in 0 1 2; do
     "$dir/pellmora" --headless --bot --mode $mode --frames 300 --record "$seeds/bot$mode.replay" >/dev/null
   done
 fi
 
-# The save loader reports each file it sets aside on standard error; that is quietened while fuzzing.
 log=$dir/fuzz-$kind.log
 status=0
-PELLMORA_FUZZ_QUIET=1 "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
 grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$log" | sed "s/^/fuzz: $kind: /" || true
 if [ $status -ne 0 ]; then

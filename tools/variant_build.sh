@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one variant of the game in its own folder, for the long checks:
-#   asan   g++ at -O0 with AddressSanitizer and UndefinedBehaviorSanitizer: the soak, the starved pools,
-#          and the -O0 side of the determinism check
+#   asan   g++ at -O0 with AddressSanitizer and UndefinedBehaviorSanitizer, with the window and the tests:
+#          the sanitized suite (tools/sanitized_suite.sh), the soak, the starved pools, and the -O0 side
+#          of the determinism check
 #   clang  clang at -O2 with both sanitizers and the libFuzzer targets: the fuzzers, and the clang side
 #          of the determinism check
 # usage: tools/variant_build.sh asan|clang [DIR]   (DIR defaults to build/variants/<variant>)
@@ -13,8 +14,8 @@ jobs=$(nproc)
 case $variant in
   asan)
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DPELLMORA_SANITIZE=ON \
-      -DPELLMORA_WINDOW=OFF >/dev/null
-    cmake --build "$dir" -j"$jobs" --target pellmora
+      -DPELLMORA_WINDOW=ON >/dev/null
+    cmake --build "$dir" -j"$jobs" --target pellmora pellmora_tests pellmora_window_tests save_kill_writer
     ;;
   clang)
     # The sanitizers are given here rather than through PELLMORA_SANITIZE: clang 14 cannot emit the function

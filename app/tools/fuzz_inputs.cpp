@@ -1,18 +1,17 @@
 #include "app/tools/fuzz_inputs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
 #include "app/tools/replay.h"
+#include "app/tools/state_hash.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/services/save_data.h"
@@ -63,35 +62,95 @@ void SceneText(const uint8_t* data, std::size_t size) {
 }
 
 void SaveFile(const uint8_t* data, std::size_t size) {
-  namespace fs = std::filesystem;
-  static const fs::path folder = fs::temp_directory_path() / ("pellmora-fuzz-save-" + std::to_string(getpid()));
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::create_directories(folder, ec);
-  {
-    std::ofstream file(folder / SaveStore::kFileName, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  SaveData decoded;
+  ReadError error = DecodeSave(Text(data, size), decoded);
+  if (error) {
+    if (error.what.empty()) Broken("a refused save came without a message");
+    return;
   }
-  // Each file the loader sets aside costs a line on standard error; the fuzz script quietens that.
-  static const bool quiet = std::getenv("PELLMORA_FUZZ_QUIET") != nullptr;
-  static const int devNull = quiet ? open("/dev/null", O_WRONLY) : -1;
-  int kept = -1;
-  if (devNull >= 0) {
-    kept = dup(2);
-    dup2(devNull, 2);
-  }
-  LoadResult r = SaveStore(folder).Load();
-  if (kept >= 0) {
-    dup2(kept, 2);
-    close(kept);
-  }
-  if (r.data.coins < 0) Broken("a save was loaded with negative coins");
-  for (int64_t best : r.data.bestScores)
+  if (decoded.coins < 0) Broken("a save was loaded with negative coins");
+  for (int64_t best : decoded.bestScores)
     if (best < 0) Broken("a save was loaded with a negative best score");
-  if (r.data.characterIndex < 1) Broken("a save was loaded with a character index below 1");
-  if (r.source == SaveSource::Defaults && r.filesSetAside == 0 && size > 0 &&
-      !fs::exists(folder / SaveStore::kFileName))
-    Broken("a save file vanished without being set aside");
+  if (decoded.characterIndex < 1) Broken("a save was loaded with a character index below 1");
+  SaveData again;
+  if (DecodeSave(EncodeSave(decoded), again) || again.coins != decoded.coins || again.bestScores != decoded.bestScores ||
+      again.characterIndex != decoded.characterIndex || again.muted != decoded.muted)
+    Broken("an accepted save does not read back the same once written");
+}
+
+namespace {
+
+void PutU64(uint8_t* at, uint64_t v) {
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+void MutateReplayField(uint8_t* data, std::size_t size, unsigned seed) {
+  // The layout (app/tools/replay.h): a 44-byte header, the span count, 10-byte spans, the hash count,
+  // 12-byte hashes, the checksum.
+  constexpr std::size_t kSpansAt = 48;
+  if (size < kSpansAt + 8) return;
+  auto u32 = [&](std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+    return v;
+  };
+  auto put32 = [&](std::size_t at, uint32_t v) {
+    if (at + 4 <= size - 8)
+      for (int i = 0; i < 4; ++i) data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  static constexpr uint32_t kEdges[] = {0, 1, 2, 3, 59, 60, 61, 0xffffffffu, 0x80000000u, 0x7fffffffu,
+                                        0x3f800000u /* 1.0f */, 0x3f800001u /* just above 1 */,
+                                        0x7fc00000u /* NaN */, 0x7f800000u /* inf */, 0xbf800000u /* -1.0f */,
+                                        1u << 30, (1u << 30) + 1};
+  const uint32_t edge = kEdges[(seed / 16) % std::size(kEdges)];
+  const std::size_t spans = std::min<std::size_t>(u32(44), (size - kSpansAt - 8) / 10);
+  const std::size_t hashesAt = kSpansAt + spans * 10;
+  const std::size_t hashes = hashesAt + 4 <= size - 8 ? std::min<std::size_t>(u32(hashesAt), (size - hashesAt - 12) / 12) : 0;
+  switch (seed % 7) {
+    case 0: put32(20 + 4 * ((seed / 7) % 2), edge); break;  // the mode or the stock cap
+    case 1: put32(36 + 4 * ((seed / 7) % 2), edge); break;  // the hash interval or the build step
+    case 2: put32(44, edge); break;                         // the span count
+    case 3:  // a span's count or delta time
+      if (spans > 0) put32(kSpansAt + 10 * ((seed / 7) % spans) + 4 * ((seed / 3) % 2), edge);
+      break;
+    case 4:  // a span's buttons or menu action
+      if (spans > 0) data[kSpansAt + 10 * ((seed / 7) % spans) + 8 + (seed / 3) % 2] = static_cast<uint8_t>(edge);
+      break;
+    case 5: put32(hashesAt, edge); break;  // the hash count
+    case 6:  // a hash's frame
+      if (hashes > 0) put32(hashesAt + 4 + 12 * ((seed / 7) % hashes), edge);
+      break;
+  }
+}
+
+std::size_t ResealSave(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+  if (seed % 8 == 0) return size;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  // The body ends where the last line that begins "checksum=" begins (or at the end, when none does).
+  std::size_t last = text.rfind("\nchecksum=");
+  std::size_t body = last == std::string::npos ? (text.rfind("checksum=", 0) == 0 ? 0 : text.size()) : last + 1;
+  std::string sealed = text.substr(0, body);
+  if (!sealed.empty() && sealed.back() != '\n') sealed += '\n';
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(sealed.data(), sealed.size())));
+  sealed += std::string("checksum=") + hex + "\n";
+  if (sealed.size() > maxSize) return size;
+  std::memcpy(data, sealed.data(), sealed.size());
+  return sealed.size();
+}
+
+std::size_t ResealReplay(uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+  static constexpr char kMagic[8] = {'P', 'M', 'R', 'E', 'P', 'L', 'A', 'Y'};
+  if (seed % 8 == 0 || size < 12 + 8 || maxSize < size) return size;
+  std::memcpy(data, kMagic, sizeof kMagic);
+  if (seed % 8 != 1) {
+    data[8] = static_cast<uint8_t>(1 + (seed / 8) % kReplayVersion);  // a version this build reads
+    data[9] = data[10] = data[11] = 0;
+  }
+  PutU64(data + size - 8, Fnv1a64(data, size - 8));
+  return size;
 }
 
 void ReplayFile(const uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #pragma once
 // Replays: a run saved as its seed, the scene file's checksum and, per frame, the delta time and the
-// inputs, with a state hash every 60 frames, so that playing it again can prove it went the same way.
+// inputs, with state hashes along the way, so that playing it again can prove it went the same way.
 //
 // The file (little-endian):
 //   "PMREPLAY" u32 version  u64 seed  i32 mode  i32 stockCap  u64 sceneChecksum  u32 hashInterval
@@ -8,6 +8,10 @@
 //   u32 spanCount, then per span: u32 frames  f32 dt  u8 buttons  u8 menu   (frames alike in a row)
 //   u32 hashCount, then per hash: u32 frame  u64 hash                    (frame = frames stepped so far)
 //   u64 checksum: FNV-1a 64 of every byte before it
+// Version 1 stores the state hash (app/tools/state_hash.h) every hashInterval frames. Version 2, written
+// now, stores it after frame 1 as well, with the header's mode folded in: the mode is part of what makes
+// a run, so a file whose mode is changed fails at its first frame. Both versions are read, each checked
+// with its own hash.
 // A file that is cut short, has another version, a bad checksum or values out of range is refused with
 // a message that names what is wrong.
 //
@@ -15,10 +19,14 @@
 // clock starts at 0, then frame 1. Each frame's menu action is applied before that frame's step, then its
 // buttons are pressed, then the engine steps by its dt.
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/input_file.h"
+#include "platform/files/read_error.h"
 
 namespace Pellmora {
 
@@ -36,6 +44,15 @@ struct ReplayFrame {
   friend bool operator==(const ReplayFrame&, const ReplayFrame&) = default;
 };
 
+inline constexpr uint32_t kReplayVersion = 2;  // the version written
+inline constexpr float kMaxReplayDt = 1.0f;      // a frame longer than a second of real time is none the game makes
+inline constexpr uint32_t kMaxReplayFrames = 1u << 30;
+inline constexpr std::size_t kMaxReplayBytes = kReplayInput.maxBytes;
+// The most frames a recording may hold: even with every frame unlike the one before, its file stays
+// within kMaxReplayBytes, so whatever is recorded can be played.
+inline constexpr uint32_t kMaxRecordFrames = 25'000'000;
+static_assert(uint64_t{kMaxRecordFrames} * 10 + (kMaxRecordFrames / 60 + 2) * 12 + 64 < kMaxReplayBytes);
+
 struct ReplayHeader {
   uint64_t seed = 1;
   int32_t mode = 0;
@@ -43,6 +60,7 @@ struct ReplayHeader {
   uint64_t sceneChecksum = 0;
   uint32_t hashInterval = 60;
   float buildDt = 1.0f / 30.0f;  // the frame time of the step that builds the scene
+  uint32_t version = kReplayVersion;  // which state hash the file holds (see above)
   friend bool operator==(const ReplayHeader&, const ReplayHeader&) = default;
 };
 
@@ -58,33 +76,69 @@ struct ReplaySpan {
   ReplayFrame frame;
 };
 
+// Records as the run goes, in bounded memory: beyond a few thousand spans and hashes, the earlier ones
+// wait in an unnamed temporary file until Save writes the replay file.
 class ReplayRecorder {
  public:
-  static constexpr uint32_t kVersion = 1;
+  static constexpr uint32_t kVersion = kReplayVersion;
 
   explicit ReplayRecorder(const ReplayHeader& header);
-  // Called once per stepped frame, in order; StoreHash after the step when the frame count is a
-  // multiple of the header's interval (WantsHash tells).
+  ~ReplayRecorder();
+  ReplayRecorder(ReplayRecorder&& other) noexcept;
+  ReplayRecorder& operator=(ReplayRecorder&&) = delete;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+
+  // Called once per stepped frame, in order; StoreHash after the step when WantsHash says so.
   void AddFrame(const ReplayFrame& frame);
   bool WantsHash(uint32_t framesStepped) const;
   void StoreHash(uint32_t framesStepped, uint64_t hash);
+  // Full once kMaxRecordFrames are held: later frames are not recorded.
+  bool Full() const { return frames >= kMaxRecordFrames; }
 
-  std::string Encode() const;
-  // False with `error` set when the file cannot be written.
+  std::string Encode() const;  // the whole file in memory, for small recordings and tests
+  // Writes the file (platform/files/output_file.h); false with `error` saying why.
   bool Save(const std::string& path, std::string& error) const;
   uint32_t Frames() const { return frames; }
 
  private:
+  // Records of fixed size, the latest in memory and the rest in a temporary file.
+  class Spill {
+   public:
+    explicit Spill(std::size_t recordBytes) : recordBytes(recordBytes) {}
+    ~Spill();
+    Spill(Spill&& other) noexcept;
+    void Push(std::string_view record);
+    uint64_t Count() const { return count; }
+    // Hands every record's bytes to `out`, oldest first; false with `error` when the temporary fails.
+    template <class Out>
+    bool Replay(Out&& out, std::string& error) const;
+
+   private:
+    std::size_t recordBytes;
+    std::string memory;  // whole records, after those in the file
+    std::FILE* file = nullptr;
+    uint64_t count = 0;
+    std::string error;
+  };
+  template <class Out>
+  bool Write(Out&& out, std::string& error) const;
+
   ReplayHeader header;
-  std::vector<ReplaySpan> spans;
-  std::vector<ReplayHash> hashes;
+  Spill spans{10};
+  Spill hashes{12};
+  ReplayFrame lastFrame;   // the open span: frames alike in a row, written once the next differs
+  uint32_t lastCount = 0;
   uint32_t frames = 0;
 };
 
 class ReplayReader {
+  struct Parser;
+
  public:
-  // Parses a whole file's bytes; nullopt with `error` naming the fault.
+  // Parses a whole file's bytes; nullopt with `error` naming the fault and where it is.
+  static std::optional<ReplayReader> Parse(std::string_view bytes, ReadError& error);
   static std::optional<ReplayReader> Parse(std::string_view bytes, std::string& error);
+  // Reads the file through platform/files/input_file.h; the error names the file.
   static std::optional<ReplayReader> Load(const std::string& path, std::string& error);
 
   const ReplayHeader& Header() const { return header; }
@@ -117,8 +171,8 @@ class ReplayReader {
   uint64_t mismatchActual = 0;
 };
 
-// FNV-1a 64 of a file's bytes (the scene checksum); nullopt when it cannot be read.
-std::optional<uint64_t> FileChecksum(const std::string& path);
+// FNV-1a 64 of a scene file's bytes (the scene checksum); nullopt, with `error`, when it cannot be read.
+std::optional<uint64_t> FileChecksum(const std::string& path, std::string* error = nullptr);
 
 // A checksum or hash as the replay messages print it: 0x and 16 hex digits.
 std::string HashText(uint64_t v);

@@ -28,13 +28,22 @@ void ApplyReplayFrame(Runner& runner, const ReplayFrame& frame) {
   if (frame.buttons & ReplayFrame::kSpace) input.PressKey(KeyCode::Space);
 }
 
-RunRecorder::RunRecorder(const ReplayHeader& header, const Engine& /*engine*/)
-    : recorder(header), coinBase(CoinWallet::Instance().Total()) {}
+uint64_t ReplayStateHash(const ReplayHeader& header, const Engine& engine, int64_t coinBase) {
+  uint64_t hash = StateHash(engine, coinBase);
+  if (header.version < 2) return hash;
+  // The mode the run was started in is part of what makes it: a file whose mode is changed goes another way.
+  const int64_t mode = header.mode;
+  return Fnv1a64(&mode, sizeof mode, hash);
+}
+
+RunRecorder::RunRecorder(const ReplayHeader& h, const Engine& /*engine*/)
+    : header(h), recorder(h), coinBase(CoinWallet::Instance().Total()) {}
 
 void RunRecorder::Record(const ReplayFrame& frame) { recorder.AddFrame(frame); }
 
 void RunRecorder::AfterStep(const Engine& engine, uint32_t framesStepped) {
-  if (recorder.WantsHash(framesStepped)) recorder.StoreHash(framesStepped, StateHash(engine, coinBase));
+  if (recorder.WantsHash(framesStepped))
+    recorder.StoreHash(framesStepped, ReplayStateHash(header, engine, coinBase));
 }
 
 ReplayPlayer::ReplayPlayer(ReplayReader r, Runner& run) : reader(std::move(r)), runner(run) {
@@ -50,7 +59,7 @@ bool ReplayPlayer::StepOne() {
   ApplyReplayFrame(runner, frame);
   runner.SetFrameTime(frame.dt);
   runner.Step(false);
-  return reader.CheckHash(reader.FramesRead(), StateHash(runner.engine(), coinBase));
+  return reader.CheckHash(reader.FramesRead(), ReplayStateHash(reader.Header(), runner.engine(), coinBase));
 }
 
 void ReplayPlayer::ReportMismatch(const std::string& replayPath) const {

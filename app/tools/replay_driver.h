@@ -1,11 +1,10 @@
 #pragma once
-#include <optional>
-#include <string>
 // Records a run driven through a runner, and plays a replay through one: the one way that the headless
 // tools and the window record and play runs, so that a run recorded in the window plays back headless,
 // hash for hash. A recording starts right after Runner::Build(seed) on a new runner; before each step the
 // driver records the frame it applies (its menu action, its buttons, its delta time).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/tools/replay.h"
@@ -19,6 +18,9 @@ class Runner;
 // the runner by frame.dt.
 void ApplyReplayFrame(Runner& runner, const ReplayFrame& frame);
 
+// The state hash a replay of this header's version stores (see app/tools/replay.h).
+uint64_t ReplayStateHash(const ReplayHeader& header, const Engine& engine, int64_t coinBase);
+
 class RunRecorder {
  public:
   // Right after the runner's Build: the coins the run begins with are the hash's base.
@@ -27,8 +29,10 @@ class RunRecorder {
   void AfterStep(const Engine& engine, uint32_t framesStepped);  // stores the state hash when it is due
   bool Save(const std::string& path, std::string& error) const { return recorder.Save(path, error); }
   uint32_t Frames() const { return recorder.Frames(); }
+  bool Full() const { return recorder.Full(); }
 
  private:
+  ReplayHeader header;
   ReplayRecorder recorder;
   int64_t coinBase;
 };

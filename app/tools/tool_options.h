@@ -1,14 +1,10 @@
 #pragma once
 // The command-line flags of the tools: the autoplayer, replays, the event trace, the soak and starved
-// pools. The runner's option parser hands every flag it does not know to ParseToolFlag.
-//   --bot            the autoplayer taps
-//   --record FILE    write the run as a replay file
-//   --replay FILE    play a replay file again and check its state hashes (its seed, mode and inputs)
-//   --trace FILE     write one JSON line per game event
-//   --soak           the bot plays, restarts after each death, and every invariant is checked each frame
-//   --stock-cap N    cut every pool stock to at most N objects
+// pools, as rows of the flag table (app/flag_table.h); `pellmora --help` lists them.
+#include <span>
 #include <string>
-#include <string_view>
+
+#include "app/flag_table.h"
 
 namespace Pellmora {
 
@@ -25,12 +21,9 @@ struct ToolOptions {
   }
 };
 
-enum class ToolFlag { NotMine, Switch, Valued };
-ToolFlag ClassifyToolFlag(std::string_view flag);
-// Sets one flag (`value` is ignored for a switch). Returns what is wrong, naming the flag, or "".
-std::string ApplyToolFlag(std::string_view flag, std::string_view value, ToolOptions& tools);
-// Flags that cannot go together; "" when they can.
-std::string CheckToolOptions(const ToolOptions& tools);
-const char* ToolUsage();
+extern const std::span<const FlagRow> kToolFlags;
+
+// What a recording must fit, checked before the run: a run that --replay would refuse is not recorded.
+ReadError CheckToolLimits(const Options& options);
 
 }  // namespace Pellmora

@@ -1,5 +1,8 @@
 #include "app/tools/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 
 #include "gameplay/flow/game_manager.h"
@@ -48,11 +51,13 @@ std::string Quoted(const std::string& s) {
 }  // namespace
 
 EventTrace::EventTrace(const std::string& path, Engine& e) : engine(e) {
+  // Written in place, not through a temporary: a trace is read while it grows (and after a crash).
   file = std::fopen(path.c_str(), "w");
   if (!file) {
-    error = "cannot write the trace file " + path;
+    error = "cannot write the trace file " + path + " (" + std::strerror(errno) + ")";
     return;
   }
+  this->path = path;
   sceneLoads = engine.SceneLoads();
   Begin("scene");
   Int("loads", sceneLoads);
@@ -64,10 +69,11 @@ EventTrace::EventTrace(const std::string& path, Engine& e) : engine(e) {
   SoundPlayer::Instance().SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
   PowerUpController::PickedUp.Subscribe<&EventTrace::OnPickedUp>(this);
   PowerUpController::Ended.Subscribe<&EventTrace::OnPowerEnded>(this);
+  subscribed = true;
 }
 
 EventTrace::~EventTrace() {
-  if (!file) return;
+  if (!subscribed) return;
   GameManager::GameStateChanged.Unsubscribe<&EventTrace::OnStateChanged>(this);
   PlayerController::PlayerDied.Unsubscribe<&EventTrace::OnDeath>(this);
   ScoreKeeper::Instance().PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
@@ -75,7 +81,19 @@ EventTrace::~EventTrace() {
   SoundPlayer::Instance().SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
   PowerUpController::PickedUp.Unsubscribe<&EventTrace::OnPickedUp>(this);
   PowerUpController::Ended.Unsubscribe<&EventTrace::OnPowerEnded>(this);
-  std::fclose(file);
+  if (file) std::fclose(file);
+}
+
+void EventTrace::WriteFailed() {
+  if (error.empty()) error = "cannot write the trace file " + path + " (" + std::strerror(errno) + ")";
+}
+
+bool EventTrace::Close() {
+  if (!file) return false;
+  if (std::fflush(file) != 0) WriteFailed();
+  if (std::fclose(file) != 0) WriteFailed();
+  file = nullptr;
+  return error.empty();
 }
 
 // --- one line
@@ -85,7 +103,8 @@ void EventTrace::Begin(const char* event) {
 }
 void EventTrace::End() {
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file);
+  if (!file) return;
+  if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) WriteFailed();
   ++lines;
 }
 void EventTrace::Num(const char* key, double v) { line += std::string(",\"") + key + "\":" + Number(v); }
@@ -308,7 +327,8 @@ void EventTrace::AfterStep() {
       End();
     }
   }
-  std::fflush(file);
+  // Each step's lines reach the file at once: someone may be reading it as the run goes.
+  if (file && std::fflush(file) != 0) WriteFailed();
 }
 
 }  // namespace Pellmora

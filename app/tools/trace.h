@@ -27,8 +27,11 @@ class EventTrace {
   EventTrace(const EventTrace&) = delete;
   EventTrace& operator=(const EventTrace&) = delete;
 
-  bool Ok() const { return file != nullptr; }
+  bool Ok() const { return file != nullptr && error.empty(); }
+  // What went wrong: the file could not be opened, or a write failed (a full disk); the system's reason.
   const std::string& Error() const { return error; }
+  // Flushes and closes the file; false (with Error()) when anything written was lost.
+  bool Close();
   // Before each frame (before its menu action): the events from here on carry this frame's number.
   void BeginFrame(int64_t frame) { currentFrame = frame; }
   // After every step: the events seen by comparing with the step before.
@@ -65,8 +68,12 @@ class EventTrace {
   void WriteBoss(const std::vector<const GameObject*>& taken);
   void WriteTargetChanges(Seen& seen, const GameObject& o);
 
+  void WriteFailed();  // keeps the first failure, with errno's reason
+
   Engine& engine;
+  std::string path;
   std::FILE* file = nullptr;
+  bool subscribed = false;
   std::string error;
   std::string line;
   int64_t lines = 0;

@@ -8,6 +8,7 @@
 #include "app/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/window/window_shell.h"
+#include "platform/files/output_file.h"
 
 namespace Pellmora {
 
@@ -40,16 +41,21 @@ int PlaySession::Load() {
 int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
   if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
-  if (std::string clash = CheckToolOptions(tools); !clash.empty()) {
-    std::fprintf(stderr, "pellmora: %s\n", clash.c_str());
-    return 2;
-  }
-  std::optional<uint64_t> checksum = FileChecksum(options.scenePath);
+  // Flags that cannot go together were refused with the command line.
+  std::string error;
+  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
   if (!checksum) {
-    std::fprintf(stderr, "pellmora: cannot read the scene file %s\n", options.scenePath.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
     return 2;
   }
   sceneChecksum = *checksum;
+  // A recording that could not be written is refused before the window opens, not after the run.
+  if (!tools.recordPath.empty()) {
+    if (std::string why = CheckWritableFolder(tools.recordPath); !why.empty()) {
+      std::fprintf(stderr, "pellmora: cannot write the replay file %s: %s\n", tools.recordPath.c_str(), why.c_str());
+      return 2;
+    }
+  }
   if (tools.replayPath.empty()) return 0;
   replayFile = LoadReplayFor(tools.replayPath, options.scenePath, sceneChecksum);
   if (!replayFile) return 2;
@@ -206,6 +212,9 @@ int PlaySession::Finish() {
   int status = 0;
   if (recorder) {
     std::string error;
+    if (recorder->Full())
+      std::fprintf(stderr, "pellmora: the recording holds the first %u frames, the most a replay file keeps\n",
+                   recorder->Frames());
     if (!recorder->Save(options.tools.recordPath, error)) {
       std::fprintf(stderr, "pellmora: %s\n", error.c_str());
       status = 2;

@@ -30,6 +30,7 @@ PowerUpTimers::PowerUpTimers() {
 }
 
 void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
+  engineSeen = &engine;
   sceneLoadSeen = engine.SceneLoads();
   GameObject* cube = engine.FindWithTag("Player");
   player = cube ? cube->GetComponent<PlayerController>() : nullptr;
@@ -45,7 +46,9 @@ void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
 }
 
 void PowerUpTimers::Update(const Engine& engine, const ScenePainter& painter) {
-  if (sceneLoadSeen != engine.SceneLoads()) Rescan(engine, painter);
+  if (&engine != engineSeen || sceneLoadSeen != engine.SceneLoads() || engine.FrameCount() < frameSeen)
+    Rescan(engine, painter);
+  frameSeen = engine.FrameCount();
   if (!player) return;
   const bool on[5] = {player->IsSuper, engine.TimeScale() < 1.0f, player->IsGlasses, player->IsMagnet,
                       player->MultiCoin > 1};

@@ -36,7 +36,11 @@ class PowerUpTimers {
  private:
   void Rescan(const Engine& engine, const ScenePainter& painter);
   std::array<RunningPowerUp, 5> kinds;
+  // The scene the pointers below belong to: a reload, or another runner's engine (the demo's, a new
+  // game's, which may even take the old one's address), makes them stale.
+  const Engine* engineSeen = nullptr;
   int sceneLoadSeen = -1;
+  int64_t frameSeen = 0;
   PlayerController* player = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
+#include "platform/files/output_file.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -226,10 +227,13 @@ int WindowApp::RunScreenshot() {
     std::fprintf(stderr, "pellmora: cannot read the frame back (%s)\n", SDL_GetError());
     return 1;
   }
-  int ok = IMG_SavePNG(frame, options.window.screenshotPath.c_str());
+  // Through a temporary and a rename, as every output: a picture is there whole or not at all.
+  OutputFile out(options.window.screenshotPath);
+  int ok = out.Ok() ? IMG_SavePNG(frame, out.TemporaryPath().c_str()) : 0;
   SDL_FreeSurface(frame);
-  if (ok != 0) {
-    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.screenshotPath.c_str(), IMG_GetError());
+  if (!out.Ok() || ok != 0 || !out.Commit()) {
+    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + IMG_GetError() + ")";
+    std::fprintf(stderr, "pellmora: %s\n", why.c_str());
     return 1;
   }
   if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());

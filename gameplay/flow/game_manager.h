@@ -56,13 +56,13 @@ class GameManager : public Behaviour {
   PlayerController* playerController = nullptr;
 
   static constexpr auto Fields() {
-    return std::tuple{Field("targetFrameRate", &GameManager::targetFrameRate),
-                      Field("coinFrequency", &GameManager::coinFrequency),
-                      Field("powerUpFrequency", &GameManager::powerUpFrequency),
-                      Field("moveSheetFrequency", &GameManager::moveSheetFrequency),
-                      Field("powerMax", &GameManager::powerMax),
-                      Field("minCoinDrop", &GameManager::minCoinDrop),
-                      Field("maxCoinDrop", &GameManager::maxCoinDrop),
+    return std::tuple{Field("targetFrameRate", &GameManager::targetFrameRate, Between(1, 240)),
+                      Field("coinFrequency", &GameManager::coinFrequency, Between(0, 1)),
+                      Field("powerUpFrequency", &GameManager::powerUpFrequency, Between(0, 1)),
+                      Field("moveSheetFrequency", &GameManager::moveSheetFrequency, Between(0, 1)),
+                      Field("powerMax", &GameManager::powerMax, NotNegative(100)),
+                      Field("minCoinDrop", &GameManager::minCoinDrop, NotNegative(100)),
+                      Field("maxCoinDrop", &GameManager::maxCoinDrop, NotNegative(100)),
                       Field("playerController", &GameManager::playerController)};
   }
 

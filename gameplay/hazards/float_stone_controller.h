@@ -26,8 +26,8 @@ class FloatStoneController : public Behaviour {
   bool isUp = true;  // always agrees with dirVer
 
   static constexpr auto Fields() {
-    return std::tuple{Field("speedVer", &FloatStoneController::speedVer),
-                      Field("shakeDuration", &FloatStoneController::shakeDuration)};
+    return std::tuple{Field("speedVer", &FloatStoneController::speedVer, NotNegative(100)),
+                      Field("shakeDuration", &FloatStoneController::shakeDuration, NotNegative(10))};
   }
 
   Routine Shake();  // not started

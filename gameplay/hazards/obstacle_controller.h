@@ -21,7 +21,7 @@ class ObstacleController : public Behaviour {
   static constexpr float shakeAmplitude = 0.1f;
   int numberShake = 0;  // shakes started by contact since the last activation
 
-  static constexpr auto Fields() { return std::tuple{Field("shakeDuration", &ObstacleController::shakeDuration)}; }
+  static constexpr auto Fields() { return std::tuple{Field("shakeDuration", &ObstacleController::shakeDuration, NotNegative(10))}; }
 
   Routine Shake();  // not started
   void DoShake();   // starts a shake whatever numberShake is

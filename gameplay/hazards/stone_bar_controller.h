@@ -17,7 +17,7 @@ class StoneBarController : public Behaviour {
   float shakeDuration = 0.15f;
   static constexpr float shakeAmplitude = 0.1f;
 
-  static constexpr auto Fields() { return std::tuple{Field("shakeDuration", &StoneBarController::shakeDuration)}; }
+  static constexpr auto Fields() { return std::tuple{Field("shakeDuration", &StoneBarController::shakeDuration, NotNegative(10))}; }
 
   Routine Shake();  // not started
   void DoShake();

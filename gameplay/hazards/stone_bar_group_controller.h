@@ -30,7 +30,7 @@ class StoneBarGroupController : public Behaviour {
   static constexpr float distance = 4.5f;  // the bars' vertical spacing
   float speedVer = 3.0f;                   // handed to each bar
 
-  static constexpr auto Fields() { return std::tuple{Field("speedVer", &StoneBarGroupController::speedVer)}; }
+  static constexpr auto Fields() { return std::tuple{Field("speedVer", &StoneBarGroupController::speedVer, NotNegative(100))}; }
 
   // Waits, then sets the column up from where the course placed the group.
   Routine SetStoneBar(float seconds);

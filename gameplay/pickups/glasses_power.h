@@ -11,7 +11,7 @@ class GlassesPower : public PowerUpController {
  public:
   static constexpr Vector2 ridingOffset{0, 0.5f};  // where the glasses ride while they run
 
-  static constexpr auto Fields() { return std::tuple{Field("Duration", &GlassesPower::Duration)}; }
+  static constexpr auto Fields() { return std::tuple{Field("Duration", &GlassesPower::Duration, kPowerDuration)}; }
 
   GlassesPower() : PowerUpController("GlassesLine") {}
 

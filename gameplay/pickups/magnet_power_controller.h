@@ -12,7 +12,7 @@ class MagnetPowerController : public PowerUpController {
  public:
   static constexpr Vector2 ridingOffset{0.7f, 0.35f};  // where the magnet rides while it runs
 
-  static constexpr auto Fields() { return std::tuple{Field("Duration", &MagnetPowerController::Duration)}; }
+  static constexpr auto Fields() { return std::tuple{Field("Duration", &MagnetPowerController::Duration, kPowerDuration)}; }
 
   MagnetPowerController() : PowerUpController("SuctionArea") {}
 

@@ -13,9 +13,9 @@ class MultiCoinPowerController : public PowerUpController {
   int MultiCoin = 2;  // coins per diamond while it runs
 
   static constexpr auto Fields() {
-    return std::tuple{Field("Duration", &MultiCoinPowerController::Duration),
-                      Field("MultiCoin", &MultiCoinPowerController::MultiCoin),
-                      Field("posItem", &MultiCoinPowerController::posItem)};
+    return std::tuple{Field("Duration", &MultiCoinPowerController::Duration, kPowerDuration),
+                      Field("MultiCoin", &MultiCoinPowerController::MultiCoin, AtLeast(2, 100, "must be at least 2")),
+                      Field("posItem", &MultiCoinPowerController::posItem, kRidingOffset)};
   }
 
   MultiCoinPowerController() : PowerUpController("CoinPowerEfx") {}

@@ -10,6 +10,7 @@
 
 #include "gameplay/pickups/collect_unit_controller.h"
 #include "platform/engine/event.h"
+#include "platform/engine/field.h"
 
 namespace Pellmora {
 
@@ -17,6 +18,10 @@ class Collider;
 
 class PowerUpController : public CollectUnitController {
  public:
+  // The ranges of the fields every kind shares: an hour of effect at most, and a place beside the cube.
+  static constexpr Bounds kPowerDuration = NotNegative(3600);
+  static constexpr Bounds kRidingOffset = Between(-100, 100);
+
   // For traces and summaries: a power-up was picked up, or its effect ended. They change nothing in play.
   static inline Event<const PowerUpController&> PickedUp;
   static inline Event<const PowerUpController&> Ended;

@@ -13,9 +13,9 @@ class SlowPowerController : public PowerUpController {
   float slowIndex = 0.5f;  // the time scale while slowed
 
   static constexpr auto Fields() {
-    return std::tuple{Field("Duration", &SlowPowerController::Duration),
-                      Field("slowIndex", &SlowPowerController::slowIndex),
-                      Field("posItem", &SlowPowerController::posItem)};
+    return std::tuple{Field("Duration", &SlowPowerController::Duration, kPowerDuration),
+                      Field("slowIndex", &SlowPowerController::slowIndex, StrictlyBetween(0, 1)),
+                      Field("posItem", &SlowPowerController::posItem, kRidingOffset)};
   }
 
   SlowPowerController() : PowerUpController("SlowEfx") {}

@@ -13,8 +13,8 @@ class SuperPowerController : public PowerUpController {
   int StepDash = 8;  // super-dash steps given to the cube
 
   static constexpr auto Fields() {
-    return std::tuple{Field("StepDash", &SuperPowerController::StepDash),
-                      Field("posItem", &SuperPowerController::posItem)};
+    return std::tuple{Field("StepDash", &SuperPowerController::StepDash, AtLeast(1, 1000, "must give at least one step")),
+                      Field("posItem", &SuperPowerController::posItem, kRidingOffset)};
   }
 
   SuperPowerController() : PowerUpController("SuperEfx") {}

@@ -53,9 +53,9 @@ class PlayerController : public Behaviour {
   RoutineHandle dashCoroutine;
 
   static constexpr auto Fields() {
-    return std::tuple{Field("speedVer", &PlayerController::speedVer), Field("speedHor", &PlayerController::speedHor),
-                      Field("speedDash", &PlayerController::speedDash),
-                      Field("timeCooldown", &PlayerController::timeCooldown)};
+    return std::tuple{Field("speedVer", &PlayerController::speedVer, Positive(100)), Field("speedHor", &PlayerController::speedHor, NotNegative(100)),
+                      Field("speedDash", &PlayerController::speedDash, Positive(100)),
+                      Field("timeCooldown", &PlayerController::timeCooldown, NotNegative(60))};
   }
 
   // Motion and bounce.

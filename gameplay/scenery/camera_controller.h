@@ -24,9 +24,9 @@ class CameraController : public Behaviour {
   static constexpr float timShakeDelay = 0.01f;
 
   static constexpr auto Fields() {
-    return std::tuple{Field("smoothTime", &CameraController::smoothTime),
-                      Field("shakeDuration", &CameraController::shakeDuration),
-                      Field("shakeAmount", &CameraController::shakeAmount)};
+    return std::tuple{Field("smoothTime", &CameraController::smoothTime, Positive(10)),
+                      Field("shakeDuration", &CameraController::shakeDuration, NotNegative(10)),
+                      Field("shakeAmount", &CameraController::shakeAmount, NotNegative(10))};
   }
 
   void Shake();

@@ -23,7 +23,7 @@ class ScrollingBGController : public Behaviour {
   float lastCameraX = 0;
   static constexpr float pieceAdvance = 10.0f;
 
-  static constexpr auto Fields() { return std::tuple{Field("paralaxSpeed", &ScrollingBGController::paralaxSpeed)}; }
+  static constexpr auto Fields() { return std::tuple{Field("paralaxSpeed", &ScrollingBGController::paralaxSpeed, Between(0, 1))}; }
 
  private:
   void OnFirstFrame() override;

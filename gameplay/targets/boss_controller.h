@@ -45,10 +45,10 @@ class BossController : public Behaviour {
   static constexpr float shakeAmplitude = 0.075f;
 
   static constexpr auto Fields() {
-    return std::tuple{Field("bossLevel", &BossController::bossLevel), Field("speedHor", &BossController::speedHor),
-                      Field("speedVer", &BossController::speedVer),
-                      Field("distanceBack", &BossController::distanceBack),
-                      Field("shakeDuration", &BossController::shakeDuration)};
+    return std::tuple{Field("bossLevel", &BossController::bossLevel), Field("speedHor", &BossController::speedHor, NotNegative(100)),
+                      Field("speedVer", &BossController::speedVer, Positive(100)),
+                      Field("distanceBack", &BossController::distanceBack, NotNegative(100)),
+                      Field("shakeDuration", &BossController::shakeDuration, NotNegative(10))};
   }
 
   // Per-frame movement steps.

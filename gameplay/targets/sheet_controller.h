@@ -37,10 +37,10 @@ class SheetController : public Behaviour {
   static constexpr float fallLimit = 2.0f;  // seconds of falling before the fall gives up
 
   static constexpr auto Fields() {
-    return std::tuple{Field("speedVer", &SheetController::speedVer), Field("sheetState", &SheetController::sheetState),
-                      Field("posYGear", &SheetController::posYGear), Field("maxY", &SheetController::maxY),
-                      Field("minY", &SheetController::minY),
-                      Field("shakeDuration", &SheetController::shakeDuration)};
+    return std::tuple{Field("speedVer", &SheetController::speedVer, NotNegative(100)), Field("sheetState", &SheetController::sheetState),
+                      Field("posYGear", &SheetController::posYGear, Between(-1000, 1000)), Field("maxY", &SheetController::maxY, Between(-1000, 1000)),
+                      Field("minY", &SheetController::minY, Between(-1000, 1000)),
+                      Field("shakeDuration", &SheetController::shakeDuration, NotNegative(10))};
   }
 
   // Each returns a new routine for this sheet without starting it.

@@ -215,8 +215,11 @@ void Engine::Step(float realDeltaTime) {
 
 void Engine::ReleaseDestroyed() {
   anyDestroyed = false;
+  // A parent released with its child needs no list of children: skipping it keeps clearing a scene with
+  // many objects under one parent (the pool's stock) from searching that list once per child.
   for (auto& o : objects)
-    if (o->destroyed && o->parentObject) std::erase(o->parentObject->childObjects, o.get());
+    if (o->destroyed && o->parentObject && !o->parentObject->destroyed)
+      std::erase(o->parentObject->childObjects, o.get());
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }
 

@@ -41,18 +41,20 @@ void ObjectPool::Fill(const std::vector<StockEntry>& stock, Factory factory) {
     for (int i = 0; i < e.count; ++i) {
       GameObject* o = make(e.type);
       if (!o) break;
-      Return(o);
+      Stock(o, true);
     }
   }
 }
 
 void ObjectPool::Adopt(TypeStock& s, GameObject* o) {
-  // The ring holds one slot per owned object; rebuild it one larger with the stock's order kept.
-  std::vector<GameObject*> ring(s.owned.size() + 1, nullptr);
+  s.owned.push_back(o);
+  if (s.ring.size() >= s.owned.size()) return;
+  // The ring holds a slot for every owned object; it grows by doubling, with the stock's order kept, so
+  // filling a stock of n objects takes time in proportion to n.
+  std::vector<GameObject*> ring(std::max<std::size_t>(8, 2 * s.ring.size()), nullptr);
   for (std::size_t i = 0; i < s.size; ++i) ring[i] = s.ring[(s.front + i) % s.ring.size()];
   s.ring = std::move(ring);
   s.front = 0;
-  s.owned.push_back(o);
 }
 
 void ObjectPool::Push(TypeStock& s, GameObject* o) {
@@ -67,7 +69,7 @@ GameObject* ObjectPool::TakeOrMake(std::string_view type) {
   if ((!s || s->size == 0) && make) {
     // A new object joins the stock like a returned one, so it too is handed out from the pool's place.
     if (!s) types.push_back({std::string(type), {}, 0, 0, {}});
-    if (GameObject* made = make(std::string(type))) Return(made);
+    if (GameObject* made = make(std::string(type))) Stock(made, true);
     s = Find(type);
   }
   return HandOut(s);
@@ -87,12 +89,15 @@ GameObject* ObjectPool::HandOut(TypeStock* s) {
   return o;
 }
 
-void ObjectPool::Return(GameObject* object) {
+void ObjectPool::Return(GameObject* object) { Stock(object, false); }
+
+void ObjectPool::Stock(GameObject* object, bool madeNow) {
   if (!object) return;
   TypeStock* s = Find(object->name);
   if (!s || object->inPoolStock || object->IsDestroyed()) return;
-  // An object of a pool type that the pool did not make (or made before this type had a slot) joins it.
-  if (std::find(s->owned.begin(), s->owned.end(), object) == s->owned.end()) Adopt(*s, object);
+  // An object of a pool type that the pool did not make (or made before this type had a slot) joins it;
+  // one it has just made is known to be new, which keeps a fill from searching its own stock each time.
+  if (madeNow || std::find(s->owned.begin(), s->owned.end(), object) == s->owned.end()) Adopt(*s, object);
   object->SetActive(false);
   object->SetParent(&gameObject());
   object->transform.SetPosition(transform().position());

@@ -44,7 +44,7 @@ class ObjectPool : public Behaviour {
  private:
   struct TypeStock {
     std::string type;
-    std::vector<GameObject*> ring;  // FIFO ring of capacity == owned
+    std::vector<GameObject*> ring;  // FIFO ring, at least one slot per owned object
     std::size_t front = 0;
     std::size_t size = 0;
     std::vector<GameObject*> owned;
@@ -53,6 +53,7 @@ class ObjectPool : public Behaviour {
   const TypeStock* Find(std::string_view type) const;
   void Adopt(TypeStock& s, GameObject* o);
   void Push(TypeStock& s, GameObject* o);
+  void Stock(GameObject* object, bool madeNow);  // Return, knowing whether the pool has just made it
   GameObject* HandOut(TypeStock* s);
 
   void OnCreate() override;

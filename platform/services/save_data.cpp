@@ -1,5 +1,9 @@
 #include "platform/services/save_data.h"
 
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
+#include "platform/files/read_error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +38,6 @@ namespace {
 
 constexpr std::string_view kMagic = "pellmora-save ";
 constexpr std::string_view kChecksumKey = "checksum=";
-// A real save is about a hundred bytes; anything much larger is not one, and is not read whole.
-constexpr size_t kMaxFileBytes = 4096;
 
 std::string Hex16(uint64_t value) {
   char text[17];
@@ -214,71 +216,10 @@ Decoded Decode(std::string_view text) {
   return out;
 }
 
-struct FileRead {
-  enum Status { Ok, Missing, Failed } status = Missing;
-  std::string bytes;
-  std::string error;
-};
+using FileRead = InputFile;
+using ReadStatus = InputFile::Status;
 
-FileRead ReadSmallFile(const fs::path& path) {
-  FileRead out;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // A folder that is not there (or is a file) holds no save either.
-    if (errno == ENOENT || errno == ENOTDIR) return out;
-    out.status = FileRead::Failed;
-    out.error = "cannot open (" + ErrnoText(errno) + ")";
-    return out;
-  }
-  char buffer[1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.status = FileRead::Failed;
-      out.error = "cannot read (" + ErrnoText(errno) + ")";
-      break;
-    }
-    if (n == 0) {
-      out.status = FileRead::Ok;
-      break;
-    }
-    out.bytes.append(buffer, static_cast<size_t>(n));
-    if (out.bytes.size() > kMaxFileBytes) {
-      out.status = FileRead::Failed;
-      out.error = "larger than " + std::to_string(kMaxFileBytes) + " bytes, not a save file";
-      break;
-    }
-  }
-  ::close(fd);
-  return out;
-}
-
-// Writes a new file whole and flushes it to the disk; the error text, or empty. A leftover of
-// that name is removed first, so the write never goes through a link into another save.
-std::string WriteFileSynced(const fs::path& path, std::string_view bytes) {
-  ::unlink(path.c_str());
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path.string() + " (" + ErrnoText(errno) + ")";
-  std::string error;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot write " + path.string() + " (" + ErrnoText(errno) + ")";
-      break;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  if (error.empty() && ::fsync(fd) != 0) {
-    error = "cannot flush " + path.string() + " (" + ErrnoText(errno) + ")";
-  }
-  if (::close(fd) != 0 && error.empty()) {
-    error = "cannot close " + path.string() + " (" + ErrnoText(errno) + ")";
-  }
-  if (!error.empty()) ::unlink(path.c_str());
-  return error;
-}
+FileRead ReadSmallFile(const fs::path& path) { return ReadInputFile(path.string(), kSaveInput); }
 
 // Makes the renames in a folder durable; the error text, or empty.
 std::string SyncFolder(const fs::path& folder) {
@@ -339,10 +280,6 @@ SaveStore::SaveStore(fs::path folderPath) : folder(folderPath.empty() ? fs::path
   mainPath = folder / kFileName;
   backupPath = mainPath;
   backupPath += ".bak";
-  tempPath = mainPath;
-  tempPath += ".tmp";
-  backupTempPath = backupPath;
-  backupTempPath += ".tmp";
 }
 
 LoadResult SaveStore::Load() {
@@ -351,9 +288,22 @@ LoadResult SaveStore::Load() {
                                                                {&backupPath, SaveSource::Backup}};
   for (const auto& [path, source] : candidates) {
     FileRead file = ReadSmallFile(*path);
-    if (file.status == FileRead::Missing) continue;
+    if (file.status == ReadStatus::Missing) continue;
+    if (file.status == ReadStatus::NotReadable) {
+      // Not ours to move or replace (a mode-000 file, a FIFO, a folder): it stays as it is, and nothing
+      // is written over it. The values may still come from the backup.
+      if (source == SaveSource::Main) {
+        notSaving = ReadError::Because(file.error).In("save file " + path->string()).Message();
+        result.notSaving = notSaving;
+        Complain(notSaving + "; it is left as it is, and this game is not saved");
+        notSavingSaid = true;
+      } else {
+        Complain(ReadError::Because(file.error + "; it is left as it is").In("save file " + path->string()).Message());
+      }
+      continue;
+    }
     std::string problem = file.error;
-    if (file.status == FileRead::Ok) {
+    if (file.status == ReadStatus::Ok) {
       Decoded decoded = Decode(file.bytes);
       if (decoded.error.empty()) {
         result.data = decoded.data;
@@ -375,6 +325,11 @@ bool SaveStore::Save(const SaveData& data) {
     Complain("save file " + mainPath.string() + ": not saved, " + error);
     return false;
   }
+  if (!notSaving.empty()) {
+    if (!notSavingSaid) Complain(notSaving + "; not saved");
+    notSavingSaid = true;
+    return false;
+  }
   std::error_code ec;
   bool created = fs::create_directories(folder, ec);
   if (ec) {
@@ -390,20 +345,20 @@ bool SaveStore::Save(const SaveData& data) {
   // Only a good save becomes the backup; anything else in the main file's place (a newer
   // version's file, say) is set aside, never overwritten.
   FileRead current = ReadSmallFile(mainPath);
-  if (current.status != FileRead::Missing) {
+  if (current.status == ReadStatus::NotReadable) {
+    Complain(ReadError::Because(current.error + "; not saved, it is left as it is")
+                 .In("save file " + mainPath.string())
+                 .Message());
+    return false;
+  }
+  RemoveOldTemporaries();
+  if (current.status != ReadStatus::Missing) {
     std::string problem = current.error;
-    if (current.status == FileRead::Ok) problem = Decode(current.bytes).error;
+    if (current.status == ReadStatus::Ok) problem = Decode(current.bytes).error;
     if (problem.empty()) {
-      ::unlink(backupTempPath.c_str());  // a leftover of an earlier interrupted save
-      std::string error;
-      if (::link(mainPath.c_str(), backupTempPath.c_str()) != 0) {
-        error = WriteFileSynced(backupTempPath, current.bytes);  // no hard links here: copy
-      }
-      if (error.empty() && ::rename(backupTempPath.c_str(), backupPath.c_str()) != 0) {
-        error = "cannot rename to " + backupPath.string() + " (" + ErrnoText(errno) + ")";
-      }
       // The new coins matter more than an older backup: say so and save anyway.
-      if (!error.empty()) Complain("save file " + mainPath.string() + ": backup not updated, " + error);
+      if (std::string error = OutputFile::WriteWhole(backupPath.string(), current.bytes); !error.empty())
+        Complain("save file " + mainPath.string() + ": backup not updated, " + error);
     } else {
       bool moved = false;
       std::string line = SetAsideWithMessage(mainPath, problem, moved);
@@ -415,21 +370,32 @@ bool SaveStore::Save(const SaveData& data) {
     }
   }
 
-  if (std::string error = WriteFileSynced(tempPath, Encode(data)); !error.empty()) {
-    Complain("save file " + mainPath.string() + ": not saved, " + error);
-    return false;
-  }
-  if (::rename(tempPath.c_str(), mainPath.c_str()) != 0) {
-    Complain("save file " + mainPath.string() + ": not saved, cannot rename " + tempPath.string() + " (" +
-             ErrnoText(errno) + ")");
-    ::unlink(tempPath.c_str());
-    return false;
-  }
-  if (std::string error = SyncFolder(folder); !error.empty()) {
-    Complain("save file " + mainPath.string() + ": written but maybe not durable, " + error);
+  OutputFile out(mainPath.string());
+  out.Write(Encode(data));
+  if (!out.Commit()) {
+    Complain("save file " + mainPath.string() + ": not saved, " + out.Error());
     return false;
   }
   return true;
+}
+
+std::string EncodeSave(const SaveData& data) { return Encode(data); }
+
+ReadError DecodeSave(std::string_view text, SaveData& out) {
+  Decoded decoded = Decode(text);
+  if (!decoded.error.empty()) return ReadError::Because(decoded.error);
+  out = decoded.data;
+  return {};
+}
+
+void SaveStore::RemoveOldTemporaries() const {
+  // Earlier builds wrote through these fixed names; a file left there by a crash is no save.
+  for (const char* suffix : {".tmp", ".bak.tmp"}) {
+    fs::path old = mainPath;
+    old += suffix;
+    struct stat info;
+    if (::lstat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(old.c_str());
+  }
 }
 
 }  // namespace Pellmora

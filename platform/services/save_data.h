@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "platform/files/read_error.h"
 
 #include "platform/services/score_keeper.h"
 
@@ -30,17 +33,22 @@ struct LoadResult {
   SaveData data;
   SaveSource source = SaveSource::Defaults;
   int filesSetAside = 0;  // unreadable files renamed to <name>.bad-<n> during this load
+  // Why this game is not saved, when the main file is there but cannot be read (its permissions, a
+  // FIFO or a folder in its place): it is left alone and never written over. Empty otherwise.
+  std::string notSaving;
 };
 
 class SaveStore {
  public:
   explicit SaveStore(std::filesystem::path folder);
 
-  // Main file, else backup, else defaults. Each file that fails to load is renamed aside with
-  // one line on standard error; a missing file is silent.
+  // Main file, else backup, else defaults. Each file whose contents are not a good save is renamed
+  // aside with one line on standard error; a missing file is silent; a main file that cannot be read
+  // at all is left alone, and this store then saves nothing (see LoadResult::notSaving).
   LoadResult Load();
-  // Writes atomically and keeps the previous good save as the backup. False (with one line on
-  // standard error) when the values are out of range or the folder cannot be written.
+  // Writes atomically (platform/files/output_file.h) and keeps the previous good save as the backup.
+  // False (with one line on standard error) when the values are out of range, the folder cannot be
+  // written, or the main file could not be read.
   bool Save(const SaveData& data);
 
   const std::filesystem::path& MainPath() const { return mainPath; }
@@ -58,8 +66,14 @@ class SaveStore {
   std::filesystem::path folder;
   std::filesystem::path mainPath;    // progress.sav
   std::filesystem::path backupPath;  // progress.sav.bak
-  std::filesystem::path tempPath;    // progress.sav.tmp, the next main file while it is written
-  std::filesystem::path backupTempPath;
+  std::string notSaving;  // set by Load when the main file cannot be read: Save then writes nothing
+  bool notSavingSaid = false;
+  void RemoveOldTemporaries() const;
 };
+
+// The file's text for `data`, and back, as Save writes it and Load reads it, without touching a file
+// (the fuzzer reads in memory). DecodeSave's error says what is wrong; `out` is set only on success.
+std::string EncodeSave(const SaveData& data);
+ReadError DecodeSave(std::string_view text, SaveData& out);
 
 }  // namespace Pellmora

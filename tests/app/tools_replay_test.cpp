@@ -2,7 +2,10 @@
 // message that names the fault.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/tools/replay.h"
@@ -51,8 +54,9 @@ TEST(ReplayFile, ReadsBackEveryFrameAndHash) {
   ASSERT_TRUE(reader) << error;
   EXPECT_EQ(reader->Header(), (ReplayHeader{42, 1, 1, 0xabcdef, 60, 0.02f}));
   EXPECT_EQ(reader->TotalFrames(), 150u);
-  ASSERT_EQ(reader->Hashes().size(), 2u);
-  EXPECT_EQ(reader->Hashes()[1], (ReplayHash{120, 1120}));
+  ASSERT_EQ(reader->Hashes().size(), 3u) << "after frame 1, then every 60";
+  EXPECT_EQ(reader->Hashes()[0], (ReplayHash{1, 1001}));
+  EXPECT_EQ(reader->Hashes()[2], (ReplayHash{120, 1120}));
 
   ReplayFrame frame;
   uint32_t n = 0, taps = 0;
@@ -166,6 +170,34 @@ TEST(ReplayFile, MissingFileIsNamed) {
   std::string error;
   EXPECT_FALSE(ReplayReader::Load("/nonexistent/run.replay", error));
   EXPECT_NE(error.find("/nonexistent/run.replay"), std::string::npos);
+}
+
+// A long recording keeps only its latest spans and hashes in memory, the rest in a temporary file; what
+// it writes is the same file, span for span, whether it went through the temporary or not.
+TEST(ReplayFile, ALongRecordingWritesEveryFrameThroughItsTemporary) {
+  ReplayRecorder rec({.seed = 9, .mode = 2});
+  const uint32_t frames = 30000;  // every other frame taps: one span per frame, far past what stays in memory
+  for (uint32_t f = 1; f <= frames; ++f) {
+    rec.AddFrame({1.0f / 30.0f, static_cast<uint8_t>(f % 2 ? ReplayFrame::kMouse : 0), MenuAction::None});
+    if (rec.WantsHash(f)) rec.StoreHash(f, f * 7u);
+  }
+  const std::string path = ::testing::TempDir() + "long.replay";
+  std::string error;
+  ASSERT_TRUE(rec.Save(path, error)) << error;
+  auto reader = ReplayReader::Load(path, error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->TotalFrames(), frames);
+  ASSERT_EQ(reader->Hashes().size(), frames / 60 + 1);
+  EXPECT_EQ(reader->Hashes().back(), (ReplayHash{frames, frames * 7u}));
+  ReplayFrame frame;
+  for (uint32_t f = 1; f <= frames; ++f) {
+    ASSERT_TRUE(reader->Next(frame));
+    ASSERT_EQ(frame.buttons, f % 2 ? ReplayFrame::kMouse : 0) << "frame " << f;
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(rec.Encode(), written) << "the file and the bytes in memory are one";
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(ToolsCommand, ARecordedRunReplaysHashForHashInEveryMode) {
     ASSERT_EQ(made.status, 0) << made.err;
     Exit played = Run("--replay " + rec);
     EXPECT_EQ(played.status, 0) << "mode " << mode << ": " << played.err;
-    EXPECT_NE(played.out.find("hashes_checked=25"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("hashes_checked=26"), std::string::npos) << played.out;
     // The same run: the summary matches but for the tools' own counts.
     EXPECT_EQ(made.out.substr(0, made.out.find(" taps=")), played.out.substr(0, played.out.find(" hashes_checked=")));
   }
@@ -119,7 +119,7 @@ TEST_F(ToolsCommand, BadReplayFilesAndAnotherSceneExitWith2) {
   } cases[] = {
       {"--replay " + cut, "bad checksum"},
       {"--replay " + damaged, "bad checksum"},
-      {"--replay " + File("missing.replay"), "cannot open replay file"},
+      {"--replay " + File("missing.replay"), "cannot open the replay file"},
       {"--replay " + rec + " --scene " + scene, "recorded with a scene file whose checksum is"},
       {"--replay " + rec + " --bot", "--replay plays the inputs of its file"},
       {"--stock-cap -1", "--stock-cap needs a whole number >= 0"},

@@ -196,7 +196,7 @@ TEST(SceneReader, APointerFieldMayBeNull) {
 TEST(SceneReader, AMissingOrNonObjectFileIsRefused) {
   SceneLoad missing = ReadSceneFile("/nonexistent/pellmora.scene.json", TestRegistry());
   EXPECT_FALSE(missing.scene);
-  EXPECT_EQ(missing.error, "/nonexistent/pellmora.scene.json: cannot open the scene file");
+  EXPECT_EQ(missing.error, "/nonexistent/pellmora.scene.json: cannot open the scene file (No such file or directory)");
 
   SceneLoad list = ParseSceneText("[1, 2]", "list.scene", TestRegistry());
   EXPECT_FALSE(list.scene);

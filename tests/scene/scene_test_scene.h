@@ -16,9 +16,12 @@
 
 namespace Pellmora::Testing {
 
+// Wide enough for every case of the loader's tests; the out-of-range cases use the game's own fields.
+inline constexpr Bounds kWide = Between(-1000, 1000);
+
 struct Span {
   float min = 0, max = 0;
-  static constexpr auto Fields() { return std::tuple{Field("min", &Span::min), Field("max", &Span::max)}; }
+  static constexpr auto Fields() { return std::tuple{Field("min", &Span::min, kWide), Field("max", &Span::max, kWide)}; }
 };
 
 // Found by argument-dependent lookup: a custom type reads itself and refuses what makes no sense.
@@ -44,11 +47,11 @@ class Probe : public Behaviour {
   bool sawPlayerWhenCreated = false;
 
   static constexpr auto Fields() {
-    return std::tuple{Field("speed", &Probe::speed),   Field("count", &Probe::count),
+    return std::tuple{Field("speed", &Probe::speed, kWide),   Field("count", &Probe::count, kWide),
                       Field("on", &Probe::on),         Field("label", &Probe::label),
-                      Field("size", &Probe::size),     Field("at", &Probe::at),
-                      Field("tint", &Probe::tint),     Field("heights", &Probe::heights),
-                      Field("pair", &Probe::pair),     Field("spans", &Probe::spans),
+                      Field("size", &Probe::size, kWide),     Field("at", &Probe::at, kWide),
+                      Field("tint", &Probe::tint),     Field("heights", &Probe::heights, kWide),
+                      Field("pair", &Probe::pair, kWide),     Field("spans", &Probe::spans),
                       Field("buddy", &Probe::buddy)};
   }
 
@@ -59,7 +62,7 @@ class Probe : public Behaviour {
 class Gauge : public Behaviour {
  public:
   float level = 0;
-  static constexpr auto Fields() { return std::tuple{Field("level", &Gauge::level)}; }
+  static constexpr auto Fields() { return std::tuple{Field("level", &Gauge::level, kWide)}; }
 };
 
 class Quiet : public Behaviour {};

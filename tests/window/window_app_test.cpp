@@ -1,6 +1,8 @@
 // The window as a player meets it, driven by made-up SDL events with the dummy video driver.
 #include "app/window/window_app.h"
 
+#include <unistd.h>
+
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -674,6 +676,9 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's window and services go first: a fresh set made over a live one would be torn
+    // down under it (AddressSanitizer: the wallet used after it was freed).
+    TearDown();
     SetUp();
     Open();
     Press("Mode3Btn");
@@ -1365,8 +1370,12 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
   const std::string problem = server.Start(dir / "xvfb.log");
   ASSERT_EQ(problem, "");
   fs::path out = dir / "stats.txt", err = dir / "stderr.txt", png = dir / "shot.png";
-  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.Display() + " '" +
-                          std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
+  // Under the sanitizers the OpenGL driver must stay loaded until LeakSanitizer looks: unloaded at SDL's
+  // exit, what only its own data pointed to shows as our leak (tools/sanitized_suite.sh sets this).
+  const char* preload = std::getenv("PELLMORA_GAME_PRELOAD");
+  const std::string game = preload ? "env LD_PRELOAD='" + std::string(preload) + "' " : "";
+  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.Display() + " " + game +
+                          "'" + std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
   std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "' 2> '" +
                      err.string() + "'";
   ASSERT_EQ(std::system(play.c_str()), 0) << play << "\n" << ReadFile(err);

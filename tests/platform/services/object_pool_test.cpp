@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,33 @@ TEST_F(ObjectPoolTest, EveryOwnedObjectIsListedOnce) {
     seen.push_back(type);
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"Stone", "Stone", "Diamond"}));
+}
+
+// A stock far larger than a scene may hold (1000 a type) fills in one pass: the stock grows by doubling
+// and a new object is never searched for among those made before it. Filled one slot larger at a time
+// and searched, 50,000 took about 8 s; in one pass, about 0.05 s.
+TEST_F(ObjectPoolTest, ALargeStockFillsInTimeInProportionToItsSize) {
+  const auto start = std::chrono::steady_clock::now();
+  pool->Fill({{"Stone", 50000}}, [this](const std::string& type) {  // bare objects: the fill is measured
+    made.push_back(engine.CreateObject(type, "Obstacle"));
+    return made.back();
+  });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(pool->InStock("Stone"), 50000);
+  EXPECT_EQ(pool->Owned("Stone"), 50000);
+  EXPECT_LT(seconds, 3.0) << "a fill that searches or copies its stock per object takes seconds";
+  // The order survives the growth: the first made is the first handed out, then the next.
+  EXPECT_EQ(pool->Take("Stone"), made[0]);
+  EXPECT_EQ(pool->Take("Stone"), made[1]);
+}
+
+TEST_F(ObjectPoolTest, AStockThatGrewKeepsItsOrder) {
+  Fill({{"Stone", 1000}});
+  EXPECT_EQ(pool->Take("Stone"), made[0]);
+  pool->Return(made[0]);  // to the back, behind the 999 still in stock
+  for (int i = 1; i < 1000; ++i) ASSERT_EQ(pool->Take("Stone"), made[i]) << i;
+  EXPECT_EQ(pool->Take("Stone"), made[0]);
+  EXPECT_EQ(pool->Take("Stone"), nullptr);
 }
 
 }  // namespace

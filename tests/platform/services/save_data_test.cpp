@@ -1,5 +1,7 @@
 #include "platform/services/save_data.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,12 +18,15 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/services/coin_wallet.h"
 
 namespace Pellmora {
 
@@ -412,6 +417,133 @@ TEST_F(SaveStoreTest, RefusesValuesOutOfRangeAndKeepsTheLastSave) {
     EXPECT_EQ(Lines(::testing::internal::GetCapturedStderr()).size(), 1u);
   }
   EXPECT_EQ(SaveStore(folder).Load().data.coins, 9);
+}
+
+// Runs `body` in a child process that is not root, as a player is: root reads a file of mode 000.
+// The child's exit status: 0 when every check in it held, else the number of the first that did not.
+int AsPlayer(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A main file that is there but cannot be read (a folder, a FIFO, a file without read permission) is
+// no save to set aside or replace: it is left alone, the game says why, and nothing is saved over it.
+TEST_F(SaveStoreTest, AMainFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* why;
+  } cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, "is a directory"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Put(BackupFile(), kOlder);
+    c.make(MainFile());
+    SaveStore store(folder);
+    ::testing::internal::CaptureStderr();
+    LoadResult loaded = store.Load();  // at once: a FIFO with no writer must not block the start
+    EXPECT_FALSE(store.Save(SaveData{99, {99}, 1, false}));
+    EXPECT_FALSE(store.Save(SaveData{100, {99}, 1, false}));
+    std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 1u) << "said once, at the load";
+    EXPECT_NE(lines[0].find("progress.sav: " + std::string(c.why)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("not saved"), std::string::npos) << lines[0];
+    EXPECT_NE(loaded.notSaving.find(c.why), std::string::npos);
+    EXPECT_EQ(loaded.source, SaveSource::Backup) << "the values still come from the backup";
+    EXPECT_EQ(loaded.data.coins, 25);
+    EXPECT_EQ(loaded.filesSetAside, 0);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_EQ(Get(BackupFile()), kOlder) << "the backup is not rotated either";
+  }
+
+  // A file the player may not read: the system's reason, and the file as it was.
+  fs::remove_all(folder);
+  Put(MainFile(), kGood);
+  ASSERT_EQ(::chmod(MainFile().c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  for (fs::path p = folder; p != root.parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0777);
+  int held = AsPlayer([&] {
+    SaveStore store(folder);
+    ::testing::internal::CaptureStderr();
+    LoadResult loaded = store.Load();
+    bool saved = store.Save(SaveData{1, {1}, 1, false});
+    std::string said = ::testing::internal::GetCapturedStderr();
+    if (said.find("Permission denied") == std::string::npos) return 1;
+    if (saved || loaded.notSaving.empty() || loaded.source != SaveSource::Defaults) return 2;
+    return 0;
+  });
+  EXPECT_EQ(held, 0);
+  ::chmod(MainFile().c_str(), 0644);
+  EXPECT_EQ(Get(MainFile()), kGood);
+  EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+// Names that earlier builds used for their temporaries, taken by something else, do not stop a save,
+// and no save leaves a temporary behind; one left by a writer that died is removed.
+TEST_F(SaveStoreTest, StrayTemporariesNeitherBlockASaveNorStay) {
+  fs::create_directories(folder / "progress.sav.tmp");
+  fs::create_directories(folder / "progress.sav.bak.tmp");
+  Put(folder / "progress.sav.tmp-999999999-AbCdEf", "left by a writer that is gone");
+  SaveStore store(folder);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(store.Save(SaveData{1, {1}, 1, false}));
+  EXPECT_TRUE(store.Save(SaveData{2, {1}, 1, false}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(store.Load().data.coins, 2);
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 2);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"progress.sav", "progress.sav.bak", "progress.sav.bak.tmp",
+                                             "progress.sav.tmp"}))
+      << "the folders are not ours to remove; nothing else is left";
+}
+
+// A backup that cannot be replaced (a folder in its place) costs the backup, never the save.
+TEST_F(SaveStoreTest, ABackupThatCannotBeWrittenStillSaves) {
+  fs::create_directories(BackupFile());
+  SaveStore store(folder);
+  ASSERT_TRUE(store.Save(SaveData{1, {1}, 1, false}));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(store.Save(SaveData{2, {5}, 1, false}));
+  std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("backup not updated"), std::string::npos) << lines[0];
+  EXPECT_EQ(SaveStore(folder).Load().data.bestScores[0], 5);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A total at the top of the range, signed as a good save: it loads, coins add without overflow, and the
+// next save keeps the best.
+TEST_F(SaveStoreTest, ATotalAtTheTopOfTheRangeSaturatesAndTheBestIsKept) {
+  Put(MainFile(), Signed(Body("9223372036854775800", "12")));
+  SaveStore store(folder);
+  LoadResult loaded = store.Load();
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  CoinWallet& wallet = CoinWallet::Instance();
+  wallet.ResetAll();
+  wallet.SetTotal(loaded.data.coins);
+  for (int i = 0; i < 5; ++i) wallet.AddCoins(3);
+  EXPECT_EQ(wallet.Total(), INT64_MAX);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(store.Save(SaveData{wallet.Total(), {30}, 1, false}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  wallet.ResetAll();
+  LoadResult again = SaveStore(folder).Load();
+  EXPECT_EQ(again.data.coins, INT64_MAX);
+  EXPECT_EQ(again.data.bestScores[0], 30);
 }
 
 TEST_F(SaveStoreTest, AFolderThatCannotBeMadeIsReported) {

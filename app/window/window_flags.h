@@ -1,0 +1,63 @@
+#pragma once
+// The window's rows of the flag table (app/flag_table.h). Header only and free of SDL: the option
+// parser, built without the window, reads them too. Include after app/options.h.
+#include <span>
+#include <string_view>
+
+#include "app/options.h"
+
+namespace Pellmora {
+
+namespace WindowFlagRows {
+
+inline ReadError SetScreenshot(std::string_view v, Options& o) {
+  if (v.size() < 5 || v.substr(v.size() - 4) != ".png")
+    return ReadError::Because("needs a file name ending in .png, not " + QuotedFlagValue(v));
+  o.window.screenshotPath = v;
+  return {};
+}
+
+inline ReadError SetDataDir(std::string_view v, Options& o) {
+  if (v.empty()) return ReadError::Because("needs a folder name");
+  o.window.dataDir = v;
+  return {};
+}
+
+inline ReadError SetFps(std::string_view v, Options& o) {
+  int n = 0;
+  if (!ParseFlagNumber(v, n) || n < 1 || n > 1000)
+    return ReadError::Because("needs a whole number of frames a second from 1 to 1000, not " + QuotedFlagValue(v));
+  o.window.fps = n;
+  return {};
+}
+
+inline ReadError SetIcon(std::string_view v, Options& o) {
+  if (v.size() < 5 || v.substr(v.size() - 4) != ".png")
+    return ReadError::Because("needs a file name ending in .png, not " + QuotedFlagValue(v));
+  o.window.iconPath = v;
+  return {};
+}
+
+inline ReadError SetIconSize(std::string_view v, Options& o) {
+  int n = 0;
+  if (!ParseFlagNumber(v, n) || n < 16 || n > 1024)
+    return ReadError::Because("needs a whole number of pixels from 16 to 1024, not " + QuotedFlagValue(v));
+  o.window.iconSize = n;
+  return {};
+}
+
+inline constexpr FlagRow kRows[] = {
+    {"--screenshot", "FILE.png", "window: write the frame after --frames frames as PNG, then quit", SetScreenshot},
+    {"--data-dir", "DIR", "window: save progress in DIR (default: the user's data folder)", SetDataDir},
+    {"--stats", "", "window: print start-up and frame timings when it closes",
+     [](std::string_view, Options& o) { return (o.window.stats = true, ReadError{}); }},
+    {"--fps", "N", "window: draw at most N frames a second (default: the display's, up to 144)", SetFps},
+    {"--icon", "FILE.png", "draw the game's icon into FILE.png and quit", SetIcon},
+    {"--icon-size", "N", "the icon's width and height in pixels, 16 to 1024 (default 256)", SetIconSize},
+};
+
+}  // namespace WindowFlagRows
+
+inline constexpr std::span<const FlagRow> kWindowFlags = WindowFlagRows::kRows;
+
+}  // namespace Pellmora
