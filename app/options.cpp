@@ -1,7 +1,10 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <string_view>
 
@@ -25,11 +28,18 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
   return ec == std::errc{} && p == end;
 }
 
+// strtof rather than from_chars, which the browser build's libc++ lacks for floats; the text from_chars
+// would refuse (leading blanks or '+', hexadecimal) is refused first, so both builds take the same flags.
 bool ParseFloat(std::string_view text, float& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end;
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+  if (text.find_first_of("xX") != std::string_view::npos) return false;
+  std::string copy(text);
+  char* parsedEnd = nullptr;
+  errno = 0;
+  float value = std::strtof(copy.c_str(), &parsedEnd);
+  if (errno == ERANGE || parsedEnd != copy.c_str() + copy.size()) return false;
+  out = value;
+  return true;
 }
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }

@@ -4,6 +4,10 @@
 set -euo pipefail
 PELLMORA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev xvfb xauth clang libclang-rt-14-dev valgrind)
+# The browser build and its checks: ./test and ./run --web set PELLMORA_WEB=1 before sourcing this.
+if [ "${PELLMORA_WEB:-0}" = 1 ]; then
+  PELLMORA_PACKAGES+=(emscripten)
+fi
 
 pellmora_missing_packages() {
   local missing=()
