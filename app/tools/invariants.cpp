@@ -10,6 +10,7 @@
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
 
 namespace Pellmora {
 
@@ -37,7 +38,7 @@ bool InvariantChecker::Fail(const std::string& what) {
 bool InvariantChecker::Check(const Engine& engine) {
   failure.clear();
   return CheckPositions(engine) && CheckPool(engine) && CheckCounters(engine) && CheckTimeScale(engine) &&
-         CheckMilestones(engine);
+         CheckMilestones(engine) && CheckSomethingHappens(engine);
 }
 
 bool InvariantChecker::CheckPositions(const Engine& engine) {
@@ -149,15 +150,37 @@ bool InvariantChecker::CheckTimeScale(const Engine& engine) {
 
 bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
   const GameManager* gm = GameManager::Instance();
-  if (!gm || GameManager::gameMode != 0 || gm->GetGameState() != GameState::Playing) return true;
+  if (!gm || gm->GetGameState() != GameState::Playing) return true;
   const PlayerController* cube = gm->playerController;
   if (!cube || cube->IsDie()) return true;
   float x = cube->transform().position().x;
+  if (GameManager::gameMode == 1 || GameManager::gameMode == 2) {
+    // A dash that meets nothing dies on the wall before it can use up the one stop point.
+    if (poolsFull && cube->MileStoneList.empty())
+      return Fail("milestones: the living cube at x = " + std::to_string(x) + " has no stop point left");
+    return true;
+  }
+  if (GameManager::gameMode != 0) return true;
   if (cube->MileStoneList.empty()) return Fail("milestones: none is left ahead of the cube at x = " + std::to_string(x));
   if (!(cube->MileStoneList.back() >= x))
     return Fail("milestones: the last one, at x = " + std::to_string(cube->MileStoneList.back()) +
                 ", lies behind the cube at x = " + std::to_string(x));
   return true;
+}
+
+bool InvariantChecker::CheckSomethingHappens(const Engine& engine) {
+  if (!poolsFull) return true;
+  const GameManager* gm = GameManager::Instance();
+  Happenings now{ScoreKeeper::Instance().Current(), GameManager::GameCount(), engine.SceneLoads(),
+                 gm ? gm->wavesPlaced : -1, gm ? gm->bossesPlaced : -1};
+  if (!(now == seen)) {
+    seen = now;
+    idleSince = engine.GameTime();
+    return true;
+  }
+  if (engine.GameTime() - idleSince <= kIdleLimit) return true;
+  return Fail("liveness: nothing happened for " + std::to_string(static_cast<int>(kIdleLimit)) +
+              " s of game time (no points, no death, no new wave or boss); score " + std::to_string(now.score));
 }
 
 }  // namespace Pellmora

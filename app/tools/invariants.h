@@ -6,7 +6,14 @@
 // - every position and scale is finite;
 // - the time scale is 1 or a slow power-up's slowIndex;
 // - in mode 0, while the cube lives and plays, a milestone lies ahead of it.
+// With full pools (the soak; not the starved runs, where the wall of modes 1 and 2 may be missing and
+// nothing may be left to do) two more:
+// - in modes 1 and 2, while the cube lives and plays, MileStoneList holds its stop point: a dash that
+//   meets nothing dies on the wall before it can use the point up;
+// - something happens at least every 60 s of game time: points, a death, a new wave or boss; a run that
+//   neither goes on nor ends is a fault.
 // Check names the first rule that is broken. It allocates nothing once its buffers have grown.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,9 @@ class GameObject;
 class InvariantChecker {
  public:
   InvariantChecker();
+  // Turns on the rules that need full pools.
+  void PoolsFull(bool on) { poolsFull = on; }
+  static constexpr double kIdleLimit = 60.0;  // seconds of game time with nothing happening
   // True when every rule holds; otherwise Failure() names the first broken one.
   bool Check(const Engine& engine);
   const std::string& Failure() const { return failure; }
@@ -31,6 +41,7 @@ class InvariantChecker {
   bool CheckPositions(const Engine& engine);
   bool CheckTimeScale(const Engine& engine);
   bool CheckMilestones(const Engine& engine);
+  bool CheckSomethingHappens(const Engine& engine);
 
   std::vector<const GameObject*> owned;  // reused every frame
   std::string failure;
@@ -40,6 +51,15 @@ class InvariantChecker {
   int bossesAlive = 0;
   float slowIndices[8] = {};  // the slow power-ups' time scales, gathered in the pool walk
   int slowIndexCount = 0;
+  // The liveness rule: what was last seen happen, and the game time since.
+  struct Happenings {
+    int64_t score = -1;
+    int deaths = -1, sceneLoads = -1, waves = -1, bosses = -1;
+    bool operator==(const Happenings&) const = default;
+  };
+  bool poolsFull = false;
+  Happenings seen;
+  double idleSince = 0;
 };
 
 }  // namespace Pellmora

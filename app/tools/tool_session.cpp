@@ -88,14 +88,18 @@ int RunToolSession(const Options& options) {
   }
   const bool restart = !player && (options.restart || tools.soak);
   std::optional<Bot> bot;
-  if (tools.bot || tools.soak) bot.emplace();
+  // The soak's bot taps blindly now and then, so that every mode dies and restarts in the hour.
+  constexpr float kSoakBlunderSeconds = 120;
+  if (tools.bot || tools.soak) bot.emplace(BotSettings{.blunderSeconds = tools.soak ? kSoakBlunderSeconds : 0.0f});
   std::optional<InvariantChecker> invariants;
   if (tools.soak || tools.stockCap >= 0) invariants.emplace();
+  if (invariants) invariants->PoolsFull(tools.stockCap < 0);
   TapSchedule taps(options.tapAt, options.tapEvery);
 
   const int64_t frames = player ? player->Reader().TotalFrames() : options.frames;
   MenuAction pending = StartAction(header.mode);
   int restartSeenForLoad = -1;
+  int64_t restarts = 0;
   int status = 0;
   const float frameTime = runner.FrameTime();
   for (int64_t frame = 1; frame <= frames; ++frame) {
@@ -131,12 +135,14 @@ int RunToolSession(const Options& options) {
       if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver && restartSeenForLoad != engine.SceneLoads()) {
         restartSeenForLoad = engine.SceneLoads();
         pending = MenuAction::Restart;
+        ++restarts;
       }
     }
   }
 
   std::string line = runner.Summary().Line();
   if (bot) line += " taps=" + std::to_string(bot->Taps());
+  if (tools.soak) line += " restarts=" + std::to_string(restarts);  // the soak's own figure
   if (player) line += " hashes_checked=" + std::to_string(player->Reader().HashesChecked());
   std::printf("%s\n", line.c_str());
   if (recorder) {

@@ -1,6 +1,7 @@
 // The bot plays well enough to exercise the whole game: over 20 seeded runs per mode it picks up
-// power-ups, clears sheet waves and kills bosses, and its runs last longer than a floor measured for
-// each mode. Once play is under way a frame with the bot deciding allocates nothing.
+// power-ups, breaks sheets and kills bosses at a rate per minute of play, and its runs last longer than a
+// floor measured for each mode. It keeps its plan while the world moves as foreseen. Once play is under
+// way a frame with the bot deciding allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,8 +24,11 @@ constexpr int kRuns = 20;
 struct Tally {
   int runs = 0, deaths = 0;
   int64_t frames = 0;
-  int powerUps = 0, sheetsBroken = 0, wavesCleared = 0, bossesKilled = 0, stranded = 0;
+  int powerUps = 0, sheetsBroken = 0, wavesCleared = 0, bossesKilled = 0, columns = 0, stranded = 0;
+  int64_t plans = 0;
   void OnPickup(const PowerUpController&) { ++powerUps; }
+  double Minutes() const { return static_cast<double>(frames) / 30.0 / 60.0; }
+  double PerMinute(int count) const { return count / Minutes(); }
 };
 
 struct RunResult {
@@ -51,14 +55,16 @@ RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally)
       r.died = true;
       break;
     }
-    // In modes 1 and 2 a dash that met nothing used up the cube's one stop point.
-    if (mode != 0 && cube && cube->MileStoneList.empty()) stranded = true;
+    // In modes 1 and 2 a dash that met nothing used up the cube's one stop point, and it still lives.
+    if (mode != 0 && cube && !cube->IsDie() && cube->MileStoneList.empty()) stranded = true;
   }
   const GameManager* gm = GameManager::Instance();
   tally.sheetsBroken += gm->sheetsBroken;
   tally.wavesCleared += gm->wavesPlaced - (gm->SheetCount > 0 ? 1 : 0);
   tally.bossesKilled += gm->bossesKilled;
+  tally.columns += gm->columnsPlaced;
   tally.stranded += stranded;
+  tally.plans += bot.PlansMade();
   return r;
 }
 
@@ -75,37 +81,48 @@ Tally PlayMany(int mode) {
   }
   PowerUpController::PickedUp.Unsubscribe<&Tally::OnPickup>(&tally);
   std::printf(
-      "mode %d: mean run %.0f frames, %d deaths, %d power-ups, %d sheets broken, %d waves cleared, %d bosses killed, "
-      "%d runs stranded\n",
+      "mode %d: mean run %.0f frames, %d deaths, %d power-ups, %d sheets broken (%.1f a minute), %d waves cleared, "
+      "%d bosses killed (%.2f a minute), %d columns (%.1f a minute), %d runs stranded, a plan made in %.1f%% of "
+      "frames\n",
       mode, static_cast<double>(tally.frames) / tally.runs, tally.deaths, tally.powerUps, tally.sheetsBroken,
-      tally.wavesCleared, tally.bossesKilled, tally.stranded);
+      tally.PerMinute(tally.sheetsBroken), tally.wavesCleared, tally.bossesKilled, tally.PerMinute(tally.bossesKilled),
+      tally.columns, tally.PerMinute(tally.columns), tally.stranded,
+      100.0 * static_cast<double>(tally.plans) / static_cast<double>(tally.frames));
   return tally;
 }
 
 // The floors sit well under what the bot was measured to do with the game's scene (20 runs of at most
-// 5,400 frames each; the numbers the test prints):
-//   mode 0: mean run 4,551 frames, 5 deaths, 222 power-ups picked up
-//   mode 1: mean run 4,944 frames, 2 deaths, 126 sheets broken, 55 waves cleared, 10 power-ups
-//   mode 2: mean run 5,400 frames, no deaths, 246 bosses killed, 116 power-ups
+// 5,400 frames each, seeds 1000 to 1019; the numbers the test prints, see docs/bot.md):
+//   mode 0: mean run 4,232 frames, 8 deaths, 218 power-ups, 70.8 columns a minute, a plan in 4% of frames
+//   mode 1: mean run 4,959 frames, 3 deaths, 38.0 sheets broken a minute, 1,042 waves, none stranded,
+//           a plan in 18% of frames
+//   mode 2: mean run 5,400 frames, no deaths, 4.17 bosses killed a minute, none stranded
+// A plan is made afresh in only a small share of the frames: the world mostly moves as foreseen.
 TEST(Bot, PlaysTheCourseLongAndPicksUpPowerUps) {
   Tally t = PlayMany(0);
   EXPECT_GT(t.frames / t.runs, 3000);
   EXPECT_GT(t.powerUps, 100);
+  EXPECT_GT(t.PerMinute(t.columns), 50);
+  EXPECT_LT(t.plans, t.frames / 4);
 }
 
-TEST(Bot, ClearsSheetWaves) {
+TEST(Bot, BreaksSheetsSteadily) {
   Tally t = PlayMany(1);
   EXPECT_GT(t.frames / t.runs, 3500);
-  EXPECT_GT(t.sheetsBroken, 60);
-  EXPECT_GT(t.wavesCleared, 25);
-  EXPECT_GT(t.powerUps, 0);
+  EXPECT_GT(t.PerMinute(t.sheetsBroken), 20);
+  EXPECT_GT(t.wavesCleared, 500);
+  EXPECT_GT(t.powerUps, 50);
+  // A dash that meets no sheet dies on the wall: it never leaves a living cube without a stop point.
+  EXPECT_EQ(t.stranded, 0);
+  EXPECT_LT(t.plans, t.frames / 2);
 }
 
 TEST(Bot, KillsBosses) {
   Tally t = PlayMany(2);
-  EXPECT_GT(t.bossesKilled, 120);
+  EXPECT_GT(t.PerMinute(t.bossesKilled), 2.5);
   EXPECT_GT(t.powerUps, 50);
   EXPECT_GT(t.frames / t.runs, 4000);
+  EXPECT_EQ(t.stranded, 0);
 }
 
 TEST(Bot, DecidesWithoutAllocatingOncePlayIsUnderWay) {

@@ -17,20 +17,25 @@
 namespace Pellmora::Testing {
 namespace {
 
-// A run of the game's scene in `mode`, played by the bot for `frames` frames with the invariants
-// checked after every one.
+// A run of the game's scene in `mode`, played by the bot (or by nobody) for `frames` frames with the
+// invariants checked after every one (with the full pools' rules unless `poolsFull` is off). A broken
+// rule fails the test unless `expectBreak` is set; then the frame and the message are kept.
 class Played {
  public:
-  Played(const SceneFile& scene, int mode, int frames) : runner(scene) {
+  Played(const SceneFile& scene, int mode, int frames, bool poolsFull = true, bool botPlays = true,
+         bool expectBreak = false)
+      : runner(scene) {
     FreshProgram();
     runner.Build(9);
     runner.PressButton(ModeButton(mode));
+    checker.PoolsFull(poolsFull);
     for (int i = 0; i < frames; ++i) {
       runner.engine().input.Clear();
-      if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+      if (botPlays && bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
       runner.Step(false);
       if (!checker.Check(runner.engine())) {
-        ADD_FAILURE() << "frame " << i + 1 << ": " << checker.Failure();
+        brokenAt = i + 1;
+        if (!expectBreak) ADD_FAILURE() << "frame " << i + 1 << ": " << checker.Failure();
         break;
       }
     }
@@ -38,6 +43,7 @@ class Played {
   Runner runner;
   Bot bot;
   InvariantChecker checker;
+  int brokenAt = 0;
 };
 
 GameObject* FirstPooled(bool inStock) {
@@ -71,6 +77,10 @@ TEST(Invariants, EachBrokenRuleIsNamed) {
       {"time scale", 2, [](Engine& e) { e.SetTimeScale(0.3f); }, "time scale: 0.3"},
       {"milestone", 0, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
        "milestones: none is left ahead"},
+      {"sheets' stop point", 1, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+       "has no stop point left"},
+      {"boss's stop point", 2, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+       "has no stop point left"},
   };
   for (const Case& c : cases) {
     Played run(*scene, c.mode, 120);
@@ -84,7 +94,27 @@ TEST(Invariants, EachBrokenRuleIsNamed) {
 TEST(Invariants, HoldThroughPlayInEveryMode) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
-  for (int mode = 0; mode < 3; ++mode) Played run(*scene, mode, 2000);
+  // Longer than the liveness rule's minute: the bot keeps something happening in every mode.
+  for (int mode = 0; mode < 3; ++mode) Played run(*scene, mode, 2400);
+}
+
+// Nobody taps: in mode 1 the sheets wait for ever and nothing else happens, so the rule breaks once a
+// minute of game time has passed since the last thing that did (the first wave); without the rule the
+// same run holds when the pools are not full. (In mode 2 the boss creeps onto the waiting cube and its
+// touches score.)
+TEST(Invariants, LivenessBreaksAfterAMinuteOfNothing) {
+  const SceneFile* scene = GameSceneFile();
+  ASSERT_TRUE(scene);
+  const int minute = static_cast<int>(InvariantChecker::kIdleLimit * 30);
+  for (int mode : {1}) {
+    Played idle(*scene, mode, minute + 300, true, false, true);
+    EXPECT_GT(idle.brokenAt, minute) << "mode " << mode;
+    EXPECT_LT(idle.brokenAt, minute + 60) << "mode " << mode;
+    EXPECT_NE(idle.checker.Failure().find("liveness: nothing happened for 60 s"), std::string::npos)
+        << idle.checker.Failure();
+    Played unchecked(*scene, mode, minute + 300, false, false, true);
+    EXPECT_EQ(unchecked.brokenAt, 0) << unchecked.checker.Failure();
+  }
 }
 
 }  // namespace

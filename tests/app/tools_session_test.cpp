@@ -141,5 +141,23 @@ TEST_F(ToolsCommand, ShortSoaksAndStarvedPoolsRunClean) {
   }
 }
 
+// The soak's bot taps blindly every two minutes of game time, so in eight minutes every mode dies (a miss
+// in modes 1 and 2 meets the wall) and restarts; the summary counts both, and each death but a last one
+// in the game-over screen's second is restarted.
+TEST_F(ToolsCommand, ASoakDiesAndRestartsInEveryModeAndSaysHowOften) {
+  auto count = [](const std::string& line, const std::string& key) {
+    std::size_t at = line.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 2);
+  };
+  for (int mode = 0; mode < 3; ++mode) {
+    Exit e = Run("--soak --mode " + std::to_string(mode) + " --frames 15000");
+    ASSERT_EQ(e.status, 0) << e.err;
+    const int deaths = count(e.out, "deaths"), restarts = count(e.out, "restarts");
+    EXPECT_GE(deaths, 1) << e.out;
+    EXPECT_GE(restarts, deaths - 1) << e.out;
+    EXPECT_LE(restarts, deaths) << e.out;
+  }
+}
+
 }  // namespace
 }  // namespace Pellmora
