@@ -1,18 +1,54 @@
 #pragma once
-// Untextured triangles in the window's logical pixels, gathered into batches and handed to the renderer
-// a batch at a time. Every shape the front end draws is made of these, so all art lives in code.
+// Untextured triangles in the window's logical pixels, gathered for a frame into a draw list that a back
+// end submits: SDL_RenderGeometry on the desktop (app/window/sdl_drawing.*), WebGL in the browser. Every
+// shape the front end draws is made of these, so all art lives in code, and none of it knows the back end.
 // Opaque and see-through triangles go in separate batches: the software renderer (no GPU, the dummy
 // driver) fills opaque ones directly but blends each see-through one through a scratch surface, so a
 // run of opaque shapes must not pay for blending. Large see-through rectangles (shades over the scene,
-// drop shadows) use the renderer's own rectangle fill, which blends cheaply everywhere.
+// drop shadows) are batches of their own, which the desktop fills with the renderer's own rectangle fill,
+// which blends cheaply everywhere.
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
-#include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace Pellmora {
+
+// A colour as the back ends take it: 8 bits a channel, straight (not premultiplied) alpha.
+struct Rgba {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// A corner of a triangle. The layout is SDL_Vertex's (position, colour, an unused texture point), so the
+// desktop submits the list as it is; WebGL reads position and colour from it with a 20-byte stride.
+struct DrawVertex {
+  float x = 0, y = 0;
+  Rgba colour;
+  float u = 0, v = 0;
+};
+
+// A run of the list drawn in one call: triangles (opaque or blended), a clear of the whole target, or one
+// see-through rectangle given by its two triangles.
+struct DrawBatch {
+  enum class Kind : uint8_t { Opaque, Blended, Clear, BlendedRect };
+  Kind kind = Kind::Opaque;
+  Rgba clear;  // a Clear's colour
+  uint32_t first = 0, count = 0;  // vertices
+};
+
+// A frame's drawing, in order.
+struct DrawList {
+  const DrawVertex* vertices = nullptr;
+  std::size_t vertexCount = 0;
+  const DrawBatch* batches = nullptr;
+  std::size_t batchCount = 0;
+};
+
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+};
 
 struct Pt {
   float x = 0, y = 0;
@@ -23,44 +59,35 @@ struct Pt {
 
 class Canvas {
  public:
-  explicit Canvas(SDL_Renderer* renderer);
+  Canvas();
 
-  // Renderer calls that drew since the counter was last taken, for --stats.
-  int64_t TakeBatchCount() {
-    int64_t n = batches;
-    batches = 0;
-    return n;
-  }
+  // The frame so far, for a back end to submit; Reset starts the next frame with the same storage.
+  DrawList List() const { return {vertices.data(), vertices.size(), batches.data(), batches.size()}; }
+  void Reset();
 
-  void Triangle(Pt a, Pt b, Pt c, SDL_Color color);
-  void Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color);  // corners in order around the quad
-  void Rect(float x, float y, float w, float h, SDL_Color color);
+  void Triangle(Pt a, Pt b, Pt c, Rgba color);
+  void Quad(Pt a, Pt b, Pt c, Pt d, Rgba color);  // corners in order around the quad
+  void Rect(float x, float y, float w, float h, Rgba color);
   // The whole render target in one colour, letterbox bars included (the caller knows whether there are any).
-  void Clear(SDL_Color color);
+  void Clear(Rgba color);
   // Opaque horizontal bands from `top` to `bottom`.
-  void VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom, int bands);
-  void ConvexPolygon(const Pt* points, int count, SDL_Color color);
+  void VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom, int bands);
+  void ConvexPolygon(const Pt* points, int count, Rgba color);
   // A closed outline of `width` pixels centred on the edges.
-  void Outline(const Pt* points, int count, float width, SDL_Color color);
-  void Line(Pt a, Pt b, float width, SDL_Color color);
-  void Circle(Pt centre, float radius, SDL_Color color);
-  void Ring(Pt centre, float radius, float width, SDL_Color color);
-
-  // Hands the gathered triangles to the renderer; drawing anything else (clear, present) flushes first.
-  void Flush();
-  SDL_Renderer* Renderer() const { return renderer; }
+  void Outline(const Pt* points, int count, float width, Rgba color);
+  void Line(Pt a, Pt b, float width, Rgba color);
+  void Circle(Pt centre, float radius, Rgba color);
+  void Ring(Pt centre, float radius, float width, Rgba color);
 
   static int CircleSegments(float radius);
 
  private:
-  void Vertex(Pt p, SDL_Color c);
-  void Begin(SDL_Color c, std::size_t more);  // makes room in a batch of c's kind
-  void FillRect(float x, float y, float w, float h, SDL_Color color);
+  void Vertex(Pt p, Rgba c);
+  void Begin(DrawBatch::Kind kind);  // continues the last batch when it is of this kind, else opens one
+  void FillRect(float x, float y, float w, float h, Rgba color);
 
-  SDL_Renderer* renderer;
-  std::vector<SDL_Vertex> vertices;  // reserved once: a frame draws without growing it
-  bool blending = false;             // the batch's kind: see-through (blended) or opaque
-  int64_t batches = 0;
+  std::vector<DrawVertex> vertices;  // reserved once: a frame draws without growing it
+  std::vector<DrawBatch> batches;
 };
 
 }  // namespace Pellmora

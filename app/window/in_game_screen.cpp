@@ -40,7 +40,7 @@ void DrawScoreAndCoins(UiContext& ui) {
   Canvas& c = ui.canvas;
   char text[48];
   // Dark cards under the numbers keep them readable over sky, stone and sheet alike.
-  const SDL_Color card = Palette::WithAlpha(Palette::kInk, 120);
+  const Rgba card = Palette::WithAlpha(Palette::kInk, 120);
   c.Rect(12, 12, 150, 94, card);
   BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kYellow);
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ScoreKeeper::Instance().Current()));

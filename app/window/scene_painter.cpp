@@ -170,14 +170,14 @@ float ScenePainter::OpaqueFloorY(const View& view) const {
 void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   Color bg{0.55f, 0.78f, 0.93f, 1};
   if (const Camera* cam = engine.MainCamera()) bg = cam->background;
-  SDL_Color base = Palette::ToSdl(bg);
+  Rgba base = Palette::ToRgba(bg);
   base.a = 255;
-  SDL_Color top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
+  Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
   // One colour over the upper sky (a clear, where the view fills the target), then bands lightening
   // towards the horizon, only down to the opaque ground that would hide the rest.
   const float hazeTop = view.height * 0.4f;
-  const SDL_Color high = Palette::Mix(top, bottom, 0.2f);
-  const SDL_Color horizon = Palette::Mix(top, bottom, floorY / view.height);
+  const Rgba high = Palette::Mix(top, bottom, 0.2f);
+  const Rgba horizon = Palette::Mix(top, bottom, floorY / view.height);
   auto skyAt = [&](float y) {
     return y <= hazeTop ? high : Palette::Mix(high, horizon, (y - hazeTop) / std::max(floorY - hazeTop, 1.0f));
   };
@@ -204,7 +204,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     x -= view.width * 0.3f;
     float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
     float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
-    SDL_Color cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
+    Rgba cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
     canvas.Circle({x, y}, r, cloud);
     canvas.Circle({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, cloud);
     canvas.Circle({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, cloud);
@@ -218,7 +218,7 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
     const TrailRenderer* trail = o.GetComponent<TrailRenderer>();
     if (!trail || trail->count < 2) continue;
-    SDL_Color start = Palette::ToSdl(trail->startColor), end = Palette::ToSdl(trail->endColor);
+    Rgba start = Palette::ToRgba(trail->startColor), end = Palette::ToRgba(trail->endColor);
     const int n = trail->count;
     // Oldest to newest; the newest end has the start colour and the full width.
     Pt prev{};

@@ -141,7 +141,7 @@ int WindowApp::Open() {
   SoundPlayer::Instance().SetBackend(soundBackend);
   audio.SetMuted(muted);
 
-  canvas = std::make_unique<Canvas>(renderer);
+  canvas = std::make_unique<Canvas>();
   painter = std::make_unique<ScenePainter>(*scene.scene);
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
@@ -504,7 +504,8 @@ void WindowApp::DrawContents() {
   UiContext ui = Context();
   Screen(*activeScreen).Draw(ui);
   if (paused) pauseScreen.Draw(ui);
-  canvas->Flush();
+  batches += SubmitDrawList(renderer, canvas->List());
+  canvas->Reset();
 }
 
 // Whether the logical picture leaves bars on the render target (the window, or a capture texture).
@@ -523,7 +524,6 @@ void WindowApp::Draw() {
   }
   DrawContents();
   SDL_RenderPresent(renderer);
-  batches += canvas->TakeBatchCount();
   const double t1 = Now();
   drawSeconds += t1 - t0;
   ++draws;

@@ -20,6 +20,8 @@
 #include "app/window/audio_out.h"
 #include "app/window/canvas.h"
 #include "app/window/frame_input.h"
+#include "app/window/sdl_drawing.h"
+#include "app/window/sdl_input.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/game_over_screen.h"
 #include "app/window/in_game_screen.h"

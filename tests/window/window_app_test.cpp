@@ -235,7 +235,7 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   ASSERT_LT(at.x, frame->w);
   ASSERT_GE(at.y, 0);
   ASSERT_LT(at.y, frame->h);
-  SDL_Color want = Palette::Tinted(look->fill, sprite->color);
+  Rgba want = Palette::Tinted(look->fill, sprite->color);
   SDL_Color got = PixelAt(frame, static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_NEAR(got.r, want.r, 6);
   EXPECT_NEAR(got.g, want.g, 6);
@@ -584,7 +584,7 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   ASSERT_TRUE(scene.scene) << scene.error;
   const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
   ASSERT_NE(look, nullptr);
-  const SDL_Color cube = Palette::ToSdl(look->fill);
+  const Rgba cube = Palette::ToRgba(look->fill);
   int near = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) {
