@@ -7,6 +7,10 @@ PELLMORA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchm
 # The browser build and its checks: ./test and ./run --web set PELLMORA_WEB=1 before sourcing this.
 if [ "${PELLMORA_WEB:-0}" = 1 ]; then
   PELLMORA_PACKAGES+=(emscripten)
+  if [ "${PELLMORA_WEB_BROWSER:-1}" = 1 ]; then
+    PELLMORA_PACKAGES+=(chromium)
+    command -v npm >/dev/null || PELLMORA_PACKAGES+=(npm)
+  fi
 fi
 
 pellmora_missing_packages() {
@@ -39,5 +43,24 @@ pellmora_build() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
+# The browser page: index.html, its .js and .wasm, in DIR/page.
+pellmora_build_web() {
+  local dir=$1; shift
+  emcmake cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null 2>&1 ||
+    emcmake cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$dir" -j4 --target pellmora_page
+}
+
+# The browser test's driver, from the npm registry as the lockfile pins it; no browser download.
+pellmora_install_page_test() {
+  local dir=$PELLMORA_ROOT/tests/web
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] &&
+    return 0
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 PELLMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 pellmora_install_packages
+if [ "${PELLMORA_WEB:-0}" = 1 ] && [ "${PELLMORA_WEB_BROWSER:-1}" = 1 ]; then
+  pellmora_install_page_test
+fi

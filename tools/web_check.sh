@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# The browser build plays the same game as the desktop one: builds the headless runner with emscripten
-# into WEB_DIR, then under node replays the kept recorded runs and fresh bot runs recorded here by the
+# The browser build plays the same game as the desktop one: with the browser build in WEB_DIR
+# (tools/web_build.sh), under node it replays the kept recorded runs and fresh bot runs recorded here by the
 # desktop build, hash for hash with the same summary line, and compares the trigonometry's bits.
 # Usage: web_check.sh DESKTOP_PELLMORA DESKTOP_SINE_COSINE_BITS WEB_DIR
 set -euo pipefail
 desktop=$1 bits=$2 web=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
-emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$web" -j4 --target pellmora sine_cosine_bits >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 passed=0

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Plays the page built in WEB_DIR/page in Debian's headless chromium (tests/web/page_test.mjs), with
+# puppeteer-core as tests/web/package-lock.json pins it (installed by tools/setup.sh with npm ci).
+# Usage: web_page_check.sh WEB_DIR [SHOT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+  echo "puppeteer-core is not installed: run tools/setup.sh with PELLMORA_WEB=1 (./test does)" >&2
+  exit 1
+fi
+cd "$root/tests/web"
+exec node page_test.mjs "$1/page" ${2:+"$2"}
