@@ -31,12 +31,12 @@ void MenuLayer::OnDeactivate() {
 
 void MenuLayer::PressButton(std::string_view name) {
   if (name == "Mode1Btn")
-    GameManager::gameMode = 0;
+    GameManager::gameMode = GameMode::Course;
   else if (name == "Mode2Btn")
-    GameManager::gameMode = 1;
+    GameManager::gameMode = GameMode::Sheets;
   else if (name == "Mode3Btn")
-    GameManager::gameMode = 2;
-  ScoreKeeper::Instance().SetMode(GameManager::gameMode);  // the run's points count toward its mode's best
+    GameManager::gameMode = GameMode::Boss;
+  ScoreKeeper::Instance().SetMode(static_cast<int>(GameManager::gameMode));  // the run's points count toward its mode's best
   MenuNotifications::ModeSet.Raise();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

@@ -41,19 +41,27 @@ std::string RunSummary::Line() const {
   return line;
 }
 
-Runner::Runner(const SceneFile& scene) : scene(scene) {
+Runner::Runner(const SceneFile& scene)
+    : ownServices(std::make_unique<Services>()), services(*ownServices), scene(scene) {
+  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+}
+
+Runner::Runner(const SceneFile& scene, Services& shared) : services(shared), scene(scene) {
   PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
 }
 
 Runner::~Runner() {
   PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
-  // The scene's behaviours may reach for the current engine while they are destroyed: let that be this
-  // one, then give the program back the engine it had.
+  // The scene's behaviours may reach for the current engine and services while they are destroyed: let
+  // those be this runner's, then give the program back the ones it had.
   Engine* previous = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  Services& previousServices = Services::Current();
   world.MakeCurrent();
+  services.MakeCurrent();
   world.sceneBuilder = nullptr;
   world.BuildScene();
   if (previous && previous != &world) previous->MakeCurrent();
+  if (&previousServices != &services) previousServices.MakeCurrent();
 }
 
 void Runner::SetFrameTime(float seconds) {
@@ -63,6 +71,7 @@ void Runner::SetFrameTime(float seconds) {
 
 void Runner::Build(uint64_t seed) {
   world.MakeCurrent();
+  services.MakeCurrent();
   world.random.Seed(seed);
   for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read();
   LoadScene(world, scene);
@@ -81,11 +90,14 @@ MenuLayer* Runner::Menu() {
 }
 
 void Runner::PressButton(std::string_view name) {
+  world.MakeCurrent();
+  services.MakeCurrent();
   if (MenuLayer* m = Menu()) m->PressButton(name);
 }
 
 void Runner::Step(bool tap) {
   world.MakeCurrent();
+  services.MakeCurrent();
   if (tap) world.input.PressMouse(0);
   world.Step(frameTime);
   ++framesStepped;
@@ -119,9 +131,9 @@ RunSummary Runner::Summary() const {
   s.frames = framesStepped;
   const GameManager* gm = GameManager::Instance();
   s.state = gm ? GameStateName(gm->GetGameState()) : "none";
-  s.score = ScoreKeeper::Instance().Current();
-  s.best = ScoreKeeper::Instance().Best();
-  s.coins = CoinWallet::Instance().AddedThisSession();
+  s.score = services.score.Current();
+  s.best = services.score.Best();
+  s.coins = services.wallet.AddedThisSession();
   s.deaths = deaths;
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
     s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read() - atStart[i];

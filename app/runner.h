@@ -3,6 +3,7 @@
 // summarise. The headless command, the tests and the window front end share it.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/options.h"
 #include "app/run_counters.h"
 #include "platform/engine/engine.h"
+#include "platform/services/services.h"
 #include "scene/scene_file.h"
 
 namespace Pellmora {
@@ -41,8 +43,11 @@ struct RunSummary {
 
 class Runner {
  public:
-  // `scene` must outlive the runner: every reload builds from it.
+  // `scene` must outlive the runner: every reload builds from it. The runner plays with a fresh set of
+  // services of its own, or with `shared` (the window's player plays with the program's own, which the
+  // saved progress fills).
   explicit Runner(const SceneFile& scene);
+  Runner(const SceneFile& scene, Services& shared);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -60,6 +65,7 @@ class Runner {
   void Step(bool tap = false);
 
   Engine& engine() { return world; }
+  Services& GetServices() { return services; }
   MenuLayer* Menu();  // the live scene's menu layer, or null
   int64_t FramesStepped() const { return framesStepped; }
   int64_t Deaths() const { return deaths; }
@@ -69,7 +75,9 @@ class Runner {
   void OnPlayerDied() { ++deaths; }
   void AfterStep();
 
-  Engine world;
+  std::unique_ptr<Services> ownServices;  // unless shared
+  Services& services;
+  Engine world;  // after the services: the scene's last hooks may still reach for them
   const SceneFile& scene;
   float frameTime = 1.0f / 30.0f;
   bool frameTimeSet = false;

@@ -26,9 +26,7 @@ struct Play {
   Bot bot;
   void Start(int mode, uint64_t seed) {
     runner.reset();
-    GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
+    GameManager::ResetProgramState();  // the runner brings fresh services
     runner = std::make_unique<Runner>(Bench::GameScene());
     runner->Build(seed);
     runner->PressButton(ModeButton(mode));

@@ -30,7 +30,7 @@ void BM_PickupFrame(benchmark::State& state) {
   const char* kinds[] = {"SlowPower", "GlassesPower", "MagnetPower", "CoinPower"};
   int next = 0;
   auto frame = [&] {
-    GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4], true);
+    GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4]);
     if (power) {
       power->GetComponent<PowerUpController>()->Duration = 0;
       power->transform.SetPosition(CubeAt());
@@ -50,7 +50,7 @@ void BM_MagnetFrame(benchmark::State& state) {
   runner.Build(5);
   ObjectPool* pool = ObjectPool::Instance();
   auto magnet = [&] {
-    if (GameObject* m = pool->Take("MagnetPower", true)) {
+    if (GameObject* m = pool->Take("MagnetPower")) {
       m->GetComponent<PowerUpController>()->Duration = 1e9f;
       m->transform.SetPosition(CubeAt());
     }
@@ -58,7 +58,7 @@ void BM_MagnetFrame(benchmark::State& state) {
   // Diamonds in a ring just inside the suction circle; each one collected comes straight back out.
   auto frame = [&] {
     for (int i = 0; i < 2; ++i)
-      if (GameObject* d = pool->Take("Diamond", true)) {
+      if (GameObject* d = pool->Take("Diamond")) {
         const float a = static_cast<float>(World().FrameCount() * 2 + i) * 0.9f;
         d->transform.SetPosition(CubeAt() + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
       }

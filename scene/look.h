@@ -6,6 +6,20 @@
 
 namespace Pellmora {
 
+// A sprite's layer orders the drawing, low first; the scene reader refuses any other. Within a layer the
+// object created first is drawn first. Trails are drawn just below the cube's layer.
+enum SpriteLayer : int {
+  kSkyLayer = 0,  // the sun
+  kDecorLayer = 1,
+  kGroundLayer = 2,  // and the chains, behind what hangs on them
+  kHazardLayer = 3,
+  kTargetLayer = 4,
+  kPickupLayer = 5,
+  kCubeLayer = 6,
+  kEffectLayer = 7,
+};
+inline constexpr int kSpriteLayerCount = 8;
+
 struct Look {
   std::string name;
   // "rect", "roundrect", "circle", "diamond", "gear", "chain", "cube", "sun", "ground", "sheet", "boss",

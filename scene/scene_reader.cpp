@@ -121,6 +121,12 @@ class Reader {
     return {};
   }
 
+  static ReadError CheckLayer(int layer) {
+    if (layer >= 0 && layer < kSpriteLayerCount) return {};
+    return Fail("must be one of the sprite layers 0 (sky) to " + std::to_string(kSpriteLayerCount - 1) +
+                " (effects), is " + std::to_string(layer));
+  }
+
   ReadError CheckLook(const std::string& look) const {
     if (look.empty()) return Fail("a look must be named");
     if (!scene.FindLook(look)) return Fail("unknown look \"" + look + "\"");
@@ -229,6 +235,7 @@ class Reader {
       } else if (key == "sprite") {
         e = ReadFields(value, def.sprite.emplace(), kSpriteFields);
         if (!e) e = CheckLook(def.sprite->look).At("look");
+        if (!e) e = CheckLayer(def.sprite->layer).At("layer");
       } else if (key == "trail") {
         e = ReadFields(value, def.trail.emplace(), kTrailFields);
       } else if (key == "animator") {

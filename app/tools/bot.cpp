@@ -6,6 +6,7 @@
 
 #include "app/tools/replay.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/motion/bounce.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 
@@ -152,26 +153,15 @@ Bot::CubeShape Bot::ShapeOf(const PlayerController& cube) {
   return shape;
 }
 
-// One frame of the cube's bounce as the game moves it (the floor and top tests, the move, the change of
-// speed), for looking ahead at where it will be.
+// One frame of the cube's bounce as the game moves it, for looking ahead at where it will be.
 void Bot::BounceStep(const PlayerController& cube, CubeMotion& c, float dt) {
-  if (c.position.y <= PlayerController::posYBounce) {
-    c.dir = 1;
-    c.force = 3.5f;
-  }
-  if (c.position.y >= PlayerController::posYFall) {
-    c.dir = -1;
-    c.force = 1.0f;
-  }
-  c.position.y += static_cast<float>(c.dir) * dt * cube.speedVer * c.force;
-  float next = c.force + dt * 3 * static_cast<float>(-c.dir);
-  if (next > cube.forceLimit) c.force = next;
+  cube.Shape().Step(c.position.y, c.force, c.dir, cube.speedVer, dt);
 }
 
 // One frame of a cube that does not tap: it travels on (mode 0) or eases back left (modes 1 and 2), then
 // bounces.
 void Bot::WaitStep(const PlayerController& cube, CubeMotion& c, float dt) {
-  if (GameManager::gameMode == 0)
+  if (GameManager::gameMode == GameMode::Course)
     c.position.x += cube.speedHor * dt;
   else if (c.position.x >= cube.LimitLeft)
     c.position.x += (-2.0f - c.position.x) * std::min(dt * 1.4f, 1.0f);
@@ -227,14 +217,14 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   }
   uint8_t press = 0;
   switch (GameManager::gameMode) {
-    case 0:
+    case GameMode::Course:
       if (cube->IsSuper)
         plan.valid = false;
       else
         press = PlanStep(*cube, dt);
       break;
-    case 1:
-    case 2:
+    case GameMode::Sheets:
+    case GameMode::Boss:
       if (std::none_of(bodies.begin(), bodies.end(), [](const Body& b) { return b.kind == Kind::Target; })) {
         plan.valid = false;
       } else if (superShown) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/flow/game_mode.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/math.h"
 
@@ -95,7 +96,7 @@ class Bot {
     bool trusted = false;   // every body's motion is one the plan can follow frame by frame
     int64_t start = 0;      // the bot's frame at which it was made
     float dt = 0;
-    int mode = 0;
+    GameMode mode = GameMode::Course;
     float stop = 0;         // the stop point it dashes to
     float reachLow = 0, reachHigh = 0;  // the x range a dash or the waiting cube can touch
     float firstX = 0;  // no body comes further left than this while the plan lasts

@@ -76,7 +76,7 @@ uint8_t Bot::PlanStep(const PlayerController& cube, float dt) {
 }
 
 bool Bot::InReach(const Body& b) const {
-  if (b.kind == Kind::Pickup && plan.mode != 0) return false;  // only the course's choice weighs pickups
+  if (b.kind == Kind::Pickup && plan.mode != GameMode::Course) return false;  // only the course's choice weighs pickups
   const float drift = std::abs(b.velocity.x) * static_cast<float>(plan.window + kMaxDashFrames) * plan.dt;
   return b.box.maxX + drift >= plan.reachLow && b.box.minX - drift <= plan.reachHigh;
 }
@@ -101,8 +101,8 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
   // eases back to) to the stop point, and on in mode 0 as far as the cube travels meanwhile.
   const float x = cubeMotion.position.x;
   const float side = plan.shape.halfW * 1.6f + settings.margin + 1.0f;
-  const float travel = plan.mode == 0 ? cube.speedHor * dt * static_cast<float>(plan.window + 4) : 0.0f;
-  plan.reachLow = std::min(x, plan.mode == 0 ? x : -2.0f) - side;
+  const float travel = plan.mode == GameMode::Course ? cube.speedHor * dt * static_cast<float>(plan.window + 4) : 0.0f;
+  plan.reachLow = std::min(x, plan.mode == GameMode::Course ? x : -2.0f) - side;
   plan.reachHigh = std::max(plan.stop, x + travel) + side;
 
   plan.bodies.clear();
@@ -169,7 +169,7 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
   }
   // A plan that cannot be kept is only worth its first moment; made anew next frame anyway. The course
   // still weighs the whole window.
-  if (!plan.trusted && plan.mode != 0) plan.window = 1;
+  if (!plan.trusted && plan.mode != GameMode::Course) plan.window = 1;
 }
 
 // The world moves as planned: the cube is where its waiting motion put it, and every body within reach is
@@ -199,11 +199,11 @@ void Bot::Extend(const PlayerController& cube, int k) {
   const float m = settings.margin;
   const CubeShape& shape = plan.shape;
   while (!plan.blocked && plan.horizon < end) {
-    if (plan.mode != 0 && plan.best >= 0) break;  // the soonest sure hit is taken; nothing later beats it
+    if (plan.mode != GameMode::Course && plan.best >= 0) break;  // the soonest sure hit is taken; nothing later beats it
     const int j = plan.horizon;
     const CubeMotion c = plan.wait[static_cast<std::size_t>(j)];
-    DashOutcome dash = SimulateDash(cube, c.position, j, plan.mode != 0);
-    if (plan.mode == 0) {
+    DashOutcome dash = SimulateDash(cube, c.position, j, plan.mode != GameMode::Course);
+    if (plan.mode == GameMode::Course) {
       // The best takes the column's pickup, else passes lowest (from low down the cube sweeps every
       // height soonest after it lands, so the next column's band comes round in time), else comes soonest.
       float score = (dash.hitsPickup ? kPickupWorth : 0.0f) - c.position.y - kWaitCost * static_cast<float>(j);
@@ -332,7 +332,7 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, Vector3 start, 
   // The step that takes the tap: sideways motion, the tap fixes the dash height, then one bounce step,
   // which a dash that has just begun takes from the top speed of a fall.
   CubeMotion tap{start, -1, 1.0f};
-  if (plan.mode == 0)
+  if (plan.mode == GameMode::Course)
     tap.position.x += cube.speedHor * dt;
   else if (tap.position.x >= cube.LimitLeft)
     tap.position.x += (-2.0f - tap.position.x) * std::min(dt * 1.4f, 1.0f);
@@ -354,7 +354,7 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, Vector3 start, 
         arrived = true;
         if (++after > 3) break;
         q.y -= cube.speedVer * dt * static_cast<float>(after);
-        if (plan.mode == 0) q.x += cube.speedHor * dt;
+        if (plan.mode == GameMode::Course) q.x += cube.speedHor * dt;
       }
     }
     const int n = frameOffset + k + 1;

@@ -15,9 +15,8 @@
 #include "app/tools/replay.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
 #include "platform/services/save_data.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "scene/scene_builder.h"
 
 namespace Pellmora::FuzzInputs {
@@ -44,8 +43,8 @@ void SceneText(const uint8_t* data, std::size_t size) {
   }
   // An accepted file must build and play: nothing half-loaded runs, and what runs does not crash.
   GameManager::ResetProgramState();
-  ScoreKeeper::Instance().ResetAll();
-  CoinWallet::Instance().ResetAll();
+  Services services;  // fresh for every input, and gone after the engine
+  ServicesScope current(services);
   Engine engine;
   engine.random.Seed(1);
   LoadScene(engine, *load.scene);

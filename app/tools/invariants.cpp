@@ -131,10 +131,10 @@ bool InvariantChecker::CheckCounters(const Engine& /*engine*/) {
   if (gm->PowerCount != powerUpsInPlay)
     return Fail("PowerCount is " + std::to_string(gm->PowerCount) + ", but " + std::to_string(powerUpsInPlay) +
                 " power-ups are on the course or running");
-  if (GameManager::gameMode == 1 && gm->SheetCount != sheetsUnbroken)
+  if (GameManager::gameMode == GameMode::Sheets && gm->SheetCount != sheetsUnbroken)
     return Fail("SheetCount is " + std::to_string(gm->SheetCount) + ", but " + std::to_string(sheetsUnbroken) +
                 " sheets of the wave are unbroken");
-  if (GameManager::gameMode == 2 && gm->BossCount != bossesAlive)
+  if (GameManager::gameMode == GameMode::Boss && gm->BossCount != bossesAlive)
     return Fail("BossCount is " + std::to_string(gm->BossCount) + ", but " + std::to_string(bossesAlive) +
                 " bosses are alive");
   return true;
@@ -154,13 +154,13 @@ bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
   const PlayerController* cube = gm->playerController;
   if (!cube || cube->IsDie()) return true;
   float x = cube->transform().position().x;
-  if (GameManager::gameMode == 1 || GameManager::gameMode == 2) {
+  if (InArena(GameManager::gameMode)) {
     // A dash that meets nothing dies on the wall before it can use up the one stop point.
     if (poolsFull && cube->MileStoneList.empty())
       return Fail("milestones: the living cube at x = " + std::to_string(x) + " has no stop point left");
     return true;
   }
-  if (GameManager::gameMode != 0) return true;
+  if (GameManager::gameMode != GameMode::Course) return true;
   if (cube->MileStoneList.empty()) return Fail("milestones: none is left ahead of the cube at x = " + std::to_string(x));
   if (!(cube->MileStoneList.back() >= x))
     return Fail("milestones: the last one, at x = " + std::to_string(cube->MileStoneList.back()) +

@@ -10,19 +10,10 @@
 
 namespace Pellmora {
 
-uint64_t Fnv1a64(const void* data, std::size_t size, uint64_t hash) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= bytes[i];
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 namespace {
 
 struct Hasher {
-  uint64_t h = 14695981039346656037ull;
+  uint64_t h = kFnv1a64Basis;
 
   void Bytes(const void* p, std::size_t n) { h = Fnv1a64(p, n, h); }
   void U64(uint64_t v) { Bytes(&v, sizeof v); }
@@ -58,7 +49,7 @@ uint64_t StateHash(const Engine& engine, int64_t coinBase) {
   }
   h.I64(ScoreKeeper::Instance().Current());
   h.I64(CoinWallet::Instance().Total() - coinBase);
-  h.I64(GameManager::gameMode);
+  h.I64(static_cast<int>(GameManager::gameMode));
   h.F32(GameManager::mileStones);
   if (const GameManager* gm = GameManager::Instance()) {
     h.I64(static_cast<int64_t>(gm->GetGameState()));

@@ -10,13 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/engine/fnv1a.h"
+
 namespace Pellmora {
 
 class Engine;
 
 uint64_t StateHash(const Engine& engine, int64_t coinBase = 0);
-
-// FNV-1a 64 over bytes, the checksum used by the replay format and the scene checksum.
-uint64_t Fnv1a64(const void* data, std::size_t size, uint64_t hash = 14695981039346656037ull);
 
 }  // namespace Pellmora

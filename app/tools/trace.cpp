@@ -99,7 +99,7 @@ void EventTrace::OnStateChanged(GameState newState, GameState oldState) {
   Begin("state");
   Str("state", GameStateName(newState));
   Str("from", GameStateName(oldState));
-  Int("mode", GameManager::gameMode);
+  Int("mode", static_cast<int>(GameManager::gameMode));
   End();
 }
 
@@ -297,7 +297,7 @@ void EventTrace::AfterStep() {
     WriteBoss(taken);
   }
   // Pickups that came out of a target: a break's or a hit's drop, a dead boss's diamonds.
-  if (GameManager::gameMode == 1 || GameManager::gameMode == 2) {
+  if (InArena(GameManager::gameMode)) {
     for (const GameObject* o : taken) {
       if (!IsPickupType(*o)) continue;
       Vector3 p = o->transform.position();

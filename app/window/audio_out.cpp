@@ -82,10 +82,10 @@ void AudioOut::Callback(void* self, Uint8* stream, int length) {
   out->mixer->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
 }
 
-void AudioOut::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+void AudioOut::PlaySound(SoundId id, const SoundOptions& options) {
   if (!device) return;
   SDL_LockAudioDevice(device);
-  mixer->Play(id, special, autoScaleVolume, maxVolumeScale);
+  mixer->Play(id, options.special, options.autoScaleVolume, options.maxVolumeScale);
   SDL_UnlockAudioDevice(device);
 }
 

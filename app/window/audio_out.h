@@ -21,7 +21,7 @@ class AudioOut : public SoundBackend {
   bool Open();
   bool IsOpen() const { return device != 0; }
 
-  void PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) override;
+  void PlaySound(SoundId id, const SoundOptions& options) override;
   void PlayMusic(bool loop) override;
   void StopMusic() override;
 

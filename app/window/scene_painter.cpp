@@ -16,64 +16,7 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265359f / 180.0f;
 
-bool NameIs(const GameObject& o, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (o.name == n) return true;
-  return false;
-}
-
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-// The pool type an object belongs to: its own name, or its nearest named ancestor's (a stone bar's
-// group, a gear's sheet).
-const GameObject* Root(const GameObject& o) {
-  const GameObject* r = &o;
-  while (r->parent() && r->parent()->parent()) r = r->parent();  // the top is the pool or the scene root
-  return r;
-}
-
 }  // namespace
-
-DrawBand BandOf(const GameObject& o, const Look& look, int spriteLayer) {
-  const std::string& shape = look.shape;
-  if (o.tag == "Player" || shape == "cube") return DrawBand::Cube;
-  if (shape == "sun") return DrawBand::Sun;
-  if (shape == "ground") return DrawBand::Ground;
-  if (shape == "boss" || o.name == "Boss") return DrawBand::Boss;
-  if (shape == "sheet" || shape == "gear" || o.tag == "Target" || NameIs(o, {"ShortSheet", "LongSheet", "Gear"}))
-    return DrawBand::Targets;
-  if (o.tag == "Obstacle" || shape == "chain" || shape == "bar" ||
-      NameIs(o, {"Stone", "StoneColumn", "FloatStone", "BarGroup", "Chain"}) ||
-      NameIs(*Root(o), {"BarGroup", "FloatStone"}))
-    return DrawBand::Hazards;
-  if (o.tag == "Diamond" || o.tag == "PowerUp") return DrawBand::Pickups;
-  const GameObject& root = *Root(o);
-  if (EndsWith(o.name, "Efx") || EndsWith(root.name, "Efx") || NameIs(o, {"GlassesLine", "SuctionArea"}) ||
-      NameIs(root, {"GlassesLine", "SuctionArea"}))
-    return DrawBand::Effects;
-  // Anything else the scene draws (the ground band, decor) goes where its sprite layer puts it among
-  // the scene's own layers: 0 sun, 1-2 ground, 3 hazards, 4 targets, 5 pickups, 6 cube, 7 and up effects.
-  if (spriteLayer < 0) return DrawBand::Sky;
-  switch (spriteLayer) {
-    case 0:
-      return DrawBand::Sun;
-    case 1:
-    case 2:
-      return DrawBand::Ground;
-    case 3:
-      return DrawBand::Hazards;
-    case 4:
-      return DrawBand::Targets;
-    case 5:
-      return DrawBand::Pickups;
-    case 6:
-      return DrawBand::Cube;
-    default:
-      return DrawBand::Effects;
-  }
-}
 
 View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
   View v;
@@ -128,18 +71,16 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     const Look* look = LookOf(o, *sprite);
     if (!look) continue;
     if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
-    items.push_back({static_cast<int>(BandOf(o, *look, sprite->layer)), sprite->layer, static_cast<int>(i), &o,
-                     sprite, look});
+    items.push_back({sprite->layer, static_cast<int>(i), &o, sprite, look});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.band != b.band) return a.band < b.band;
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
   DrawSky(canvas, engine, view, OpaqueFloorY(view));
   bool trailsDrawn = false;
   for (const Item& item : items) {
-    if (!trailsDrawn && item.band > static_cast<int>(DrawBand::Trail)) {
+    if (!trailsDrawn && item.layer >= kCubeLayer) {
       DrawTrails(canvas, engine, view);
       trailsDrawn = true;
     }
@@ -148,12 +89,12 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
   if (!trailsDrawn) DrawTrails(canvas, engine, view);
 }
 
-// The screen row from which an opaque, unturned rectangle in the ground band covers the view to its
-// bottom edge (the near ground): the sky need not be filled below it.
+// The screen row from which an opaque, unturned rectangle covers the view to its bottom edge (the near
+// ground): the sky, drawn before everything, need not be filled below it.
 float ScenePainter::OpaqueFloorY(const View& view) const {
   float floorY = view.height;
   for (const Item& item : items) {
-    if (item.band != static_cast<int>(DrawBand::Ground) || item.look->shape != "rect" ||
+    if (item.look->shape != "rect" ||
         DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
       continue;
     const Transform& tr = item.object->transform;

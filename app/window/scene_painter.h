@@ -1,8 +1,8 @@
 #pragma once
-// Draws the scene as the camera sees it: every active object with a sprite renderer, in a fixed order of
-// bands (sky, sun, ground strip, hazards and chains, pickups, sheets and gears, the boss, the cube's
-// trail, the cube, effects), each at its position, scale and rotation, tinted by its sprite colour.
-// Within a band the sprite's own layer and then creation order decide.
+// Draws the scene as the camera sees it: every active object with a sprite renderer, in the order of the
+// sprites' layers as the scene file gives them (scene/look.h), then in creation order, the cube's trail
+// just below the cube's layer; each at its position, scale and rotation, tinted by its sprite colour.
+// The front end knows no object by name: what is drawn over what is the scene's to say.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +15,6 @@
 namespace Pellmora {
 
 class SpriteRenderer;
-
-enum class DrawBand { Sky, Sun, Ground, Hazards, Pickups, Targets, Boss, Trail, Cube, Effects, Interface };
-
-// Which band an object belongs to: by its tag and pool type first, then by its look's shape.
-DrawBand BandOf(const GameObject& object, const Look& look, int spriteLayer);
 
 // The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
 // "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
@@ -49,7 +44,6 @@ class ScenePainter {
 
  private:
   struct Item {
-    int band;
     int layer;
     int order;
     const GameObject* object;

@@ -1,58 +1,17 @@
 #include "app/window/title_demo.h"
 
-#include <utility>
-
 #include "app/menu_layer.h"
 #include "app/runner.h"
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
-#include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
 TitleDemo::Shared TitleDemo::Shared::Read() {
-  Shared s;
-  const ScoreKeeper& score = ScoreKeeper::Instance();
-  const CoinWallet& wallet = CoinWallet::Instance();
-  s.score = score.Current();
-  s.bests = score.Bests();
-  s.scoreMode = score.Mode();
-  s.coins = wallet.Total();
-  s.coinsAdded = wallet.AddedThisSession();
-  s.coinParking = wallet.parkingObject;
-  s.gameMode = GameManager::gameMode;
-  s.gameCount = GameManager::GameCount();
-  s.mileStones = GameManager::mileStones;
-  return s;
+  return {GameManager::gameMode, GameManager::GameCount(), GameManager::mileStones};
 }
-
-namespace {
-
-// Runs `set` with nobody listening to `event`: putting a value back is no game event.
-template <class E, class F>
-void Quietly(E& event, F&& set) {
-  E listeners = std::move(event);
-  event = E{};
-  set();
-  event = std::move(listeners);
-}
-
-}  // namespace
 
 void TitleDemo::Shared::Write() const {
-  ScoreKeeper& keeper = ScoreKeeper::Instance();
-  CoinWallet& wallet = CoinWallet::Instance();
-  // Neither the session's coin count nor the current score has a setter: start each from nothing and
-  // add it back.
-  wallet.ResetAll();
-  wallet.SetTotal(coins - coinsAdded);
-  if (coinsAdded != 0) Quietly(wallet.CoinsAdded, [&] { wallet.AddCoins(static_cast<int>(coinsAdded)); });
-  wallet.parkingObject = coinParking;
-  keeper.ResetAll();
-  keeper.SetMode(scoreMode);
-  if (score != 0) Quietly(keeper.PointsAdded, [&] { keeper.AddPoints(static_cast<int>(score)); });
-  for (int m = 0; m < ScoreKeeper::kModes; ++m) keeper.SetBest(m, bests[static_cast<std::size_t>(m)]);
   GameManager::gameMode = gameMode;
   GameManager::SetGameCount(gameCount);
   GameManager::mileStones = mileStones;
@@ -60,17 +19,17 @@ void TitleDemo::Shared::Write() const {
 
 TitleDemo::Swap::Swap(TitleDemo& d) : demo(d), player(Shared::Read()) {
   demo.own.Write();
-  SoundPlayer::Instance().SetBackend(nullptr);
+  if (demo.runner) demo.runner->GetServices().MakeCurrent();
 }
 
 TitleDemo::Swap::~Swap() {
   demo.own = Shared::Read();
   player.Write();
-  SoundPlayer::Instance().SetBackend(demo.playerSound);
+  demo.playerServices.MakeCurrent();
 }
 
-TitleDemo::TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime, SoundBackend* playerSound)
-    : scene(scene), baseSeed(seed), frameTime(frameTime), playerSound(playerSound) {
+TitleDemo::TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime)
+    : scene(scene), baseSeed(seed), frameTime(frameTime), playerServices(Services::Current()) {
   Swap swap(*this);
   StartRun();
 }
@@ -86,7 +45,9 @@ void TitleDemo::StartRun() {
   own.Write();
   runner = std::make_unique<Runner>(scene);
   if (frameTime > 0) runner->SetFrameTime(frameTime);
+  const int character = playerServices.characters.CurrentIndex();
   runner->Build(baseSeed + static_cast<uint64_t>(runs));
+  runner->GetServices().characters.Pick(character);  // after the build, which gives the store its roster
   runner->PressButton(ModeButton(mode));
   bot = Bot{};
   ++runs;
@@ -101,11 +62,13 @@ void TitleDemo::Step() {
     StartRun();
   }
   Engine& engine = runner->engine();
-  const int64_t points = ScoreKeeper::Instance().Current(), coins = CoinWallet::Instance().Total();
+  Services& services = runner->GetServices();
+  services.characters.Pick(playerServices.characters.CurrentIndex());  // the player may pick another meanwhile
+  const int64_t points = services.score.Current(), coins = services.wallet.Total();
   runner->Step(bot.Decide(engine, runner->FrameTime()) != 0);
   ++framesStepped;
-  pointsScored += ScoreKeeper::Instance().Current() - points;
-  coinsCollected += CoinWallet::Instance().Total() - coins;
+  pointsScored += services.score.Current() - points;
+  coinsCollected += services.wallet.Total() - coins;
 }
 
 const Engine& TitleDemo::GetEngine() const { return runner->engine(); }

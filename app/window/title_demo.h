@@ -2,36 +2,32 @@
 // The run the bot plays behind the start screen: its own runner, seeded, silent, going through the three
 // modes in turn (a run ends when its game-over screen shows or after kRunFrames frames).
 //
-// The services, the game controller's statics and the gameplay events are program-wide, so two live
-// scenes would hear each other's deaths and state changes. The window therefore keeps only one scene
-// alive: the demo's while the start screen shows, and it builds the player's runner when a mode button
-// ends the demo. The demo's points, coins, mode and run count still go through the same services; every
-// touch of the demo's scene (build, step, teardown) runs inside a swap that puts the demo's own values in
-// and the player's back afterwards, so the player's totals, best score and saved progress never see
-// them, and whatever the player changes meanwhile (a gift of coins) is kept. The sound backend is
-// unplugged for the same span, so the demo plays silently.
-#include <array>
+// Its runner has services of its own (a silent sound player among them), so the player's totals, best
+// score and saved progress never see the demo's, and its cube wears the player's character. What
+// survives a scene reload is static (the game controller's mode, run count and course start) and the
+// gameplay events are program-wide, so the window keeps only one scene alive: the demo's while the start
+// screen shows; a mode button ends the demo before the player's runner is built. Every touch of the
+// demo's scene (build, step, teardown) runs inside a swap that puts the demo's statics and services in
+// and the player's back afterwards.
 #include <cstdint>
 #include <memory>
 
 #include "app/tools/bot.h"
-#include "platform/services/score_keeper.h"
+#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
 class Engine;
-class GameObject;
 class Runner;
-class SoundBackend;
 struct SceneFile;
+struct Services;
 
 class TitleDemo {
  public:
   static constexpr int64_t kRunFrames = 45 * 30;  // a long run gives way to the next mode
 
-  // `scene` must outlive the demo; `frameTime` is the step it plays with (0: the scene's own);
-  // `playerSound` is the backend to plug back in after each of its steps (may be null).
-  TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime, SoundBackend* playerSound);
+  // `scene` must outlive the demo; `frameTime` is the step it plays with (0: the scene's own).
+  TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime);
   ~TitleDemo();
   TitleDemo(const TitleDemo&) = delete;
   TitleDemo& operator=(const TitleDemo&) = delete;
@@ -44,18 +40,15 @@ class TitleDemo {
   int Mode() const { return mode; }
   int RunsStarted() const { return runs; }
   int64_t FramesStepped() const { return framesStepped; }  // over all of its runs
-  // What its runs won, over all of them: kept from the player's score keeper and wallet.
+  // What its runs won, over all of them.
   int64_t PointsScored() const { return pointsScored; }
   int64_t CoinsCollected() const { return coinsCollected; }
 
  private:
-  // The program-wide values a run changes.
+  // The game controller's statics, which a run changes and a reload keeps.
   struct Shared {
-    int64_t score = 0, coins = 0, coinsAdded = 0;
-    std::array<int64_t, ScoreKeeper::kModes> bests{};
-    int scoreMode = 0;  // the mode whose best the points go to
-    GameObject* coinParking = nullptr;
-    int gameMode = 0, gameCount = 0;
+    GameMode gameMode = GameMode::Course;
+    int gameCount = 0;
     float mileStones = 0;
     static Shared Read();
     void Write() const;
@@ -78,7 +71,7 @@ class TitleDemo {
   const SceneFile& scene;
   const uint64_t baseSeed;
   float frameTime;
-  SoundBackend* playerSound;
+  Services& playerServices;  // current when the demo was made
   Shared own;
   std::unique_ptr<Runner> runner;
   Bot bot;

@@ -143,12 +143,14 @@ int WindowApp::Open() {
 
   canvas = std::make_unique<Canvas>();
   painter = std::make_unique<ScenePainter>(*scene.scene);
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(scene.scene->characters);
+  if (progress) progress->ApplyCharacter();
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f), soundBackend);
+    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
-  if (progress) progress->ApplyCharacter();  // once a scene has declared the characters
   pacer = FramePacer(demo ? demo->FrameTime() : runner->FrameTime());
 
   CharacterStore::Instance().CharacterChanged.Subscribe<&WindowApp::OnCharacterChanged>(this);
@@ -158,7 +160,9 @@ int WindowApp::Open() {
 }
 
 void WindowApp::BuildGame(int mode) {
-  runner = std::make_unique<Runner>(*scene.scene);
+  // The player plays with the services current when the window opened (the program's own, which the
+  // progress fills; a test's fresh set), which are current again after every step of the demo.
+  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = kLogicalHeight;

@@ -1,19 +1,16 @@
 #include "gameplay/flow/game_manager.h"
 
-#include "gameplay/player/player_controller.h"
-#include "gameplay/scenery/boundary_controller.h"
+#include <algorithm>
+
+#include "gameplay/flow/game_tags.h"
+#include "gameplay/flow/pool_types.h"
 #include "platform/engine/engine.h"
-#include "platform/services/menu_notifications.h"
+#include "platform/engine/game_object.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {
-
-namespace {
-float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
-float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
-}  // namespace
 
 void GameManager::OnCreate() {
   if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
@@ -24,26 +21,22 @@ void GameManager::OnCreate() {
                    {-2.0f, -1.0f, 0.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f},
                    {-4.0f, -5.0f, 4.0f, 5.0f},
                    {1.0f, 2.0f, 3.0f, 4.0f}};
-  NameObjectArray = {"Stone",       "StoneColumn", "BarGroup",    "FloatStone", "SuperPower", "SlowPower",
-                     "GlassesPower", "MagnetPower", "CoinPower", "ShortSheet", "LongSheet"};
+  for (std::size_t i = 0; i < kHazardTypes.size(); ++i) NameObjectArray[i] = kHazardTypes[i];
   World().SetTimeScale(1.0f);  // undoes slow motion left from the last run
   if (isRestart) MenuLayer_SetMode();  // after a reload the menu does not raise its notification again
 }
 
 void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
+  // Read once the whole scene, the pool's stock with it, is built; never in play.
+  powerUpTypes.clear();
+  if (const ObjectPool* pool = ObjectPool::Instance())
+    pool->ForEachOwned([this](const std::string& type, GameObject* o) {
+      if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
+        powerUpTypes.push_back(type);
+    });
   ScoreKeeper::Instance().Reset();
   PrepareGame();
-}
-
-void GameManager::OnActivate() {
-  PlayerController::PlayerDied.Subscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Subscribe<&GameManager::MenuLayer_SetMode>(this);
-}
-
-void GameManager::OnDeactivate() {
-  PlayerController::PlayerDied.Unsubscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Unsubscribe<&GameManager::MenuLayer_SetMode>(this);
 }
 
 void GameManager::OnDestroyed() {
@@ -74,7 +67,7 @@ void GameManager::StartGame() {
 void GameManager::GameOver() {
   SoundPlayer& sound = SoundPlayer::Instance();
   if (sound.HasBackgroundMusic()) sound.StopMusic();
-  sound.PlaySound(SoundId::GameOver, false, true, 1.0f);
+  sound.PlaySound(SoundId::GameOver);
   SetGameState(GameState::GameOver);
   ++gameCount;
 }
@@ -87,61 +80,6 @@ void GameManager::RestartGame(float delay) {
 Routine GameManager::CRRestartGame(float delay) {
   co_await Seconds{delay};
   World().LoadScene(World().activeSceneName);
-}
-
-void GameManager::HidePlayer() {
-  if (playerController) playerController->gameObject().SetActive(false);
-}
-
-void GameManager::ShowPlayer() {
-  if (playerController) playerController->gameObject().SetActive(true);
-}
-
-void GameManager::PlayerController_PlayerDied() { GameOver(); }
-
-void GameManager::MenuLayer_SetMode() {
-  if (!playerController) return;
-  float left = LeftEdge();
-  if (gameMode == 0) {
-    mileStones = left + 0.5f;
-    playerController->LimitLeft = left + 0.65f;
-  } else if (gameMode == 1 || gameMode == 2) {
-    playerController->MileStoneList.push_back(7.0f);
-    Transform& t = playerController->transform();
-    t.SetPosition({left + 0.65f, t.position().y, 0});
-    playerController->LimitLeft = left + 0.65f;
-    StartRoutine(InitializeMode1());
-  }
-}
-
-Routine GameManager::InitializeMode1() {
-  co_await Seconds{0.05f};
-  float x = RightEdge() + 0.2f;
-  ObjectPool* pool = ObjectPool::Instance();
-  if (!pool) co_return;
-  if (GameObject* low = pool->Take(NameObjectArray[1], true)) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool->Take(NameObjectArray[1], true)) high->transform.SetPosition({x, 4, 0});
-}
-
-void GameManager::OnUpdate() {
-  if (gameState != GameState::Playing) return;
-  switch (gameMode) {
-    case 2:
-      if (BossCount <= 0) CreateBossObject();
-      break;
-    case 1:
-      if (SheetCount <= 0) CreateSheetObject();
-      break;
-    case 0:
-      if (playerController && playerController->transform().position().x > mileStones - 1) {
-        mileStones = CreateObstacleObject();
-        playerController->MileStoneList.push_back(mileStones + distanceDrop);
-        CreateDiamondPowerUp(mileStones, minY, maxY);
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace Pellmora

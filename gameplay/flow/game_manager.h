@@ -1,11 +1,13 @@
 #pragma once
-// The game controller: the run's states and modes, start, game over and restart by scene reload, and
-// the spawning of the course (course_generation.cpp), the sheet waves and the bosses (waves.cpp).
+// The game controller: the run's states and modes, start, game over and restart by scene reload
+// (game_manager.cpp, which knows no piece of the game), and its play with the pieces: the cube's place
+// and death, the wall, the spawning of the course, the sheet waves and the bosses (gameplay/play/).
 #include <array>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "gameplay/flow/game_mode.h"
 #include "gameplay/flow/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -20,14 +22,14 @@ class GameManager : public Behaviour {
   // --- survive a scene reload
   static GameManager* Instance() { return instance; }
   static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
-  static inline int gameMode = 0;
+  static inline GameMode gameMode = GameMode::Course;
   static inline float mileStones = 0;
   static int GameCount() { return gameCount; }
   static void SetGameCount(int c) { gameCount = c; }
   static bool IsRestart() { return isRestart; }
   // The statics as they are when the program starts (tests and long runs begin from here).
   static void ResetProgramState() {
-    gameMode = 0;
+    gameMode = GameMode::Course;
     mileStones = 0;
     gameCount = 0;
     isRestart = false;
@@ -41,7 +43,8 @@ class GameManager : public Behaviour {
   float coinFrequency = 0.1f;
   float powerUpFrequency = 0.1f;
   float moveSheetFrequency = 0.5f;
-  std::array<std::string, 11> NameObjectArray;
+  std::array<std::string, 4> NameObjectArray;  // the hazards (kHazardTypes), one per height table
+  std::vector<std::string> powerUpTypes;       // the pool's types tagged "PowerUp", in stock order
   std::vector<std::vector<float>> LimitPosyList;
   int SheetCount = 0;
   int BossCount = 0;

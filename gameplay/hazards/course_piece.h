@@ -1,6 +1,7 @@
 #pragma once
 // What every course piece needs: the cube, found once by its tag, and the test that the cube has left the
 // piece behind.
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -9,7 +10,7 @@ namespace Pellmora {
 
 // The cube's behaviour, or null while no active object is tagged "Player".
 inline PlayerController* FindPlayerController() {
-  GameObject* cube = World().FindWithTag("Player");
+  GameObject* cube = World().FindWithTag(Tags::Player);
   return cube ? cube->GetComponent<PlayerController>() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "gameplay/hazards/float_stone_controller.h"
 
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "platform/engine/collider.h"
@@ -25,11 +26,11 @@ void FloatStoneController::OnUpdate() {
     isUp = true;
   }
   if (IsLeftBehind(playerController, t, rangeOut))
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+    ObjectPool::InScene().Return(&gameObject());
 }
 
 void FloatStoneController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag == "Player") StartRoutine(Shake());
+  if (other.gameObject().tag == Tags::Player) StartRoutine(Shake());
 }
 
 Routine FloatStoneController::Shake() {

@@ -1,5 +1,6 @@
 #include "gameplay/hazards/obstacle_controller.h"
 
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "platform/engine/collider.h"
@@ -16,11 +17,11 @@ void ObstacleController::OnActivate() {
 
 void ObstacleController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+    ObjectPool::InScene().Return(&gameObject());
 }
 
 void ObstacleController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player" || numberShake > 0) return;
+  if (other.gameObject().tag != Tags::Player || numberShake > 0) return;
   StartRoutine(Shake());
   ++numberShake;
 }

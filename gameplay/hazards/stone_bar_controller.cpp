@@ -1,5 +1,6 @@
 #include "gameplay/hazards/stone_bar_controller.h"
 
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/shake.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -15,7 +16,7 @@ void StoneBarController::OnActivate() {
 void StoneBarController::OnUpdate() { transform().Translate(DirVer * SpeedVer * DeltaTime(), Space::Self); }
 
 void StoneBarController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag == "Player") StartRoutine(Shake());
+  if (other.gameObject().tag == Tags::Player) StartRoutine(Shake());
 }
 
 Routine StoneBarController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
@@ -21,7 +22,7 @@ void CollectUnitController::OnActivate() {
   IsFollow = false;
   isFixed = false;
   speedFollow = followSpeed;
-  if (GameManager::gameMode != 0) StartRoutine(FallDown());
+  if (GameManager::gameMode != GameMode::Course) StartRoutine(FallDown());
 }
 
 void CollectUnitController::OnUpdate() {
@@ -35,7 +36,7 @@ void CollectUnitController::OnUpdate() {
   }
   if (IsLeftBehind(playerController, transform(), rangeOut)) {
     // A power-up left lying gives back its place among the power-ups in play.
-    if (gameObject().tag == "PowerUp")
+    if (gameObject().tag == Tags::PowerUp)
       if (GameManager* gm = GameManager::Instance()) --gm->PowerCount;
     PutAway(gameObject());
   }
@@ -55,7 +56,7 @@ Routine CollectUnitController::FallDown() {
 }
 
 void CollectUnitController::PutAway(GameObject& object) {
-  if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&object);
+  ObjectPool::InScene().Return(&object);
   if (!object.inPoolStock) object.SetActive(false);
 }
 

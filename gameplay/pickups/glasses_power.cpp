@@ -1,27 +1,16 @@
 #include "gameplay/pickups/glasses_power.h"
 
 #include "gameplay/player/player_controller.h"
-#include "platform/engine/engine.h"
 
 namespace Pellmora {
 
-void GlassesPower::OnContactBegin(Collider& other) {
-  if (!TouchedByCube(other) || playerController->IsGlasses) return;
-  BeginPickup();
+bool GlassesPower::AlreadyActive() const { return playerController->IsGlasses; }
+
+void GlassesPower::Grant() {
   posItem = ridingOffset;
   playerController->IsGlasses = true;
-  TakeEffect("GlassesLine");
-  StartRoutine(RunPowerUp());
 }
 
-Routine GlassesPower::RunPowerUp() {
-  float t = 0;
-  while (t < Duration && !CubeIsDead()) {
-    t += DeltaTime();
-    co_await NextFrame{};
-  }
-  playerController->IsGlasses = false;
-  EndPowerUp();
-}
+void GlassesPower::Revoke() { playerController->IsGlasses = false; }
 
 }  // namespace Pellmora

@@ -13,10 +13,12 @@ class GlassesPower : public PowerUpController {
 
   static constexpr auto Fields() { return std::tuple{Field("Duration", &GlassesPower::Duration)}; }
 
-  Routine RunPowerUp();  // not started; the pickup starts it
+  GlassesPower() : PowerUpController("GlassesLine") {}
 
  private:
-  void OnContactBegin(Collider& other) override;
+  bool AlreadyActive() const override;
+  void Grant() override;
+  void Revoke() override;
 };
 
 }  // namespace Pellmora

@@ -14,10 +14,12 @@ class MagnetPowerController : public PowerUpController {
 
   static constexpr auto Fields() { return std::tuple{Field("Duration", &MagnetPowerController::Duration)}; }
 
-  Routine RunPowerUp();  // not started; the pickup starts it
+  MagnetPowerController() : PowerUpController("SuctionArea") {}
 
  private:
-  void OnContactBegin(Collider& other) override;
+  bool AlreadyActive() const override;
+  void Grant() override;
+  void Revoke() override;
 };
 
 }  // namespace Pellmora

@@ -18,10 +18,12 @@ class MultiCoinPowerController : public PowerUpController {
                       Field("posItem", &MultiCoinPowerController::posItem)};
   }
 
-  Routine RunPowerUp();  // not started; the pickup starts it
+  MultiCoinPowerController() : PowerUpController("CoinPowerEfx") {}
 
  private:
-  void OnContactBegin(Collider& other) override;
+  bool AlreadyActive() const override;
+  void Grant() override;
+  void Revoke() override;
 };
 
 }  // namespace Pellmora

@@ -1,8 +1,10 @@
 #include "gameplay/pickups/power_up_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/sound_player.h"
@@ -15,31 +17,40 @@ constexpr std::size_t kEffectCapacity = 4;
 constexpr float kEffectHeight = 0.5f;
 }  // namespace
 
-PowerUpController::PowerUpController() {
+PowerUpController::PowerUpController(std::string_view effectType) : effectType(effectType) {
   speedFollow = followSpeed;
   itemList.reserve(kEffectCapacity);
 }
 
-bool PowerUpController::TouchedByCube(const Collider& other) const {
-  return other.gameObject().tag == "Player" && playerController && !isFixed;
-}
-
-void PowerUpController::BeginPickup() {
-  SoundPlayer::Instance().PlaySound(SoundId::PowerUp, false, true, 1.0f);
-  isFixed = true;
+void PowerUpController::OnContactBegin(Collider& other) {
+  // Only the cube picks a power-up up, and only one lying on the course (not already running).
+  if (other.gameObject().tag != Tags::Player || !playerController || isFixed) return;
+  if (AlreadyActive()) return;
+  SoundPlayer::Instance().PlaySound(SoundId::PowerUp);
+  isFixed = true;  // rides with the cube from the next frame on
   if (PickedUp.HasSubscribers()) PickedUp.Raise(*this);
+  Grant();
+  TakeEffect();
+  StartRoutine(RunPowerUp());
 }
 
-void PowerUpController::TakeEffect(std::string_view type) {
-  ObjectPool* pool = ObjectPool::Instance();
-  GameObject* effect = pool ? pool->Take(type, true) : nullptr;
+Routine PowerUpController::RunPowerUp() {
+  float t = 0;  // game time, which the slow motion itself scales
+  while (Lasts(t) && !playerController->IsDie()) {
+    t += DeltaTime();
+    co_await NextFrame{};
+  }
+  Revoke();
+  EndPowerUp();
+}
+
+void PowerUpController::TakeEffect() {
+  GameObject* effect = ObjectPool::InScene().Take(effectType);
   if (!effect) return;
   itemList.push_back(effect);  // within the reserved room
   const Vector3 cube = playerController->transform().position();
   effect->transform.SetPosition({cube.x, cube.y + kEffectHeight, 0});
 }
-
-bool PowerUpController::CubeIsDead() const { return playerController->IsDie(); }
 
 void PowerUpController::EndPowerUp() {
   for (GameObject* effect : itemList) PutAway(*effect);

@@ -4,23 +4,11 @@
 
 namespace Pellmora {
 
-void SlowPowerController::OnContactBegin(Collider& other) {
-  if (!TouchedByCube(other) || World().TimeScale() < 1.0f) return;
-  BeginPickup();
-  TakeEffect("SlowEfx");
-  World().SetTimeScale(slowIndex);
-  StartRoutine(RunPowerUp());
-}
+bool SlowPowerController::AlreadyActive() const { return World().TimeScale() < 1.0f; }
 
-Routine SlowPowerController::RunPowerUp() {
-  // t counts game time, which the slow motion itself scales.
-  float t = 0;
-  while (t < Duration && !CubeIsDead()) {
-    t += DeltaTime();
-    co_await NextFrame{};
-  }
-  World().SetTimeScale(1.0f);
-  EndPowerUp();
-}
+// The new scale applies from the next frame on: this frame's delta time is already made.
+void SlowPowerController::Grant() { World().SetTimeScale(slowIndex); }
+
+void SlowPowerController::Revoke() { World().SetTimeScale(1.0f); }
 
 }  // namespace Pellmora

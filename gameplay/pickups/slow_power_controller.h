@@ -18,10 +18,12 @@ class SlowPowerController : public PowerUpController {
                       Field("posItem", &SlowPowerController::posItem)};
   }
 
-  Routine RunPowerUp();  // not started; the pickup starts it
+  SlowPowerController() : PowerUpController("SlowEfx") {}
 
  private:
-  void OnContactBegin(Collider& other) override;
+  bool AlreadyActive() const override;
+  void Grant() override;
+  void Revoke() override;
 };
 
 }  // namespace Pellmora

@@ -1,6 +1,7 @@
 #include "gameplay/pickups/suction_area_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/pickups/collect_unit_controller.h"
 #include "platform/engine/collider.h"
@@ -14,7 +15,7 @@ void SuctionAreaController::OnCreate() {
 
 void SuctionAreaController::OnActivate() {
   if (!playerController) playerController = FindPlayerController();
-  if (cirCollider) cirCollider->radius = GameManager::gameMode != 0 ? arenaRadius : courseRadius;
+  if (cirCollider) cirCollider->radius = GameManager::gameMode != GameMode::Course ? arenaRadius : courseRadius;
 }
 
 void SuctionAreaController::OnUpdate() {
@@ -24,7 +25,7 @@ void SuctionAreaController::OnUpdate() {
 }
 
 void SuctionAreaController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Diamond") return;
+  if (other.gameObject().tag != Tags::Diamond) return;
   if (auto* unit = other.gameObject().GetComponent<CollectUnitController>()) unit->IsFollow = true;
 }
 

@@ -4,19 +4,17 @@
 
 namespace Pellmora {
 
-void SuperPowerController::OnContactBegin(Collider& other) {
-  if (!TouchedByCube(other) || playerController->IsSuper) return;
-  BeginPickup();
+bool SuperPowerController::AlreadyActive() const { return playerController->IsSuper; }
+
+void SuperPowerController::Grant() {
   playerController->IsSuper = true;
   playerController->StepDash = StepDash;
-  TakeEffect("SuperEfx");
-  StartRoutine(RunPowerUp());
 }
 
-Routine SuperPowerController::RunPowerUp() {
-  while (playerController->StepDash >= 1 && !CubeIsDead()) co_await NextFrame{};
-  // Nothing to undo: the cube's dash clears IsSuper when its steps run out.
-  EndPowerUp();
-}
+// Nothing to undo: the cube's dash clears IsSuper when its steps run out.
+void SuperPowerController::Revoke() {}
+
+// Counted in dash steps, not in time.
+bool SuperPowerController::Lasts(float /*elapsed*/) const { return playerController->StepDash >= 1; }
 
 }  // namespace Pellmora

@@ -17,10 +17,13 @@ class SuperPowerController : public PowerUpController {
                       Field("posItem", &SuperPowerController::posItem)};
   }
 
-  Routine RunPowerUp();  // not started; the pickup starts it
+  SuperPowerController() : PowerUpController("SuperEfx") {}
 
  private:
-  void OnContactBegin(Collider& other) override;
+  bool AlreadyActive() const override;
+  void Grant() override;
+  void Revoke() override;
+  bool Lasts(float elapsed) const override;
 };
 
 }  // namespace Pellmora

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -13,18 +14,18 @@ namespace Pellmora {
 
 void PlayerController::OnContactBegin(Collider& other) {
   if (isDie) return;
-  const std::string& tag = other.gameObject().tag;
-  if (tag == "Obstacle") {
+  const Tag& tag = other.gameObject().tag;
+  if (tag == Tags::Obstacle) {
     if (IsSuper) return;
     if (IsRoutineRunning(dashCoroutine)) StopRoutine(dashCoroutine);
     StartRoutine(DieAni(0.05f));
     Die();
-  } else if (tag == "Diamond") {
-    SoundPlayer::Instance().PlaySound(SoundId::Coin, false, true, 1.0f);
+  } else if (tag == Tags::Diamond) {
+    SoundPlayer::Instance().PlaySound(SoundId::Coin);
     CoinWallet::Instance().AddCoins(MultiCoin);
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&other.gameObject());
-  } else if (tag == "Target") {
-    SoundPlayer::Instance().PlaySound(SoundId::Collide, false, true, 1.0f);
+    ObjectPool::InScene().Return(&other.gameObject());
+  } else if (tag == Tags::Target) {
+    SoundPlayer::Instance().PlaySound(SoundId::Collide);
     IsDash = false;
     if (StepDash >= 1) --StepDash;
     if (StepDash == 0) IsSuper = false;

@@ -12,6 +12,7 @@
 
 namespace Pellmora {
 
+struct Bounce;
 class TrailRenderer;
 class Animator;
 class Transform;
@@ -71,6 +72,8 @@ class PlayerController : public Behaviour {
   void NormalDash(float _speedDash);
   void SuperDash(float _speedDash);
   Routine DashAnimation();
+
+  Bounce Shape() const;  // the bounce from the tuning above; a look-ahead may follow it too
 
   // Contacts, death and look.
   void Die();

@@ -7,7 +7,7 @@
 namespace Pellmora {
 
 namespace {
-void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash, false, true, 1.0f); }
+void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash); }
 }  // namespace
 
 void PlayerController::TapTest() {
@@ -47,8 +47,7 @@ void PlayerController::NormalDash(float _speedDash) {
 
 void PlayerController::SuperDash(float _speedDash) {
   Transform& t = transform();
-  int mode = GameManager::gameMode;
-  if (mode == 1 || mode == 2) {
+  if (InArena(GameManager::gameMode)) {
     if (TargetList.empty()) {
       IsDash = false;
       return;
@@ -62,7 +61,7 @@ void PlayerController::SuperDash(float _speedDash) {
     t.SetPosition(MoveTowards(p, q, _speedDash * DeltaTime()));
     return;
   }
-  if (mode != 0) return;
+  if (GameManager::gameMode != GameMode::Course) return;
   if (t.position().x < targetPoint.x) {
     t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
     return;

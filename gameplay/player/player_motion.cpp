@@ -1,4 +1,5 @@
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/motion/bounce.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render.h"
@@ -55,7 +56,7 @@ void PlayerController::OnUpdate() {
     Dash(speedDash);
     return;
   }
-  if (GameManager::gameMode == 0 && IsSuper) {
+  if (GameManager::gameMode == GameMode::Course && IsSuper) {
     Dash(speedDash);
     return;
   }
@@ -70,11 +71,11 @@ void PlayerController::OnUpdate() {
 void PlayerController::MoveHor(float _speedHor) {
   float dt = DeltaTime();
   switch (GameManager::gameMode) {
-    case 0:
+    case GameMode::Course:
       transform().Translate({_speedHor * dt, 0, 0}, Space::World);
       break;
-    case 1:
-    case 2: {
+    case GameMode::Sheets:
+    case GameMode::Boss: {
       Vector3 p = transform().position();
       if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{-2, p.y, 0}, dt * 1.4f));
       break;
@@ -85,43 +86,31 @@ void PlayerController::MoveHor(float _speedHor) {
 }
 
 void PlayerController::BounceFall() {
-  float dt = DeltaTime();
-  if (transform().position().y <= posYBounce) {
-    dir = 1;
-    force = 3.5f;
-    if (!isJump) StartRoutine(JumpAnimation());
-  }
-  if (transform().position().y >= posYFall) {
-    dir = -1;
-    force = 1.0f;
-    if (isJump) StartRoutine(FallAnimation(0));
-  }
-  transform().Translate({0, static_cast<float>(dir) * dt * speedVer * force, 0}, Space::World);
-  float c = force + (dt * 3) * static_cast<float>(-dir);
-  if (c > forceLimit) force = c;
+  const Bounce::Turn turn = Shape().Step(transform(), force, dir, speedVer, DeltaTime());
+  if (turn.up && !isJump) StartRoutine(JumpAnimation());
+  if (turn.down && isJump) StartRoutine(FallAnimation(0));
 }
 
 Routine PlayerController::JumpAnimation() {
   isJump = true;
-  for (;;) {
-    Vector3& s = transform().localScale;
-    if (s.x >= scaleXLimit || !isJump || isDie) co_return;
-    float d = elasticity * DeltaTime();
-    s = {s.x + d, s.y - d, 1};
-    co_await NextFrame{};
-  }
+  while (isJump && !isDie && Shape().Widen(transform().localScale, DeltaTime())) co_await NextFrame{};
 }
 
 Routine PlayerController::FallAnimation(float seconds) {
   co_await Seconds{seconds};
   isJump = false;
-  for (;;) {
-    Vector3& s = transform().localScale;
-    if (s.y >= scaleYLimit || isJump || isDie) co_return;
-    float d = elasticity * DeltaTime();
-    s = {s.x - d, s.y + d, 1};
-    co_await NextFrame{};
-  }
+  while (!isJump && !isDie && Shape().Stretch(transform().localScale, DeltaTime())) co_await NextFrame{};
+}
+
+Bounce PlayerController::Shape() const {
+  return {.ground = posYBounce,
+          .top = posYFall,
+          .launch = 3.5f,
+          .decay = 3.0f,
+          .forceLimit = forceLimit,
+          .elasticity = elasticity,
+          .scaleXLimit = scaleXLimit,
+          .scaleYLimit = scaleYLimit};
 }
 
 }  // namespace Pellmora

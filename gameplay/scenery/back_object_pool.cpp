@@ -9,7 +9,7 @@ void BackObjectPool::OnUpdate() {
   t += DeltaTime();
   if (t > lifetime) {  // strict: exactly the lifetime keeps it one more frame
     t = 0;
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->Return(&gameObject());
+    ObjectPool::InScene().Return(&gameObject());
   }
 }
 

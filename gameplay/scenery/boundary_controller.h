@@ -27,4 +27,10 @@ class BoundaryController : public Behaviour {
   static inline BoundaryController* instance = nullptr;
 };
 
+// The screen's left and right edges in world units, from the boundary in play; 0 while there is none.
+inline float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
+inline float RightEdge() {
+  return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f;
+}
+
 }  // namespace Pellmora

@@ -1,20 +1,21 @@
 #include "gameplay/scenery/camera_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 
 namespace Pellmora {
 
 void CameraController::OnFirstFrame() {
-  if (GameObject* p = World().FindWithTag("Player")) playerController = p->GetComponent<PlayerController>();
+  if (GameObject* p = World().FindWithTag(Tags::Player)) playerController = p->GetComponent<PlayerController>();
   if (playerController) originalDistance = transform().position() - playerController->transform().position();
 }
 
 void CameraController::OnUpdate() {
   if (!playerController) return;
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->GetGameState() == GameState::Playing && GameManager::gameMode == 0) {
+  if (gm && gm->GetGameState() == GameState::Playing && GameManager::gameMode == GameMode::Course) {
     Vector3 desired = playerController->transform().position() + originalDistance;
     Vector3 current = transform().position();
     Vector3 target{desired.x, current.y, desired.z};  // never follows the cube's height

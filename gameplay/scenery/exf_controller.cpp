@@ -1,12 +1,13 @@
 #include "gameplay/scenery/exf_controller.h"
 
+#include "gameplay/flow/game_tags.h"
 #include "platform/engine/engine.h"
 
 namespace Pellmora {
 
 namespace {
 Transform* FindPlayerTransform() {
-  GameObject* cube = World().FindWithTag("Player");
+  GameObject* cube = World().FindWithTag(Tags::Player);
   return cube ? &cube->transform : nullptr;
 }
 }  // namespace

@@ -1,8 +1,10 @@
 #include "gameplay/targets/boss_controller.h"
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
+#include "gameplay/motion/bounce.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "gameplay/targets/target_drop.h"
@@ -16,10 +18,6 @@
 namespace Pellmora {
 
 namespace {
-constexpr float kGround = 0.0f;      // the bounce turns up at or below this
-constexpr float kTop = 4.5f;         // ... and down at or above this
-constexpr float kLaunch = 3.0f;      // the speed factor leaving the ground
-constexpr float kDecay = 3.0f;       // the speed factor's change per second
 constexpr float kLandY = 0.5f;       // the drop-in ends here; the bounce carries it on to the ground
 constexpr float kDropSpeed = 10.0f;  // units per second while dropping in
 constexpr float kBackSpeed = 2.0f;   // units per second while pushed back
@@ -28,9 +26,15 @@ constexpr float kCreepMargin = 0.25f;
 constexpr float kFirstWait = 0.2f;
 constexpr float kDropWait = 0.1f;
 constexpr float kTintRed = 0.8f;
+constexpr Bounce kBounce{.ground = 0.0f,
+                         .top = 4.5f,
+                         .launch = 3.0f,
+                         .decay = 3.0f,
+                         .forceLimit = BossController::forceLimit,
+                         .elasticity = BossController::elasticity,
+                         .scaleXLimit = BossController::scaleXLimit,
+                         .scaleYLimit = BossController::scaleYLimit};
 
-float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
-float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
 }  // namespace
 
 void BossController::OnCreate() {
@@ -69,21 +73,9 @@ void BossController::OnUpdate() {
 }
 
 void BossController::BounceFall() {
-  Transform& t = transform();
-  if (t.position().y <= kGround) {
-    force = kLaunch;
-    index = 1;
-    if (!isJump) StartRoutine(JumpAnimation());
-  }
-  if (t.position().y >= kTop) {
-    force = 1.0f;
-    index = -1;
-    if (isJump) StartRoutine(FallAnimation());
-  }
-  const float dt = DeltaTime();
-  t.Translate({0, static_cast<float>(index) * dt * speedVer * force, 0}, Space::World);
-  const float c = force + dt * kDecay * static_cast<float>(-index);
-  if (c > forceLimit) force = c;
+  const Bounce::Turn turn = kBounce.Step(transform(), force, index, speedVer, DeltaTime());
+  if (turn.up && !isJump) StartRoutine(JumpAnimation());
+  if (turn.down && isJump) StartRoutine(FallAnimation());
 }
 
 void BossController::MoveHor() {
@@ -118,30 +110,18 @@ Routine BossController::FallDown() {
 
 Routine BossController::JumpAnimation() {
   isJump = true;
-  for (;;) {
-    Vector3& s = transform().localScale;
-    if (!(s.x < scaleXLimit) || !isJump) co_return;
-    const float d = elasticity * DeltaTime();
-    s = {s.x + d, s.y - d, 1};
-    co_await NextFrame{};
-  }
+  while (isJump && kBounce.Widen(transform().localScale, DeltaTime())) co_await NextFrame{};
 }
 
 Routine BossController::FallAnimation() {
   isJump = false;
-  for (;;) {
-    Vector3& s = transform().localScale;
-    if (!(s.y < scaleYLimit) || isJump) co_return;
-    const float d = elasticity * DeltaTime();
-    s = {s.x - d, s.y + d, 1};
-    co_await NextFrame{};
-  }
+  while (!isJump && kBounce.Stretch(transform().localScale, DeltaTime())) co_await NextFrame{};
 }
 
 Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
 
 void BossController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player") return;
+  if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie() || isDie) return;
   ScoreKeeper::Instance().AddPoints(2);
   --healPoint;
@@ -160,7 +140,7 @@ void BossController::OnContactBegin(Collider& other) {
     --gm->BossCount;
     ++gm->bossesKilled;
   }
-  SoundPlayer::Instance().PlaySound(SoundId::Hit, true, true, 1.0f);
+  SoundPlayer::Instance().PlaySound(SoundId::Hit, {.special = true});
   StartRoutine(Die());
 }
 
@@ -172,7 +152,7 @@ Routine BossController::DropCollect() {
 Routine BossController::Die() {
   co_await Seconds{kDropWait};
   GameManager* gm = GameManager::Instance();
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
   const int least = gm ? gm->minCoinDrop : 0;
   const int most = gm ? gm->maxCoinDrop : 0;
@@ -181,11 +161,11 @@ Routine BossController::Die() {
   for (int i = 0;; ++i) {
     const int n = rng.Range(least, most + 1);
     if (i >= n) break;
-    GameObject* diamond = pool ? pool->Take("Diamond", true) : nullptr;
+    GameObject* diamond = pool.Take("Diamond");
     const Vector3 p = rng.InsideUnitSphere();
     if (diamond) diamond->transform.SetPosition(transform().position() + p);
   }
-  if (pool) pool->Return(&gameObject());
+  pool.Return(&gameObject());
 }
 
 }  // namespace Pellmora

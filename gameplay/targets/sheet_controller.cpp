@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/hazards/course_piece.h"
 #include "gameplay/hazards/shake.h"
 #include "gameplay/player/player_controller.h"
@@ -46,10 +47,8 @@ void SheetController::ShowHealPoints() {
 Routine SheetController::ActiveMove() {
   co_await Seconds{kGearWait};
   if (!isMove) co_return;  // a still sheet hangs on the spawner's chain instead
-  ObjectPool* pool = ObjectPool::Instance();
-  if (!pool) co_return;
   for (float offset : posYGear) {
-    GameObject* gear = pool->Take("Gear", true);
+    GameObject* gear = ObjectPool::InScene().Take("Gear");
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
@@ -101,7 +100,7 @@ Routine SheetController::MoveVer(float _speed) {
 Routine SheetController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
 
 void SheetController::OnContactBegin(Collider& other) {
-  if (other.gameObject().tag != "Player") return;
+  if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie()) return;
   if (IsBroken()) return;  // broken already and waiting to leave: it breaks once
   ScoreKeeper::Instance().AddPoints(2);
@@ -121,13 +120,13 @@ void SheetController::OnContactBegin(Collider& other) {
 
 Routine SheetController::DropCollect() {
   co_await Seconds{kBreakWait};
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool& pool = ObjectPool::InScene();
   const Vector3 p = transform().position();
-  if (GameObject* efx = pool ? pool->Take("SheetEfx", true) : nullptr)
+  if (GameObject* efx = pool.Take("SheetEfx"))
     efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
   RollDrop(p);
   ReturnAttached();
-  if (pool) pool->Return(&gameObject());
+  pool.Return(&gameObject());
 }
 
 void SheetController::GatherActiveBelow(const GameObject& o) {
@@ -141,11 +140,10 @@ void SheetController::GatherActiveBelow(const GameObject& o) {
 // Gears or the chain, and anything hanging from them, in hierarchy order. Gathered first: a return takes
 // the object out of the hierarchy being walked.
 void SheetController::ReturnAttached() {
-  ObjectPool* pool = ObjectPool::Instance();
-  if (!pool || gameObject().children().empty()) return;
+  if (gameObject().children().empty()) return;
   attached.clear();
   GatherActiveBelow(gameObject());
-  for (GameObject* o : attached) pool->Return(o);
+  for (GameObject* o : attached) ObjectPool::InScene().Return(o);
   attached.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
@@ -11,17 +12,17 @@ namespace Pellmora {
 
 void RollDrop(Vector3 at) {
   GameManager* gm = GameManager::Instance();
-  ObjectPool* pool = ObjectPool::Instance();
   if (!gm) return;
+  ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
   // The diamond test is strict, the power-up test is not.
   if (rng.Value() < gm->coinFrequency) {
-    if (GameObject* diamond = pool ? pool->Take("Diamond", true) : nullptr) diamond->transform.SetPosition(at);
+    if (GameObject* diamond = pool.Take("Diamond")) diamond->transform.SetPosition(at);
     return;
   }
   if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
-  const std::string& type = gm->NameObjectArray[static_cast<std::size_t>(rng.Range(4, 9))];
-  GameObject* power = pool ? pool->Take(type, true) : nullptr;
+  const std::string_view type = PickType(gm->powerUpTypes, rng);
+  GameObject* power = pool.Take(type);
   // A power-up that never came out could not give its 1 back.
   if (!power) return;
   ++gm->PowerCount;

@@ -39,8 +39,8 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
 void Engine::MakeCurrent() { currentEngine = this; }
 
-GameObject* Engine::CreateObject(std::string name, std::string tag, bool live) {
-  objects.push_back(std::make_unique<GameObject>(*this, std::move(name), std::move(tag)));
+GameObject* Engine::CreateObject(std::string name, Tag tag, bool live) {
+  objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
   GameObject* o = objects.back().get();
   o->live = live;
   o->hierarchyActive = o->selfActive;
@@ -103,7 +103,7 @@ void Engine::Destroy(GameObject* object) {
   anyDestroyed = true;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
+GameObject* Engine::FindWithTag(Tag tag) const {
   for (auto& o : objects)
     if (!o->destroyed && o->hierarchyActive && o->tag == tag) return o.get();
   return nullptr;

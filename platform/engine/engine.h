@@ -37,10 +37,10 @@ class Engine {
   // --- objects
   // A live object runs its created and activated hooks as components are added. A scene builder makes
   // objects that are not live yet, sets them up, then calls Awaken.
-  GameObject* CreateObject(std::string name, std::string tag = "Untagged", bool live = true);
+  GameObject* CreateObject(std::string name, Tag tag = Tag(), bool live = true);
   void Awaken(GameObject* root);
   void Destroy(GameObject* object);  // at once; the memory is released at the end of the frame
-  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(Tag tag) const;
   GameObject* FindByName(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 

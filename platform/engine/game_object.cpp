@@ -28,8 +28,8 @@ Transform* Transform::parent() const {
   return p ? &p->transform : nullptr;
 }
 
-GameObject::GameObject(Engine& engine, std::string n, std::string t)
-    : name(std::move(n)), tag(std::move(t)), owningEngine(&engine) {
+GameObject::GameObject(Engine& engine, std::string n, Tag t)
+    : name(std::move(n)), tag(t), owningEngine(&engine) {
   transform.owner = this;
   childObjects.reserve(4);  // a sheet's gears or chain join it in play without allocating
 }

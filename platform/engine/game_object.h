@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/tag.h"
 
 namespace Pellmora {
 
@@ -37,13 +38,13 @@ class Transform {
 
 class GameObject {
  public:
-  GameObject(Engine& engine, std::string name, std::string tag);
+  GameObject(Engine& engine, std::string name, Tag tag);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag;
+  Tag tag;
   Transform transform;
 
   bool activeSelf() const { return selfActive; }

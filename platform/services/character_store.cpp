@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
-CharacterStore& CharacterStore::Instance() {
-  static CharacterStore store;
-  return store;
-}
+CharacterStore& CharacterStore::Instance() { return Services::Current().characters; }
 
 int CharacterStore::Clamp(int index) const {
   int n = std::max<int>(1, static_cast<int>(characters.size()));

@@ -1,11 +1,10 @@
 #include "platform/services/coin_wallet.h"
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
-CoinWallet& CoinWallet::Instance() {
-  static CoinWallet wallet;
-  return wallet;
-}
+CoinWallet& CoinWallet::Instance() { return Services::Current().wallet; }
 
 void CoinWallet::AddCoins(int coins) {
   total += coins;

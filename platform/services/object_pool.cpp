@@ -1,12 +1,22 @@
 #include "platform/services/object_pool.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/engine/game_object.h"
 
 namespace Pellmora {
 
 void ObjectPool::OnCreate() { instance = this; }
+
+ObjectPool& ObjectPool::InScene() {
+  if (!instance) {
+    std::fputs("pellmora: the scene has no object pool\n", stderr);
+    std::abort();
+  }
+  return *instance;
+}
 
 void ObjectPool::OnDestroyed() {
   if (instance == this) instance = nullptr;
@@ -50,14 +60,20 @@ void ObjectPool::Push(TypeStock& s, GameObject* o) {
   ++s.size;
 }
 
-GameObject* ObjectPool::Take(std::string_view type, bool onlyPooled) {
+GameObject* ObjectPool::Take(std::string_view type) { return HandOut(Find(type)); }
+
+GameObject* ObjectPool::TakeOrMake(std::string_view type) {
   TypeStock* s = Find(type);
-  if ((!s || s->size == 0) && !onlyPooled && make) {
+  if ((!s || s->size == 0) && make) {
     // A new object joins the stock like a returned one, so it too is handed out from the pool's place.
     if (!s) types.push_back({std::string(type), {}, 0, 0, {}});
     if (GameObject* made = make(std::string(type))) Return(made);
     s = Find(type);
   }
+  return HandOut(s);
+}
+
+GameObject* ObjectPool::HandOut(TypeStock* s) {
   if (!s || s->size == 0) return nullptr;
   GameObject* o = s->ring[s->front];
   s->ring[s->front] = nullptr;

@@ -22,11 +22,16 @@ class ObjectPool : public Behaviour {
   };
 
   static ObjectPool* Instance() { return instance; }
+  // The scene's pool, for the gameplay: the scene reader refuses a scene without one, so play never runs
+  // without it, and asking for it then is a fault that stops the program with a message.
+  static ObjectPool& InScene();
 
   // Creates `count` objects of each type through `factory` and puts them in stock.
   void Fill(const std::vector<StockEntry>& stock, Factory factory);
-  // An empty stock yields nothing when `onlyPooled` is set; otherwise a new object is made.
-  GameObject* Take(std::string_view type, bool onlyPooled = true);
+  // An empty stock (or a type the pool does not know) yields nothing: play goes on without the object.
+  GameObject* Take(std::string_view type);
+  // As Take, but an empty stock makes a new object through the factory and hands that out.
+  GameObject* TakeOrMake(std::string_view type);
   // Does nothing for an object whose name is not a pool type, or that is already in stock.
   void Return(GameObject* object);
 
@@ -48,6 +53,7 @@ class ObjectPool : public Behaviour {
   const TypeStock* Find(std::string_view type) const;
   void Adopt(TypeStock& s, GameObject* o);
   void Push(TypeStock& s, GameObject* o);
+  GameObject* HandOut(TypeStock* s);
 
   void OnCreate() override;
   void OnDestroyed() override;

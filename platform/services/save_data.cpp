@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/fnv1a.h"
+
 // The file, one entry a line, the last line a checksum of every byte before it:
 //   pellmora-save 2
 //   coins=40
@@ -34,15 +36,6 @@ constexpr std::string_view kMagic = "pellmora-save ";
 constexpr std::string_view kChecksumKey = "checksum=";
 // A real save is about a hundred bytes; anything much larger is not one, and is not read whole.
 constexpr size_t kMaxFileBytes = 4096;
-
-uint64_t Fnv1a64(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 std::string Hex16(uint64_t value) {
   char text[17];

@@ -1,11 +1,10 @@
 #include "platform/services/score_keeper.h"
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
-ScoreKeeper& ScoreKeeper::Instance() {
-  static ScoreKeeper keeper;
-  return keeper;
-}
+ScoreKeeper& ScoreKeeper::Instance() { return Services::Current().score; }
 
 void ScoreKeeper::AddPoints(int points) {
   current += points;

@@ -1,5 +1,7 @@
 #include "platform/services/sound_player.h"
 
+#include "platform/services/services.h"
+
 namespace Pellmora {
 
 const char* SoundName(SoundId id) {
@@ -15,15 +17,12 @@ const char* SoundName(SoundId id) {
   return "?";
 }
 
-SoundPlayer& SoundPlayer::Instance() {
-  static SoundPlayer player;
-  return player;
-}
+SoundPlayer& SoundPlayer::Instance() { return Services::Current().sound; }
 
-void SoundPlayer::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
+void SoundPlayer::PlaySound(SoundId id, const SoundOptions& options) {
   if (static_cast<std::size_t>(id) >= plays.size()) return;  // not a sound: nothing to play or count
   ++plays[static_cast<std::size_t>(id)];
-  if (backend) backend->PlaySound(id, special, autoScaleVolume, maxVolumeScale);
+  if (backend) backend->PlaySound(id, options);
   SoundPlayed.Raise(id);
 }
 

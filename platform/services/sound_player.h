@@ -1,5 +1,5 @@
 #pragma once
-// The sound player. The gameplay names a sound and three flags; a backend makes it heard (the window's
+// The sound player. The gameplay names a sound and how to play it; a backend makes it heard (the window's
 // synthesiser) or not (headless). The player counts every play, so a run can be checked and traced.
 #include <array>
 
@@ -10,10 +10,19 @@ namespace Pellmora {
 enum class SoundId { Dash, Coin, Collide, Hit, PowerUp, GameOver, Count };
 const char* SoundName(SoundId id);
 
+// How a sound is played. The game plays every sound auto-scaled at full volume; a special play is the
+// sound's stronger variant (the killing hit on a boss).
+struct SoundOptions {
+  bool special = false;
+  bool autoScaleVolume = true;  // quieter when many play at once
+  float maxVolumeScale = 1.0f;
+  friend bool operator==(const SoundOptions&, const SoundOptions&) = default;
+};
+
 class SoundBackend {
  public:
   virtual ~SoundBackend() = default;
-  virtual void PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) = 0;
+  virtual void PlaySound(SoundId id, const SoundOptions& options) = 0;
   virtual void PlayMusic(bool loop) = 0;
   virtual void StopMusic() = 0;
 };
@@ -22,7 +31,7 @@ class SoundPlayer {
  public:
   static SoundPlayer& Instance();
 
-  void PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale);
+  void PlaySound(SoundId id, const SoundOptions& options = {});
   bool HasBackgroundMusic() const { return backgroundMusicSet; }
   void PlayMusic(bool loop);
   void StopMusic();

@@ -123,7 +123,7 @@ TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
     ASSERT_EQ(r.engine().SceneLoads(), loads + 1);
     r.Step();
     EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
-    EXPECT_EQ(GameManager::gameMode, mode);
+    EXPECT_EQ(GameManager::gameMode, GameMode{mode});
     PlayerController& cube = CubeOf(r);
     EXPECT_FALSE(cube.IsDie());
     EXPECT_EQ(cube.MileStoneList, std::vector<float>{kStop});

@@ -1,5 +1,6 @@
 #pragma once
-// The game's own scene file, read once for all tests, and the program-wide state reset before each run.
+// The game's own scene file, read once for all tests, and the statics that survive a scene reload put
+// back before each run.
 #include <gtest/gtest.h>
 
 #include "app/game_scene.h"
@@ -7,6 +8,7 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -17,12 +19,8 @@ inline const SceneFile* GameSceneFile() {
   return load.scene ? &*load.scene : nullptr;
 }
 
-// The statics and services as they are when the program starts.
-inline void FreshProgram() {
-  GameManager::ResetProgramState();
-  ScoreKeeper::Instance().ResetAll();
-  CoinWallet::Instance().ResetAll();
-  SoundPlayer::Instance().ResetCounts();
-}
+// The game controller's statics as they are when the program starts. A runner brings fresh services of
+// its own; a test on an engine of its own holds a FreshServices.
+inline void FreshProgram() { GameManager::ResetProgramState(); }
 
 }  // namespace Pellmora::Testing

@@ -39,7 +39,7 @@ class Menu : public ::testing::Test {
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
   }
-  void Start(int modeBefore = 0) {
+  void Start(GameMode modeBefore = GameMode::Course) {
     GameManager::gameMode = modeBefore;
     runner.emplace(*scene);
     runner->Build(11);
@@ -65,11 +65,12 @@ class Menu : public ::testing::Test {
 };
 
 TEST_F(Menu, AModeButtonSetsTheModeAnnouncesItAndStarts) {
+  using enum GameMode;
   struct Case {
     const char* button;
-    int before, after;
-  } cases[] = {{"Mode1Btn", 2, 0}, {"Mode2Btn", 0, 1}, {"Mode3Btn", 0, 2},
-               {"PlayBtn", 1, 1},  {"mode1btn", 2, 2}, {"", 0, 0}};
+    GameMode before, after;
+  } cases[] = {{"Mode1Btn", Boss, Course}, {"Mode2Btn", Course, Sheets}, {"Mode3Btn", Course, Boss},
+               {"PlayBtn", Sheets, Sheets}, {"mode1btn", Boss, Boss},   {"", Course, Course}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     FreshProgram();
@@ -82,7 +83,7 @@ TEST_F(Menu, AModeButtonSetsTheModeAnnouncesItAndStarts) {
     EXPECT_EQ(Gm().GetGameState(), GameState::Playing) << "and still starts";
     EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
     // The controller answered the announcement before the start: modes 1 and 2 move the cube.
-    float expectedX = c.after == 0 ? startX : Left() + 0.65f;
+    float expectedX = c.after == Course ? startX : Left() + 0.65f;
     EXPECT_FLOAT_EQ(Cube().transform().position().x, expectedX);
   }
 }
@@ -96,7 +97,7 @@ TEST_F(Menu, AButtonPressedAfterGameOverPlaysTheNewModeAfterTheReload) {
   int loads = World().SceneLoads();
 
   Layer().PressButton("Mode3Btn");
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(Gm().GetGameState(), GameState::GameOver) << "the old scene does not start again";
   int frames = 0;
   while (World().SceneLoads() == loads && frames < 100) {
@@ -109,7 +110,7 @@ TEST_F(Menu, AButtonPressedAfterGameOverPlaysTheNewModeAfterTheReload) {
 
   runner->Step();
   EXPECT_EQ(Gm().GetGameState(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_FLOAT_EQ(Cube().transform().position().x, Left() + 0.65f);
   Frames(3);  // the wall goes up 0.05 s in
   int wall = 0;
@@ -181,7 +182,7 @@ TEST_F(Menu, TheRestartActionReloadsAndPlaysOnInTheSameMode) {
   Frames(FramesFor(MenuLayer::restartDelay) + 1);
   EXPECT_EQ(World().SceneLoads(), loads + 1);
   EXPECT_EQ(Gm().GetGameState(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
 }
 

@@ -171,6 +171,47 @@ TEST_F(RunnerRun, OneSeedAndOneTapSequenceReplayAlike) {
   }
 }
 
+// A runner plays with services of its own, or with the set it is given (the window's player plays with
+// the program's own, which the saved progress fills); the program's own hear nothing of another's run,
+// and a runner that goes hands the services back.
+TEST_F(RunnerRun, ARunnerPlaysWithServicesOfItsOwnOrTheOnesItIsGiven) {
+  Services& before = Services::Current();
+  auto play = [&](Runner& r) {
+    r.RestartOnGameOver(true);
+    r.Build(41);
+    r.PressButton(ModeButton(0));
+    TapSchedule taps({}, 9);
+    for (int f = 1; f <= 900; ++f) r.Step(taps.TapsIn(f));
+    EXPECT_EQ(&Services::Current(), &r.GetServices()) << "the gameplay reaches the runner's services";
+    EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    return r.Summary();
+  };
+  RunSummary own;
+  {
+    Runner r(*scene);
+    own = play(r);
+    EXPECT_NE(&r.GetServices(), &Services::Program());
+  }
+  EXPECT_EQ(&Services::Current(), &before);
+  ASSERT_GT(own.best, 0) << own.Line();
+  ASSERT_GT(own.coins, 0) << own.Line();
+  EXPECT_EQ(Services::Program().score.Best(), 0);
+  EXPECT_EQ(Services::Program().wallet.Total(), 0);
+
+  FreshProgram();
+  {
+    Services given;
+    given.wallet.SetTotal(100);  // coins from an earlier session
+    {
+      Runner r(*scene, given);
+      EXPECT_EQ(play(r).Line(), own.Line()) << "the same run, whoever holds the services";
+    }
+    EXPECT_EQ(given.wallet.Total(), 100 + own.coins);
+    EXPECT_EQ(given.score.Best(), own.best);
+  }
+  EXPECT_EQ(&Services::Current(), &before) << "a set that goes is current no more";
+}
+
 TEST_F(RunnerRun, TheFrameTimeComesFromTheTargetFrameRateUnlessGiven) {
   Runner r(*scene);
   r.Build(1);
@@ -197,7 +238,7 @@ TEST_F(RunnerRun, WithRestartTheRunPlaysOnAndTheCountsAddUpOverReloads) {
   ASSERT_EQ(r.engine().SceneLoads(), loads + 1) << "restarted once the game-over screen showed";
   EXPECT_GE(frames, 36) << "1.0 s to the screen, 0.2 s to the reload";
   for (int i = 0; i < 30; ++i) r.Step();
-  EXPECT_EQ(GameManager::gameMode, 0);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Course);
   EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
   RunSummary s = r.Summary();
   EXPECT_EQ(s.counts[0], firstScene + GameManager::Instance()->columnsPlaced) << s.Line();

@@ -40,6 +40,7 @@ class GameScene : public ::testing::Test {
       if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
     return names;
   }
+  FreshServices services;
   Engine engine;
   const SceneFile* scene = nullptr;
 };
@@ -65,6 +66,13 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
   ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);
   for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
+}
+
+// The course and the drops hand out the pool's types tagged "PowerUp" in the stock's order: a new kind
+// joins by its template and stock line alone, and the order, which every seeded run draws from, holds.
+TEST_F(GameScene, ThePowerUpsHandedOutAreThePoolsTypesTaggedPowerUpInStockOrder) {
+  EXPECT_EQ(GameManager::Instance()->powerUpTypes,
+            (std::vector<std::string>{"SuperPower", "SlowPower", "GlassesPower", "MagnetPower", "CoinPower"}));
 }
 
 TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
@@ -130,7 +138,7 @@ TEST_F(GameScene, TheWholeBounceStaysInView) {
 
 TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   std::size_t count = engine.Objects().size();
-  GameManager::gameMode = 2;
+  GameManager::gameMode = GameMode::Boss;
   GameManager::mileStones = 12.5f;
   GameManager::SetGameCount(3);
   GameManager::Instance()->quantity = 77;
@@ -146,7 +154,7 @@ TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube()) << "pointing at the new cube";
   EXPECT_EQ(engine.Objects().size(), count);
   EXPECT_EQ(ObjectPool::Instance()->InStock("StoneColumn"), scene->Stock("StoneColumn"));
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(GameManager::mileStones, 12.5f);
   EXPECT_EQ(GameManager::GameCount(), 3);
 }

@@ -19,6 +19,7 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -26,6 +27,7 @@ namespace Pellmora::Testing {
 inline constexpr float kGameViewX = 1.0f;
 
 struct MiniScene {
+  FreshServices services;
   Engine engine;
   float dt = 1.0f / 30.0f;
   // The camera's x, which sets the border. The game's own view has it at kGameViewX (right edge 7.4,
@@ -48,9 +50,6 @@ struct MiniScene {
 
   explicit MiniScene(uint64_t seed = 7) {
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
     CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
                                               {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
                                               {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
@@ -112,7 +111,7 @@ struct MiniScene {
   // Starts a run the way the menu does: set the mode, announce it, start.
   void Play(int mode) {
     Step();  // every first-frame step has run
-    GameManager::gameMode = mode;
+    GameManager::gameMode = GameMode{mode};
     MenuNotifications::ModeSet.Raise();
     if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   }

@@ -31,7 +31,7 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
     r.Build(1);
     r.PressButton(ModeButton(c.mode));
     r.Step();
-    GameObject* area = ObjectPool::Instance()->Take("SuctionArea", true);
+    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
     ASSERT_NE(area, nullptr);
     const auto* circle = area->GetComponent<CircleCollider>();
     ASSERT_NE(circle, nullptr);

@@ -27,6 +27,7 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/fresh_services.h"
 
 namespace Pellmora {
 namespace {
@@ -60,13 +61,13 @@ class WindowAppTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    CharacterStore::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
+    services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    app.reset();
+    services.reset();
+  }
 
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
@@ -123,6 +124,7 @@ class WindowAppTest : public ::testing::Test {
 
   fs::path dataDir;
   OptionsParse parsed;
+  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 
@@ -137,7 +139,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -211,7 +213,7 @@ class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterfac
 TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   Open();
   Press(GetParam().button);
-  ASSERT_EQ(GameManager::gameMode, GetParam().mode);
+  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
   Frames(20);
   SDL_Surface* frame = app->CaptureFrame();
   ASSERT_NE(frame, nullptr) << SDL_GetError();
@@ -271,7 +273,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Frames(12);
   EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
@@ -309,7 +311,7 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
     Frames(12);
     EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << "one reload";
     EXPECT_EQ(State(), GameState::Playing);
-    EXPECT_EQ(GameManager::gameMode, c.mode);
+    EXPECT_EQ(GameManager::gameMode, GameMode{c.mode});
     EXPECT_EQ(ScoreKeeper::Instance().Mode(), c.mode) << "points go to the played mode's best";
     EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
     app.reset();
@@ -415,7 +417,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Press("Mode3Btn");
   EXPECT_EQ(app->Demo(), nullptr);
   ASSERT_TRUE(app->HasGame());
-  EXPECT_EQ(GameManager::gameMode, 2);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";

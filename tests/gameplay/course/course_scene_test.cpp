@@ -30,10 +30,7 @@ class GameSceneCourse : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(GameScene().scene) << GameScene().error;
-    GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
+    GameManager::ResetProgramState();  // the runner brings fresh services
     runner.emplace(*GameScene().scene);
     runner->Build(21);
   }

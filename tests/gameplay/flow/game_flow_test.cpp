@@ -65,7 +65,7 @@ TEST(GameFlow, RestartReloadsAndPlaysOnInTheSameModeWithOneNotification) {
   ASSERT_EQ(log.changes.size(), 1u);
   EXPECT_EQ(log.changes[0], std::make_pair(GameState::Playing, GameState::Prepare));
   EXPECT_FALSE(GameManager::IsRestart());
-  EXPECT_EQ(GameManager::gameMode, 1);
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(GameManager::Instance(), s.gm);
 }
 

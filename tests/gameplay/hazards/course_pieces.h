@@ -84,7 +84,7 @@ struct CourseScene : MiniScene {
     return out;
   }
   GameObject* TakeAt(const std::string& type, Vector3 at) {
-    GameObject* o = pool->Take(type, true);
+    GameObject* o = pool->Take(type);
     if (o) o->transform.SetPosition(at);
     return o;
   }

@@ -64,7 +64,7 @@ class FallDownTest : public CollectUnitTest, public ::testing::WithParamInterfac
 
 TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
   const FallCase& c = GetParam();
-  GameManager::gameMode = c.mode;
+  GameManager::gameMode = GameMode{c.mode};
   const Vector3 start{5, c.startY, 0};
   GameObject* diamond = s.PutOut("Diamond", start);
   auto* unit = diamond->GetComponent<CollectUnitController>();
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
                                            FallCase{2, -0.5f}));
 
 TEST_F(CollectUnitTest, AUnitTheMagnetCatchesMidFallStopsFalling) {
-  GameManager::gameMode = 1;
+  GameManager::gameMode = GameMode::Sheets;
   GameObject* diamond = s.PutOut("Diamond", {5, 4, 0});
   s.Step(10);  // falling by now
   const float y = diamond->transform.position().y;

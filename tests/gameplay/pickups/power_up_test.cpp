@@ -57,7 +57,7 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
   const KindCase& c = GetParam();
   GameObject* first = TakeAside(c.type, -3);
   GameObject* second = TakeAside(c.type, -4);
-  GameManager::gameMode = c.mode;
+  GameManager::gameMode = GameMode{c.mode};
   Touch(first);
   ASSERT_TRUE(s.AbilityOn(c.type));
   ASSERT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1);
@@ -87,7 +87,7 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
 TEST_P(PowerUpKindTest, ItRidesWithTheCubeAndItsEffectFloatsJustAbove) {
   const KindCase& c = GetParam();
   GameObject* power = TakeAside(c.type, -3);
-  GameManager::gameMode = c.mode;
+  GameManager::gameMode = GameMode{c.mode};
   Touch(power);
   const Vector2 offset = c.type == "GlassesPower"  ? Vector2{0, 0.5f}
                          : c.type == "MagnetPower" ? Vector2{0.7f, 0.35f}
@@ -109,10 +109,10 @@ TEST_P(PowerUpKindTest, ItRidesWithTheCubeAndItsEffectFloatsJustAbove) {
 TEST_P(PowerUpKindTest, WithoutAFreeEffectObjectTheAbilityStillRunsAndEnds) {
   const KindCase& c = GetParam();
   // Every effect object of the kind is out already.
-  GameObject* taken = s.pool->Take(EffectOf(c.type), true);
+  GameObject* taken = s.pool->Take(EffectOf(c.type));
   ASSERT_NE(taken, nullptr);
   GameObject* power = TakeAside(c.type, -3);
-  GameManager::gameMode = c.mode;
+  GameManager::gameMode = GameMode{c.mode};
   Touch(power);
   EXPECT_TRUE(s.AbilityOn(c.type));
   if (c.type == "SuperPower") EndSuperSteps();
@@ -163,7 +163,7 @@ TEST(SuperPowerTest, EndsOnTheFirstFrameTheCubeHasNoSuperStepLeft) {
   s.Start();
   s.Step();
   GameObject* power = s.PutOut("SuperPower", {-3, 2, 0});
-  GameManager::gameMode = 1;
+  GameManager::gameMode = GameMode::Sheets;
   power->transform.SetPosition(s.CubeAt());
   s.Step();
   ASSERT_TRUE(s.Cube().IsSuper);
@@ -208,7 +208,7 @@ TEST(PowerUpDeathTest, DeathEndsEveryRunningPowerUpAtItsNextStepAndUndoesIt) {
   std::vector<GameObject*> powers;
   float x = 2;
   for (const std::string& t : kPowerTypes) powers.push_back(s.PutOut(t, {x += 0.8f, 2, 0}));
-  GameManager::gameMode = 1;  // the super dash waits for targets
+  GameManager::gameMode = GameMode::Sheets;  // the super dash waits for targets
   for (GameObject* p : powers) {
     p->transform.SetPosition(s.CubeAt());
     s.Step();
@@ -244,7 +244,7 @@ TEST_P(SuctionAreaTest, PullsADiamondWithinItsRadiusForTheMode) {
   GameObject* magnet = s.PutOut("MagnetPower", {-3, 2, 0});
   GameObject* diamond = s.PutOut("Diamond", {20, 2, 0});
   GameObject* other = s.PutOut("CoinPower", {20, 3, 0});
-  GameManager::gameMode = c.mode;  // the suction area is taken after this
+  GameManager::gameMode = GameMode{c.mode};  // the suction area is taken after this
   magnet->transform.SetPosition(s.CubeAt());
   s.Step();
   ASSERT_TRUE(s.Cube().IsMagnet);

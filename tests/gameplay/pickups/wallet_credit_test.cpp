@@ -26,7 +26,6 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
   const SceneFile* scene = GameSceneFile();
   ASSERT_NE(scene, nullptr);
   Credits credits;
-  CoinWallet::Instance().CoinsAdded.Subscribe<&Credits::OnCoinsAdded>(&credits);
   int powerUps = 0;
   uint64_t seed = 1;
   // Seeds of 9000 frames with restarts, until a diamond has been paid double (a multiplier is one
@@ -34,6 +33,8 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
   for (; seed <= 150 && credits.doubled == 0; ++seed) {
     FreshProgram();
     Runner r(*scene);
+    CoinWallet& wallet = r.GetServices().wallet;  // each runner plays with a wallet of its own
+    wallet.CoinsAdded.Subscribe<&Credits::OnCoinsAdded>(&credits);
     r.RestartOnGameOver(true);
     r.Build(seed);
     r.PressButton(ModeButton(0));
@@ -41,8 +42,8 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
     for (int f = 1; f <= 9000; ++f) r.Step(taps.TapsIn(f));
     powerUps += SoundPlayer::Instance().Plays(SoundId::PowerUp);
     EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    wallet.CoinsAdded.Unsubscribe<&Credits::OnCoinsAdded>(&credits);
   }
-  CoinWallet::Instance().CoinsAdded.Unsubscribe<&Credits::OnCoinsAdded>(&credits);
   EXPECT_GT(credits.diamonds, 0);
   EXPECT_GT(powerUps, 0);
   EXPECT_EQ(credits.wrong, 0) << "a diamond pays what the multiplier says";

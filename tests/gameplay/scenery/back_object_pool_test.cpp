@@ -27,7 +27,7 @@ TEST_P(BackObjectPoolTest, GoesBackInTheFirstFrameItsGatheredTimeExceedsTheLifet
   const LifetimeCase& c = GetParam();
   s.dt = c.realDt;
   s.engine.SetTimeScale(c.timeScale);
-  GameObject* burst = s.pool->Take("SheetEfx", true);
+  GameObject* burst = s.pool->Take("SheetEfx");
   ASSERT_NE(burst, nullptr);
   for (int frame = 1; frame < c.returnsOnFrame; ++frame) {
     s.Step();
@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, BackObjectPoolTest,
 
 TEST_F(BackObjectPoolTest, AnObjectReturnedEarlyCountsOnFromWhereItWasAtItsNextTake) {
   s.dt = 0.2f;
-  GameObject* burst = s.pool->Take("SheetEfx", true);
+  GameObject* burst = s.pool->Take("SheetEfx");
   s.Step(2);
   s.pool->Return(burst);
-  ASSERT_EQ(s.pool->Take("SheetEfx", true), burst);
+  ASSERT_EQ(s.pool->Take("SheetEfx"), burst);
   s.Step(2);
   EXPECT_FALSE(burst->inPoolStock) << "0.8 gathered in all";
   s.Step();

@@ -24,7 +24,7 @@ class SheetTest : public ::testing::Test {
   }
   SheetController& Take(Vector3 at = {8, 7.5f, 0}, float posY = 2.0f, bool move = false,
                         const char* type = "ShortSheet") {
-    GameObject* o = s.pool->Take(type, true);
+    GameObject* o = s.pool->Take(type);
     EXPECT_NE(o, nullptr);
     o->transform.SetPosition(at);
     auto* sheet = o->GetComponent<SheetController>();
@@ -64,7 +64,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
     std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
     const int takes = 600;
     for (int i = 0; i < takes; ++i) {
-      GameObject* o = t.pool->Take("LongSheet", true);
+      GameObject* o = t.pool->Take("LongSheet");
       ASSERT_NE(o, nullptr);
       const int hp = o->GetComponent<SheetController>()->healPoint;
       ASSERT_GE(hp, 1);
@@ -88,7 +88,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
     SheetController* sheet = nullptr;
     for (int tries = 0; tries < 100 && !(sheet && sheet->healPoint == hp); ++tries) {
       if (o) t.pool->Return(o);
-      o = t.pool->Take("ShortSheet", true);
+      o = t.pool->Take("ShortSheet");
       o->transform.SetPosition({8, 7.5f, 0});
       sheet = o->GetComponent<SheetController>();
       sheet->posY = 2.0f;
@@ -157,7 +157,7 @@ TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
     t.Step();
     Probe p(t);
     p.box->tag = c.tag;
-    GameObject* o = t.pool->Take("ShortSheet", true);
+    GameObject* o = t.pool->Take("ShortSheet");
     o->transform.SetPosition({8, 7.5f, 0});
     auto* sheet = o->GetComponent<SheetController>();
     sheet->posY = 3.0f;
@@ -400,7 +400,7 @@ TEST_F(SheetTest, TheBreakRollsAtMostOneDrop) {
       t.gm->powerUpFrequency = c.power;
       t.gm->PowerCount = c.powerCount;
       t.gm->powerMax = c.powerMax;
-      GameObject* o = t.pool->Take("ShortSheet", true);
+      GameObject* o = t.pool->Take("ShortSheet");
       o->transform.SetPosition({8, 7.5f, 0});
       p.Touch({8, 7.5f, 0});
       p.Leave();
@@ -448,7 +448,7 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
 
 TEST_F(SheetTest, AGearSpinsCounterClockwiseAt150DegreesASecond) {
   Begin();
-  GameObject* gear = s.pool->Take("Gear", true);
+  GameObject* gear = s.pool->Take("Gear");
   ASSERT_NE(gear, nullptr);
   s.Step(30);
   EXPECT_NEAR(gear->transform.eulerAngles.z, 150.0f, 1e-2f);

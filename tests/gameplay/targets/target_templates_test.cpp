@@ -29,11 +29,12 @@ class TargetTemplates : public ::testing::Test {
     engine.Step(1.0f / 30);
   }
   GameObject* Take(const char* type) {
-    GameObject* o = ObjectPool::Instance()->Take(type, true);
+    GameObject* o = ObjectPool::Instance()->Take(type);
     EXPECT_NE(o, nullptr) << type;
     return o;
   }
   void ExpectLook(const std::string& look) const { EXPECT_NE(scene->FindLook(look), nullptr) << look; }
+  FreshServices services;
   Engine engine;
   const SceneFile* scene = nullptr;
 };

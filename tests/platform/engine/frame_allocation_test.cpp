@@ -30,7 +30,7 @@ class Swayer : public Behaviour {
   void OnContactBegin(Collider& other) override {
     ++contacts;
     if (other.gameObject().tag == "Diamond") ScoreKeeper::Instance().AddPoints(1);
-    SoundPlayer::Instance().PlaySound(SoundId::Hit, false, true, 1.0f);
+    SoundPlayer::Instance().PlaySound(SoundId::Hit);
   }
   Routine Sway() {
     for (int step = phase;; ++step) {

@@ -94,6 +94,21 @@ TEST_F(GameObjectTest, FindWithTagSeesOnlyActiveObjectsAndFindByNameSeesInactive
   EXPECT_EQ(engine.FindWithTag("player"), nullptr) << "tags compare exactly";
 }
 
+// A tag is resolved when it is set, so one set after the object was made (as a template's children get
+// theirs) still matches a tag made elsewhere from the same text, and a new text matches nothing older.
+TEST_F(GameObjectTest, ATagSetLaterMatchesTheSameTextResolvedElsewhere) {
+  GameObject* rock = engine.CreateObject("Rock");
+  EXPECT_EQ(rock->tag, "Untagged") << "an object made without a tag";
+  const Tag obstacle{"Obstacle"};
+  rock->tag = std::string("Obst") + "acle";  // a text built at run time, not a literal
+  EXPECT_EQ(rock->tag, obstacle);
+  EXPECT_EQ(engine.FindWithTag(obstacle), rock);
+  rock->tag = "ObstacleToo";
+  EXPECT_FALSE(rock->tag == obstacle);
+  EXPECT_EQ(rock->tag.Text(), "ObstacleToo");
+  EXPECT_EQ(engine.FindWithTag(obstacle), nullptr);
+}
+
 TEST_F(GameObjectTest, ChildWorldPositionMovesWithItsParent) {
   GameObject* parent = engine.CreateObject("Parent");
   parent->transform.SetPosition({10, 0, 0});

@@ -46,8 +46,11 @@ class ObjectPoolTest : public EngineTest {
 
 TEST_F(ObjectPoolTest, IsTheInstanceWhileItLives) {
   EXPECT_EQ(ObjectPool::Instance(), pool);
+  EXPECT_EQ(&ObjectPool::InScene(), pool);
   engine.Destroy(&pool->gameObject());
   EXPECT_EQ(ObjectPool::Instance(), nullptr);
+  // The gameplay's way in never hands out a pool that is gone: it stops, saying why.
+  EXPECT_DEATH(ObjectPool::InScene(), "the scene has no object pool");
 }
 
 TEST_F(ObjectPoolTest, FillParksEveryObjectInactiveUnderThePool) {
@@ -141,7 +144,7 @@ TEST_F(ObjectPoolTest, EmptyStockGivesNothingToAnOnlyPooledTake) {
 TEST_F(ObjectPoolTest, TakeThatMayMakeAnObjectHandsOutANewOneFromThePoolsPlace) {
   Fill({{"Stone", 1}});
   GameObject* first = pool->Take("Stone");
-  GameObject* made2 = pool->Take("Stone", false);
+  GameObject* made2 = pool->TakeOrMake("Stone");
   ASSERT_NE(made2, nullptr);
   EXPECT_NE(made2, first);
   EXPECT_EQ(made2->name, "Stone");

@@ -21,8 +21,8 @@ class RecordingBackend : public SoundBackend {
  public:
   std::vector<Play> plays;
   std::vector<std::string> music;
-  void PlaySound(SoundId id, bool special, bool autoScale, float maxScale) override {
-    plays.push_back({id, special, autoScale, maxScale});
+  void PlaySound(SoundId id, const SoundOptions& o) override {
+    plays.push_back({id, o.special, o.autoScaleVolume, o.maxVolumeScale});
   }
   void PlayMusic(bool loop) override { music.push_back(loop ? "play looping" : "play once"); }
   void StopMusic() override { music.push_back("stop"); }
@@ -43,9 +43,9 @@ class SoundPlayerTest : public ::testing::Test {
 };
 
 TEST_F(SoundPlayerTest, CountsEachSoundAndPassesItsFlagsOn) {
-  player.PlaySound(SoundId::Dash, false, true, 0.8f);
-  player.PlaySound(SoundId::Coin, true, false, 1.0f);
-  player.PlaySound(SoundId::Dash, false, true, 0.8f);
+  player.PlaySound(SoundId::Dash, {.maxVolumeScale = 0.8f});
+  player.PlaySound(SoundId::Coin, {.special = true, .autoScaleVolume = false});
+  player.PlaySound(SoundId::Dash, {.maxVolumeScale = 0.8f});
 
   EXPECT_EQ(player.Plays(SoundId::Dash), 2);
   EXPECT_EQ(player.Plays(SoundId::Coin), 1);
@@ -57,8 +57,8 @@ TEST_F(SoundPlayerTest, CountsEachSoundAndPassesItsFlagsOn) {
 }
 
 TEST_F(SoundPlayerTest, AnIdThatIsNoSoundIsIgnored) {
-  player.PlaySound(SoundId::Count, false, false, 1.0f);
-  player.PlaySound(static_cast<SoundId>(-1), false, false, 1.0f);
+  player.PlaySound(SoundId::Count, {.autoScaleVolume = false});
+  player.PlaySound(static_cast<SoundId>(-1), {.autoScaleVolume = false});
   EXPECT_EQ(player.TotalPlays(), 0);
   EXPECT_EQ(player.Plays(SoundId::Count), 0);
   EXPECT_TRUE(backend.plays.empty());
@@ -74,7 +74,7 @@ TEST_F(SoundPlayerTest, MusicStartsAndStops) {
 }
 
 TEST_F(SoundPlayerTest, ResetClearsTheCountsAndTheMusic) {
-  player.PlaySound(SoundId::Hit, false, false, 1.0f);
+  player.PlaySound(SoundId::Hit, {.autoScaleVolume = false});
   player.PlayMusic(true);
   player.ResetCounts();
   EXPECT_EQ(player.TotalPlays(), 0);
@@ -83,7 +83,7 @@ TEST_F(SoundPlayerTest, ResetClearsTheCountsAndTheMusic) {
 
 TEST_F(SoundPlayerTest, WithoutABackendItStillCounts) {
   player.SetBackend(nullptr);
-  player.PlaySound(SoundId::PowerUp, false, true, 1.0f);
+  player.PlaySound(SoundId::PowerUp);
   player.PlayMusic(false);
   EXPECT_EQ(player.Plays(SoundId::PowerUp), 1);
   EXPECT_TRUE(player.IsMusicPlaying());
@@ -97,8 +97,8 @@ struct Listener {
 TEST_F(SoundPlayerTest, EveryPlayIsAnnounced) {
   Listener l;
   player.SoundPlayed.Subscribe<&Listener::OnPlayed>(&l);
-  player.PlaySound(SoundId::Collide, false, false, 1.0f);
-  player.PlaySound(SoundId::GameOver, false, false, 1.0f);
+  player.PlaySound(SoundId::Collide, {.autoScaleVolume = false});
+  player.PlaySound(SoundId::GameOver, {.autoScaleVolume = false});
   player.SoundPlayed.Unsubscribe<&Listener::OnPlayed>(&l);
   EXPECT_EQ(l.heard, (std::vector<SoundId>{SoundId::Collide, SoundId::GameOver}));
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "gameplay/targets/sheet_controller.h"
@@ -17,12 +18,8 @@ constexpr float kRestLow = 0.5f;
 constexpr float kRestHigh = 4.5f;
 constexpr float kChainAbove = 1.0f;
 
-float RightEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f; }
 
-GameObject* Take(const std::string& type) {
-  ObjectPool* pool = ObjectPool::Instance();
-  return pool ? pool->Take(type, true) : nullptr;
-}
+GameObject* Take(std::string_view type) { return ObjectPool::InScene().Take(type); }
 }  // namespace
 
 void GameManager::CreateSheetObject() {
@@ -41,10 +38,10 @@ void GameManager::CreateSheetObject() {
     for (std::size_t j = k; j + 1 < slotsLeft; ++j) slots[j] = slots[j + 1];
     --slotsLeft;
 
-    GameObject* object = Take(NameObjectArray[static_cast<std::size_t>(rng.Range(9, 11))]);
+    GameObject* object = Take(PickType(kSheetTypes, rng));
     SheetController* sheet = object ? object->GetComponent<SheetController>() : nullptr;
     if (object && !sheet) {
-      ObjectPool::Instance()->Return(object);  // not a sheet: it could never break and end the wave
+      ObjectPool::InScene().Return(object);  // not a sheet: it could never break and end the wave
       object = nullptr;
     }
     if (object) object->transform.SetPosition({x, kSpawnY, 0});

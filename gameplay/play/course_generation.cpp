@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
 
@@ -20,8 +21,7 @@ constexpr float kClearance = 1.5f;       // the upper obstacle stands at least t
 
 // Leaves the object out when the pool has none of that type; the column goes on without it.
 GameObject* TakeAndPlace(std::string_view type, Vector3 at) {
-  ObjectPool* pool = ObjectPool::Instance();
-  GameObject* o = pool ? pool->Take(type, true) : nullptr;
+  GameObject* o = ObjectPool::InScene().Take(type);
   if (o) o->transform.SetPosition(at);
   return o;
 }
@@ -54,8 +54,7 @@ float GameManager::CreateObstacleObject() {
   if (quantity == 1) {
     d = rng.Range(0, 4);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
-    ObjectPool* pool = ObjectPool::Instance();
-    last = pool ? pool->Take(type, true) : nullptr;
+    last = ObjectPool::InScene().Take(type);
     y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], 0);
     if (last) last->transform.SetPosition({x, y, 0});
     // Kinds are told apart by pool type name, which is the object's name.
@@ -73,8 +72,7 @@ float GameManager::CreateObstacleObject() {
     d = rng.Range(0, 2);
     const std::vector<float>& table = LimitPosyList[static_cast<std::size_t>(d)];
     const int s = FirstClearIndex(table, f);
-    ObjectPool* pool = ObjectPool::Instance();
-    last = pool ? pool->Take(NameObjectArray[static_cast<std::size_t>(d)], true) : nullptr;
+    last = ObjectPool::InScene().Take(NameObjectArray[static_cast<std::size_t>(d)]);
     y = DrawHeight(table, s);
     maxY = y - kGapBelowHanging;
     if (last) last->transform.SetPosition({x, y, 0});
@@ -83,8 +81,7 @@ float GameManager::CreateObstacleObject() {
     TakeAndPlace(NameObjectArray[0], {x, 0, 0});
     d = rng.Range(0, 2);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
-    ObjectPool* pool = ObjectPool::Instance();
-    last = pool ? pool->Take(type, true) : nullptr;
+    last = ObjectPool::InScene().Take(type);
     const int s = type == "Stone" ? 3 : 5;  // both start at 2.5
     y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], s);
     if (last) last->transform.SetPosition({x, y, 0});
@@ -115,9 +112,8 @@ void GameManager::CreateDiamondPowerUp(float _mileStone, float _min, float _max)
   }
   if (rng.Value() > powerUpFrequency) return;
   if (PowerCount >= powerMax) return;
-  const std::string& type = NameObjectArray[static_cast<std::size_t>(rng.Range(4, 9))];
-  ObjectPool* pool = ObjectPool::Instance();
-  GameObject* power = pool ? pool->Take(type, true) : nullptr;
+  const std::string_view type = PickType(powerUpTypes, rng);
+  GameObject* power = ObjectPool::InScene().Take(type);
   const float y = rng.Range(_min, _max);
   // Counted only when one was placed: a power-up that never came out could not give its 1 back.
   if (!power) return;

@@ -1,0 +1,78 @@
+// The game controller's play with the pieces: it listens to the cube's death and the menu's mode, places
+// the cube and the wall of modes 1 and 2 when a mode is set, spawns the course, the sheet waves and the
+// bosses frame by frame (course_generation.cpp, waves.cpp), and hides and shows the cube. Its states,
+// start, game over and restart are in gameplay/flow, which knows no piece.
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/services/menu_notifications.h"
+#include "platform/services/object_pool.h"
+
+namespace Pellmora {
+
+void GameManager::OnActivate() {
+  PlayerController::PlayerDied.Subscribe<&GameManager::PlayerController_PlayerDied>(this);
+  MenuNotifications::ModeSet.Subscribe<&GameManager::MenuLayer_SetMode>(this);
+}
+
+void GameManager::OnDeactivate() {
+  PlayerController::PlayerDied.Unsubscribe<&GameManager::PlayerController_PlayerDied>(this);
+  MenuNotifications::ModeSet.Unsubscribe<&GameManager::MenuLayer_SetMode>(this);
+}
+
+void GameManager::PlayerController_PlayerDied() { GameOver(); }
+
+void GameManager::HidePlayer() {
+  if (playerController) playerController->gameObject().SetActive(false);
+}
+
+void GameManager::ShowPlayer() {
+  if (playerController) playerController->gameObject().SetActive(true);
+}
+
+void GameManager::MenuLayer_SetMode() {
+  if (!playerController) return;
+  float left = LeftEdge();
+  if (gameMode == GameMode::Course) {
+    mileStones = left + 0.5f;
+    playerController->LimitLeft = left + 0.65f;
+  } else if (InArena(gameMode)) {
+    playerController->MileStoneList.push_back(7.0f);
+    Transform& t = playerController->transform();
+    t.SetPosition({left + 0.65f, t.position().y, 0});
+    playerController->LimitLeft = left + 0.65f;
+    StartRoutine(InitializeMode1());
+  }
+}
+
+Routine GameManager::InitializeMode1() {
+  co_await Seconds{0.05f};
+  float x = RightEdge() + 0.2f;
+  ObjectPool& pool = ObjectPool::InScene();
+  if (GameObject* low = pool.Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
+  if (GameObject* high = pool.Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
+}
+
+void GameManager::OnUpdate() {
+  if (gameState != GameState::Playing) return;
+  switch (gameMode) {
+    case GameMode::Boss:
+      if (BossCount <= 0) CreateBossObject();
+      break;
+    case GameMode::Sheets:
+      if (SheetCount <= 0) CreateSheetObject();
+      break;
+    case GameMode::Course:
+      if (playerController && playerController->transform().position().x > mileStones - 1) {
+        mileStones = CreateObstacleObject();
+        playerController->MileStoneList.push_back(mileStones + distanceDrop);
+        CreateDiamondPowerUp(mileStones, minY, maxY);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,171 @@
+// The layers the code holds to (docs/architecture.md): an include points down a layer or stays in its own
+// (app -> scene -> gameplay -> platform/services -> platform/engine), never up; the folders of one layer
+// include each other without a circle; and SDL is included in app/window alone. Every #include of the
+// source tree is read, so a new file is held to this without being listed anywhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Pellmora::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+  std::string from;  // the including file, from the source root
+  std::string to;    // what it includes: a path from the source root, or a system header
+  int line = 0;
+  bool angled = false;
+};
+
+// Low first; a file belongs to the first layer whose folder starts its path.
+const std::vector<std::string> kLayers{"platform/engine/", "platform/services/", "gameplay/", "scene/", "app/"};
+
+int LayerOf(const std::string& path) {
+  for (std::size_t i = 0; i < kLayers.size(); ++i)
+    if (path.starts_with(kLayers[i])) return static_cast<int>(i);
+  return -1;
+}
+
+std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().generic_string(); }
+
+std::vector<Include> ReadIncludes(const fs::path& root) {
+  std::vector<Include> all;
+  for (const char* top : {"platform", "gameplay", "scene", "app"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      const std::string from = fs::relative(entry.path(), root).generic_string();
+      std::ifstream in(entry.path());
+      std::string text;
+      for (int line = 1; std::getline(in, text); ++line) {
+        const auto start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text.compare(start, 8, "#include") != 0) continue;
+        const auto open = text.find_first_of("\"<", start + 8);
+        if (open == std::string::npos) continue;
+        const auto close = text.find(text[open] == '"' ? '"' : '>', open + 1);
+        if (close == std::string::npos) continue;
+        all.push_back({from, text.substr(open + 1, close - open - 1), line, text[open] == '<'});
+      }
+    }
+  }
+  return all;
+}
+
+std::string Where(const Include& i) { return i.from + ":" + std::to_string(i.line) + " includes " + i.to; }
+
+// Every include that points to a higher layer than the file's own.
+std::vector<std::string> UpArrows(const std::vector<Include>& includes) {
+  std::vector<std::string> up;
+  for (const Include& i : includes) {
+    const int from = LayerOf(i.from), to = LayerOf(i.to);
+    if (!i.angled && from >= 0 && to > from) up.push_back(Where(i));
+  }
+  return up;
+}
+
+// A circle among the folders, as the list of folders round it (the first again at the end), or empty.
+std::vector<std::string> FindCircle(const std::map<std::string, std::set<std::string>>& edges) {
+  enum Mark { kNew, kOnPath, kDone };
+  std::map<std::string, Mark> mark;
+  std::vector<std::string> path;
+  std::vector<std::string> circle;
+  auto visit = [&](auto& self, const std::string& folder) -> bool {
+    mark[folder] = kOnPath;
+    path.push_back(folder);
+    if (auto it = edges.find(folder); it != edges.end()) {
+      for (const std::string& next : it->second) {
+        if (mark[next] == kOnPath) {
+          circle.assign(std::find(path.begin(), path.end(), next), path.end());
+          circle.push_back(next);
+          return true;
+        }
+        if (mark[next] == kNew && self(self, next)) return true;
+      }
+    }
+    path.pop_back();
+    mark[folder] = kDone;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges)
+    if (mark[folder] == kNew && visit(visit, folder)) return circle;
+  return {};
+}
+
+// The root of app/ holds both the entry point (main, the whole set of flags, which names the tools' and
+// the window's own) and what the tools and the window share (the runner, the menu layer, the scene
+// load), so it and its two subfolders include each other. Those arrows are left out until what they
+// share has a folder of its own; every other folder is held to the rule.
+bool KnownAppArrow(const std::string& from, const std::string& to) {
+  auto sub = [](const std::string& f) { return f == "app/tools" || f == "app/window"; };
+  return (from == "app" && sub(to)) || (sub(from) && to == "app");
+}
+
+std::map<std::string, std::set<std::string>> FolderEdges(const std::vector<Include>& includes) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : includes) {
+    if (i.angled || LayerOf(i.to) < 0 || LayerOf(i.to) != LayerOf(i.from)) continue;
+    const std::string from = FolderOf(i.from), to = FolderOf(i.to);
+    if (from != to && !KnownAppArrow(from, to)) edges[from].insert(to);
+  }
+  return edges;
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* between) {
+  std::string s;
+  for (const std::string& l : lines) s += (s.empty() ? "" : between) + l;
+  return s;
+}
+
+// The checks themselves, on includes made up for the purpose: each fault is found, and named.
+TEST(Layers, TheChecksFindAnArrowUpAndACircle) {
+  const std::vector<Include> made{
+      {"platform/engine/engine.cpp", "platform/services/score_keeper.h", 3},  // up
+      {"gameplay/player/player_motion.cpp", "platform/engine/engine.h", 4},   // down
+      {"scene/scene_builder.cpp", "scene/look.h", 5},                         // within
+      {"platform/engine/render.h", "SDL.h", 6, true},                         // not ours
+      {"gameplay/flow/a.cpp", "gameplay/player/b.h", 7},
+      {"gameplay/player/b.cpp", "gameplay/pickups/c.h", 8},
+      {"gameplay/pickups/c.cpp", "gameplay/flow/a.h", 9},
+      {"gameplay/targets/d.cpp", "gameplay/flow/a.h", 10},
+  };
+  EXPECT_EQ(UpArrows(made),
+            std::vector<std::string>{"platform/engine/engine.cpp:3 includes platform/services/score_keeper.h"});
+  EXPECT_EQ(FindCircle(FolderEdges(made)),
+            (std::vector<std::string>{"gameplay/flow", "gameplay/player", "gameplay/pickups", "gameplay/flow"}));
+  EXPECT_TRUE(FindCircle(FolderEdges({made[4], made[5], made[7]})).empty()) << "a chain is no circle";
+}
+
+class SourceTree : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { includes = new std::vector<Include>(ReadIncludes(PELLMORA_SOURCE_DIR)); }
+  static void TearDownTestSuite() { delete includes; }
+  static inline std::vector<Include>* includes = nullptr;
+};
+
+TEST_F(SourceTree, NoIncludeRunsUpALayer) {
+  ASSERT_GT(includes->size(), 300u) << "the source tree was not found at " << PELLMORA_SOURCE_DIR;
+  const std::vector<std::string> up = UpArrows(*includes);
+  EXPECT_TRUE(up.empty()) << Join(up, "\n");
+}
+
+TEST_F(SourceTree, NoCircleBetweenTheFoldersOfALayer) {
+  const std::vector<std::string> circle = FindCircle(FolderEdges(*includes));
+  EXPECT_TRUE(circle.empty()) << "the folders include each other round " << Join(circle, " -> ");
+}
+
+TEST_F(SourceTree, OnlyTheWindowIncludesSdl) {
+  std::vector<std::string> outside;
+  for (const Include& i : *includes)
+    if (i.angled && i.to.starts_with("SDL") && !i.from.starts_with("app/window/")) outside.push_back(Where(i));
+  EXPECT_TRUE(outside.empty()) << Join(outside, "\n");
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
