@@ -8,5 +8,7 @@ if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
   echo "puppeteer-core is not installed: run tools/setup.sh with PELLMORA_WEB=1 (./test does)" >&2
   exit 1
 fi
+page=$(cd "$1/page" && pwd)
+shots=${2:+$(cd "$2" && pwd)}
 cd "$root/tests/web"
-exec node page_test.mjs "$1/page" ${2:+"$2"}
+exec node page_test.mjs "$page" ${shots:+"$shots"}

@@ -130,8 +130,10 @@ int WebApp::Open() {
   SoundPlayer::Instance().SetBackend(&audio);
   audio.SetMuted(muted);
   painter = std::make_unique<ScenePainter>(*scene.scene);
-  demo = std::make_unique<TitleDemo>(*scene.scene, 1, 0.0f, &audio);
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(scene.scene->characters);
   progress->ApplyCharacter();
+  demo = std::make_unique<TitleDemo>(*scene.scene, 1, 0.0f);
   pacer = FramePacer(demo->FrameTime());
   CharacterStore::Instance().CharacterChanged.Subscribe<&WebApp::OnCharacterChanged>(this);
   subscribed = true;
@@ -156,7 +158,7 @@ void WebApp::Tap(float cssX, float cssY) {
 }
 
 void WebApp::BuildGame() {
-  runner = std::make_unique<Runner>(*scene.scene);
+  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
   engine.screenWidth = kLogicalWidth;
   engine.screenHeight = kLogicalHeight;
@@ -265,7 +267,7 @@ void WebApp::Publish() {
     buttons[2 * m + 1] = box.y + c.y * box.scale;
   }
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
-               static_cast<int>(CoinWallet::Instance().Total()), GameManager::gameMode, static_cast<double>(frames),
+               static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode), static_cast<double>(frames),
                firstFrameMs, buttons);
 }
 

@@ -58,8 +58,8 @@ void WebAudioOut::Fill(float* out, int frames) {
   mixer->Mix(out, frames);
 }
 
-void WebAudioOut::PlaySound(SoundId id, bool special, bool autoScaleVolume, float maxVolumeScale) {
-  if (started) mixer->Play(id, special, autoScaleVolume, maxVolumeScale);
+void WebAudioOut::PlaySound(SoundId id, const SoundOptions& options) {
+  if (started) mixer->Play(id, options.special, options.autoScaleVolume, options.maxVolumeScale);
 }
 
 void WebAudioOut::PlayMusic(bool loop) {
