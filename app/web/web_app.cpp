@@ -51,6 +51,20 @@ EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double fr
                      giftButton : at(6) < 0 ? null : {x : at(6), y : at(7)}};
 });
 
+// Browsers grant full screen only inside a key's or tap's handler, so the key handler calls this itself.
+void ToggleFullScreen() {
+  EmscriptenFullscreenChangeEvent status{};
+  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen) {
+    emscripten_exit_fullscreen();
+    return;
+  }
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+  emscripten_request_fullscreen_strategy(kCanvas, EM_TRUE, &strategy);
+}
+
 EM_BOOL OnMouse(int, const EmscriptenMouseEvent* e, void* app) {
   auto* a = static_cast<WebApp*>(app);
   a->StartAudio();
@@ -79,7 +93,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
   if (code == "Space") in.space = true;
   else if (code == "Escape" || code == "KeyP") in.pauseKey = true;
   else if (code == "KeyM") in.muteKey = true;
-  else if (code == "F11" || code == "KeyF") in.fullScreenKey = true;
+  else if (code == "F11" || code == "KeyF") ToggleFullScreen();
   else if (code == "Enter" || code == "NumpadEnter" || code == "KeyR") in.restartKey = true;
   else if (code == "ArrowLeft") in.pickStep = -1;
   else if (code == "ArrowRight") in.pickStep = 1;
@@ -177,13 +191,6 @@ void WebApp::Frame(double nowMs) {
   lastMs = nowMs;
   FrameInput in = std::exchange(pending, {});
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
-  if (in.fullScreenKey) {
-    EmscriptenFullscreenStrategy strategy{};
-    strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
-    strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
-    strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-    emscripten_request_fullscreen_strategy(kCanvas, EM_TRUE, &strategy);
-  }
   if (in.muteKey) {
     muted = !muted;
     audio.SetMuted(muted);
