@@ -11,7 +11,19 @@ const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
+// The yardstick for a frame's cost: a page that only clears a WebGL canvas on every animation frame.
+const emptyPage = `<!doctype html><canvas id="c" style="width:100vw;height:100vh"></canvas><script>
+  const c = document.getElementById('c'), gl = c.getContext('webgl');
+  window.pellmora = {frames: 0};
+  (function frame() { c.width = innerWidth; c.height = innerHeight; gl.clearColor(0.3, 0.6, 0.9, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT); ++window.pellmora.frames; requestAnimationFrame(frame); })();
+</script>`;
+
 const server = http.createServer((req, res) => {
+  if (req.url === '/empty.html') {
+    res.writeHead(200, {'Content-Type': 'text/html'}).end(emptyPage);
+    return;
+  }
   const name = path.join(pageDir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^\/+$/, '/index.html'));
   if (!name.startsWith(pageDir) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
     res.writeHead(404).end();
@@ -133,6 +145,22 @@ try {
   }
   times.sort((a, b) => a - b);
   console.log(`first frame ms: median ${times[3].toFixed(0)}, min ${times[0].toFixed(0)}, max ${times[6].toFixed(0)}`);
+
+  // The main thread's busy time per frame over the same stretch, the game's start screen (demo and
+  // all) against the empty page, each in a page of its own.
+  const cost = async (address) => {
+    const p = await browser.newPage();
+    await p.setViewport({width: 960, height: 540});
+    await p.goto(address);
+    await p.waitForFunction(() => window.pellmora && window.pellmora.frames > 30, {timeout: 60000, polling: 20});
+    const m0 = await p.metrics(), f0 = await p.evaluate(() => window.pellmora.frames);
+    await p.waitForFunction((n) => window.pellmora.frames > n + 180, {timeout: 120000, polling: 50}, f0);
+    const m1 = await p.metrics(), f1 = await p.evaluate(() => window.pellmora.frames);
+    await p.close();
+    return (m1.TaskDuration - m0.TaskDuration) * 1000 / (f1 - f0);
+  };
+  const game = await cost(url), empty = await cost(`${url}empty.html`);
+  console.log(`main thread ms a frame: game ${game.toFixed(2)}, empty page ${empty.toFixed(2)}, ratio ${(game / empty).toFixed(1)}`);
 } catch (e) {
   check('the page plays', false, String(e));
   if (errors.length) console.log(`console errors: ${errors.join(' | ')}`);
