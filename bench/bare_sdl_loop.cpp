@@ -1,7 +1,7 @@
-// The yardstick for the window's CPU use: the least an SDL2 game loop does at 30 frames a second. It
-// opens a window like the game's (same renderer choice), and each frame clears, fills 40 rectangles and
-// presents, then sleeps until the next frame is due.
-//   bare_sdl_loop [SECONDS]   (default 10)
+// The yardstick for the window's CPU use: the least an SDL2 game loop does at 30 (or FPS) frames a
+// second. It opens a window like the game's (same renderer choice), and each frame clears, fills 40
+// rectangles and presents, then sleeps until the next frame is due.
+//   bare_sdl_loop [SECONDS] [FPS]   (defaults 10 and 30)
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   if (!(seconds > 0)) seconds = 10.0;
+  double fps = argc > 2 ? std::atof(argv[2]) : 30.0;
+  if (!(fps > 0)) fps = 30.0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_sdl_loop: %s\n", SDL_GetError());
     return 1;
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
   SDL_RenderSetLogicalSize(renderer, 1280, 720);
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 start = SDL_GetPerformanceCounter();
-  const double step = 1.0 / 30.0;
+  const double step = 1.0 / fps;
   long frames = 0;
   bool quit = false;
   while (!quit) {

@@ -2,16 +2,18 @@
 # CPU use of the game playing at 30 fps in a real window under Xvfb, beside a bare SDL2 loop that clears,
 # fills 40 rectangles and presents at 30 fps (bench/bare_sdl_loop.cpp), both on the same display at
 # once. Prints each one's CPU seconds and the ratio.
-#   bench/window_cpu.sh BUILD_DIR [SECONDS]     (default 30; extra env such as SDL_RENDER_DRIVER passes on)
+#   bench/window_cpu.sh BUILD_DIR [SECONDS] [FPS]   (defaults 30 s and 30 frames a second; both draw at FPS,
+#   the game still steps at 30; extra env such as SDL_RENDER_DRIVER passes on)
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-30}
+fps=${3:-30}
 frames=$((seconds * 30))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c "
-  /usr/bin/time -f '%U %S' -o '$work/bare' '$build/bare_sdl_loop' $seconds >/dev/null &
-  SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S' -o '$work/game' '$build/pellmora' --frames $frames --tap-every 20 \
+  /usr/bin/time -f '%U %S' -o '$work/bare' '$build/bare_sdl_loop' $seconds $fps >/dev/null &
+  SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S' -o '$work/game' '$build/pellmora' --frames $frames --fps $fps --tap-every 20 \
     --restart --data-dir '$work/data' --stats > '$work/stats'
   wait
 "

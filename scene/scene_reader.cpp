@@ -22,7 +22,8 @@ constexpr auto kLookFields =
                Field("outlineWidth", &Look::outlineWidth), Field("detail", &Look::detail)};
 constexpr auto kCharacterFields = std::tuple{Field("name", &Character::name),
                                              Field("trailColor", &Character::trailColor),
-                                             Field("look", &Character::look)};
+                                             Field("look", &Character::look),
+                                             Field("price", &Character::price)};
 constexpr auto kCameraFields = std::tuple{Field("orthographicSize", &CameraDef::orthographicSize),
                                           Field("background", &CameraDef::background)};
 constexpr auto kColliderFields =
@@ -116,6 +117,8 @@ class Reader {
       if (ReadError e = ReadFields(j[i], c, kCharacterFields)) return e.AtIndex(i);
       if (c.name.empty()) return Fail("a character needs a name").At("name").AtIndex(i);
       if (ReadError e = CheckLook(c.look)) return e.At("look").AtIndex(i);
+      if (c.price < 0) return Fail("a price is 0 or more coins").At("price").AtIndex(i);
+      if (i == 0 && c.price != 0) return Fail("the first character is free (price 0)").At("price").AtIndex(i);
       scene.characters.push_back(std::move(c));
     }
     return {};

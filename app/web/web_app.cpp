@@ -3,12 +3,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "app/game_scene.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/camera.h"
 #include "app/menu_layer.h"
-#include "app/tools/replay_driver.h"
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
@@ -22,12 +24,6 @@ namespace Pellmora {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-
-int ModeOf(std::string_view button) {
-  for (int m = 0; m < 3; ++m)
-    if (button == ModeButton(m)) return m;
-  return -1;
-}
 
 // The canvas's drawing buffer follows its CSS size times the device's pixel ratio.
 void FitCanvas(int& width, int& height) {
@@ -106,12 +102,19 @@ EM_BOOL OnHidden(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
   if (e->hidden) {
     static_cast<WebApp*>(app)->Pending().suspend = true;
     static_cast<WebApp*>(app)->Pending().background = true;
+  } else {
+    static_cast<WebApp*>(app)->Pending().comeBack = true;
   }
   return EM_FALSE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* app) {
   static_cast<WebApp*>(app)->Pending().suspend = true;
+  return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void* app) {
+  static_cast<WebApp*>(app)->Pending().comeBack = true;
   return EM_FALSE;
 }
 
@@ -122,33 +125,37 @@ EM_BOOL OnAnimationFrame(double nowMs, void* app) {
 
 }  // namespace
 
+WebApp::WebApp() : session(options) { options.scenePath = kDefaultScenePath; }
+
 WebApp::~WebApp() {
-  if (gameSubscribed) GameManager::GameStateChanged.Unsubscribe<&WebApp::OnGameStateChanged>(this);
+  GameManager::GameStateChanged.Unsubscribe<&WebApp::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Unsubscribe<&WebApp::OnPlayerDied>(this);
   if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&WebApp::OnCharacterChanged>(this);
   SoundPlayer::Instance().SetBackend(nullptr);
 }
 
 int WebApp::Open() {
-  scene = LoadGameScene(kDefaultScenePath);
-  if (!scene.scene) {
-    std::fprintf(stderr, "pellmora: %s\n", scene.error.c_str());
-    return 2;
-  }
+  if (int status = session.Load()) return status;
   if (!gl.Open(kCanvas, kLogicalWidth, kLogicalHeight)) {
     std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
     return 2;
   }
   RestoreSaveFolder();
   progress.emplace(kWebSaveFolder);
-  muted = progress->Load();
+  extras = progress->Load();
   SoundPlayer::Instance().SetBackend(&audio);
-  audio.SetMuted(muted);
-  painter = std::make_unique<ScenePainter>(*scene.scene);
+  audio.SetMuted(extras.muted);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
+  painter = std::make_unique<ScenePainter>(session.Scene());
+  death = std::make_unique<DeathShow>(session.Scene());
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(scene.scene->characters);
+  CharacterStore::Instance().SetCharacters(session.Scene().characters);
   progress->ApplyCharacter();
-  demo = std::make_unique<TitleDemo>(*scene.scene, 1, 0.0f);
-  pacer = FramePacer(demo->FrameTime());
+  session.Start(&audio);
+  pacer = FramePacer(session.FrameTime());
+
+  GameManager::GameStateChanged.Subscribe<&WebApp::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Subscribe<&WebApp::OnPlayerDied>(this);
   CharacterStore::Instance().CharacterChanged.Subscribe<&WebApp::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
@@ -158,6 +165,7 @@ int WebApp::Open() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnHidden);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
   return 0;
 }
@@ -171,44 +179,35 @@ void WebApp::Tap(float cssX, float cssY) {
   box.ToLogical(cssX, cssY, pending.tapAt.x, pending.tapAt.y);
 }
 
-void WebApp::BuildGame() {
-  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
-  Engine& engine = runner->engine();
-  engine.screenWidth = kLogicalWidth;
-  engine.screenHeight = kLogicalHeight;
-  runner->Build(1);
-  sceneLoadSeen = engine.SceneLoads();
-  pacer = FramePacer(runner->FrameTime());
-  if (!gameSubscribed) {
-    GameManager::GameStateChanged.Subscribe<&WebApp::OnGameStateChanged>(this);
-    gameSubscribed = true;
-  }
-  timers.Update(engine, *painter);
-}
-
+// As the desktop's tick: the input, then as many fixed steps as the real time since the last frame holds.
 void WebApp::Frame(double nowMs) {
   const double realSeconds = lastMs < 0 ? 0 : (nowMs - lastMs) / 1000.0;
   lastMs = nowMs;
   FrameInput in = std::exchange(pending, {});
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
-  if (in.muteKey) {
-    muted = !muted;
-    audio.SetMuted(muted);
-    SaveProgress();
-  }
+  if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
   SyncScreen();
+  if (frozen && (in.Any() || in.comeBack)) {
+    frozen = false;
+    audio.SetPaused(false);
+  }
   if (in.suspend) {
-    if (!paused) Pause();
-    suspended = true;
+    // Only a run in play has a pause screen; elsewhere the page just stops until it is back.
+    if (screens.Active() == ScreenId::InGame) {
+      Pause();
+      screens.Suspend();
+    } else {
+      frozen = true;
+      audio.SetPaused(true);
+    }
   } else {
     UiContext ui = Context();
-    if (paused)
-      pauseScreen.Update(ui, in);
-    else
-      Screen(*activeScreen).Update(ui, in);
+    screens.Update(ui, in);
+    if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
+    if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
   }
-  if (paused || resumedNow) {
+  if (screens.Paused() || resumedNow || frozen) {
     resumedNow = false;
     pacer.Reset();
   } else {
@@ -223,164 +222,168 @@ void WebApp::Frame(double nowMs) {
 }
 
 void WebApp::StepOnce() {
-  if (demo) {
-    demo->Step();
-  } else {
-    uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
-    ApplyReplayFrame(*runner, ReplayFrame{runner->FrameTime(), buttons, MenuAction::None});
-    runner->Step(false);
-    menuActed = false;
-    if (sceneLoadSeen != runner->engine().SceneLoads()) {
-      sceneLoadSeen = runner->engine().SceneLoads();
-      restartAsked = false;
-      modePressAfterStep = -1;
-    }
-    if (modePressAfterStep >= 0) {
-      const int mode = std::exchange(modePressAfterStep, -1);
-      MenuLayer* menu = runner->Menu();
-      if (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) PressModeButton(ModeButton(mode));
-    }
-    timers.Update(runner->engine(), *painter);
+  session.Step();
+  if (session.HasGame()) {
+    const int mode = static_cast<int>(GameManager::gameMode);
+    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
+    timers.Update(session.GetRunner().engine(), *painter);
+    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
+    if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
-  dashPending = spacePending = false;
+  const Engine& shown = session.ShownEngine();
+  if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
+    unsettledFrame = &shown == loadSeenIn ? shown.FrameCount() : -1;
+    loadSeenIn = &shown;
+    loadSeen = shown.SceneLoads();
+  }
+}
+
+bool WebApp::SceneUnsettled() const {
+  const Engine& shown = session.ShownEngine();
+  return &shown == loadSeenIn && shown.SceneLoads() == loadSeen && shown.FrameCount() == unsettledFrame;
 }
 
 void WebApp::Draw() {
+  if (SceneUnsettled()) return;  // the last picture stays, as on the desktop
   int width = 0, height = 0;
   FitCanvas(width, height);
-  const Engine& shown = demo ? demo->GetEngine() : runner->engine();
+  const Engine& shown = session.ShownEngine();
   View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  if (const Camera* cam = shown.MainCamera()) {
+    const Vector3 c = painter->PositionOf(cam->gameObject());
+    view.centreX = c.x;
+    view.centreY = c.y;
+  }
   view.fillsTarget = false;  // the WebGL back end keeps every clear inside the picture's box
-  painter->Draw(canvas, shown, view, static_cast<float>(uiTime));
+  const float now = static_cast<float>(uiTime);
+  const Pt shake = death->Shake(now);
+  view.centreX -= shake.x / view.pixelsPerUnit;
+  view.centreY += shake.y / view.pixelsPerUnit;
+  painter->Draw(canvas, shown, view, now);
+  if (session.HasGame()) death->DrawOverScene(canvas, shown, view, *painter, now);
   UiContext ui = Context();
-  Screen(*activeScreen).Draw(ui);
-  if (paused) pauseScreen.Draw(ui);
+  screens.Draw(ui);
+  death->DrawFlash(canvas, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
   drawCalls += gl.Submit(canvas.List(), width, height);
   canvas.Reset();
 }
 
 void WebApp::Publish() {
-  const int screen = activeScreen == ScreenId::InGame ? 1 : activeScreen == ScreenId::GameOver ? 2 : 0;
+  const ScreenId active = screens.Active();
+  const int screen = active == ScreenId::InGame ? 1 : active == ScreenId::GameOver ? 2 : 0;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
   const Letterbox box = Letterbox::Fit(static_cast<float>(cssW), static_cast<float>(cssH), kLogicalWidth, kLogicalHeight);
   float buttons[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   for (int m = 0; m < 4; ++m) {
     const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : "ExtraCoinBtn1";
-    const Button* b = paused ? nullptr : Screen(*activeScreen).FindButton(name);
+    const Button* b = screens.Paused() ? nullptr : screens.FindButton(name);
     if (!b || !b->shown) continue;
     const Pt c = b->Centre();
     buttons[2 * m] = box.x + c.x * box.scale;
     buttons[2 * m + 1] = box.y + c.y * box.scale;
   }
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
-               static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode), static_cast<double>(frames),
-               firstFrameMs, buttons);
-}
-
-WebApp::ScreenId WebApp::MenuScreen() {
-  if (demo) return ScreenId::Start;
-  MenuLayer* menu = runner->Menu();
-  if (!menu) return ScreenId::InGame;
-  switch (menu->CurrentScreen()) {
-    case MenuLayer::Screen::Start:
-      return ScreenId::Start;
-    case MenuLayer::Screen::InGame:
-      return ScreenId::InGame;
-    case MenuLayer::Screen::GameOver:
-      return ScreenId::GameOver;
-  }
-  return ScreenId::InGame;
-}
-
-ScreenUnit& WebApp::Screen(ScreenId id) {
-  switch (id) {
-    case ScreenId::Start:
-      return startScreen;
-    case ScreenId::GameOver:
-      return gameOverScreen;
-    case ScreenId::InGame:
-      break;
-  }
-  return inGameScreen;
+               static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
+               static_cast<double>(frames), firstFrameMs, buttons);
 }
 
 void WebApp::SyncScreen() {
-  ScreenId id = MenuScreen();
-  if (activeScreen == id) return;
   UiContext ui = Context();
-  if (activeScreen) Screen(*activeScreen).Unload();
-  activeScreen = id;
-  Screen(id).Init(ui);
+  screens.Show(session.Showing(), ui);
+  const bool menuTune = screens.Active() != ScreenId::InGame;
+  if (menuTune != menuTuneOn) audio.SetMenuMusic(menuTuneOn = menuTune);
 }
 
 UiContext WebApp::Context() {
-  return UiContext{canvas, *this, runner ? runner->Menu() : nullptr, *painter, timers, static_cast<float>(kLogicalWidth),
-                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime)};
+  return UiContext{canvas, *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
+                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine()};
 }
-
-void WebApp::PressModeButton(std::string_view name) {
-  const int mode = ModeOf(name);
-  if (mode < 0) return;
-  if (!demo && menuActed) {
-    modePressAfterStep = mode;  // one menu action a step, as on the desktop: the last press wins
-    return;
-  }
-  if (demo) {
-    demo.reset();  // one scene at a time
-    BuildGame();
-  }
-  MenuLayer* menu = runner->Menu();
-  bool restarts = menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver;
-  runner->PressButton(name);
-  menuActed = true;
-  if (restarts) restartAsked = true;
-}
-
-void WebApp::Restart() {
-  if (restartAsked || !runner) return;
-  if (MenuLayer* menu = runner->Menu()) {
-    restartAsked = true;
-    menu->RestartAction();
-    menuActed = true;
-  }
-}
-
-void WebApp::Dash(bool space) { (space ? spacePending : dashPending) = true; }
 
 void WebApp::Pause() {
-  if (paused) return;
-  paused = true;
+  if (screens.Paused()) return;
   audio.SetPaused(true);
   UiContext ui = Context();
-  pauseScreen.Init(ui);
+  screens.Pause(ui);
 }
 
 void WebApp::Resume() {
-  if (!paused) return;
-  paused = false;
-  suspended = false;
+  if (!screens.Paused()) return;
+  screens.Resume();
   resumedNow = true;
-  pauseScreen.Unload();
   pacer.Reset();
   audio.SetPaused(false);
 }
 
-void WebApp::PickCharacter(int index) { CharacterStore::Instance().Pick(index); }
+void WebApp::GoHome() {
+  if (screens.Paused()) {
+    screens.Resume();
+    audio.SetPaused(false);
+  }
+  SaveProgress();
+  session.GoHome();
+  death->Clear();
+  pacer = FramePacer(session.FrameTime());
+  SyncScreen();
+}
+
+void WebApp::PickCharacter(int index) {
+  if (extras.Unlocked(index)) CharacterStore::Instance().Pick(index);
+}
+
+int WebApp::Price(int index) const {
+  const auto& list = CharacterStore::Instance().Characters();
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return 0;
+  return list[static_cast<std::size_t>(index - 1)].price;
+}
+
+bool WebApp::Unlock(int index) {
+  const auto& list = CharacterStore::Instance().Characters();
+  if (index < 1 || index > 32 || static_cast<std::size_t>(index) > list.size()) return false;
+  if (extras.Unlocked(index)) return true;
+  CoinWallet& wallet = CoinWallet::Instance();
+  const int price = Price(index);
+  if (wallet.Total() < price) return false;
+  wallet.SetTotal(wallet.Total() - price);
+  extras.unlocked |= 1u << (index - 1);
+  CharacterStore::Instance().Pick(index);
+  SaveProgress();
+  return true;
+}
 
 void WebApp::GiftCoins(int coins) {
   CoinWallet::Instance().AddCoins(coins);
   SaveProgress();
 }
 
+void WebApp::SetVolume(bool music, int percent) {
+  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
+  SaveProgress();
+}
+
+void WebApp::SetMuted(bool m) {
+  extras.muted = m;
+  audio.SetMuted(m);
+  SaveProgress();
+}
+
 void WebApp::SaveProgress() {
-  if (progress && progress->Save(muted)) KeepSaveFolder();
+  if (progress && progress->Save(extras)) KeepSaveFolder();
 }
 
 void WebApp::OnGameStateChanged(GameState newState, GameState) {
-  if (newState == GameState::GameOver) SaveProgress();
+  if (session.HasGame() && newState == GameState::GameOver) SaveProgress();
 }
 
 void WebApp::OnCharacterChanged() { SaveProgress(); }
+
+void WebApp::OnPlayerDied() {
+  if (!session.HasGame()) return;
+  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
+  audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
+}
 
 }  // namespace Pellmora

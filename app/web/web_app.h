@@ -8,31 +8,31 @@
 #include <optional>
 #include <string_view>
 
-#include "app/runner.h"
+#include "app/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"
 #include "app/window/canvas.h"
+#include "app/window/death_show.h"
 #include "app/window/frame_input.h"
 #include "app/window/frame_pacer.h"
-#include "app/window/game_over_screen.h"
-#include "app/window/in_game_screen.h"
-#include "app/window/pause_screen.h"
+#include "app/window/logical_size.h"
+#include "app/window/play_session.h"
 #include "app/window/power_up_timers.h"
 #include "app/window/progress.h"
 #include "app/window/scene_painter.h"
-#include "app/window/start_screen.h"
-#include "app/window/title_demo.h"
+#include "app/window/screen_set.h"
 #include "gameplay/flow/game_state.h"
-#include "scene/scene_file.h"
 
 namespace Pellmora {
 
+// The page's counterpart of the desktop's WindowApp: it wires the same rooms (the play session, the
+// screen set, the death show, the painter, the progress) to the page instead of SDL.
 class WebApp : private UiHost {
  public:
-  static constexpr int kLogicalWidth = 1280;
-  static constexpr int kLogicalHeight = 720;
+  static constexpr int kLogicalWidth = LogicalSize::kWidth;
+  static constexpr int kLogicalHeight = LogicalSize::kHeight;
 
-  WebApp() = default;
+  WebApp();
   ~WebApp() override;
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
@@ -51,53 +51,54 @@ class WebApp : private UiHost {
   void Publish();
 
  private:
-  enum class ScreenId { Start, InGame, GameOver };
-
-  void PressModeButton(std::string_view name) override;
-  void Restart() override;
-  void Dash(bool space) override;
+  // UiHost
+  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
+  void Restart() override { session.Restart(); }
+  void GoHome() override;
+  void Dash(bool space) override { session.Dash(space); }
   void Pause() override;
   void Resume() override;
   void PickCharacter(int index) override;
   void GiftCoins(int coins) override;
-  bool Muted() const override { return muted; }
-  bool Suspended() const override { return suspended; }
+  bool Unlocked(int character) const override { return extras.Unlocked(character); }
+  int Price(int character) const override;
+  bool Unlock(int character) override;
+  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  int DrawCap() const override { return 0; }  // the browser draws at the display's rate
+  void SetDrawCap(int) override {}
+  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
+  void SetVolume(bool music, int percent) override;
+  bool Muted() const override { return extras.muted; }
+  void SetMuted(bool m) override;
+  bool Suspended() const override { return screens.Suspended(); }
 
-  void BuildGame();
   void StepOnce();
   void SyncScreen();
-  ScreenUnit& Screen(ScreenId id);
-  ScreenId MenuScreen();
   UiContext Context();
   void Draw();
+  bool SceneUnsettled() const;
   void SaveProgress();
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
+  void OnPlayerDied();
 
-  SceneLoad scene;
-  std::unique_ptr<TitleDemo> demo;
-  std::unique_ptr<Runner> runner;
+  Options options;
+  PlaySession session;
+  ScreenSet screens;
   WebGlDrawing gl;
   Canvas canvas;
   std::unique_ptr<ScenePainter> painter;
+  std::unique_ptr<DeathShow> death;
   PowerUpTimers timers;
   FramePacer pacer{1.0 / 30.0};
   WebAudioOut audio;
   std::optional<Progress> progress;
-  bool subscribed = false, gameSubscribed = false;
-
-  StartScreen startScreen;
-  InGameScreen inGameScreen;
-  GameOverScreen gameOverScreen;
-  PauseScreen pauseScreen;
-  std::optional<ScreenId> activeScreen;
-
+  Progress::Extras extras;
+  bool subscribed = false, resumedNow = false, frozen = false, menuTuneOn = false;
+  const Engine* loadSeenIn = nullptr;
+  int loadSeen = -1;
+  int64_t unsettledFrame = -1;
   FrameInput pending;
-  bool paused = false, suspended = false, resumedNow = false, muted = false;
-  bool dashPending = false, spacePending = false, restartAsked = false;
-  bool menuActed = false;  // a menu action in this step: a second mode press waits for the next
-  int modePressAfterStep = -1;
-  int sceneLoadSeen = -1;
   double lastMs = -1, uiTime = 0;
   int64_t frames = 0, drawCalls = 0;
   double firstFrameMs = -1;

@@ -24,6 +24,10 @@ class WebAudioOut : public SoundBackend {
   void PlayMusic(bool loop) override;
   void StopMusic() override;
   void SetMuted(bool m) { mixer->SetMuted(m); }
+  void SetMenuMusic(bool on) { mixer->SetMenuMusic(on); }
+  void SetVolumes(int musicPercent, int effectsPercent) {
+    mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
+  }
   void SetPaused(bool p);
 
   // The audio node's pull: `frames` mono samples into `out`.

@@ -62,6 +62,8 @@ bool AudioOut::Open() {
   bank = std::make_unique<SoundBank>(SynthesiseSounds(want.freq));
   mixer = std::make_unique<Mixer>(*bank);
   mixer->SetMuted(muted);
+  mixer->SetVolumes(static_cast<float>(musicVolume) / 100.0f, static_cast<float>(effectsVolume) / 100.0f);
+  mixer->SetMenuMusic(menuMusic);
   {
     QuietStderr quiet;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -100,6 +102,23 @@ void AudioOut::StopMusic() {
   if (!device) return;
   SDL_LockAudioDevice(device);
   mixer->StopMusic();
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetMenuMusic(bool on) {
+  menuMusic = on;
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->SetMenuMusic(on);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioOut::SetVolumes(int musicPercent, int effectsPercent) {
+  musicVolume = musicPercent;
+  effectsVolume = effectsPercent;
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
   SDL_UnlockAudioDevice(device);
 }
 

@@ -25,6 +25,11 @@ class AudioOut : public SoundBackend {
   void PlayMusic(bool loop) override;
   void StopMusic() override;
 
+  // The title and game-over screens' tune, while no run's music plays.
+  void SetMenuMusic(bool on);
+  // The player's music and effects volumes, in percent.
+  void SetVolumes(int musicPercent, int effectsPercent);
+
   void SetMuted(bool m);
   bool Muted() const { return muted; }
   // A paused game is silent; the sounds resume where they were.
@@ -38,6 +43,8 @@ class AudioOut : public SoundBackend {
   std::unique_ptr<Mixer> mixer;
   bool muted = false;
   bool paused = false;
+  bool menuMusic = false;
+  int musicVolume = 100, effectsVolume = 100;
 };
 
 }  // namespace Pellmora

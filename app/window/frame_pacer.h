@@ -19,6 +19,8 @@ class FramePacer {
   // Real seconds until the next step is due.
   double UntilNextStep() const { return step - accumulator; }
   double Step() const { return step; }
+  // The share of the next step gathered so far, 0..1: where a frame drawn now stands between steps.
+  double Share() const { return accumulator / step; }
 
  private:
   double step;

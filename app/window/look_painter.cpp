@@ -308,6 +308,16 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   Rgba ink = Palette::kInk;
   float eyeV = pen.y0 + pen.h * 0.66f, e = pen.Min() * 0.09f;
   float eye1 = pen.x0 + pen.w * 0.56f, eye2 = pen.x0 + pen.w * 0.82f;
+  if (DetailHas(face, "dead")) {
+    // Crossed eyes and an open mouth: the run is over, whatever the character's own face.
+    float lpx = std::max(2.0f, pen.unitPx * pen.h * 0.06f);
+    for (float ex : {eye1, eye2}) {
+      pen.Seg(ex - e, eyeV - e, ex + e, eyeV + e, lpx, ink);
+      pen.Seg(ex - e, eyeV + e, ex + e, eyeV - e, lpx, ink);
+    }
+    pen.Ellipse((eye1 + eye2) * 0.5f, pen.y0 + pen.h * 0.36f, e * 1.1f, e * 0.9f, ink);
+    return;
+  }
   if (DetailHas(face, "cool")) {
     pen.Box(eye1 - e * 1.6f, eyeV - e * 1.2f, eye2 + e * 1.6f, eyeV + e * 1.1f, ink);
     pen.Box(eye1 - e * 2.6f, eyeV + e * 0.3f, eye1 - e * 1.6f, eyeV + e * 0.8f, ink);
@@ -504,10 +514,17 @@ void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m
     pen.Box(cx - s * 0.7f - px / pen.unitPx * 0.75f, cy + s * 0.75f, cx - s * 0.7f + px / pen.unitPx * 0.75f, cy + s, edge);
     pen.Box(cx + s * 0.7f - px / pen.unitPx * 0.75f, cy + s * 0.75f, cx + s * 0.7f + px / pen.unitPx * 0.75f, cy + s, edge);
   } else if (DetailHas(kind, "coin") || DetailHas(kind, "x2")) {
-    // "x2" in the tiny font, centred on the badge.
-    float fontPx = std::max(1.0f, s * pen.unitPx / 4.0f);
+    // "x2" in the tiny font, centred on the badge: a smaller times sign, then a clear gap before the 2,
+    // in whole pixels so the two glyphs never run together.
+    float fontPx = std::max(1.0f, std::floor(s * pen.unitPx / 4.0f));
+    float timesPx = std::max(1.0f, std::floor(fontPx * 0.7f)), gap = std::max(2.0f, std::floor(fontPx * 1.5f));
+    float w = BitmapFont::kGlyphWidth * (timesPx + fontPx) + gap;
     Pt c = pen.At(cx, cy);
-    BitmapFont::DrawCentred(pen.canvas, "X2", c.x, c.y - BitmapFont::Height(fontPx) * 0.5f, fontPx, edge);
+    float left = std::floor(c.x - w * 0.5f);
+    BitmapFont::Draw(pen.canvas, "X", left, std::floor(c.y - BitmapFont::Height(timesPx) * 0.5f + fontPx * 0.5f),
+                     timesPx, edge);
+    BitmapFont::Draw(pen.canvas, "2", left + BitmapFont::kGlyphWidth * timesPx + gap,
+                     std::floor(c.y - BitmapFont::Height(fontPx) * 0.5f), fontPx, edge);
   } else {
     pen.Ellipse(cx, cy, s * 0.4f, s * 0.4f, ink);
   }

@@ -48,14 +48,34 @@ bool Mixer::Play(SoundId id, bool special, bool autoScale, float maxScale) {
 }
 
 void Mixer::StartMusic(bool loop) {
-  if (!musicOn) musicPosition = 0;
+  if (!musicOn || track != &bank.music) musicPosition = 0;
+  track = &bank.music;
   musicOn = true;
   musicLoop = loop;
 }
 
 void Mixer::StopMusic() {
+  if (track != &bank.music) return;  // the menu's tune is the screens' to stop
   musicOn = false;
   musicPosition = 0;
+}
+
+void Mixer::SetMenuMusic(bool on) {
+  if (on) {
+    if (musicOn) return;  // a run's music goes on to its end; the menu's tune comes after
+    track = &bank.menuMusic;
+    musicPosition = 0;
+    musicOn = true;
+    musicLoop = true;
+  } else if (track == &bank.menuMusic) {
+    musicOn = false;
+    musicPosition = 0;
+  }
+}
+
+void Mixer::SetVolumes(float music, float effects) {
+  musicVolume = std::clamp(std::isfinite(music) ? music : 1.0f, 0.0f, 1.0f);
+  effectsVolume = std::clamp(std::isfinite(effects) ? effects : 1.0f, 0.0f, 1.0f);
 }
 
 int Mixer::SoundingVoices() const {
@@ -74,7 +94,7 @@ void Mixer::Mix(float* out, int frames) {
   for (Voice& v : voices) {
     if (!v.samples) continue;
     float scale = v.maxScale * (v.autoScale ? autoFactor : 1.0f);
-    float gain = Level(v.id) * scale * (anySpecial && !v.special ? kDuck : 1.0f);
+    float gain = Level(v.id) * scale * (anySpecial && !v.special ? kDuck : 1.0f) * effectsVolume;
     v.lastGain = gain;
     std::size_t left = v.samples->size() - v.position, take = std::min(left, n);
     const float* src = v.samples->data() + v.position;
@@ -82,11 +102,12 @@ void Mixer::Mix(float* out, int frames) {
     v.position += take;
     if (v.position >= v.samples->size()) v.samples = nullptr;
   }
-  if (musicOn && !bank.music.empty()) {
-    float gain = kMusicLevel * (anySpecial ? kDuck : 1.0f);
+  if (musicOn && track && !track->empty()) {
+    const std::vector<float>& music = *track;
+    float gain = kMusicLevel * (anySpecial ? kDuck : 1.0f) * musicVolume;
     for (std::size_t i = 0; i < n && musicOn; ++i) {
-      out[i] += bank.music[musicPosition] * gain;
-      if (++musicPosition >= bank.music.size()) {
+      out[i] += music[musicPosition] * gain;
+      if (++musicPosition >= music.size()) {
         musicPosition = 0;
         if (!musicLoop) musicOn = false;
       }

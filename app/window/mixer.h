@@ -23,7 +23,7 @@ class Mixer {
  public:
   static constexpr int kVoices = 8;
   static constexpr float kDuck = 0.5f;
-  static constexpr float kMusicLevel = 0.28f;
+  static constexpr float kMusicLevel = 0.55f;
 
   struct Voice {
     const std::vector<float>* samples = nullptr;  // null: free
@@ -40,9 +40,15 @@ class Mixer {
 
   // False when the sound was dropped (every voice special and busy).
   bool Play(SoundId id, bool special, bool autoScale, float maxScale);
+  // The run's music (the gameplay starts and stops it).
   void StartMusic(bool loop);
   void StopMusic();
+  // The screens' own tune, looped while no run's music plays (the title and game-over screens).
+  void SetMenuMusic(bool on);
   bool MusicPlaying() const { return musicOn; }
+  bool MenuMusicPlaying() const { return musicOn && track == &bank.menuMusic; }
+  // The player's two volumes, 0..1: the music's and every other sound's.
+  void SetVolumes(float music, float effects);
   void SetMuted(bool m) { muted = m; }
   bool Muted() const { return muted; }
 
@@ -57,7 +63,9 @@ class Mixer {
   const SoundBank& bank;
   std::array<Voice, kVoices> voices{};
   uint64_t plays = 0;
+  const std::vector<float>* track = nullptr;  // the music that plays: the run's or the menu's
   std::size_t musicPosition = 0;
+  float musicVolume = 1, effectsVolume = 1;
   bool musicOn = false;
   bool musicLoop = true;
   bool muted = false;

@@ -22,6 +22,11 @@ PowerUpTimers::PowerUpTimers() {
   kinds[kMagnet].label = "MAGNET";
   kinds[kCoin].type = "CoinPower";
   kinds[kCoin].label = "COINS";
+  kinds[kSuper].effect = "SUPER - DASHES BREAK THROUGH ANYTHING";
+  kinds[kSlow].effect = "SLOW - THE WORLD MOVES AT HALF SPEED";
+  kinds[kGlasses].effect = "GLASSES - A DASHED LINE SHOWS WHERE A DASH GOES";
+  kinds[kMagnet].effect = "MAGNET - DIAMONDS FLY TO YOU";
+  kinds[kCoin].effect = "DOUBLE COINS - EVERY DIAMOND COUNTS TWICE";
 }
 
 void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
@@ -51,6 +56,7 @@ void PowerUpTimers::Update(const Engine& engine, const ScenePainter& painter) {
     k.running = on[i];
     double left = k.duration - (now - k.startedAt);
     k.secondsLeft = left > 0 ? static_cast<float>(left) : 0.0f;
+    k.secondsRunning = static_cast<float>(now - k.startedAt);
     k.stepsLeft = i == kSuper ? player->StepDash : -1;
   }
 }

@@ -16,11 +16,13 @@ struct Look;
 struct RunningPowerUp {
   const char* type = "";        // pool type, "SlowPower"
   const char* label = "";       // short text for the screen, "SLOW"
+  const char* effect = "";      // what it does, said once when it is picked up
   const Look* look = nullptr;   // the power-up's own look, drawn as its icon
   bool running = false;
   float duration = 0;           // seconds of game time, from the scene
   double startedAt = 0;         // game time when its flag came on
   float secondsLeft = 0;
+  float secondsRunning = 0;     // game time since its flag came on
   int stepsLeft = -1;           // the super dash's remaining steps; -1 for the timed kinds
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The player's saved progress in the window: loaded into the services at start (coins, best score,
-// character, mute) and written when a run ends, when the character changes, on quit and when the app
-// goes to the background. The folder is --data-dir or the user's data folder for "Pellmora".
+// character) and written when a run ends, when the character changes, on quit and when the app goes to
+// the background. What only the window uses (mute, unlocked characters, the modes scored in, the
+// volumes) it keeps in Extras. The folder is --data-dir or the user's data folder for "Pellmora".
 #include <filesystem>
 #include <optional>
 
@@ -11,6 +12,19 @@ namespace Pellmora {
 
 class Progress {
  public:
+  // The window's own part of the save.
+  struct Extras {
+    bool muted = false;
+    uint32_t unlocked = 1;     // bit i: character i + 1 is unlocked
+    uint32_t scoredModes = 0;  // bit m: the player has scored in mode m, so its first hint is done
+    int musicVolume = 70;      // percent
+    int effectsVolume = 100;   // percent
+    bool Unlocked(int character) const {
+      return character == 1 || (character >= 1 && character <= 32 && (unlocked >> (character - 1)) & 1u);
+    }
+    bool ScoredIn(int mode) const { return mode >= 0 && mode < 32 && (scoredModes >> mode) & 1u; }
+  };
+
   explicit Progress(std::filesystem::path folder) : store(std::move(folder)) {}
 
   // The user's data folder from SDL (~/.local/share/Pellmora/ on Linux), or `dataDir` when given.
@@ -18,11 +32,12 @@ class Progress {
   static std::optional<std::filesystem::path> Folder(const std::string& dataDir);
 
   // Sets the coin wallet's total and the best score now; the character is picked by ApplyCharacter once
-  // the scene has declared its characters. Returns whether sound was muted.
-  bool Load();
+  // the scene has declared its characters. Returns the window's part; the chosen character is in it as
+  // unlocked, whatever the file says.
+  Extras Load();
   void ApplyCharacter() const;
-  // Writes the services' values as they stand now.
-  bool Save(bool muted);
+  // Writes the services' values as they stand now, with the window's part.
+  bool Save(const Extras& extras);
   int Saves() const { return saves; }
   const SaveStore& Store() const { return store; }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/window/palette.h"
+#include "app/window/step_blend.h"
+#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/render.h"
@@ -29,6 +31,10 @@ View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
     v.pixelsPerUnit = cam->orthographicSize > 0 ? logicalHeight / (2 * cam->orthographicSize) : 72;
   }
   return v;
+}
+
+Vector3 ScenePainter::PositionOf(const GameObject& object) const {
+  return blend ? blend->PositionOf(object) : object.transform.position();
 }
 
 Pt View::ToScreen(Vector3 world) const {
@@ -77,16 +83,17 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
-  DrawSky(canvas, engine, view, OpaqueFloorY(view));
+  const float floorY = OpaqueFloorY(view);
+  DrawSky(canvas, engine, view, floorY);
   bool trailsDrawn = false;
   for (const Item& item : items) {
     if (!trailsDrawn && item.layer >= kCubeLayer) {
-      DrawTrails(canvas, engine, view);
+      DrawTrails(canvas, engine, view, floorY);
       trailsDrawn = true;
     }
     DrawItem(canvas, item, view, time);
   }
-  if (!trailsDrawn) DrawTrails(canvas, engine, view);
+  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
 }
 
 // The screen row from which an opaque, unturned rectangle covers the view to its bottom edge (the near
@@ -100,7 +107,7 @@ float ScenePainter::OpaqueFloorY(const View& view) const {
     const Transform& tr = item.object->transform;
     Vector3 scale = tr.localScale;
     if (tr.eulerAngles.z != 0 || scale.x <= 0 || scale.y <= 0) continue;
-    Pt o = view.ToScreen(tr.position());
+    Pt o = view.ToScreen(PositionOf(*item.object));
     float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
     float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
     if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
@@ -153,7 +160,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   }
 }
 
-void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view) {
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   for (const auto& obj : engine.Objects()) {
     const GameObject& o = *obj;
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
@@ -161,16 +168,18 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (!trail || trail->count < 2) continue;
     Rgba start = Palette::ToRgba(trail->startColor), end = Palette::ToRgba(trail->endColor);
     const int n = trail->count;
-    // Oldest to newest; the newest end has the start colour and the full width.
+    // Oldest to newest; the newest end has the start colour and the full width. Between steps the
+    // newest point is where the object is drawn, so the trail never runs ahead of it.
+    const Vector3 head = PositionOf(o);
     Pt prev{};
     for (int k = n - 1; k >= 0; --k) {
       int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
-      Pt p = view.ToScreen(trail->points[static_cast<std::size_t>(idx)]);
-      if (k < n - 1) {
-        float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
-        float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
-        canvas.Line(prev, p, w, Palette::Mix(end, start, t));
-      }
+      Pt p = view.ToScreen(k == 0 ? head : trail->points[static_cast<std::size_t>(idx)]);
+      float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
+      float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
+      // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
+      p.y = std::min(p.y, floorY - w * 0.5f);
+      if (k < n - 1) canvas.Line(prev, p, w, Palette::Mix(end, start, t));
       prev = p;
     }
   }
@@ -187,7 +196,7 @@ Vector2 DrawnScale(const GameObject& object, const Look& look) {
 
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
   const Transform& tr = item.object->transform;
-  Vector3 pos = tr.position();
+  Vector3 pos = PositionOf(*item.object);
   const Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
   LookPlacement place;
@@ -211,6 +220,32 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+}
+
+bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }
+
+// What scores wears a light rim, what kills (stones, gears, the wall) only its own dark outline: the two
+// read apart by their edges as well as their colours, in greyscale too.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
+  const Rgba rim = Palette::WithAlpha(Palette::kWhite, 230);
+  const float gap = 3, width = 3;
+  if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
+    const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;
+    const Pt centre = place.At((0.5f - look.pivot.x) * look.size.x, (0.5f - look.pivot.y) * look.size.y);
+    canvas.Ring(centre, r + gap + width * 0.5f, width, rim);
+    return;
+  }
+  const float x0 = -look.pivot.x * look.size.x, x1 = (1 - look.pivot.x) * look.size.x;
+  const float y0 = -look.pivot.y * look.size.y, y1 = (1 - look.pivot.y) * look.size.y;
+  Pt corners[4] = {place.At(x0, y0), place.At(x1, y0), place.At(x1, y1), place.At(x0, y1)};
+  // Pushed out by the gap, away from the box's centre.
+  const Pt mid = place.At((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  for (Pt& p : corners) {
+    const float dx = p.x - mid.x, dy = p.y - mid.y;
+    p = {p.x + (dx > 0 ? gap : -gap), p.y + (dy > 0 ? gap : -gap)};
+  }
+  canvas.Outline(corners, 4, width, rim);
 }
 
 }  // namespace Pellmora

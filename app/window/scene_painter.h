@@ -15,6 +15,12 @@
 namespace Pellmora {
 
 class SpriteRenderer;
+class StepBlend;
+
+// Whether an object is one that scores when the cube meets it (sheets, bosses, diamonds, power-ups).
+bool Scores(const GameObject& object);
+// The light rim every scoring object wears, just outside its look.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale);
 
 // The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
 // "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
@@ -41,6 +47,9 @@ class ScenePainter {
   // The look an object is drawn with: the cube's follows its animator's "Character<i>" state.
   const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
   const Look* FindLook(const std::string& name) const;
+  // Draw every object between its last two steps (null: where it stands).
+  void SetBlend(const StepBlend* b) { blend = b; }
+  Vector3 PositionOf(const GameObject& object) const;
 
  private:
   struct Item {
@@ -53,12 +62,13 @@ class ScenePainter {
   // The sky down to `floorY`, the top of the opaque ground that hides the rest.
   void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
   float OpaqueFloorY(const View& view) const;
-  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view);
+  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY);
   void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
 
   const SceneFile& scene;
   std::unordered_map<std::string, const Look*> looks;
   std::vector<Item> items;  // reused every frame
+  const StepBlend* blend = nullptr;
 };
 
 }  // namespace Pellmora

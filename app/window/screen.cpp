@@ -6,7 +6,10 @@
 namespace Pellmora {
 
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face) {
-  canvas.Rect(x + 6, y + 8, w, h, Palette::WithAlpha(Palette::kBlack, 70));  // a drop shadow
+  // A drop shadow only where the face does not cover it: under a see-through face it would show through.
+  const Rgba shadow = Palette::WithAlpha(Palette::kBlack, 70);
+  canvas.Rect(x + w, y + 8, 6, h, shadow);
+  canvas.Rect(x + 6, y + h, w - 6, 8, shadow);
   canvas.Rect(x, y, w, h, face);
 }
 
@@ -38,6 +41,12 @@ void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons) {
     char key[2] = {static_cast<char>('1' + i), 0};
     BitmapFont::Draw(canvas, key, r.x + 8, r.y + 6, 2, Palette::kInk);  // its keyboard key
   }
+}
+
+std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max) {
+  for (std::size_t i = 0; i < count && at < max; ++i)
+    if (buttons[i].shown) out[at++] = &buttons[i];
+  return at;
 }
 
 const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name) {

@@ -30,6 +30,9 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       if (!in.background && (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                              e.window.event == SDL_WINDOWEVENT_RESTORED))
         in.suspend = false;
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        in.comeBack = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a touch's copy: the finger event counted it
@@ -39,6 +42,29 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse's copy
       Tap(in, {e.tfinger.x * logicalWidth, e.tfinger.y * logicalHeight});
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_Y:
+          in.confirm = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          in.pauseKey = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          in.focusStep = -1;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          in.focusStep = 1;
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;

@@ -143,25 +143,61 @@ std::vector<float> GameOver(int rate) {
   return s;
 }
 
-// Eight seconds at 120 beats a minute: a bass in eighths over C, A minor, F and G, a pentatonic tune
-// on top and a soft tick on the off-beats. Every note ends inside the loop, so it joins without a seam.
+// Thirty-two seconds at 120 beats a minute before it repeats: four sections of four bars, each with
+// its own chords and tune (A, B, A with the tune an octave up and a counter line, C), a bass in
+// eighths and a soft tick on the off-beats. Every note ends inside the loop, so it joins without a seam.
 std::vector<float> Music(int rate) {
   std::vector<float> s;
   Writer w(s, rate);
-  const float beat = 0.5f;
-  const int roots[4] = {48, 45, 41, 43};
-  for (int bar = 0; bar < 4; ++bar)
-    for (int e = 0; e < 8; ++e) {
-      int note = roots[bar] + (e % 4 == 2 ? 7 : 0) - 12;
-      w.Note(static_cast<float>(bar) * 4 * beat + static_cast<float>(e) * beat * 0.5f, beat * 0.45f, Midi(note),
-             Midi(note), Wave::Triangle, 0.55f, 0.12f);
+  const float beat = 0.5f, bar = 4 * beat;
+  const int roots[4][4] = {{48, 45, 41, 43}, {45, 41, 48, 43}, {48, 45, 41, 43}, {41, 43, 40, 45}};
+  const int tunes[4][16] = {{72, 74, 76, 79, 76, 74, 72, 69, 72, 69, 67, 69, 72, 74, 76, 74},
+                            {69, 72, 76, 72, 77, 76, 72, 69, 67, 72, 76, 79, 74, 72, 71, 74},
+                            {84, 86, 88, 91, 88, 86, 84, 81, 84, 81, 79, 81, 84, 86, 88, 86},
+                            {77, 76, 74, 72, 74, 76, 79, 76, 76, 74, 72, 71, 69, 71, 72, 74}};
+  for (int section = 0; section < 4; ++section) {
+    const float at = static_cast<float>(section) * 4 * bar;
+    for (int b = 0; b < 4; ++b)
+      for (int e = 0; e < 8; ++e) {
+        int note = roots[section][b] + (e % 4 == 2 ? 7 : 0) - 12;
+        w.Note(at + static_cast<float>(b) * bar + static_cast<float>(e) * beat * 0.5f, beat * 0.45f, Midi(note),
+               Midi(note), Wave::Triangle, 0.55f, 0.12f);
+      }
+    for (int i = 0; i < 16; ++i) {
+      const int n = tunes[section][i];
+      w.Note(at + static_cast<float>(i) * beat, beat * 0.9f, Midi(n), Midi(n), Wave::Sine, section == 2 ? 0.24f : 0.3f,
+             0.25f);
     }
-  const int tune[16] = {72, 74, 76, 79, 76, 74, 72, 69, 72, 69, 67, 69, 72, 74, 76, 74};
-  for (int i = 0; i < 16; ++i)
-    w.Note(static_cast<float>(i) * beat, beat * 0.9f, Midi(tune[i]), Midi(tune[i]), Wave::Sine, 0.3f, 0.25f);
-  for (int i = 0; i < 16; ++i) w.Noise(static_cast<float>(i) * beat + beat * 0.5f, 0.05f, 0.12f, 0.015f, 0.9f);
-  s.resize(static_cast<std::size_t>(16 * beat * static_cast<float>(rate)), 0.0f);
+    if (section == 2)  // the counter line under the high tune: the chord's third, held
+      for (int b = 0; b < 4; ++b)
+        w.Note(at + static_cast<float>(b) * bar, bar * 0.95f, Midi(roots[2][b] + 16), Midi(roots[2][b] + 16),
+               Wave::Triangle, 0.12f, 0.9f);
+    for (int i = 0; i < 16; ++i) w.Noise(at + static_cast<float>(i) * beat + beat * 0.5f, 0.05f, 0.12f, 0.015f, 0.9f);
+  }
+  s.resize(static_cast<std::size_t>(16 * bar * static_cast<float>(rate)), 0.0f);
   Normalise(s, 0.8f);
+  return s;
+}
+
+// The title and game-over screens' own tune: sixteen calm seconds at 90 beats a minute, broken chords
+// over A minor, F, C and G, with no beat to hurry anyone.
+std::vector<float> MenuMusic(int rate) {
+  std::vector<float> s;
+  Writer w(s, rate);
+  const float beat = 60.0f / 90.0f, bar = 4 * beat;
+  const int chords[6][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}, {57, 60, 64}, {53, 57, 62}};
+  const int bars = 6;
+  for (int b = 0; b < bars; ++b) {
+    const float at = static_cast<float>(b) * bar;
+    w.Note(at, bar * 0.95f, Midi(chords[b][0] - 12), Midi(chords[b][0] - 12), Wave::Triangle, 0.35f, 1.2f);
+    const int pattern[8] = {0, 1, 2, 1, 2, 1, 0, 1};
+    for (int e = 0; e < 8; ++e) {
+      const int n = chords[b][pattern[e]] + 12;
+      w.Note(at + static_cast<float>(e) * beat * 0.5f, beat * 0.9f, Midi(n), Midi(n), Wave::Sine, 0.22f, 0.35f);
+    }
+  }
+  s.resize(static_cast<std::size_t>(static_cast<float>(bars) * bar * static_cast<float>(rate)), 0.0f);
+  Normalise(s, 0.7f);
   return s;
 }
 
@@ -178,6 +214,7 @@ SoundBank SynthesiseSounds(int sampleRate) {
   at(SoundId::PowerUp) = PowerUp(sampleRate);
   at(SoundId::GameOver) = GameOver(sampleRate);
   bank.music = Music(sampleRate);
+  bank.menuMusic = MenuMusic(sampleRate);
   return bank;
 }
 

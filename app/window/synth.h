@@ -10,7 +10,8 @@ namespace Pellmora {
 struct SoundBank {
   int sampleRate = 44100;
   std::array<std::vector<float>, static_cast<std::size_t>(SoundId::Count)> sounds;  // mono, peak <= 1
-  std::vector<float> music;  // one seamless loop, mono, peak <= 1
+  std::vector<float> music;      // the run's music: one seamless loop, mono, peak <= 1
+  std::vector<float> menuMusic;  // the title and game-over screens' own loop
   const std::vector<float>& Sound(SoundId id) const { return sounds[static_cast<std::size_t>(id)]; }
 };
 

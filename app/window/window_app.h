@@ -1,38 +1,33 @@
 #pragma once
-// The game people play: an SDL2 window over the headless runner. It steps the scene with a fixed delta
-// from an accumulator of real time, draws every sprite from the scene's looks, turns clicks, touches and
-// keys into the game's input and the menu layer's buttons, pauses when the window is left, plays the
-// synthesised sounds and keeps the player's progress. Behind the start screen the bot plays a demo run
-// (title_demo.h); the player's own runner is built when a mode button ends it. With --record the run is
-// written as a replay; with --replay the window plays one instead of reading the player's input.
+// The game people play: an SDL2 window over the headless runner. Its rooms: the shell (window_shell.h)
+// opens the window and presents frames; the pacer (frame_pacer.h) turns real time into fixed steps; the
+// session (play_session.h) holds what plays, the demo behind the start screen, the player's run, a
+// replay or a recording; the screens (screen_set.h) turn the player's input into the menu layer's
+// actions and draw over the scene; the stats (window_stats.h) measure it. This class wires them: it
+// gathers SDL's events, ticks the pacer, keeps the player's progress and the sound.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/options.h"
-#include "app/runner.h"
-#include "app/tools/replay_driver.h"
 #include "app/window/audio_out.h"
-#include "app/window/canvas.h"
+#include "app/window/death_show.h"
 #include "app/window/frame_input.h"
 #include "app/window/sdl_drawing.h"
 #include "app/window/sdl_input.h"
 #include "app/window/frame_pacer.h"
-#include "app/window/game_over_screen.h"
-#include "app/window/in_game_screen.h"
-#include "app/window/pause_screen.h"
+#include "app/window/play_session.h"
 #include "app/window/power_up_timers.h"
 #include "app/window/progress.h"
 #include "app/window/scene_painter.h"
-#include "app/window/start_screen.h"
-#include "app/window/title_demo.h"
+#include "app/window/screen_set.h"
+#include "app/window/step_blend.h"
+#include "app/window/window_shell.h"
+#include "app/window/window_stats.h"
 #include "gameplay/flow/game_state.h"
-#include "scene/scene_file.h"
 
 namespace Pellmora {
 
@@ -41,9 +36,8 @@ int RunWindow(const Options& options);
 
 class WindowApp : private UiHost {
  public:
-  // The landscape logical size, matching the camera's view; other window shapes are letterboxed.
-  static constexpr int kLogicalWidth = 1280;
-  static constexpr int kLogicalHeight = 720;
+  static constexpr int kLogicalWidth = WindowShell::kLogicalWidth;
+  static constexpr int kLogicalHeight = WindowShell::kLogicalHeight;
 
   explicit WindowApp(const Options& options);
   ~WindowApp() override;
@@ -58,11 +52,9 @@ class WindowApp : private UiHost {
   // --screenshot: steps --frames frames as fast as it can, drawing each, and writes the last as PNG.
   int RunScreenshot();
   // --replay: whether the file has been played to its end or has gone another way.
-  bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
-  // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
-  // the exit status, 0, 1 for a replay that went another way, 2 for a recording that cannot be written.
-  // Run and RunScreenshot end with it.
-  int Finish();
+  bool ReplayOver() const { return session.ReplayOver(); }
+  // Writes the --record file and reports the --replay; Run and RunScreenshot end with it.
+  int Finish() { return session.Finish(); }
 
   // The loop's parts, so tests can drive the window with events of their own.
   void PumpEvents();
@@ -74,112 +66,100 @@ class WindowApp : private UiHost {
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
 
-  // The player's runner: built when a mode button ends the demo (at once for a timed run or a replay).
-  bool HasGame() const { return runner != nullptr; }
-  Runner& GetRunner() { return *runner; }
-  const TitleDemo* Demo() const { return demo.get(); }
-  // The engine whose scene is drawn: the demo's while it plays, else the player's.
-  const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
+  bool HasGame() const { return session.HasGame(); }
+  Runner& GetRunner() { return session.GetRunner(); }
+  const TitleDemo* Demo() const { return session.Demo(); }
+  const Engine& ShownEngine() const { return session.ShownEngine(); }
   double StepSeconds() const { return pacer.Step(); }
-  bool OnStartScreen() const { return activeScreen == ScreenId::Start; }
-  bool IsPaused() const { return paused; }
-  int64_t DashTaps() const { return dashTaps; }
+  bool OnStartScreen() const { return screens.OnStartScreen(); }
+  bool IsPaused() const { return screens.Paused(); }
+  int64_t DashTaps() const { return session.DashTaps(); }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
   const ScenePainter& Painter() const { return *painter; }
+  const DeathShow& Death() const { return *death; }
+  const PowerUpTimers& Timers() const { return timers; }
+  static constexpr double kMaxDrawRate = 144;
+  // Frames drawn a second: the cap, or the display's refresh up to kMaxDrawRate. At the step rate or
+  // below, each step is drawn once, as it stands; above it, frames between steps are blended.
+  double DrawRate() const;
+  bool Blends() const { return blend.On(); }
+  const Progress::Extras& Extras() const { return extras; }
+  double UiTime() const { return uiTime; }
   const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
-  bool Muted() const override { return muted; }
-  const char* RendererName() const { return rendererName; }
+  bool Muted() const override { return extras.muted; }
+  void SetMuted(bool m) override;
+  // Stepping stopped because the window was left while no run was in play: nothing is drawn over the
+  // screen, and the next input or the window's return goes on.
+  bool Frozen() const { return frozen; }
+  // The shown scene was built or reloaded by the last step and has not stepped since: its objects still
+  // stand where their templates put them (the sun on the horizon, the cube in the ground, the old
+  // score), until their first-frame steps run. Such a frame is not drawn; the last picture stays.
+  bool SceneUnsettled() const;
+  const char* RendererName() const { return shell.RendererName(); }
+  int Gamepads() const { return shell.Gamepads(); }
+  const WindowShell& Shell() const { return shell; }
+  const Button* Focused() const { return screens.Focused(); }
 
  private:
-  enum class ScreenId { Start, InGame, GameOver };
-
   // UiHost
-  void PressModeButton(std::string_view name) override;
-  void Restart() override;
-  void Dash(bool space) override;
+  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
+  void Restart() override { session.Restart(); }
+  void GoHome() override;
+  void Dash(bool space) override { session.Dash(space); }
   void Pause() override;
   void Resume() override;
   void PickCharacter(int index) override;
   void GiftCoins(int coins) override;
-  bool Suspended() const override { return suspended; }
+  bool Unlocked(int character) const override { return extras.Unlocked(character); }
+  int Price(int character) const override;
+  bool Unlock(int character) override;
+  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  int DrawCap() const override { return drawCap; }
+  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
+  void SetVolume(bool music, int percent) override;
+  void SetDrawCap(int fps) override;
+  bool Suspended() const override { return screens.Suspended(); }
 
-  bool CreateRenderer(bool vsync);
-  int OpenReplayFiles();
-  void BuildGame(int mode);
-  void NoteMenuAction(MenuAction action);
   void StepOnce();
-  void StepGame();
-
   void SyncScreen();
-  ScreenUnit& Screen(ScreenId id);
-  ScreenId MenuScreen();
   UiContext Context();
   void DrawContents();
-  bool Letterboxed() const;
-  void SetMuted(bool m);
-  void ToggleFullScreen();
   void SaveProgress();
+  void SetFrozen(bool f);
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
-  void PrintStats() const;
+  void OnPlayerDied();
 
   const Options& options;
-  SceneLoad scene;
-  std::unique_ptr<TitleDemo> demo;
-  std::unique_ptr<Runner> runner;
-  // --replay: the file read at Open, then its player once the runner is built. --record: the recorder,
-  // and the menu action taken since the last step, which the next recorded frame holds.
-  std::optional<ReplayReader> replayFile;
-  std::optional<ReplayPlayer> replay;
-  std::optional<RunRecorder> recorder;
-  uint64_t sceneChecksum = 0;
-  MenuAction menuSinceStep = MenuAction::None;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  const char* rendererName = "none";
-  bool sdlStarted = false;
-  bool subscribed = false;
-  bool gameSubscribed = false;  // to the game controller's state changes, once the player's runner exists
-  SoundBackend* soundBackend = nullptr;  // the audio, when it opened
-  std::unique_ptr<Canvas> canvas;
-  std::unique_ptr<ScenePainter> painter;
-  PowerUpTimers timers;
+  WindowShell shell;
+  PlaySession session;
+  ScreenSet screens;
   FramePacer pacer{1.0 / 30.0};
+  WindowStats stats;
+  std::unique_ptr<ScenePainter> painter;
+  std::unique_ptr<DeathShow> death;
+  StepBlend blend;
+  int drawCap = 0;          // frames a second: --fps, or the pause screen's choice; 0: the display's
+  double displayRate = 60;  // the display's refresh, at most kMaxDrawRate
+  PowerUpTimers timers;
   AudioOut audio;
+  SoundBackend* soundBackend = nullptr;  // the audio, when it opened
   std::optional<Progress> progress;
   bool keepsProgress = true;
-
-  StartScreen startScreen;
-  InGameScreen inGameScreen;
-  GameOverScreen gameOverScreen;
-  PauseScreen pauseScreen;
-  std::optional<ScreenId> activeScreen;
+  Progress::Extras extras;  // the window's part of the save, kept even when no folder is
+  bool subscribed = false;
 
   FrameInput pending;
   bool quit = false;
-  bool paused = false;
-  bool suspended = false;
+  bool frozen = false;
+  bool menuTuneOn = false;  // the screens' own tune was asked for
+  const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
+  int loadSeen = -1;
+  int64_t unsettledFrame = -1;  // its frame count when that load was first seen
   bool resumedNow = false;  // this tick's input resumed: its real time was spent paused
-  bool muted = false;
-  bool fullScreen = false;
-  bool dashPending = false, spacePending = false;
-  bool restartAsked = false;  // the scene is on its way out: RESTART does nothing more, a mode press still counts
-  // A mode press in a step that already took a menu action: pressed right after that step, so that a
-  // recording, which holds one action a step, replays it alike.
-  int modePressAfterStep = -1;
-  bool redraw = false;  // an event came in since the last drawn frame
-  int sceneLoadSeen = -1;
-  int64_t dashTaps = 0;
-  double uiTime = 0;  // real seconds the window has run, for on-screen motion
-
-  // --stats
-  uint64_t openedAt = 0;
-  double firstFrameMs = -1;
-  int64_t draws = 0;
-  double drawSeconds = 0, stepSeconds = 0;
-  int64_t steps = 0;
-  int64_t batches = 0;  // renderer calls over all drawn frames
+  bool redraw = false;      // an event came in since the last drawn frame
+  double uiTime = 0;        // real seconds the window has run, for on-screen motion
 };
 
 }  // namespace Pellmora

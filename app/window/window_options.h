@@ -5,6 +5,8 @@
 //                          start screen)
 //   --data-dir DIR         save progress in DIR instead of the user's data folder
 //   --stats                print start-up and frame timings when the window closes
+//   --fps N                draw at most N frames a second (default: the display's refresh, at most
+//                          144); at the game's own step rate or below, each step is drawn once
 #include <string>
 #include <string_view>
 
@@ -14,13 +16,14 @@ struct WindowOptions {
   std::string screenshotPath;
   std::string dataDir;
   bool stats = false;
+  int fps = 0;  // 0: the display's refresh
 };
 
 enum class WindowFlag { NotMine, Switch, Valued };
 
 inline WindowFlag ClassifyWindowFlag(std::string_view flag) {
   if (flag == "--stats") return WindowFlag::Switch;
-  if (flag == "--screenshot" || flag == "--data-dir") return WindowFlag::Valued;
+  if (flag == "--screenshot" || flag == "--data-dir" || flag == "--fps") return WindowFlag::Valued;
   return WindowFlag::NotMine;
 }
 
@@ -32,6 +35,17 @@ inline std::string ApplyWindowFlag(std::string_view flag, std::string_view value
     if (value.size() < 5 || value.substr(value.size() - 4) != ".png")
       return "--screenshot needs a file name ending in .png, not \"" + std::string(value) + "\"";
     w.screenshotPath = value;
+  } else if (flag == "--fps") {
+    int n = 0;
+    std::size_t used = 0;
+    for (char c : value) {
+      if (c < '0' || c > '9' || n > 100000) break;
+      n = n * 10 + (c - '0');
+      ++used;
+    }
+    if (value.empty() || used != value.size() || n < 1 || n > 1000)
+      return "--fps needs a whole number of frames a second from 1 to 1000, not \"" + std::string(value) + "\"";
+    w.fps = n;
   } else if (flag == "--data-dir") {
     if (value.empty()) return "--data-dir needs a folder name";
     w.dataDir = value;
@@ -42,7 +56,8 @@ inline std::string ApplyWindowFlag(std::string_view flag, std::string_view value
 inline const char* WindowUsage() {
   return "  --screenshot FILE.png  window: write the frame after --frames frames as PNG, then quit\n"
          "  --data-dir DIR         window: save progress in DIR (default: the user's data folder)\n"
-         "  --stats                window: print start-up and frame timings when it closes\n";
+         "  --stats                window: print start-up and frame timings when it closes\n"
+         "  --fps N                window: draw at most N frames a second (default: the display's, up to 144)\n";
 }
 
 }  // namespace Pellmora

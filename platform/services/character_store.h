@@ -12,6 +12,7 @@ struct Character {
   std::string name;
   Color trailColor;
   std::string look;  // the look the front end draws the cube with
+  int price = 0;     // coins to unlock it; the first character is always free
 };
 
 class CharacterStore {

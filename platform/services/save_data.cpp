@@ -54,6 +54,10 @@ std::string Encode(const SaveData& data) {
     text += "best" + std::to_string(m) + "=" + std::to_string(data.bestScores[m]) + "\n";
   text += "character=" + std::to_string(data.characterIndex) + "\n";
   text += std::string("muted=") + (data.muted ? "1" : "0") + "\n";
+  text += "unlocked=" + std::to_string(data.unlocked) + "\n";
+  text += "scored=" + std::to_string(data.scoredModes) + "\n";
+  text += "music=" + std::to_string(data.musicVolume) + "\n";
+  text += "effects=" + std::to_string(data.effectsVolume) + "\n";
   text += std::string(kChecksumKey) + Hex16(Fnv1a64(text)) + "\n";
   return text;
 }
@@ -85,6 +89,10 @@ std::string RangeError(const SaveData& data) {
   if (data.characterIndex < 1) {
     return "character index is below 1 (" + std::to_string(data.characterIndex) + ")";
   }
+  if (data.musicVolume < 0 || data.musicVolume > 100)
+    return "music volume is not 0 to 100 (" + std::to_string(data.musicVolume) + ")";
+  if (data.effectsVolume < 0 || data.effectsVolume > 100)
+    return "effects volume is not 0 to 100 (" + std::to_string(data.effectsVolume) + ")";
   return {};
 }
 
@@ -135,10 +143,11 @@ Decoded Decode(std::string_view text) {
     int64_t* whole = nullptr;  // a whole number >= any int64
     int* index = nullptr;      // the character
     bool* flag = nullptr;      // 0 or 1
+    uint32_t* bits = nullptr;  // a set of small numbers, one bit each
     bool seen = false;
   };
   SaveData& d = out.data;
-  std::array<Entry, 6> table{};
+  std::array<Entry, 10> table{};
   std::size_t count = 0;
   table[count++] = {"coins", &d.coins};
   if (version == 1) {
@@ -150,6 +159,12 @@ Decoded Decode(std::string_view text) {
   }
   table[count++] = {"character", nullptr, &d.characterIndex};
   table[count++] = {"muted", nullptr, nullptr, &d.muted};
+  if (version >= 3) {
+    table[count++] = {"unlocked", nullptr, nullptr, nullptr, &d.unlocked};
+    table[count++] = {"scored", nullptr, nullptr, nullptr, &d.scoredModes};
+    table[count++] = {"music", nullptr, &d.musicVolume};
+    table[count++] = {"effects", nullptr, &d.effectsVolume};
+  }
 
   std::string_view entries = text.substr(headerEnd + 1, lastLine - headerEnd - 1);
   int lineNumber = 1;
@@ -173,6 +188,7 @@ Decoded Decode(std::string_view text) {
     entry->seen = true;
     bool parsed = entry->whole ? ParseWhole(value, *entry->whole)
                   : entry->index ? ParseWhole(value, *entry->index)
+                  : entry->bits  ? ParseWhole(value, *entry->bits)
                                  : (value == "0" || value == "1");
     if (!parsed) {
       return {{}, "entry " + Quoted(key) + " has a value that is not " +
@@ -183,6 +199,11 @@ Decoded Decode(std::string_view text) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!table[i].seen) return {{}, "missing entry \"" + std::string(table[i].key) + "\""};
   }
+  if (version < 3 && d.characterIndex >= 1 && d.characterIndex <= 32) {
+    // Every character was free before format 3: the one the player had chosen stays theirs.
+    d.unlocked |= 1u << (d.characterIndex - 1);
+  }
+  d.unlocked |= 1u;  // the first character is always there
   out.error = RangeError(out.data);
   return out;
 }

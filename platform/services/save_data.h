@@ -15,6 +15,12 @@ struct SaveData {
   std::array<int64_t, ScoreKeeper::kModes> bestScores{};  // of game modes 0, 1, 2; never negative
   int characterIndex = 1;  // counts from 1
   bool muted = false;
+  // Since format 3. Characters unlocked with coins: bit i for character i + 1 (the first is always).
+  uint32_t unlocked = 1;
+  // Modes the player has scored in once (bit m for mode m): their first hint is no longer shown.
+  uint32_t scoredModes = 0;
+  int musicVolume = 70;     // percent
+  int effectsVolume = 100;  // percent
 };
 
 // Where the values of a load came from.
@@ -42,7 +48,10 @@ class SaveStore {
 
   // 2: one best score per mode. A file of format 1 (one best for all) still loads, its best going to
   // mode 0, the endless course.
-  static constexpr int kFormatVersion = 2;
+  // 3: the unlocked characters, the modes scored in and the music and effects volumes. A file of an
+  // earlier format loads with its chosen character unlocked (all were free then), no mode scored in
+  // and the default volumes.
+  static constexpr int kFormatVersion = 3;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

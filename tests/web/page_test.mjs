@@ -94,10 +94,10 @@ try {
   await until(() => window.pellmora.screen === 'playing' && window.pellmora.mode === 0, null, 30000);
   check('a tap on the first mode button plays mode 0', true);
   // Taps in the middle of the picture dash, about three a second (a mouse click or a finger in turn);
-  // a run that dies without a point is restarted, a few times at most.
+  // a run that dies without a point is restarted, a few times at most, until one scores and dies.
   let best = 0, deaths = 0;
   const deadline = Date.now() + 240000;
-  for (let i = 0; Date.now() < deadline && deaths < 8 && !(best > 0 && deaths > 0); ++i) {
+  for (let i = 0; Date.now() < deadline && deaths < 8; ++i) {
     const s = await state();
     best = Math.max(best, s.score);
     if (s.screen === 'gameover') {

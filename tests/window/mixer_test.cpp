@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace Pellmora {
@@ -36,7 +37,67 @@ TEST_F(MixerTest, EverySoundAndTheMusicAreMadeAndAudible) {
     EXPECT_GT(peak, 0.5f) << SoundName(static_cast<SoundId>(i));
     EXPECT_LE(peak, 1.0f) << SoundName(static_cast<SoundId>(i));
   }
-  EXPECT_NEAR(static_cast<double>(Bank().music.size()) / 8000.0, 8.0, 0.01);
+  EXPECT_GE(static_cast<double>(Bank().music.size()) / 8000.0, 30.0) << "the run's music before it repeats";
+  EXPECT_GE(static_cast<double>(Bank().menuMusic.size()) / 8000.0, 12.0);
+  // No shorter loop hides inside: every 8 s stretch differs from the one before it.
+  const std::size_t eight = 8 * 8000;
+  for (std::size_t at = eight; at + eight <= Bank().music.size(); at += eight) {
+    double diff = 0;
+    for (std::size_t i = 0; i < eight; ++i) diff += std::fabs(Bank().music[at + i] - Bank().music[at - eight + i]);
+    EXPECT_GT(diff / static_cast<double>(eight), 0.02) << "the stretch from " << at / 8000 << " s";
+  }
+}
+
+// Root mean square of what the mixer writes over `seconds`, in dB below full scale.
+double MixedDb(Mixer& mixer, double seconds) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * 8000));
+  mixer.Mix(out.data(), static_cast<int>(out.size()));
+  double sum = 0;
+  for (float v : out) sum += static_cast<double>(v) * v;
+  return 10 * std::log10(sum / static_cast<double>(out.size()) + 1e-12);
+}
+
+TEST_F(MixerTest, TheMusicSitsNotFarUnderTheEffects) {
+  mixer.StartMusic(true);
+  const double music = MixedDb(mixer, 30);
+  Mixer effects{Bank()};
+  effects.Play(SoundId::Coin, false, true, 1.0f);
+  const double coin = MixedDb(effects, static_cast<double>(Bank().Sound(SoundId::Coin).size()) / 8000.0);
+  EXPECT_GT(music, -22.0) << "music at " << music << " dBFS";
+  EXPECT_LT(music, coin) << "music " << music << " dBFS against a coin's " << coin;
+  EXPECT_GT(music, coin - 10.0) << "music " << music << " dBFS against a coin's " << coin;
+}
+
+TEST_F(MixerTest, TheScreensTuneGivesWayToTheRunsMusicAndTheVolumesAreApart) {
+  mixer.SetMenuMusic(true);
+  EXPECT_TRUE(mixer.MenuMusicPlaying());
+  const double menu = MixedDb(mixer, 2);
+  EXPECT_GT(menu, -40.0) << "the title screen is not silent";
+  mixer.StartMusic(true);  // a run starts
+  EXPECT_FALSE(mixer.MenuMusicPlaying());
+  mixer.SetMenuMusic(true);  // the game-over screen comes up while the run's music still plays
+  EXPECT_FALSE(mixer.MenuMusicPlaying()) << "the run's music is not cut";
+  mixer.StopMusic();
+  mixer.SetMenuMusic(true);
+  EXPECT_TRUE(mixer.MenuMusicPlaying());
+  mixer.SetMenuMusic(false);
+  EXPECT_FALSE(mixer.MusicPlaying());
+
+  // The music's volume leaves the effects alone, and the other way round.
+  mixer.StartMusic(true);
+  mixer.SetVolumes(0, 1);
+  MixBlock(4000);
+  for (float v : block) ASSERT_EQ(v, 0.0f) << "music at 0";
+  mixer.Play(SoundId::Coin, false, false, 1.0f);
+  MixBlock(200);
+  float peak = 0;
+  for (float v : block) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.05f) << "the coin still sounds";
+  mixer.SetVolumes(1, 0);
+  mixer.Play(SoundId::Coin, false, false, 1.0f);
+  EXPECT_EQ(VoiceOf(SoundId::Coin) != nullptr, true);
+  MixBlock(200);
+  EXPECT_EQ(VoiceOf(SoundId::Coin)->lastGain, 0.0f) << "effects at 0";
 }
 
 TEST_F(MixerTest, AFullSetOfVoicesGivesUpItsOldestOrdinaryVoice) {

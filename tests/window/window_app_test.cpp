@@ -19,9 +19,14 @@
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
 #include "bench/alloc_counter.h"
+#include "app/window/game_over_screen.h"
+#include "app/window/in_game_screen.h"
+#include "app/window/pause_screen.h"
 #include "app/window/palette.h"
+#include "app/window/step_blend.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -121,6 +126,7 @@ class WindowAppTest : public ::testing::Test {
   }
   GameState State() const { return GameManager::Instance()->GetGameState(); }
   MenuLayer::Screen Showing() { return app->GetRunner().Menu()->CurrentScreen(); }
+  void ReachGameOver();
 
   fs::path dataDir;
   OptionsParse parsed;
@@ -277,6 +283,361 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
+// Ends the run in play and steps until its game-over screen shows.
+void WindowAppTest::ReachGameOver() {
+  app->GetRunner().Menu()->EndAction();
+  for (int i = 0; i < 90 && Showing() != MenuLayer::Screen::GameOver; ++i) app->Tick(Frame());
+  ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+}
+
+TEST_F(WindowAppTest, SpaceOrATapAnywhereRetriesOnlyAfterTheGuard) {
+  struct Case {
+    const char* what;
+    bool space;
+  };
+  for (Case c : {Case{"space", true}, Case{"tap", false}}) {
+    Open();
+    Press("Mode2Btn");
+    Frames(5);
+    ReachGameOver();
+    const int loads = app->GetRunner().engine().SceneLoads();
+    auto retry = [&] {
+      if (c.space)
+        Key(SDLK_SPACE);
+      else
+        ClickAt({60, 640});  // away from every button
+      app->Tick(Frame());
+    };
+    retry();  // the tap that ended the run, still coming in
+    Frames(8);
+    EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads) << c.what << ": too soon after the screen came up";
+    EXPECT_EQ(Showing(), MenuLayer::Screen::GameOver) << c.what;
+    Frames(static_cast<int>(GameOverScreen::kRetryGuard / Frame()));
+    retry();
+    Frames(10);
+    EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << c.what;
+    EXPECT_EQ(State(), GameState::Playing) << c.what;
+    EXPECT_EQ(GameManager::gameMode, GameMode::Sheets) << c.what << ": the same mode again";
+    app.reset();
+  }
+}
+
+TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo) {
+  for (bool fromPause : {false, true}) {
+    dataDir = FreshDir(fromPause ? "home_from_pause" : "home_from_game_over");
+    Open();
+    Press("Mode3Btn");
+    Frames(5);
+    if (fromPause) {
+      Press("PauseBtn");
+      ASSERT_TRUE(app->IsPaused());
+    } else {
+      ReachGameOver();
+    }
+    CoinWallet::Instance().AddCoins(3);  // won in the run given up
+    Press("HomeBtn");
+    EXPECT_FALSE(app->IsPaused()) << fromPause;
+    EXPECT_TRUE(app->OnStartScreen()) << fromPause;
+    EXPECT_FALSE(app->HasGame()) << fromPause << ": the run is given up";
+    ASSERT_NE(app->Demo(), nullptr) << fromPause;
+    EXPECT_EQ(SaveStore(dataDir).Load().data.coins, 3) << fromPause << ": the coins are kept";
+    Frames(20);
+    EXPECT_GT(app->Demo()->FramesStepped(), 10) << fromPause << ": the demo plays again";
+    EXPECT_TRUE(app->ButtonCentre("CharNextBtn")) << fromPause << ": the picker is back";
+    Press("Mode1Btn");
+    EXPECT_EQ(GameManager::gameMode, GameMode::Course) << fromPause;
+    EXPECT_EQ(State(), GameState::Playing) << fromPause;
+    app.reset();
+    CoinWallet::Instance().ResetAll();
+  }
+}
+
+TEST_F(WindowAppTest, ThePauseScreenSetsTheSoundAndTheVolumesAndKeepsThem) {
+  Open();
+  Press("Mode1Btn");
+  Key(SDLK_p);
+  app->Tick(0);
+  ASSERT_TRUE(app->IsPaused());
+  Press("SoundBtn");
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->IsPaused()) << "the sound button is no way back into play";
+  EXPECT_TRUE(SaveStore(dataDir).Load().data.muted);
+  Press("SoundBtn");
+  EXPECT_FALSE(app->Muted());
+  // The music and the effects each have their own volume, kept with the progress.
+  Press("MusicBtn");
+  EXPECT_EQ(app->Extras().musicVolume, NextVolume(SaveData{}.musicVolume));
+  EXPECT_EQ(app->Extras().effectsVolume, SaveData{}.effectsVolume);
+  Press("EffectsBtn");
+  Press("EffectsBtn");
+  EXPECT_EQ(app->Extras().effectsVolume, NextVolume(NextVolume(SaveData{}.effectsVolume)));
+  LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.musicVolume, app->Extras().musicVolume);
+  EXPECT_EQ(saved.data.effectsVolume, app->Extras().effectsVolume);
+  Press("ResumeBtn");
+  EXPECT_FALSE(app->IsPaused());
+}
+
+TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverIt) {
+  Open();
+  Press("Mode1Btn");
+  Frames(5);
+  ReachGameOver();
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  const int64_t frames = app->GetRunner().FramesStepped();
+  Frames(5);
+  EXPECT_FALSE(app->IsPaused()) << "no PAUSED over the game-over words";
+  EXPECT_TRUE(app->Frozen());
+  EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
+  EXPECT_TRUE(app->ButtonCentre("HomeBtn")) << "the screen's own buttons still answer";
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Frames(2);
+  EXPECT_FALSE(app->Frozen());
+  EXPECT_GT(app->GetRunner().FramesStepped(), frames);
+}
+
+TEST(DeathCause, AnObstacleIsNamedByItsTypeAndWhereItStands) {
+  struct Case {
+    const char* name;
+    float x;
+    int mode;
+    DeathCause want;
+  };
+  const float edge = 7.4f;
+  for (Case c : {Case{"Gear", 3, 1, DeathCause::Gear}, Case{"Stone", 3, 0, DeathCause::Stone},
+                 Case{"FloatStone", 3, 0, DeathCause::Stone}, Case{"StoneBar", 3, 0, DeathCause::Stone},
+                 Case{"StoneColumn", 3, 0, DeathCause::Stone}, Case{"StoneColumn", edge + 0.2f, 1, DeathCause::Wall},
+                 Case{"StoneColumn", edge + 0.2f, 2, DeathCause::Wall},
+                 // the endless course has no wall: a column beyond the edge is one still coming in
+                 Case{"StoneColumn", edge + 0.2f, 0, DeathCause::Stone}, Case{"Gear", edge + 0.2f, 1, DeathCause::Gear}})
+    EXPECT_EQ(CauseOf(c.name, c.x, edge, c.mode), c.want) << c.name << " at " << c.x << " in mode " << c.mode;
+}
+
+// Brightness summed over a coarse grid, for the flash.
+int64_t Brightness(SDL_Surface* s) {
+  int64_t sum = 0;
+  for (int y = 0; y < s->h; y += 8)
+    for (int x = 0; x < s->w; x += 8) {
+      SDL_Color c = PixelAt(s, x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return sum;
+}
+
+TEST_F(WindowAppTest, ADeathFlashesShakesAndNamesWhatKilled) {
+  struct Case {
+    const char* button;
+    int tapEvery;  // frames between clicks; 0: never
+    DeathCause want;
+  };
+  // Left alone, the endless cube walks into a stone; in the sheets mode dash after dash meets a gear; a
+  // dash now and then in the boss mode misses the boss and meets the wall.
+  for (Case c : {Case{"Mode1Btn", 0, DeathCause::Stone}, Case{"Mode2Btn", 3, DeathCause::Gear}, Case{"Mode3Btn", 45, DeathCause::Wall}}) {
+    Open();
+    Press(c.button);
+    SDL_Surface* before = nullptr;
+    for (int i = 0; i < 900 && !app->Death().Showing(); ++i) {
+      if (c.tapEvery && i % c.tapEvery == 0) ClickAt({640, 400});
+      if (before) SDL_FreeSurface(before);
+      before = app->CaptureFrame();
+      app->Tick(Frame());
+    }
+    ASSERT_TRUE(app->Death().Showing()) << c.button;
+    EXPECT_EQ(app->Death().Cause(), c.want) << c.button;
+    const float now = static_cast<float>(app->UiTime());
+    Pt shake = app->Death().Shake(now + 0.02f);
+    EXPECT_GT(std::fabs(shake.x) + std::fabs(shake.y), 3.0f) << c.button << ": a shake the eye can see";
+    SDL_Surface* after = app->CaptureFrame();
+    EXPECT_GT(Brightness(after), Brightness(before) * 11 / 10) << c.button << ": the flash";
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    Frames(2 * 30);
+    EXPECT_EQ(app->Death().Shake(static_cast<float>(app->UiTime())).x, 0) << "the shake is short";
+    for (int i = 0; i < 90 && Showing() != MenuLayer::Screen::GameOver; ++i) app->Tick(Frame());
+    ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+    Press("RestartBtn");
+    Frames(12);
+    EXPECT_EQ(State(), GameState::Playing) << c.button;
+    EXPECT_FALSE(app->Death().Showing()) << c.button << ": the new run starts clean";
+    app.reset();
+  }
+}
+
+// A restart reloads the scene at the end of a step; until the next step its objects stand where their
+// templates put them. No frame the window draws may show that.
+TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
+  Open();
+  Press("Mode1Btn");
+  ScoreKeeper::Instance().AddPoints(7);
+  ReachGameOver();
+  const int loads = app->GetRunner().engine().SceneLoads();
+  Press("RestartBtn");
+  int unsettled = 0;
+  for (int i = 0; i < 30; ++i) {
+    app->Tick(Frame());
+    Engine& engine = app->GetRunner().engine();
+    if (app->SceneUnsettled()) {
+      ++unsettled;
+      continue;
+    }
+    if (engine.SceneLoads() == loads) continue;
+    const GameObject* sun = engine.FindByName("Sun");
+    ASSERT_NE(sun, nullptr);
+    const BoundaryController* edge = BoundaryController::Instance();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_GT(sun->transform.position().x, edge->RightEdge() - 2) << "step " << i << ": the sun is in its corner";
+    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0) << "step " << i << ": the new run's score";
+  }
+  EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
+  EXPECT_EQ(unsettled, 1) << "exactly the frame between the reload and the next step is held";
+}
+
+TEST_F(WindowAppTest, WithBotTheAutoplayerPlaysThePlayersRunAndNothingIsSaved) {
+  Open({"--bot"});
+  Press("Mode1Btn");
+  const PlayerController* cube = app->GetRunner().engine().FindWithTag("Player")->GetComponent<PlayerController>();
+  int dashingFrames = 0;
+  for (int i = 0; i < 400 && State() == GameState::Playing; ++i) {
+    app->Tick(Frame());
+    dashingFrames += cube->IsDash ? 1 : 0;
+  }
+  EXPECT_GT(dashingFrames, 0) << "the bot tapped";
+  EXPECT_EQ(app->DashTaps(), 0) << "nobody else did";
+  app->GetRunner().Menu()->EndAction();
+  Frames(40);
+  app.reset();  // quitting saves, when progress is kept
+  EXPECT_EQ(SaveStore(dataDir).Load().source, SaveSource::Defaults) << "the bot's run is not the player's";
+}
+
+TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
+  SaveData d;
+  d.coins = 12;
+  d.bestScores = {3, 0, 0};
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  {
+    Open({"--frames", "45", "--tap-every", "4"});
+    ScoreKeeper::Instance().AddPoints(9);  // a scripted score above the player's best
+    CoinWallet::Instance().AddCoins(5);
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_GE(app->GetRunner().FramesStepped(), 45);
+    app.reset();
+    LoadResult saved = SaveStore(dataDir).Load();
+    EXPECT_EQ(saved.data.bestScores[0], 3);
+    EXPECT_EQ(saved.data.coins, 12);
+  }
+  GameManager::ResetProgramState();
+  ScoreKeeper::Instance().ResetAll();
+  CoinWallet::Instance().ResetAll();
+  {
+    Open();
+    // The demo plays whole runs behind the start screen, deaths and game-over screens included.
+    for (int i = 0; i < 4000 && app->Demo()->RunsStarted() < 2; ++i) app->Tick(Frame());
+    ASSERT_GE(app->Demo()->RunsStarted(), 2);
+    LoadResult saved = SaveStore(dataDir).Load();
+    EXPECT_EQ(saved.data.bestScores[0], 3);
+    EXPECT_EQ(saved.data.coins, 12);
+  }
+}
+
+TEST(Hud, EveryPowerUpCardHoldsItsNameAndItsTimeLeft) {
+  const PowerUpTimers timers;
+  for (const RunningPowerUp& k : timers.Kinds())
+    for (const char* value : {"X8", "10.0", "0.0", "X12"}) {
+      const TimerCard t = TimerCard::At(400, value, k.label);
+      for (const RectF& inner : {t.value, t.label}) {
+        EXPECT_GE(inner.x, t.card.x) << k.label << " " << value;
+        EXPECT_LE(inner.x + inner.w, t.card.x + t.card.w) << k.label << " " << value;
+        EXPECT_LE(inner.y + inner.h, t.card.y + t.card.h) << k.label << " " << value;
+      }
+    }
+}
+
+// The top right is where the sun stands and where the sheets' gears and the boss meet the right edge.
+TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
+  Open();
+  Press("Mode2Btn");
+  Frames(3);
+  Engine& engine = app->GetRunner().engine();
+  const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  const BoundaryController* edge = BoundaryController::Instance();
+  ASSERT_NE(edge, nullptr);
+  const float gearsFrom = view.ToScreen({edge->RightEdge() - 1.5f, 0, 0}).x;
+  const GameObject* sun = engine.FindByName("Sun");
+  ASSERT_NE(sun, nullptr);
+  const Pt sunAt = view.ToScreen(sun->transform.position());
+  for (long long coins : {0LL, 99999999LL}) {
+    const HudLayout hud = HudLayout::For(coins);
+    for (const RectF& r : {hud.scoreCard, hud.coinCard, hud.pauseButton}) {
+      EXPECT_LT(r.x + r.w, gearsFrom) << coins << " coins";
+      EXPECT_LT(r.x + r.w, sunAt.x - 60) << coins << " coins";
+    }
+  }
+  EXPECT_TRUE(app->ButtonCentre("PauseBtn"));
+  Press("PauseBtn");
+  EXPECT_TRUE(app->IsPaused()) << "the pause button answers where it is drawn";
+}
+
+TEST_F(WindowAppTest, TheDemosCubeWearsADemoTag) {
+  Open();
+  Frames(10);
+  const GameObject* cube = app->ShownEngine().FindWithTag("Player");
+  ASSERT_NE(cube, nullptr);
+  const View view = View::Of(app->ShownEngine(), WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  const Pt at = view.ToScreen(cube->transform.position());
+  SDL_Surface* frame = app->CaptureFrame();
+  ASSERT_NE(frame, nullptr);
+  // The tag's card just over the cube: dark, with white letters in it.
+  int white = 0, dark = 0;
+  const int top = static_cast<int>(at.y - view.pixelsPerUnit * 0.55f - 24);
+  for (int y = top + 2; y < top + 20; ++y)
+    for (int x = static_cast<int>(at.x) - 20; x < static_cast<int>(at.x) + 20; ++x) {
+      if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) continue;
+      SDL_Color c = PixelAt(frame, x, y);
+      white += c.r > 230 && c.g > 230 && c.b > 230;
+      dark += c.r < 60 && c.g < 60 && c.b < 70;
+    }
+  SDL_FreeSurface(frame);
+  EXPECT_GT(white, 40);
+  EXPECT_GT(dark, 200);
+}
+
+TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsKept) {
+  Open();
+  EXPECT_FALSE(app->Extras().ScoredIn(0));
+  EXPECT_NE(std::string(ModeHint(1)).find("WALL"), std::string::npos) << "the sheets' hint names the wall";
+  EXPECT_NE(std::string(ModeHint(1)).find("GEARS"), std::string::npos);
+  Press("Mode1Btn");
+  Frames(5);
+  EXPECT_FALSE(app->Extras().ScoredIn(0)) << "no points yet";
+  ScoreKeeper::Instance().AddPoints(1);
+  Frames(1);
+  EXPECT_TRUE(app->Extras().ScoredIn(0));
+  EXPECT_FALSE(app->Extras().ScoredIn(1)) << "each mode has its own";
+  ReachGameOver();
+  app.reset();
+  EXPECT_EQ(SaveStore(dataDir).Load().data.scoredModes, 1u) << "kept with the progress";
+  ScoreKeeper::Instance().ResetAll();
+  Open();
+  EXPECT_TRUE(app->Extras().ScoredIn(0));
+}
+
+TEST_F(WindowAppTest, APowerUpSaysWhatItDoesWhenPickedUp) {
+  Open({"--bot"});
+  Press("Mode1Btn");
+  const char* said = nullptr;
+  int saidFrames = 0;
+  for (int i = 0; i < 900 && State() == GameState::Playing; ++i) {
+    app->Tick(Frame());
+    if (const char* s = PowerUpSaying(app->Timers())) {
+      said = s;
+      ++saidFrames;
+    }
+  }
+  ASSERT_NE(said, nullptr) << "the bot picks up a power-up in this run";
+  EXPECT_NE(std::string(said).find(" - "), std::string::npos) << said << ": its name and what it does";
+  EXPECT_LT(saidFrames, 600) << "said briefly, not for the whole run";
+}
+
 // On the game-over screen the last choice is the one played: a mode pressed within the restart delay, in
 // the same step or after RESTART replaces the first; RESTART after a mode keeps that mode.
 TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
@@ -318,12 +679,155 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
   }
 }
 
+// SDL's virtual joystick stands in for a gamepad under the dummy driver.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index >= 0) stick = SDL_JoystickOpen(index);
+  }
+  ~VirtualPad() {
+    if (stick) SDL_JoystickClose(stick);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+  }
+  bool Ok() const { return stick != nullptr; }
+  // Down and up again, each seen by SDL's event pump.
+  void Press(WindowApp& app, SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(stick, b, 1);
+    app.PumpEvents();
+    SDL_JoystickSetVirtualButton(stick, b, 0);
+    app.PumpEvents();
+    app.Tick(0);
+  }
+
+ private:
+  int index = -1;
+  SDL_Joystick* stick = nullptr;
+};
+
+TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
+  // The dummy driver's window never has the focus, without which SDL holds a gamepad's buttons back.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  Open();
+  app->PumpEvents();
+  ASSERT_EQ(app->Gamepads(), 0);
+  VirtualPad pad;  // plugged in with the window open
+  ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+  app->PumpEvents();
+  EXPECT_EQ(app->Gamepads(), 1) << "opened at once";
+
+  // The start screen: the d-pad walks the controls, a face button presses the one in focus.
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  ASSERT_NE(app->Focused(), nullptr);
+  EXPECT_EQ(app->Focused()->name, "Mode1Btn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(app->Focused()->name, "Mode2Btn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(app->HasGame());
+  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(State(), GameState::Playing);
+
+  // In play any face button dashes and Start pauses; on the pause screen a face button goes on.
+  Frames(15);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(app->DashTaps(), 1);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(app->IsPaused());
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(app->IsPaused());
+
+  // Game over: a face button retries after the guard; the d-pad reaches HOME.
+  ReachGameOver();
+  Frames(static_cast<int>(GameOverScreen::kRetryGuard / Frame()) + 3);
+  const int loads = app->GetRunner().engine().SceneLoads();
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_Y);
+
+  Frames(10);
+  EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
+  EXPECT_EQ(State(), GameState::Playing);
+  ReachGameOver();
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(app->Focused()->name, "HomeBtn");
+  pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(app->OnStartScreen());
+  EXPECT_FALSE(app->HasGame());
+}
+
+// Resized small, then full screen and back: every drawn frame lands whole inside the render target,
+// at the picture's own shape, so the HUD in its corners stays in view.
+TEST_F(WindowAppTest, AfterAResizeAndF11TheWholePictureFitsTheWindow) {
+  Open();
+  Press("Mode1Btn");
+  SDL_Window* window = app->Shell().Window();
+  SDL_Renderer* renderer = app->Shell().Renderer();
+  SDL_SetWindowSize(window, 800, 600);
+  app->PumpEvents();
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0) {
+      Key(SDLK_F11);
+      app->PumpEvents();
+    }
+    Frames(2);
+    app->Draw();
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+    const SDL_Rect shown = app->Shell().Presented();
+    EXPECT_GE(shown.x, 0) << "round " << round;
+    EXPECT_GE(shown.y, 0) << "round " << round;
+    EXPECT_LE(shown.x + shown.w, w + 1) << "round " << round << ": output " << w << "x" << h;
+    EXPECT_LE(shown.y + shown.h, h + 1) << "round " << round << ": output " << w << "x" << h;
+    EXPECT_NEAR(static_cast<double>(shown.w) / shown.h, 16.0 / 9.0, 0.02) << "round " << round;
+    EXPECT_GE(shown.w, w - 2) << "round " << round << ": as wide as the window lets it";
+  }
+}
+
+// What scores wears a light rim just outside its look; what kills has none: the two read apart in
+// greyscale as well as in colour.
+TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
+  Open();
+  Press("Mode2Btn");
+  Frames(40);
+  SDL_Surface* frame = app->CaptureFrame();
+  ASSERT_NE(frame, nullptr);
+  Engine& engine = app->GetRunner().engine();
+  const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  int scoring = 0, killing = 0;
+  for (const auto& o : engine.Objects()) {
+    if (!o->activeInHierarchy() || o->inPoolStock || (o->name != "ShortSheet" && o->name != "LongSheet" && o->name != "StoneColumn"))
+      continue;
+    const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
+    const Look* look = sprite ? app->Painter().LookOf(*o, *sprite) : nullptr;
+    if (!look) continue;
+    // Just left of the look's box, a third of the way up it.
+    Vector3 p = o->transform.position();
+    p.x -= look->pivot.x * look->size.x * o->transform.localScale.x;
+    p.y += (0.33f - look->pivot.y) * look->size.y * o->transform.localScale.y;
+    const Pt at = view.ToScreen(p);
+    const int x = static_cast<int>(at.x) - 4, y = static_cast<int>(at.y);
+    if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) continue;
+    const SDL_Color c = PixelAt(frame, x, y);
+    const int light = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+    if (o->name == "StoneColumn") {
+      EXPECT_LT(light, 235) << "a column of the wall at " << x << "," << y;
+      ++killing;
+    } else {
+      EXPECT_GT(light, 235) << o->name << " at " << x << "," << y;
+      ++scoring;
+    }
+  }
+  SDL_FreeSurface(frame);
+  EXPECT_GT(scoring, 0);
+  EXPECT_GT(killing, 0);
+}
+
 TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   SaveData d;
   d.coins = 40;
   d.bestScores = {7, 0, 0};
   d.characterIndex = 2;
   d.muted = true;
+  d.unlocked = 7;  // all three bought
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
   EXPECT_EQ(CoinWallet::Instance().Total(), 40);
@@ -343,6 +847,78 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   app->Tick(0);
   EXPECT_FALSE(app->Muted());
   EXPECT_FALSE(SaveStore(dataDir).Load().data.muted);
+}
+
+// The game's scene with prices on the second and third characters.
+std::string PricedScene(const fs::path& dir) {
+  std::ifstream in(kDefaultScenePath, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto [look, price] : {std::pair{"\"cube2\"", "30"}, std::pair{"\"cube3\"", "80"}}) {
+    const std::string key = std::string("\"look\": ") + look;
+    const std::size_t at = text.find(key + " }");
+    if (at != std::string::npos) text.insert(at + key.size(), std::string(", \"price\": ") + price);
+  }
+  const fs::path path = dir / "priced.scene.json";
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsForGood) {
+  const auto price = [](int i) { return CharacterStore::Instance().Characters()[static_cast<std::size_t>(i - 1)].price; };
+  SaveData d;
+  d.coins = 5;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  const std::string scene = PricedScene(dataDir);
+  Open({"--scene", scene});
+  ASSERT_GT(price(2), 5) << "the scene's prices are worth saving for";
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1) << "a locked character is shown, not picked";
+  ASSERT_TRUE(app->ButtonCentre("UnlockBtn"));
+  Press("UnlockBtn");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5) << "too few coins: nothing is spent";
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+
+  CoinWallet::Instance().AddCoins(static_cast<int>(price(2)));
+  Press("UnlockBtn");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_FALSE(app->ButtonCentre("UnlockBtn"));
+  Press("Mode1Btn");
+  const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+  EXPECT_EQ(app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
+            CharacterStore::Instance().Characters()[1].look) << "the run is played with it";
+  app.reset();
+
+  // A new start of the program: the unlock and the spent coins are kept.
+  CoinWallet::Instance().ResetAll();
+  CharacterStore::Instance().ResetAll();
+  GameManager::ResetProgramState();
+  Open({"--scene", scene});
+  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  Press("CharPrevBtn");
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "still unlocked";
+  Press("CharNextBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "the third is still locked";
+  EXPECT_TRUE(app->ButtonCentre("UnlockBtn"));
+}
+
+TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
+  fs::create_directories(dataDir);
+  const std::string body = "pellmora-save 1\ncoins=3\nbest=4\ncharacter=3\nmuted=0\n";
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char ch : body) hash = (hash ^ ch) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  std::ofstream(dataDir / "progress.sav", std::ios::binary) << body << "checksum=" << hex << "\n";
+  Open({"--scene", PricedScene(dataDir)});
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_FALSE(app->ButtonCentre("UnlockBtn")) << "the character chosen when all were free is the player's";
+  Press("CharPrevBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the one between was never chosen: locked";
+  Press("CharPrevBtn");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
 }
 
 TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
@@ -530,6 +1106,46 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_TRUE(app->ReplayOver());
   EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
   EXPECT_EQ(app->Finish(), 0);
+}
+
+// Drawing between steps moves only the picture: the recorded runs replay hash for hash in a window that
+// draws at 144 a second, and every drawn cube stands between its last two steps.
+TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
+  for (int mode = 0; mode < 3; ++mode) {
+    const std::string file = std::string(PELLMORA_SOURCE_DIR) + "/tests/data/replays/mode" + std::to_string(mode) + ".replay";
+    Open({"--replay", file, "--fps", "144"});
+    ASSERT_TRUE(app->Blends());
+    int between = 0;
+    Vector3 before{};
+    int64_t steppedBefore = -1;
+    for (int i = 0; i < 40000 && !app->ReplayOver(); ++i) {
+      const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
+      if (cube && app->GetRunner().FramesStepped() != steppedBefore) {
+        before = cube->transform.position();
+        steppedBefore = app->GetRunner().FramesStepped();
+      }
+      const int stepped = app->Tick(1.0 / 144.0);
+      // Drawing is slow under the dummy driver: the first seconds are drawn, the rest only ticked so.
+      if (app->GetRunner().FramesStepped() > 120) continue;
+      app->Draw();
+      cube = app->GetRunner().engine().FindWithTag("Player");
+      if (!cube || stepped == 0 || app->Painter().PositionOf(*cube).x == cube->transform.position().x) continue;
+      // A frame drawn between steps: the cube is drawn short of where it stands, past where it stood.
+      const float drawn = app->Painter().PositionOf(*cube).x, now = cube->transform.position().x;
+      if (std::fabs(now - before.x) < StepBlend::kJump) {
+        EXPECT_GE(drawn, std::min(before.x, now) - 1e-4f) << "mode " << mode << " tick " << i;
+        EXPECT_LE(drawn, std::max(before.x, now) + 1e-4f) << "mode " << mode << " tick " << i;
+        ++between;
+      }
+    }
+    EXPECT_TRUE(app->ReplayOver()) << "mode " << mode;
+    EXPECT_EQ(app->Finish(), 0) << "mode " << mode << ": every state hash as recorded";
+    EXPECT_GT(between, 10) << "mode " << mode << ": frames were drawn between steps";
+    app.reset();
+    GameManager::ResetProgramState();
+    ScoreKeeper::Instance().ResetAll();
+    CoinWallet::Instance().ResetAll();
+  }
 }
 
 // A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,

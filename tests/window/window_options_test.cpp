@@ -16,12 +16,14 @@ OptionsParse Parse(std::vector<const char*> args) {
 }
 
 TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
-  OptionsParse p = Parse({"--screenshot", "out/shot.png", "--data-dir", "/tmp/x", "--stats", "--mode", "2"});
+  OptionsParse p = Parse({"--screenshot", "out/shot.png", "--data-dir", "/tmp/x", "--stats", "--mode", "2", "--fps", "45"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.window.screenshotPath, "out/shot.png");
   EXPECT_EQ(p.options.window.dataDir, "/tmp/x");
   EXPECT_TRUE(p.options.window.stats);
   EXPECT_EQ(p.options.mode, 2);
+  EXPECT_EQ(p.options.window.fps, 45);
+  EXPECT_EQ(Parse({}).options.window.fps, 0) << "the display's own rate";
 }
 
 TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
@@ -35,6 +37,12 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--data-dir", ""}, "--data-dir"},
       {{"--data-dir"}, "--data-dir"},
       {{"--stats", "--stats"}, "--stats"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "-30"}, "--fps"},
+      {{"--fps", "60x"}, "--fps"},
+      {{"--fps", "1001"}, "--fps"},
+      {{"--fps", "99999999999"}, "--fps"},
+      {{"--fps"}, "--fps"},
   };
   for (const Case& c : cases) {
     OptionsParse p = Parse(c.args);

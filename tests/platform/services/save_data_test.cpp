@@ -63,7 +63,7 @@ const std::string kGood = Signed(Body("40"));                        // coins 40
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
 // A format we do not read yet.
 const std::string kNewer =
-    Signed("pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
+    Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -280,11 +280,70 @@ TEST_F(SaveStoreTest, ASaveOfFormat1LoadsWithItsBestAsMode0sAndIsKeptAsTheBackup
   ASSERT_TRUE(SaveStore(folder).Save(next));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(Get(BackupFile()), old);
-  EXPECT_EQ(Get(MainFile()).rfind("pellmora-save 2\n", 0), 0u);
+  EXPECT_EQ(Get(MainFile()).rfind("pellmora-save " + std::to_string(SaveStore::kFormatVersion) + "\n", 0), 0u);
   LoadResult again = LoadQuietly(messages);
   EXPECT_EQ(again.data.coins, 1234);
   EXPECT_EQ(again.data.bestScores, (std::array<int64_t, 3>{87, 0, 140}));
   EXPECT_EQ(again.data.characterIndex, 3);
+}
+
+// Before format 3 every character was free: the one chosen then stays unlocked.
+TEST_F(SaveStoreTest, AnEarlierFormatLoadsWithItsChosenCharacterUnlocked) {
+  struct Case {
+    std::string text;
+    uint32_t unlocked;
+  };
+  const std::string format2 = "pellmora-save 2\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n";
+  for (const Case& c : {Case{Signed(Body("40", "7", "1", "0")), 1u}, Case{Signed(Body("40", "7", "2", "0")), 3u},
+                        Case{Signed(Body("40", "7", "40", "0")), 1u}, Case{Signed(format2), 5u}}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << c.text;
+    LoadResult loaded = SaveStore(folder).Load();
+    EXPECT_EQ(loaded.source, SaveSource::Main) << c.text;
+    EXPECT_EQ(loaded.data.unlocked, c.unlocked) << c.text;
+    EXPECT_EQ(loaded.data.scoredModes, 0u) << c.text;
+    EXPECT_EQ(loaded.data.musicVolume, SaveData{}.musicVolume) << c.text;
+    EXPECT_EQ(loaded.data.effectsVolume, SaveData{}.effectsVolume) << c.text;
+  }
+}
+
+TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissingOrOutOfRange) {
+  SaveData saved;
+  saved.coins = 40;
+  saved.characterIndex = 3;
+  saved.unlocked = 5;
+  saved.scoredModes = 6;
+  saved.musicVolume = 0;
+  saved.effectsVolume = 35;
+  ASSERT_TRUE(SaveStore(folder).Save(saved));
+  LoadResult loaded = SaveStore(folder).Load();
+  EXPECT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.unlocked, 5u);
+  EXPECT_EQ(loaded.data.scoredModes, 6u);
+  EXPECT_EQ(loaded.data.musicVolume, 0);
+  EXPECT_EQ(loaded.data.effectsVolume, 35);
+
+  const std::string v3 = "pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n";
+  struct Bad {
+    const char* what;
+    std::string text;
+  };
+  for (const Bad& b : {Bad{"no volumes", v3 + "unlocked=3\nscored=0\n"},
+                       Bad{"music 101", v3 + "unlocked=3\nscored=0\nmusic=101\neffects=100\n"},
+                       Bad{"effects -1", v3 + "unlocked=3\nscored=0\nmusic=70\neffects=-1\n"},
+                       Bad{"unlocked negative", v3 + "unlocked=-1\nscored=0\nmusic=70\neffects=100\n"},
+                       Bad{"format 2 with a later entry", Body2("40") + "unlocked=3\n"}}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(b.text);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Defaults) << b.what;
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << b.what;
+  }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v3 + "unlocked=3\nscored=0\nmusic=70\neffects=100\n");
+  EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Main);
 }
 
 TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {

@@ -1,0 +1,176 @@
+#include "app/window/window_shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Pellmora {
+
+WindowShell::~WindowShell() {
+  for (SDL_GameController*& pad : pads)
+    if (pad) SDL_GameControllerClose(std::exchange(pad, nullptr));
+  if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  canvas.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowShell::StartVideo(bool headlessDriverWanted) {
+  // Sharp on high-DPI screens: the window asks for the full pixel count and the logical size scales.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
+    return false;
+  }
+  sdlStarted = true;
+  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
+  padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
+  // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !headlessDriverWanted && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "pellmora: no display to show the window on (SDL's video driver is %s); set DISPLAY, "
+                 "or try --headless\n", std::string(driver).c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WindowShell::OpenWindow(bool vsync) {
+  window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window || !CreateRenderer(vsync)) {
+    std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 180);
+  canvas = std::make_unique<Canvas>();
+  return true;
+}
+
+bool WindowShell::CreateRenderer(bool vsync) {
+  // The accelerated renderer (OpenGL on most desktops) with vsync; the software one where there is none.
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) rendererName = info.name;
+  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void WindowShell::HandleDeviceEvent(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+    if (!pad) return;
+    for (SDL_GameController*& slot : pads)
+      if (!slot || slot == pad) {
+        slot = pad;
+        return;
+      }
+    SDL_GameControllerClose(pad);  // more pads than slots: the first eight play
+  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    for (SDL_GameController*& slot : pads)
+      if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == e.cdevice.which) {
+        SDL_GameControllerClose(std::exchange(slot, nullptr));
+      }
+  }
+}
+
+int WindowShell::Gamepads() const {
+  int n = 0;
+  for (SDL_GameController* pad : pads) n += pad != nullptr;
+  return n;
+}
+
+void WindowShell::ToggleFullScreen() {
+  fullScreen = !fullScreen;
+  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) fullScreen = !fullScreen;
+  Refit();
+}
+
+void WindowShell::Refit() {
+  if (!renderer) return;
+  // Setting the logical size again makes SDL measure the output anew and place the picture in it.
+  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) fittedTo = {0, 0, w, h};
+}
+
+SDL_Rect WindowShell::Presented() const {
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(renderer, &view);
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  return {static_cast<int>(static_cast<float>(view.x) * sx), static_cast<int>(static_cast<float>(view.y) * sy),
+          static_cast<int>(static_cast<float>(view.w) * sx), static_cast<int>(static_cast<float>(view.h) * sy)};
+}
+
+bool WindowShell::Letterboxed() const {
+  int w = 0, h = 0;
+  return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
+}
+
+int64_t WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
+  draw();
+  const int64_t calls = SubmitDrawList(renderer, canvas->List());
+  canvas->Reset();
+  return calls;
+}
+
+int64_t WindowShell::Present(const std::function<void()>& draw) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
+  // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
+  // pixel and a black one would fill the screen once more for nothing.
+  if (Letterboxed()) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  const int64_t calls = DrawAndSubmit(draw);
+  SDL_RenderPresent(renderer);
+  return calls;
+}
+
+SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kLogicalWidth,
+                                          kLogicalHeight);
+  if (!target) {
+    // A renderer without render targets: read the window itself, at its own pixel size.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return nullptr;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawAndSubmit(draw);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+      SDL_FreeSurface(shot);
+      return nullptr;
+    }
+    return shot;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surface && SDL_SetRenderTarget(renderer, target) == 0;
+  if (ok) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawAndSubmit(draw);
+    ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
+  SDL_DestroyTexture(target);
+  if (!ok && surface) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  return surface;
+}
+
+}  // namespace Pellmora

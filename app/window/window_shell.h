@@ -1,0 +1,75 @@
+#pragma once
+// The SDL side of the window: the video subsystem, the window, its renderer and the canvas drawn on it,
+// full screen, the letterbox and reading a frame back. It knows nothing of the game: what is drawn comes
+// in as a callback.
+#include <SDL.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/window/canvas.h"
+#include "app/window/logical_size.h"
+#include "app/window/sdl_drawing.h"
+
+namespace Pellmora {
+
+class WindowShell {
+ public:
+  // The landscape logical size, matching the camera's view; other window shapes are letterboxed.
+  static constexpr int kLogicalWidth = LogicalSize::kWidth;
+  static constexpr int kLogicalHeight = LogicalSize::kHeight;
+
+  WindowShell() = default;
+  ~WindowShell();
+  WindowShell(const WindowShell&) = delete;
+  WindowShell& operator=(const WindowShell&) = delete;
+
+  // Starts SDL's video. False (the reason on stderr) when it cannot, or when there is no display to show
+  // a window on and `headlessDriverWanted` is false (a screenshot, or a driver asked for by name).
+  bool StartVideo(bool headlessDriverWanted);
+  // Opens the window and its renderer (with vsync when asked). False, the reason on stderr, when not.
+  bool OpenWindow(bool vsync);
+
+  // Gamepads: each one plugged in (at start or later) is opened, so its buttons come as events at once.
+  void HandleDeviceEvent(const SDL_Event& event);
+  int Gamepads() const;
+
+  Canvas& GetCanvas() { return *canvas; }
+  SDL_Window* Window() const { return window; }
+  SDL_Renderer* Renderer() const { return renderer; }
+  // The logical picture's place on the render target, in its pixels: where the frame lands.
+  SDL_Rect Presented() const;
+  // After the window changed size or went to or from full screen: the logical picture is fitted to the
+  // target as it is now. Without a window manager a full-screen request can leave the window as it
+  // was while SDL reports another size; fitting to the renderer's own output keeps the HUD in view.
+  void Refit();
+  const char* RendererName() const { return rendererName; }
+  bool FullScreen() const { return fullScreen; }
+  void ToggleFullScreen();
+  // Whether the logical picture leaves bars on the render target (the window, or a capture texture).
+  bool Letterboxed() const;
+
+  // One shown frame: the letterbox bars where the window's shape leaves any, `draw`, then present.
+  // Returns the renderer calls it took.
+  int64_t Present(const std::function<void()>& draw);
+  // Draws a frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
+  SDL_Surface* Capture(const std::function<void()>& draw);
+
+ private:
+  bool CreateRenderer(bool vsync);
+  // Runs `draw`, which fills the canvas's draw list, and submits the list; the renderer calls it took.
+  int64_t DrawAndSubmit(const std::function<void()>& draw);
+
+  bool sdlStarted = false;
+  bool padsStarted = false;
+  std::array<SDL_GameController*, 8> pads{};
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  const char* rendererName = "none";
+  bool fullScreen = false;
+  SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
+  std::unique_ptr<Canvas> canvas;
+};
+
+}  // namespace Pellmora
