@@ -39,10 +39,10 @@ void FitCanvas(int& width, int& height) {
 
 // What the page's test reads: the screen, the counters, and where the mode buttons are in CSS pixels.
 EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double frames, double firstFrameMs,
-                           const float* buttons), {
+                           const float* buttons, double dashes), {
   const at = (i) => HEAPF32[(buttons >> 2) + i];
   window.pellmora = {screen : ['start', 'playing', 'gameover'][screen], score : score, coins : coins, mode : mode,
-                     frames : frames, firstFrameMs : firstFrameMs,
+                     frames : frames, firstFrameMs : firstFrameMs, dashes : dashes,
                      modeButtons : [0, 1, 2].map(m => at(2 * m) < 0 ? null : {x : at(2 * m), y : at(2 * m + 1)}),
                      giftButton : at(6) < 0 ? null : {x : at(6), y : at(7)}};
 });
@@ -286,7 +286,7 @@ void WebApp::Publish() {
   }
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
                static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
-               static_cast<double>(frames), firstFrameMs, buttons);
+               static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(session.DashTaps()));
 }
 
 void WebApp::SyncScreen() {

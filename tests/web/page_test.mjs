@@ -110,6 +110,9 @@ try {
     if (i % 2) await page.touchscreen.tap(480, 300); else await page.mouse.click(480, 300);
     const f = s.frames;
     await until((n) => window.pellmora.frames >= n + 10, f);  // about a third of a second of play
+    const after = await state();
+    if (i === 1 && after.screen === 'playing')  // a finger's tap, and the mouse events the browser makes of it
+      check('one touch is one dash', after.dashes === s.dashes + 1, `(${s.dashes} -> ${after.dashes})`);
   }
   check('the score rises with taps', best > 0, `(best ${best})`);
   check('a death shows the game-over screen', deaths > 0);
