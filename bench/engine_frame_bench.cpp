@@ -1,7 +1,9 @@
 // The cost of one engine frame: N active behaviours (200 by default), each with a trigger box that sways
 // through its neighbours and a routine that waits a frame, now and then a tenth of a second, and starts
-// a short flash routine every second. Reports nanoseconds per frame and heap allocations per frame;
-// a steady frame that allocates is an error, and the program then exits with status 1.
+// a short flash routine every second; and beside them M objects of the same make waiting inactive, as a
+// pool's stock does, which must cost nothing (compare 200/0 with 200/2000). Reports nanoseconds per frame
+// and heap allocations per frame; a steady frame that allocates is an error, and the program then exits
+// with status 1.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,13 +49,14 @@ class Swayer : public Behaviour {
 
 // A course-like band: the objects stand along x, three high, 0.7 apart, so each box of size 1 overlaps a
 // few neighbours and the sway makes contacts begin and end all the time.
-void BuildSwarm(Engine& engine, int count) {
-  for (int i = 0; i < count; ++i) {
+void BuildSwarm(Engine& engine, int count, int idle) {
+  for (int i = 0; i < count + idle; ++i) {
     GameObject* o = engine.CreateObject("Swayer", "Obstacle", false);
     o->transform.SetPosition({static_cast<float>(i / 3) * 0.7f, static_cast<float>(i % 3) * 1.5f, 0});
     o->AddComponent<BoxCollider>();
     o->AddComponent<SpriteRenderer>()->sprite = "stone";
     o->AddComponent<Swayer>()->phase = i;
+    if (i >= count) o->SetActive(false);  // in stock, the way a pool keeps it
     engine.Awaken(o);
   }
 }
@@ -67,7 +70,7 @@ int TotalContacts(const Engine& engine) {
 
 void BM_EngineFrame(benchmark::State& state) {
   Engine engine;
-  BuildSwarm(engine, static_cast<int>(state.range(0)));
+  BuildSwarm(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int i = 0; i < 150; ++i) engine.Step(kFrameTime);  // warm-up: lists and free lists at working size
 
   const int contactsBefore = TotalContacts(engine);
@@ -81,7 +84,13 @@ void BM_EngineFrame(benchmark::State& state) {
   Bench::ReportAllocations(state, allocations, "allocs_per_frame", "steady frames");
 }
 
-BENCHMARK(BM_EngineFrame)->Arg(200)->Arg(50)->Arg(800)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgNames({"active", "idle"})
+    ->Args({200, 0})
+    ->Args({50, 0})
+    ->Args({800, 0})
+    ->Args({200, 2000})
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace Pellmora

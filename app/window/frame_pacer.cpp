@@ -4,14 +4,21 @@ namespace Pellmora {
 
 int FramePacer::Advance(double realSeconds) {
   if (!(realSeconds > 0)) realSeconds = 0;  // also catches NaN
-  if (realSeconds > kMaxStall) realSeconds = kMaxStall;
+  if (realSeconds > kMaxStall) {
+    lostSeconds += realSeconds - kMaxStall;
+    realSeconds = kMaxStall;
+  }
   accumulator += realSeconds;
   int steps = 0;
   while (accumulator >= step && steps < kMaxSteps) {
     accumulator -= step;
     ++steps;
   }
-  if (accumulator >= step) accumulator -= step * static_cast<int>(accumulator / step);
+  if (accumulator >= step) {
+    const double cut = step * static_cast<int>(accumulator / step);
+    accumulator -= cut;
+    lostSeconds += cut;
+  }
   return steps;
 }
 

@@ -19,12 +19,16 @@ class FramePacer {
   // Real seconds until the next step is due.
   double UntilNextStep() const { return step - accumulator; }
   double Step() const { return step; }
+  // Steps' worth of real time dropped so far (stalls cut, bursts beyond kMaxSteps): frames the player
+  // never saw, for the window's dropped-frame count.
+  double LostSteps() const { return lostSeconds / step; }
   // The share of the next step gathered so far, 0..1: where a frame drawn now stands between steps.
   double Share() const { return accumulator / step; }
 
  private:
   double step;
   double accumulator = 0;
+  double lostSeconds = 0;
 };
 
 }  // namespace Pellmora

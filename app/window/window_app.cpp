@@ -109,7 +109,10 @@ int WindowApp::Tick(double realSeconds) {
     UiContext ui = Context();
     screens.Update(ui, in);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
-    if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
+    if (pacer.Step() != session.FrameTime()) {
+      stats.lostSteps += pacer.LostSteps();
+      pacer = FramePacer(session.FrameTime());
+    }
     if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
   }
   if (screens.Paused() || resumedNow || frozen) {
@@ -119,6 +122,7 @@ int WindowApp::Tick(double realSeconds) {
     return 0;
   }
   int n = pacer.Advance(realSeconds);
+  if (n > 1) stats.undrawnSteps += n - 1;
   for (int i = 0; i < n; ++i) StepOnce();
   SyncScreen();
   return n;
@@ -189,7 +193,7 @@ int WindowApp::Run() {
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   SaveProgress();
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 
@@ -218,7 +222,7 @@ int WindowApp::RunScreenshot() {
     std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.screenshotPath.c_str(), IMG_GetError());
     return 1;
   }
-  if (options.window.stats) stats.Print(shell.RendererName());
+  if (options.window.stats) stats.Print(shell.RendererName(), pacer.LostSteps());
   return Finish();
 }
 

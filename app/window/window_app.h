@@ -77,6 +77,7 @@ class WindowApp : private UiHost {
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
   const ScenePainter& Painter() const { return *painter; }
+  const AudioOut& Audio() const { return audio; }
   const DeathShow& Death() const { return *death; }
   const PowerUpTimers& Timers() const { return timers; }
   static constexpr double kMaxDrawRate = 144;

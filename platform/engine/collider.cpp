@@ -27,33 +27,28 @@ float CircleCollider::WorldRadius() const {
   return radius * std::max(std::abs(t.localScale.x), std::abs(t.localScale.y));
 }
 
-Aabb CircleCollider::Bounds() const {
+WorldShape CircleCollider::Shape() const {
   Vector2 c = Center();
   float r = WorldRadius();
-  return {c.x - r, c.y - r, c.x + r, c.y + r};
+  return {{c.x - r, c.y - r, c.x + r, c.y + r}, c, r, true};
 }
 
-static bool CircleBox(const CircleCollider& c, const Aabb& b) {
-  Vector2 p = c.Center();
-  float r = c.WorldRadius();
+static bool CircleBox(Vector2 p, float r, const Aabb& b) {
   float dx = p.x - std::clamp(p.x, b.minX, b.maxX);
   float dy = p.y - std::clamp(p.y, b.minY, b.maxY);
   return dx * dx + dy * dy <= r * r;
 }
 
-bool Collider::Overlaps(const Collider& other) const {
-  const CircleCollider* ca = AsCircle();
-  const CircleCollider* cb = other.AsCircle();
-  if (ca && cb) {
-    Vector2 a = ca->Center(), b = cb->Center();
-    float r = ca->WorldRadius() + cb->WorldRadius();
-    float dx = a.x - b.x, dy = a.y - b.y;
+bool ShapesMeet(const WorldShape& a, const WorldShape& b) {
+  if (a.circle && b.circle) {
+    float r = a.radius + b.radius;
+    float dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y;
     return dx * dx + dy * dy <= r * r;
   }
-  if (ca) return CircleBox(*ca, other.Bounds());
-  if (cb) return CircleBox(*cb, Bounds());
-  Aabb a = Bounds(), b = other.Bounds();
-  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+  if (a.circle) return CircleBox(a.centre, a.radius, b.bounds);
+  if (b.circle) return CircleBox(b.centre, b.radius, a.bounds);
+  return a.bounds.minX <= b.bounds.maxX && b.bounds.minX <= a.bounds.maxX && a.bounds.minY <= b.bounds.maxY &&
+         b.bounds.minY <= a.bounds.maxY;
 }
 
 }  // namespace Pellmora

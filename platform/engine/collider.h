@@ -9,6 +9,17 @@ struct Aabb {
   float minX, minY, maxX, maxY;
 };
 
+// A collider's shape in the world this frame: its bounds and, for a circle, its centre and radius. The
+// contact step works each one out once a frame and tests pairs on these.
+struct WorldShape {
+  Aabb bounds;
+  Vector2 centre;
+  float radius = 0;
+  bool circle = false;
+};
+// Whether two shapes overlap: circles by their own test, two boxes by their bounds.
+bool ShapesMeet(const WorldShape& a, const WorldShape& b);
+
 class Collider : public Component {
  public:
   bool enabled = true;
@@ -16,13 +27,13 @@ class Collider : public Component {
   Vector2 offset;
 
   virtual Aabb Bounds() const = 0;
-  bool Overlaps(const Collider& other) const;
+  virtual WorldShape Shape() const = 0;
+  bool Overlaps(const Collider& other) const { return ShapesMeet(Shape(), other.Shape()); }
 
  private:
   friend class ContactSystem;
-  // The shape test asks this instead of a dynamic_cast: it runs for every candidate pair of every frame.
-  virtual const class CircleCollider* AsCircle() const { return nullptr; }
   int id = -1;
+  int listSlot = -1;  // its place in the contact step's list of colliders on active objects, or -1
   unsigned generation = 0;  // new when the collider joins or leaves play, so its contacts begin anew
 };
 
@@ -30,17 +41,16 @@ class BoxCollider : public Collider {
  public:
   Vector2 size{1, 1};
   Aabb Bounds() const override;
+  WorldShape Shape() const override { return {Bounds()}; }
 };
 
 class CircleCollider : public Collider {
  public:
   float radius = 0.5f;
-  Aabb Bounds() const override;
+  Aabb Bounds() const override { return Shape().bounds; }
+  WorldShape Shape() const override;
   Vector2 Center() const;
   float WorldRadius() const;
-
- private:
-  const CircleCollider* AsCircle() const override { return this; }
 };
 
 }  // namespace Pellmora

@@ -4,6 +4,10 @@
 
 namespace Pellmora {
 
+void Behaviour::OnUpdate() { gameObject().engine().LeaveWalk(this, kUpdateWalk); }
+
+void Behaviour::OnAfterUpdates() { gameObject().engine().LeaveWalk(this, kAfterUpdatesWalk); }
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   // An inactive object runs no routines (deactivation ends them), so none may start on one either.
   if (!gameObject().activeInHierarchy()) return {};

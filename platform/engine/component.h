@@ -1,6 +1,8 @@
 #pragma once
 // Components live on scene objects. A behaviour is a component with lifecycle hooks; the hooks are private
 // and the engine alone calls them, in the frame's fixed order, so no subclass can call one out of turn.
+#include <cstdint>
+
 #include "platform/engine/routine.h"
 
 namespace Pellmora {
@@ -13,11 +15,16 @@ class Component {
  public:
   virtual ~Component() = default;
   GameObject& gameObject() const { return *owner; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined beside GameObject: it runs many times a frame
 
  private:
   friend class GameObject;
+  friend class Engine;
+  friend class ContactSystem;
   GameObject* owner = nullptr;
+  // What the engine keeps lists of, found once when the component joins (no cast on every activation).
+  static constexpr uint8_t kBehaviourRole = 1, kColliderRole = 2;
+  uint8_t roles = 0;
 };
 
 class Behaviour : public Component {
@@ -37,12 +44,20 @@ class Behaviour : public Component {
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnFirstFrame() {}
-  virtual void OnUpdate() {}
-  virtual void OnAfterUpdates() {}
+  // Left empty by a class, these take its behaviours off the engine's walk for that hook when first
+  // called, so a frame does not keep calling them for nothing.
+  virtual void OnUpdate();
+  virtual void OnAfterUpdates();
   virtual void OnDestroyed() {}
   virtual void OnContactBegin(Collider& /*other*/) {}
 
   bool firstFrameDone = false;
+  // The engine's walks, one per per-frame hook: whether this is on each, and whether its class fills
+  // that hook (until its empty base hook is called once).
+  static constexpr int kUpdateWalk = 0, kAfterUpdatesWalk = 1, kWalks = 2;
+  bool onWalk[kWalks] = {false, false};
+  bool wantsWalk[kWalks] = {true, true};
+  uint64_t creationOrder = 0;  // the engine's walks go in this order
 };
 
 }  // namespace Pellmora

@@ -1,6 +1,7 @@
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/game_object.h"
@@ -9,7 +10,9 @@ namespace Pellmora {
 
 ContactSystem::ContactSystem() {
   colliders.reserve(1024);
-  entries.reserve(1024);
+  listed.reserve(1024);
+  unswept.reserve(1024);
+  entries.resize(1024);
   previous.reserve(1024);
   current.reserve(1024);
   began.reserve(256);
@@ -28,6 +31,7 @@ void ContactSystem::Register(Collider* c) {
 }
 
 void ContactSystem::Unregister(Collider* c) {
+  SetListed(c, false);
   if (c->id < 0) return;
   colliders[static_cast<std::size_t>(c->id)] = nullptr;
   freeIds.push_back(c->id);
@@ -37,7 +41,23 @@ void ContactSystem::Unregister(Collider* c) {
 
 void ContactSystem::LeavePlay(Collider* c) { c->generation = ++nextGeneration; }
 
+void ContactSystem::SetListed(Collider* c, bool on) {
+  if ((c->listSlot >= 0) == on) return;
+  if (on) {
+    c->listSlot = static_cast<int>(listed.size());
+    listed.push_back(c);
+    return;
+  }
+  // The last one takes the leaver's place.
+  Collider* last = listed.back();
+  listed[static_cast<std::size_t>(c->listSlot)] = last;
+  last->listSlot = c->listSlot;
+  listed.pop_back();
+  c->listSlot = -1;
+}
+
 void ContactSystem::Clear() {
+  listed.clear();  // every collider left it when its object was destroyed
   colliders.clear();
   freeIds.clear();
   previous.clear();
@@ -49,29 +69,62 @@ static bool InPlay(const Collider* c) {
 }
 
 void ContactSystem::Step() {
-  entries.clear();
-  for (Collider* c : colliders) {
-    if (!InPlay(c)) continue;
-    Aabb b = c->Bounds();
+  // Entries are written in place: the vector only ever grows, when more colliders are in play than ever.
+  if (entries.size() < listed.size()) entries.resize(listed.size());
+  std::size_t count = 0;
+  unswept.clear();
+  for (Collider* c : listed) {
+    // Listed means on an active object that is not destroyed; only the collider's own switch is left.
+    if (!c->enabled) {
+      unswept.push_back(c);
+      continue;
+    }
+    Entry& e = entries[count];
+    e.collider = c;
+    e.shape = c->Shape();
+    const Aabb& b = e.shape.bounds;
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
-    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) continue;
-    entries.push_back({c, b, c->AsCircle() != nullptr});
+    if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) {
+      unswept.push_back(c);
+      continue;
+    }
+    ++count;
   }
-  // Sweep along x: only colliders whose x spans meet are tested, and their bounds first.
-  std::sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
-    return l.bounds.minX < r.bounds.minX || (l.bounds.minX == r.bounds.minX && l.collider->id < r.collider->id);
-  });
+  const auto swept = std::span<Entry>(entries.data(), count);
+  // Sweep along x: only colliders whose x spans meet are tested, and their bounds first. Ties go by id,
+  // so the order is one whatever order the list was in.
+  auto sweepOrder = [](const Entry& l, const Entry& r) {
+    return l.shape.bounds.minX < r.shape.bounds.minX ||
+           (l.shape.bounds.minX == r.shape.bounds.minX && l.collider->id < r.collider->id);
+  };
+  const bool inOrder = std::is_sorted(swept.begin(), swept.end(), sweepOrder);
+  if (!inOrder) std::sort(swept.begin(), swept.end(), sweepOrder);
+  // The list takes the sweep's order: things move little from one frame to the next. (In order and with
+  // none left out, it has it already.)
+  if (!inOrder || !unswept.empty()) {
+    std::size_t slot = 0;
+    for (const Entry& e : swept) {
+      listed[slot] = e.collider;
+      e.collider->listSlot = static_cast<int>(slot++);
+    }
+    for (Collider* c : unswept) {
+      listed[slot] = c;
+      c->listSlot = static_cast<int>(slot++);
+    }
+  }
   current.clear();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& ei = entries[i];
-    for (std::size_t j = i + 1; j < entries.size() && entries[j].bounds.minX <= ei.bounds.maxX; ++j) {
-      const Entry& ej = entries[j];
-      if (ej.bounds.minY > ei.bounds.maxY || ei.bounds.minY > ej.bounds.maxY) continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry& ei = swept[i];
+    const Aabb& bi = ei.shape.bounds;
+    for (std::size_t j = i + 1; j < count && swept[j].shape.bounds.minX <= bi.maxX; ++j) {
+      const Entry& ej = swept[j];
+      const Aabb& bj = ej.shape.bounds;
+      if (bj.minY > bi.maxY || bi.minY > bj.maxY) continue;
       Collider* a = ei.collider;
       Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       // Two boxes whose bounds meet overlap; a circle needs its own test.
-      if ((ei.circle || ej.circle) && !a->Overlaps(*b)) continue;
+      if ((ei.shape.circle || ej.shape.circle) && !ShapesMeet(ei.shape, ej.shape)) continue;
       if (a->id > b->id) std::swap(a, b);
       current.push_back({a->id, b->id, a->generation, b->generation});
     }
@@ -89,8 +142,9 @@ void ContactSystem::Step() {
       GameObject& o = self->gameObject();
       // A handler may deactivate its own object: then its other behaviours hear nothing more.
       for (std::size_t i = 0; i < o.Components().size(); ++i) {
-        if (auto* beh = dynamic_cast<Behaviour*>(o.Components()[i].get())) {
-          beh->OnContactBegin(*other);
+        Component* c = o.Components()[i].get();
+        if (c->roles & Component::kBehaviourRole) {
+          static_cast<Behaviour*>(c)->OnContactBegin(*other);
           if (!o.activeInHierarchy()) return;
         }
       }

@@ -15,6 +15,8 @@ class ContactSystem {
   void Register(Collider* c);
   void Unregister(Collider* c);
   void LeavePlay(Collider* c);
+  // Whether the collider's object is active in the hierarchy: the step looks only at those listed.
+  void SetListed(Collider* c, bool listed);
   // Finds the pairs that began overlapping and tells their behaviours.
   void Step();
   void Clear();
@@ -33,10 +35,13 @@ class ContactSystem {
   };
   struct Entry {
     Collider* collider;
-    Aabb bounds;
-    bool circle;
+    WorldShape shape;
   };
   std::vector<Collider*> colliders;  // indexed by id
+  // On active objects, kept in the order of the last step's sweep, so the next sort finds them nearly
+  // in order already; the step's result does not depend on this order.
+  std::vector<Collider*> listed;
+  std::vector<Collider*> unswept;  // listed but left out of the last sweep (disabled, or gone NaN)
   std::vector<int> freeIds;
   std::vector<Entry> entries;
   std::vector<Pair> previous, current, began;

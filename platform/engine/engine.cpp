@@ -10,40 +10,30 @@
 
 namespace Pellmora {
 
-namespace {
-Engine* currentEngine = nullptr;
-}
-
 Engine::Engine() {
   objects.reserve(1024);
-  behaviours.reserve(1024);
-  currentEngine = this;
+  for (WalkList& w : walks) w.members.reserve(1024);
+  current = this;
 }
 
 Engine::~Engine() {
   // The last hooks run with this engine current, whichever engine was current before.
-  Engine* previous = currentEngine;
-  currentEngine = this;
+  Engine* previous = current;
+  current = this;
   ClearScene();
-  currentEngine = previous == this ? nullptr : previous;
+  current = previous == this ? nullptr : previous;
 }
 
-Engine& Engine::Current() {
-  if (!currentEngine) {
-    std::fputs("pellmora: no engine is running\n", stderr);
-    std::abort();
-  }
-  return *currentEngine;
+void Engine::NoEngineRunning() {
+  std::fputs("pellmora: no engine is running\n", stderr);
+  std::abort();
 }
-
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
-void Engine::MakeCurrent() { currentEngine = this; }
 
 GameObject* Engine::CreateObject(std::string name, Tag tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
   GameObject* o = objects.back().get();
   o->live = live;
-  o->hierarchyActive = o->selfActive;
+  o->SetHierarchyActive(o->selfActive);
   return o;
 }
 
@@ -55,7 +45,7 @@ void Engine::Awaken(GameObject* root) {
     for (GameObject* c : order[i]->childObjects) order.push_back(c);
   for (GameObject* o : order) {
     o->live = true;
-    o->hierarchyActive = o->selfActive && (!o->parentObject || o->parentObject->hierarchyActive);
+    o->SetHierarchyActive(o->selfActive && (!o->parentObject || o->parentObject->hierarchyActive));
   }
   for (GameObject* o : order)
     for (std::size_t i = 0; i < o->components.size(); ++i)
@@ -69,21 +59,92 @@ void Engine::Awaken(GameObject* root) {
   }
 }
 
-void Engine::Register(GameObject* /*o*/, Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours.push_back(b);
-  if (auto* col = dynamic_cast<Collider*>(c)) contacts.Register(col);
+void Engine::Register(GameObject* o, Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->roles |= Component::kBehaviourRole;
+    b->creationOrder = nextCreationOrder++;
+    if (o->hierarchyActive) ListBehaviour(b, true);
+  }
+  if (auto* col = dynamic_cast<Collider*>(c)) {
+    col->roles |= Component::kColliderRole;
+    contacts.Register(col);
+    if (o->hierarchyActive) contacts.SetListed(col, true);
+  }
   if (auto* cam = dynamic_cast<Camera*>(c); cam && !mainCamera) mainCamera = cam;
   if (auto* t = dynamic_cast<TrailRenderer*>(c)) trails.push_back(t);
 }
 
 void Engine::Unregister(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (c->roles & Component::kBehaviourRole) {
+    auto* b = static_cast<Behaviour*>(c);
     routines.StopAll(b);
-    std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    ListBehaviour(b, false);
   }
-  if (auto* col = dynamic_cast<Collider*>(c)) contacts.Unregister(col);
+  if (c->roles & Component::kColliderRole) contacts.Unregister(static_cast<Collider*>(c));
+  c->roles = 0;
   if (c == mainCamera) mainCamera = nullptr;
   if (auto* t = dynamic_cast<TrailRenderer*>(c)) std::erase(trails, t);
+}
+
+void Engine::ActivityChanged(const GameObject& o) {
+  for (auto& c : o.components) {
+    if (c->roles & Component::kBehaviourRole) ListBehaviour(static_cast<Behaviour*>(c.get()), o.hierarchyActive);
+    if (c->roles & Component::kColliderRole) contacts.SetListed(static_cast<Collider*>(c.get()), o.hierarchyActive);
+  }
+}
+
+void Engine::ListBehaviour(Behaviour* b, bool inPlay) {
+  for (int w = 0; w < Behaviour::kWalks; ++w) SetOnWalk(w, b, inPlay && b->wantsWalk[w]);
+}
+
+void Engine::LeaveWalk(Behaviour* b, int walk) {
+  b->wantsWalk[walk] = false;
+  SetOnWalk(walk, b, false);
+}
+
+void Engine::SetOnWalk(int walk, Behaviour* b, bool on) {
+  if (b->onWalk[walk] == on) return;
+  b->onWalk[walk] = on;
+  WalkList& list = walks[walk];
+  ++list.edits;
+  // Sorted by creation order: a behaviour that comes back takes its old place in the frame.
+  auto at = std::lower_bound(list.members.begin(), list.members.end(), b->creationOrder,
+                             [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; });
+  if (on)
+    list.members.insert(at, b);
+  else
+    list.members.erase(at);
+}
+
+// Visits, in creation order, each behaviour on the walk created before `createdBefore` and on it when
+// the walk reaches it. A step may create, activate, deactivate or destroy behaviours, so the list may
+// change under the walk: then it finds its place again by creation order, after the one just visited.
+template <class StepFn>
+void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
+  std::vector<Behaviour*>& members = walks[walk].members;
+  const uint64_t& edits = walks[walk].edits;
+  auto endOfOlder = [&] {  // the newer ones are all at the end
+    return static_cast<std::size_t>(
+        std::lower_bound(members.begin(), members.end(), createdBefore,
+                         [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; }) -
+        members.begin());
+  };
+  std::size_t n = endOfOlder();
+  uint64_t seen = edits;
+  for (std::size_t i = 0; i < n;) {
+    Behaviour* b = members[i];
+    const uint64_t order = b->creationOrder;
+    step(b);
+    if (edits == seen) {
+      ++i;
+      continue;
+    }
+    seen = edits;
+    i = static_cast<std::size_t>(std::upper_bound(members.begin(), members.end(), order,
+                                                  [](uint64_t o, const Behaviour* r) { return o < r->creationOrder; }) -
+                                 members.begin());
+    n = endOfOlder();
+  }
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -98,7 +159,7 @@ void Engine::Destroy(GameObject* object) {
     for (auto& c : object->components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroyed();
   object->destroyed = true;
-  object->hierarchyActive = false;
+  object->SetHierarchyActive(false);
   for (auto& c : object->components) Unregister(c.get());
   anyDestroyed = true;
 }
@@ -117,32 +178,27 @@ GameObject* Engine::FindByName(std::string_view name) const {
 
 void Engine::Step(float realDeltaTime) {
   // The engine being stepped is the one the gameplay talks to, even if another was made since.
-  currentEngine = this;
+  current = this;
   if (!(realDeltaTime > 0)) realDeltaTime = 0;  // time never runs backwards, and NaN is no time
   ++frameCount;
   deltaTime = realDeltaTime * timeScale;
   gameTime += deltaTime;
 
-  // Per-frame steps. Walk by index: a step may create behaviours, which join from the next frame.
-  std::size_t n = behaviours.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours[i];
-    if (!b || !b->gameObject().activeInHierarchy()) continue;
+  // Per-frame steps. A step may create behaviours, which join from the next frame.
+  Walk(Behaviour::kUpdateWalk, nextCreationOrder, [](Behaviour* b) {
     if (!b->firstFrameDone) {
       b->firstFrameDone = true;
       b->OnFirstFrame();
-      if (!behaviours[i] || !b->gameObject().activeInHierarchy()) continue;
+      if (!b->gameObject().activeInHierarchy()) return;
     }
     b->OnUpdate();
-  }
+  });
 
   routines.RunDue(frameCount, gameTime);
 
-  n = behaviours.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->firstFrameDone && b->gameObject().activeInHierarchy()) b->OnAfterUpdates();
-  }
+  Walk(Behaviour::kAfterUpdatesWalk, nextCreationOrder, [](Behaviour* b) {
+    if (b->firstFrameDone) b->OnAfterUpdates();
+  });
 
   contacts.Step();
 
@@ -159,7 +215,6 @@ void Engine::Step(float realDeltaTime) {
 
 void Engine::ReleaseDestroyed() {
   anyDestroyed = false;
-  std::erase(behaviours, nullptr);
   for (auto& o : objects)
     if (o->destroyed && o->parentObject) std::erase(o->parentObject->childObjects, o.get());
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
@@ -178,14 +233,14 @@ void Engine::ClearScene() {
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
-  behaviours.clear();
+  for (WalkList& w : walks) w.members.clear();
   trails.clear();
   contacts.Clear();
   mainCamera = nullptr;
 }
 
 void Engine::BuildScene() {
-  currentEngine = this;
+  current = this;
   ClearScene();
   ++sceneLoads;
   if (sceneBuilder) sceneBuilder(*this);

@@ -29,10 +29,14 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the gameplay talks to. Set by the constructor; the newest engine is current.
-  static Engine& Current();
-  static bool HasCurrent();
-  void MakeCurrent();
+  // The engine the gameplay talks to. Set by the constructor; the newest engine is current. Inline: the
+  // gameplay asks for it in nearly every step.
+  static Engine& Current() {
+    if (!current) NoEngineRunning();
+    return *current;
+  }
+  static bool HasCurrent() { return current != nullptr; }
+  void MakeCurrent() { current = this; }
 
   // --- objects
   // A live object runs its created and activated hooks as components are added. A scene builder makes
@@ -74,13 +78,32 @@ class Engine {
 
  private:
   friend class GameObject;
+  [[noreturn]] static void NoEngineRunning();
+  static inline Engine* current = nullptr;
   void Register(GameObject* o, Component* c);
   void Unregister(Component* c);
+  // An object's activity in the hierarchy changed: its behaviours and colliders join or leave the lists
+  // of what is in play.
+  void ActivityChanged(const GameObject& o);
+  void ListBehaviour(Behaviour* b, bool inPlay);  // on or off each walk it wants
+  void SetOnWalk(int walk, Behaviour* b, bool on);
+  friend class Behaviour;
+  void LeaveWalk(Behaviour* b, int walk);  // its class leaves that hook empty
+  template <class StepFn>
+  void Walk(int walk, uint64_t createdBefore, StepFn step);
   void ClearScene();
   void ReleaseDestroyed();
 
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Behaviour*> behaviours;  // in creation order; destroyed entries are null until the frame ends
+  // Per walk (per-frame steps, after-updates steps): the behaviours of objects active in the hierarchy
+  // whose class fills that hook, in creation order. A frame visits these and no idle pooled object, so
+  // its cost follows what is in play.
+  struct WalkList {
+    std::vector<Behaviour*> members;
+    uint64_t edits = 0;  // a walk finds its place again when this moved during a step
+  };
+  WalkList walks[Behaviour::kWalks];
+  uint64_t nextCreationOrder = 0;
   std::vector<class TrailRenderer*> trails;
   bool anyDestroyed = false;
   bool reloadRequested = false;

@@ -7,13 +7,6 @@
 
 namespace Pellmora {
 
-Transform& Component::transform() const { return owner->transform; }
-
-Vector3 Transform::position() const {
-  const GameObject* p = owner->parent();
-  return p ? p->transform.position() + localPosition : localPosition;
-}
-
 void Transform::SetPosition(Vector3 world) {
   const GameObject* p = owner->parent();
   localPosition = p ? world - p->transform.position() : world;
@@ -77,19 +70,26 @@ void GameObject::RefreshActivation() {
   if (should != hierarchyActive) ApplyActivation(should);
 }
 
-void GameObject::ApplyActivation(bool active) {
+void GameObject::SetHierarchyActive(bool active) {
+  if (hierarchyActive == active) return;
   hierarchyActive = active;
+  owningEngine->ActivityChanged(*this);
+}
+
+void GameObject::ApplyActivation(bool active) {
+  SetHierarchyActive(active);
   if (live) {
     for (auto& c : components) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (c->roles & Component::kBehaviourRole) {
+        auto* b = static_cast<Behaviour*>(c.get());
         if (active) {
           b->OnActivate();
         } else {
           b->OnDeactivate();
           owningEngine->Routines().StopAll(b);
         }
-      } else if (auto* col = dynamic_cast<Collider*>(c.get()); col && !active) {
-        owningEngine->Contacts().LeavePlay(col);
+      } else if (c->roles & Component::kColliderRole) {
+        if (!active) owningEngine->Contacts().LeavePlay(static_cast<Collider*>(c.get()));
       }
       // A hook may have deactivated us again; stop announcing a state we no longer have.
       if (hierarchyActive != active) return;

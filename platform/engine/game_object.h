@@ -19,7 +19,7 @@ enum class Space { World, Self };
 
 class Transform {
  public:
-  Vector3 position() const;
+  inline Vector3 position() const;
   void SetPosition(Vector3 world);
   Vector3 localPosition;
   Vector3 localScale = Vector3::One();
@@ -81,6 +81,7 @@ class GameObject {
   void Attach(std::unique_ptr<Component> c);
   void RefreshActivation();
   void ApplyActivation(bool active);
+  void SetHierarchyActive(bool active);  // the one writer of hierarchyActive: it keeps the engine's lists
 
   Engine* owningEngine;
   GameObject* parentObject = nullptr;
@@ -91,5 +92,13 @@ class GameObject {
   bool live = false;  // created hooks have run
   bool destroyed = false;
 };
+
+// Inline: the contact step and most behaviours ask for these many times a frame.
+inline Transform& Component::transform() const { return owner->transform; }
+
+inline Vector3 Transform::position() const {
+  const GameObject* p = owner->parent();
+  return p ? p->transform.position() + localPosition : localPosition;
+}
 
 }  // namespace Pellmora

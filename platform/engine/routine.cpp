@@ -1,5 +1,6 @@
 #include "platform/engine/routine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -111,6 +112,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine, int64_t
     slots.push_back({});
   }
   Slot& s = slots[static_cast<std::size_t>(index)];
+  occupiedEnd = std::max(occupiedEnd, static_cast<std::size_t>(index) + 1);
   s.handle = h;
   s.owner = owner;
   s.running = false;
@@ -138,6 +140,7 @@ void RoutineScheduler::Free(int32_t index) {
   s.stopRequested = false;
   ++s.generation;
   freeSlots.push_back(index);
+  while (occupiedEnd > 0 && !slots[occupiedEnd - 1].handle) --occupiedEnd;
   if (h) h.destroy();
 }
 
@@ -180,8 +183,10 @@ void RoutineScheduler::StopEverything() {
 
 void RoutineScheduler::RunDue(int64_t frame, double time) {
   // Walk by index: a step may start routines (appended or reusing slots) and stop others.
-  // A routine started now waits for a later frame, so it is not resumed twice.
-  for (std::size_t i = 0; i < slots.size(); ++i) {
+  // A routine started now waits for a later frame, so it is not resumed twice, and none beyond the last
+  // slot held when the walk began is due.
+  const std::size_t end = occupiedEnd;
+  for (std::size_t i = 0; i < end && i < slots.size(); ++i) {
     Slot& s = slots[i];
     if (!s.handle || s.running || s.stopRequested) continue;
     const RoutinePromise& p = s.handle.promise();

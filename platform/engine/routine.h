@@ -100,6 +100,7 @@ class RoutineScheduler {
 
   std::vector<Slot> slots;
   std::vector<int32_t> freeSlots;
+  std::size_t occupiedEnd = 0;  // one past the last slot holding a routine: the due walk stops there
 };
 
 }  // namespace Pellmora

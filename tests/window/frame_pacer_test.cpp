@@ -14,6 +14,7 @@ struct PacerCase {
   const char* name;
   std::vector<double> realSeconds;  // fed one after another
   std::vector<int> steps;           // steps each one gives
+  double lostSteps = 0;             // steps' worth of time dropped over them all
 };
 
 class FramePacerTable : public ::testing::TestWithParam<PacerCase> {};
@@ -23,6 +24,7 @@ TEST_P(FramePacerTable, StepsFollowRealTime) {
   const PacerCase& c = GetParam();
   for (std::size_t i = 0; i < c.realSeconds.size(); ++i)
     EXPECT_EQ(pacer.Advance(c.realSeconds[i]), c.steps[i]) << "feed " << i;
+  EXPECT_NEAR(pacer.LostSteps(), c.lostSteps, 1e-6) << "the dropped frames the window reports";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         PacerCase{"three_steps_at_once", {0.1 + 1e-9}, {3}},
         // A two-second stall is cut to 250 ms, and at most five steps run; the rest is dropped, not
         // carried into a burst on the next frame.
-        PacerCase{"stall_is_cut", {2.0, 0.0, 0.0}, {5, 0, 0}},
+        // Lost: the 1.75 s cut off, then two of the 7.5 steps in the 250 ms left (half a step carries).
+        PacerCase{"stall_is_cut", {2.0, 0.0, 0.0}, {5, 0, 0}, 1.75 / kStep + 2},
+        // Six steps due at once: five run, the sixth is dropped, the fraction carries.
+        PacerCase{"burst_beyond_five_steps", {6.5 * kStep, 0.6 * kStep}, {5, 1}, 1},
         PacerCase{"bad_time_counts_as_none", {-1.0, std::nan(""), 0.0}, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<PacerCase>& info) { return info.param.name; });
 

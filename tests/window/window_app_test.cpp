@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
@@ -63,7 +65,8 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
     services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
@@ -933,9 +936,14 @@ TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
   EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
 }
 
-// Once play is under way, stepping and drawing a frame takes nothing from the heap.
+// Once play is under way, stepping and drawing a frame takes nothing from the heap in our code, counted
+// for every allocation function; what SDL and the drivers beneath it take is counted apart and reported.
 TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   Open();
+  // The sounds are made on their own thread, which allocates: the count starts once they are ready.
+  for (int spins = 0; app->Audio().IsOpen() && !app->Audio().SoundsReady() && spins < 200000; ++spins)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_TRUE(!app->Audio().IsOpen() || app->Audio().SoundsReady()) << "the sounds were never made";
   Press(GetParam().button);
   Bot bot;  // taps the way a decent player would, so the run goes on
   auto frame = [&](int) {
@@ -945,17 +953,22 @@ TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   };
   for (int i = 0; i < 60; ++i) frame(i);  // the pooled objects in play have been out once, the lists have grown
   // Frames of play only: the frame in which a run ends writes the saved progress, which may allocate.
-  uint64_t allocated = 0;
+  uint64_t allocated = 0, libraries = 0;
   int counted = 0;
   for (int i = 0; i < 90 && State() == GameState::Playing; ++i) {
     const auto before = Bench::HeapAllocations();
+    const auto librariesBefore = Bench::LibraryAllocations();
     frame(i);
     if (State() != GameState::Playing) break;
     allocated += Bench::HeapAllocations() - before;
+    libraries += Bench::LibraryAllocations() - librariesBefore;
     ++counted;
   }
   EXPECT_GT(counted, 20);
   EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
+  RecordProperty("sdl_allocations_per_frame", std::to_string(static_cast<double>(libraries) / counted));
+  std::printf("mode %d: ours 0, SDL and beneath: %.1f allocations a frame (%s malloc)\n", GetParam().mode,
+              static_cast<double>(libraries) / counted, Bench::CountsCAllocations() ? "with" : "without");
 }
 
 // The bot's demo run plays behind the start screen on its own scene; the player's coins, best score, run
@@ -1224,13 +1237,25 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
                           std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
   std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
   ASSERT_EQ(std::system(play.c_str()), 0) << play;
-  std::string stats;
+  std::string stats, benchStats;
   if (FILE* f = std::fopen(out.string().c_str(), "r")) {
     char line[512] = {};
     if (std::fgets(line, sizeof line, f)) stats = line;
+    if (std::fgets(line, sizeof line, f)) benchStats = line;
     std::fclose(f);
   }
   EXPECT_NE(stats.find("frames=30 "), std::string::npos) << stats;
+  // What bench/window_cpu.sh and bench/first_frame.sh read.
+  long long dropped = -1, firstFrameClock = 0;
+  double cpuPerDraw = -1;
+  ASSERT_EQ(std::sscanf(benchStats.c_str(), "window: dropped=%lld cpu_ms_per_draw=%lf first_frame_clock_us=%lld",
+                        &dropped, &cpuPerDraw, &firstFrameClock),
+            3)
+      << benchStats;
+  EXPECT_GE(dropped, 0);
+  EXPECT_LE(dropped, 30);
+  EXPECT_GT(cpuPerDraw, 0);
+  EXPECT_GT(firstFrameClock, 1'700'000'000'000'000LL) << "microseconds of the wall clock";
 
   std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "'";
   ASSERT_EQ(std::system(shot.c_str()), 0) << shot;

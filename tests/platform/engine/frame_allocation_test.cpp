@@ -2,6 +2,9 @@
 // pooled objects handed out and taken back, points and sounds, stepped after a warm-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/engine/collider.h"
@@ -125,6 +128,39 @@ TEST(HeapCounterTest, CountsAllocationsOfEveryForm) {
   delete Escape(new Wide);
   delete Escape(new (std::nothrow) int(2));
   EXPECT_EQ(HeapAllocations() - before, 4u);
+}
+
+// The C forms count as our code's too: a frame that took memory with malloc would otherwise pass.
+TEST(HeapCounterTest, CountsTheCAllocationFunctionsAsOurs) {
+  if (!Bench::CountsCAllocations()) GTEST_SKIP() << "a sanitizer's runtime owns malloc in this build";
+  const std::uint64_t before = HeapAllocations();
+  const std::uint64_t libraryBefore = Bench::LibraryAllocations();
+  void* p = Escape(std::malloc(24));
+  p = Escape(std::realloc(p, 4000));  // a move or a growth in place: a call on the heap either way
+  std::free(p);
+  std::free(Escape(std::calloc(3, 8)));
+  std::free(Escape(std::aligned_alloc(64, 128)));
+  void* aligned = nullptr;
+  ASSERT_EQ(posix_memalign(&aligned, 32, 40), 0);
+  std::free(Escape(aligned));
+  EXPECT_EQ(HeapAllocations() - before, 5u);
+  EXPECT_EQ(Bench::LibraryAllocations(), libraryBefore) << "called from our code, not a library's";
+
+  // Freeing through realloc takes nothing.
+  void* q = Escape(std::malloc(8));
+  const std::uint64_t beforeFree = HeapAllocations();
+  EXPECT_EQ(std::realloc(q, 0), nullptr);
+  EXPECT_EQ(HeapAllocations(), beforeFree);
+}
+
+// What another library asks for (the C library's strdup, on behalf of its caller) is counted apart.
+TEST(HeapCounterTest, CountsALibrarysAllocationsApartFromOurs) {
+  if (!Bench::CountsCAllocations()) GTEST_SKIP() << "a sanitizer's runtime owns malloc in this build";
+  const std::uint64_t before = HeapAllocations();
+  const std::uint64_t libraryBefore = Bench::LibraryAllocations();
+  std::free(Escape(strdup("a line")));
+  EXPECT_EQ(HeapAllocations(), before);
+  EXPECT_EQ(Bench::LibraryAllocations() - libraryBefore, 1u);
 }
 
 }  // namespace
