@@ -1,5 +1,8 @@
 #include "app/game_scene.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/menu_layer.h"
 #include "scene/registration.h"
 
@@ -13,6 +16,17 @@ BehaviourRegistry GameRegistry() {
   registry.RequireOrder(ObjectMatch::Behaviour("MenuLayer"), ObjectMatch::Behaviour("GameManager"),
                         "the menu drives the game controller created before it");
   return registry;
+}
+
+std::string GameScenePath() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "pellmora" / "pellmora.scene.json";
+    if (fs::is_regular_file(installed, error)) return installed.string();
+  }
+  return kDefaultScenePath;
 }
 
 SceneLoad LoadGameScene(const std::string& path) { return ReadSceneFile(path, GameRegistry()); }

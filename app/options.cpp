@@ -42,7 +42,13 @@ bool ParseFloat(std::string_view text, float& out) {
   return true;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Quote(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted.append(1, '"').append(s).append(1, '"');
+  return quoted;
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ const char* Usage() {
 OptionsParse ParseOptions(int argc, const char* const* argv) {
   OptionsParse r;
   Options& o = r.options;
-  o.scenePath = kDefaultScenePath;
+  o.scenePath = GameScenePath();
   std::vector<std::string_view> seen;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];

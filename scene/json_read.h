@@ -34,14 +34,21 @@ class ReadError {
   }
   explicit operator bool() const { return !what.empty(); }
 
-  // Prefix a step of the path: the key or the index under which the faulty value sits.
+  // Prefix a step of the path: the key or the index under which the faulty value sits. (Appended piece
+  // by piece into a new string: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.)
   ReadError& At(std::string_view key) {
-    if (*this) path = "." + std::string(key) + path;
+    if (*this) Prefix(".", key, "");
     return *this;
   }
   ReadError& AtIndex(std::size_t i) {
-    if (*this) path = "[" + std::to_string(i) + "]" + path;
+    if (*this) Prefix("[", std::to_string(i), "]");
     return *this;
+  }
+  void Prefix(std::string_view open, std::string_view step, std::string_view close) {
+    std::string longer;
+    longer.reserve(open.size() + step.size() + close.size() + path.size());
+    longer.append(open).append(step).append(close).append(path);
+    path = std::move(longer);
   }
   // "templates.Stone.size" (without the leading dot).
   std::string Path() const { return !path.empty() && path[0] == '.' ? path.substr(1) : path; }

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
-  echo "puppeteer-core is not installed: run tools/setup.sh with PELLMORA_WEB=1 (./test does)" >&2
+  echo "puppeteer-core is not installed: ./test installs it (pellmora_install_page_test in tools/setup.sh)" >&2
   exit 1
 fi
 page=$(cd "$1/page" && pwd)

@@ -1,41 +1,11 @@
 #include "app/window/audio_out.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "app/window/quiet_stderr.h"
+
 namespace Pellmora {
-
-namespace {
-
-// The audio libraries under SDL print pages of their own complaints when there is no device; the player
-// gets our one line instead. Standard error is pointed at /dev/null while the device is looked for.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved = dup(2);
-    int null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved >= 0) {
-      dup2(saved, 2);
-      close(saved);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved = -1;
-};
-
-}  // namespace
 
 AudioOut::~AudioOut() {
   if (synthesis.joinable()) synthesis.join();  // it hands its bank over under the device's lock

@@ -65,9 +65,33 @@ struct Pen {
     canvas.Line(At(au, av), At(bu, bv), px, c);
   }
   int Segments(float ru, float rv) const {
-    return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 8, kMaxPoints);
+    return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 6, kMaxPoints);
   }
+  bool Upright() const { return place.ax.y == 0 && place.ay.x == 0; }
   void Ellipse(float cu, float cv, float ru, float rv, Rgba c) const {
+    if (Upright() && std::max(ru, rv) * unitPx < 2.5f) {
+      // A dot this small shows no roundness: a square is the same picture at a fraction of the price.
+      Box(cu - ru * 0.9f, cv - rv * 0.9f, cu + ru * 0.9f, cv + rv * 0.9f, c);
+      return;
+    }
+    if (Upright() && std::max(ru, rv) * unitPx > 150.0f) {
+      // A large disc (the magnet's reach can be wider than the screen): the square inside it is one
+      // upright rectangle, which Mesa fills on its fast path, and only the four caps round it are fans
+      // (see canvas.h). The same picture as one fan, whose spokes would cross every tile it covers.
+      constexpr float kInner = 0.70710678f;
+      Box(cu - ru * kInner, cv - rv * kInner, cu + ru * kInner, cv + rv * kInner, c);
+      const int perCap = std::max(2, Segments(ru, rv) / 4);
+      for (int side = 0; side < 4; ++side) {
+        Pt pts[kMaxPoints];
+        float a0 = kPi * (static_cast<float>(side) * 0.5f - 0.25f);
+        for (int i = 0; i <= perCap; ++i) {
+          float a = a0 + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(perCap);
+          pts[i] = At(cu + ru * std::cos(a), cv + rv * std::sin(a));
+        }
+        canvas.ConvexPolygon(pts, perCap + 1, c);
+      }
+      return;
+    }
     Pt pts[kMaxPoints];
     int n = Segments(ru, rv);
     for (int i = 0; i < n; ++i) {
@@ -76,9 +100,9 @@ struct Pen {
     }
     canvas.ConvexPolygon(pts, n, c);
   }
-  void EllipseRing(float cu, float cv, float ru, float rv, float px, Rgba c) const {
+  void EllipseRing(float cu, float cv, float ru, float rv, float px, Rgba c, int sides = 0) const {
     if (px <= 0) return;
-    int n = Segments(ru, rv);
+    int n = sides > 0 ? sides : Segments(ru, rv);
     float half = px * 0.5f / unitPx;
     for (int i = 0; i < n; ++i) {
       float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
@@ -89,25 +113,42 @@ struct Pen {
                   c);
     }
   }
-  // A rounded rectangle as one convex outline of points.
-  int RoundRectPoints(float u0, float v0, float u1, float v1, float r, Pt* out) const {
-    r = std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f});
+  // A rounded rectangle: its straight middle as upright rectangles and only the corners as fans, so that
+  // Mesa takes the fast path everywhere but at the corners (see canvas.h); the outline likewise, a bar
+  // along each side and an arc round each corner.
+  void RoundRect(float u0, float v0, float u1, float v1, float r, Rgba fill, Rgba line, float px) const {
+    r = std::max(0.0f, std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f}));
+    const int perCorner = std::max(1, (Canvas::CircleSegments(r * unitPx) + 3) / 4);
     const float corners[4][3] = {{u1 - r, v1 - r, 0}, {u0 + r, v1 - r, 0.5f * kPi}, {u0 + r, v0 + r, kPi},
                                  {u1 - r, v0 + r, 1.5f * kPi}};
-    constexpr int kPerCorner = 5;
-    int n = 0;
-    for (const auto& c : corners)
-      for (int i = 0; i <= kPerCorner; ++i) {
-        float a = c[2] + 0.5f * kPi * static_cast<float>(i) / kPerCorner;
-        out[n++] = At(c[0] + r * std::cos(a), c[1] + r * std::sin(a));
-      }
-    return n;
-  }
-  void RoundRect(float u0, float v0, float u1, float v1, float r, Rgba fill, Rgba line, float px) const {
-    Pt pts[kMaxPoints];
-    int n = RoundRectPoints(u0, v0, u1, v1, r, pts);
-    canvas.ConvexPolygon(pts, n, fill);
-    if (px > 0) canvas.Outline(pts, n, px, line);
+    auto arcPoint = [&](const float* c, int i, float ru, float rv) {
+      float a = c[2] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(perCorner);
+      return At(c[0] + ru * std::cos(a), c[1] + rv * std::sin(a));
+    };
+    if (fill.a != 0) {
+      Box(u0 + r, v0, u1 - r, v1, fill);
+      Box(u0, v0 + r, u0 + r, v1 - r, fill);
+      Box(u1 - r, v0 + r, u1, v1 - r, fill);
+      if (r > 0)
+        for (const auto& c : corners) {
+          Pt centre = At(c[0], c[1]);
+          for (int i = 0; i < perCorner; ++i)
+            canvas.Triangle(centre, arcPoint(c, i, r, r), arcPoint(c, i + 1, r, r), fill);
+        }
+    }
+    if (px > 0 && line.a != 0) {
+      // Half the width in local units along each axis, so a stretched shape keeps an even outline.
+      const float hu = px * 0.5f / std::max(Length(place.ax), 1e-4f), hv = px * 0.5f / std::max(Length(place.ay), 1e-4f);
+      Box(u0 + r, v1 - hv, u1 - r, v1 + hv, line);
+      Box(u0 + r, v0 - hv, u1 - r, v0 + hv, line);
+      Box(u0 - hu, v0 + r, u0 + hu, v1 - r, line);
+      Box(u1 - hu, v0 + r, u1 + hu, v1 - r, line);
+      const float inU = std::max(0.0f, r - hu), inV = std::max(0.0f, r - hv), outU = r + hu, outV = r + hv;
+      for (const auto& c : corners)
+        for (int i = 0; i < perCorner; ++i)
+          canvas.Quad(arcPoint(c, i, inU, inV), arcPoint(c, i, outU, outV), arcPoint(c, i + 1, outU, outV),
+                      arcPoint(c, i + 1, inU, inV), line);
+    }
   }
 };
 
@@ -130,12 +171,15 @@ void StoneGrain(const Pen& pen, const Look& look, Rgba fill, uint32_t seed) {
       for (; u < pen.x1; u += pen.w * 0.5f) pen.Seg(u, v, u, std::min(v + course, pen.y1), mortar, dark);
     }
   }
-  int flecks = std::min(3 + static_cast<int>(pen.w * pen.h * 3.0f), 24);
+  // A few flecks read as grain; more only cost triangles.
+  int flecks = std::min(3 + static_cast<int>(pen.w * pen.h * 2.0f), 8);
   float r = std::min(pen.Min() * 0.09f, 0.07f);
   for (int i = 0; i < flecks; ++i) {
     float u = pen.x0 + r + (pen.w - 2 * r) * Hash01(seed, 2 * i + 1);
     float v = pen.y0 + r + (pen.h * 0.85f - 2 * r) * Hash01(seed, 2 * i + 2);
-    pen.Tri(u - r, v - r * 0.6f, u + r, v - r * 0.3f, u + r * 0.1f, v + r, dark);
+    // Upright chips: the rasteriser's fast path (see canvas.h), and they read as grain all the same.
+    float chip = r * (0.6f + 0.5f * Hash01(seed, 2 * i + 50));
+    pen.Box(u - chip, v - chip * 0.6f, u + chip, v + chip * 0.6f, dark);
   }
   float crackPx = std::max(1.5f, pen.unitPx * 0.03f);
   int cracks = std::clamp(DetailInt(look.detail, "cracks", 1), 0, 4);
@@ -271,17 +315,20 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   pen.Ellipse(pen.cx, pen.cy, ru * 0.2f, rv * 0.2f, line);
 }
 
-// Links down the look's height: rings seen face on, alternating with links seen edge on.
+// Links down the look's height: rings seen face on (eight-sided, as small as they are drawn),
+// alternating with links seen edge on. Only the links on screen are drawn: a chain runs far past the top.
 void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
   float linkH = std::max(pen.w * 1.5f, 0.05f);
   int links = std::clamp(static_cast<int>(pen.h / (linkH * 0.8f)), 1, 60);
   float stepV = pen.h / static_cast<float>(links);
   float px = std::max(2.0f, pen.w * 0.28f * pen.unitPx);
+  const float margin = (stepV + pen.w) * pen.unitPx;
   for (int i = 0; i < links; ++i) {
     float v = pen.y0 + stepV * (static_cast<float>(i) + 0.5f);
+    if (!pen.place.Shows(pen.At(pen.cx, v), margin)) continue;
     if (i % 2 == 0)
-      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill);
+      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill, 8);
     else
       pen.Seg(pen.cx, v - stepV * 0.6f, pen.cx, v + stepV * 0.6f, px, dark);
   }
@@ -369,36 +416,57 @@ void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m)
 // rolling hills in the distance instead.
 void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
+  const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
   if (DetailHas(look.detail, "hills")) {
-    // One hump per look, meeting the neighbour at the ends.
-    constexpr int kSteps = 24;
+    // One hump per look, meeting the neighbour at the ends. Each step is the body and the outline along
+    // the crest, stacked without overlap, and steps off screen are skipped. (A lit band under the outline
+    // cost a tenth of a frame's rasterising: the crest's screen tiles take Mesa's slow path.)
+    constexpr int kSteps = 12;  // each step costs the rasteriser more than the few pixels it saves
+    // Both ends at the same height, so pieces laid end to end join without a step.
+    auto crest = [&](float t) {
+      return std::max(pen.y0, pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) *
+                                                            (0.8f + 0.2f * std::sin(kPi * t))));
+    };
+    const float margin = pen.w / kSteps * pen.unitPx;
+    float v0 = crest(0);
     for (int i = 0; i < kSteps; ++i) {
-      float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
-      // Both ends at the same height, so pieces laid end to end join without a step.
-      auto crest = [&](float t) {
-        return pen.y0 + pen.h * (0.55f + 0.45f * std::sin(t * 2 * kPi - kPi * 0.5f) * (0.8f + 0.2f * std::sin(kPi * t)));
+      // Steps close together where the crest bends most (the tops and the dips), wider on the slopes.
+      auto spaced = [](int k) {
+        float x = static_cast<float>(k) / kSteps;
+        return x - 0.55f * std::sin(4 * kPi * x) / (4 * kPi);
       };
+      float t0 = spaced(i), t1 = spaced(i + 1);
       float u0 = pen.x0 + pen.w * t0, u1 = pen.x0 + pen.w * t1;
-      float v0 = std::max(pen.y0, crest(t0)), v1 = std::max(pen.y0, crest(t1));
-      pen.canvas.Quad(pen.At(u0, pen.y0), pen.At(u1, pen.y0), pen.At(u1, v1), pen.At(u0, v0), fill);
-      // A lit band along the crest gives the hills some roundness.
-      float band = pen.h * 0.06f;
-      pen.canvas.Quad(pen.At(u0, v0 - band), pen.At(u1, v1 - band), pen.At(u1, v1), pen.At(u0, v0), Palette::Shade(fill, 0.15f));
-      if (pen.stroke > 0) pen.Seg(u0, v0, u1, v1, pen.stroke, line);
+      float v1 = crest(t1);
+      const bool shows = pen.place.Shows(pen.At(u0, pen.y0), margin) || pen.place.Shows(pen.At(u1, pen.y0), margin);
+      if (shows) {
+        float l0 = std::max(pen.y0, v0 - halfStroke), l1 = std::max(pen.y0, v1 - halfStroke);
+        // The body up to the lower end of the slope is upright (the fast path), the slope a thin wedge.
+        float flat = std::min(l0, l1);
+        pen.Box(u0, pen.y0, u1, flat, fill);
+        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, l1), pen.At(u0, l0), fill);
+        if (pen.stroke > 0)
+          pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);
+      }
+      v0 = v1;
     }
     return;
   }
-  pen.Box(pen.x0, pen.y0, pen.x1, pen.y1, fill);
+  // Earth, then grass on top of it (not over it), the outline along the top, and stones set in the
+  // earth every unit where they show.
   float grass = std::min(pen.h * 0.25f, 0.22f);
   Rgba top = Palette::Shade(fill, 0.25f), dark = Palette::Shade(fill, -0.22f);
-  pen.Box(pen.x0, pen.y1 - grass, pen.x1, pen.y1, top);
+  pen.Box(pen.x0, pen.y0, pen.x1, pen.y1 - grass, fill);
+  pen.Box(pen.x0, pen.y1 - grass, pen.x1, pen.y1 - halfStroke, top);
+  if (pen.stroke > 0) pen.Box(pen.x0, pen.y1 - halfStroke, pen.x1, pen.y1 + halfStroke, line);
+  const float margin = 0.5f * pen.unitPx;
   for (float u = std::ceil(pen.x0); u < pen.x1; u += 1.0f) {
     float k = Hash01(m.seed, static_cast<uint32_t>(static_cast<int>(u) + 4096));
     float v = pen.y0 + (pen.h - grass) * (0.25f + 0.5f * k);
+    if (!pen.place.Shows(pen.At(u + 0.3f, v), margin)) continue;
     pen.Ellipse(u + 0.3f, v, 0.16f, 0.09f, dark);
     pen.Tri(u, pen.y1 - grass, u + 0.25f, pen.y1 - grass, u + 0.12f, pen.y1 - grass * 1.6f, dark);
   }
-  if (pen.stroke > 0) pen.Seg(pen.x0, pen.y1, pen.x1, pen.y1, pen.stroke, line);
 }
 
 // A breakable sheet: a bolted panel whose cracks grow with the damage its look declares.

@@ -17,7 +17,13 @@ struct LookPlacement {
   Pt ax{1, 0};
   Pt ay{0, -1};
   float pixelsPerUnit = 1;  // unscaled, for stroke widths
+  // The part of the screen that shows: long looks (chains, hills, the ground) skip the pieces outside it.
+  Pt shownMin{-1e9f, -1e9f}, shownMax{1e9f, 1e9f};
   Pt At(float u, float v) const { return origin + ax * u + ay * v; }
+  bool Shows(Pt p, float margin) const {
+    return p.x >= shownMin.x - margin && p.x <= shownMax.x + margin && p.y >= shownMin.y - margin &&
+           p.y <= shownMax.y + margin;
+  }
 };
 
 struct LookMotion {

@@ -121,9 +121,10 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   Rgba base = Palette::ToRgba(bg);
   base.a = 255;
   Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
-  // One colour over the upper sky (a clear, where the view fills the target), then bands lightening
-  // towards the horizon, only down to the opaque ground that would hide the rest.
-  const float hazeTop = view.height * 0.4f;
+  // One colour over the upper sky (a clear, where the view fills the target: the rasteriser's cheapest
+  // fill), then one smooth gradient lightening towards the horizon, only down to the opaque ground that
+  // would hide the rest.
+  const float hazeTop = std::min(view.height * 0.55f, floorY);
   const Rgba high = Palette::Mix(top, bottom, 0.2f);
   const Rgba horizon = Palette::Mix(top, bottom, floorY / view.height);
   auto skyAt = [&](float y) {
@@ -132,16 +133,8 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   if (view.fillsTarget)
     canvas.Clear(high);
   else
-    canvas.Rect(0, 0, view.width, std::min(hazeTop, floorY) + 1, high);
-  if (floorY > hazeTop) {
-    const int bands = std::max(1, static_cast<int>(std::lround((floorY - hazeTop) / 30.0f)));
-    const float bandH = (floorY - hazeTop) / static_cast<float>(bands);
-    for (int i = 0; i < bands; ++i) {
-      // Each band overlaps the next by a pixel so no seam shows when the window is scaled.
-      float y = hazeTop + bandH * static_cast<float>(i);
-      canvas.Rect(0, y, view.width, bandH + 1, Palette::Mix(high, horizon, static_cast<float>(i + 1) / static_cast<float>(bands)));
-    }
-  }
+    canvas.Rect(0, 0, view.width, hazeTop, high);
+  if (floorY > hazeTop) canvas.VerticalGradient(0, hazeTop, view.width, floorY - hazeTop, high, horizon);
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
   // with the sky behind them, so they stay opaque (cheap for the software renderer).
   float span = view.width * 1.6f;
@@ -153,10 +146,13 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
     float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
     Rgba cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
-    canvas.Circle({x, y}, r, cloud);
-    canvas.Circle({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, cloud);
-    canvas.Circle({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, cloud);
-    canvas.Rect(x - r * 1.0f, y + r * 0.1f, r * 2.1f, r * 0.9f, cloud);
+    // Three puffs on a flat base; the base hides the puffs' lower parts, so only what shows is drawn
+    // (the side puffs reach a little under the base, so no seam shows where they meet).
+    constexpr float kPi = 3.14159265359f;
+    canvas.Sector({x, y}, r, kPi, 2 * kPi, cloud);
+    canvas.Sector({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, -kPi, 0.6f * kPi, cloud);
+    canvas.Sector({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, 0.4f * kPi, 2 * kPi, cloud);
+    canvas.Rect(x - r * 1.05f, y, r * 2.2f, r, cloud);
   }
 }
 
@@ -202,6 +198,8 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;
+  place.shownMax = {view.width, view.height};
+  place.shownMin = {0, 0};
   // Off screen by more than half a unit (outlines and glows reach a little past a look's box): not drawn.
   // An unturned look's box is known from its pivot; a turned one may reach its full size from its origin.
   const float margin = 0.5f * ppu;

@@ -21,7 +21,7 @@ int SubmitDrawList(SDL_Renderer* renderer, const DrawList& list) {
       case DrawBatch::Kind::BlendedRect: {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, v->colour.r, v->colour.g, v->colour.b, v->colour.a);
-        SDL_FRect r{v[0].x, v[0].y, v[2].x - v[0].x, v[2].y - v[0].y};
+        const SDL_FRect r{b.rect.x, b.rect.y, b.rect.w, b.rect.h};
         SDL_RenderFillRectF(renderer, &r);
         break;
       }

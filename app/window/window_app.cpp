@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/menu_layer.h"
+#include "app/window/icon.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
@@ -17,6 +18,7 @@
 namespace Pellmora {
 
 int RunWindow(const Options& options) {
+  if (!options.window.iconPath.empty()) return WriteIcon(options);
   WindowApp app(options);
   if (int status = app.Open()) return status;
   return options.window.screenshotPath.empty() ? app.Run() : app.RunScreenshot();
@@ -121,11 +123,23 @@ int WindowApp::Tick(double realSeconds) {
     pacer.Reset();
     return 0;
   }
-  int n = pacer.Advance(realSeconds);
-  if (n > 1) stats.undrawnSteps += n - 1;
-  for (int i = 0; i < n; ++i) StepOnce();
+  const int due = pacer.Advance(realSeconds);
+  if (due > 1) stats.undrawnSteps += due - 1;
+  int n = 0;
+  for (; n < due; ++n) {
+    // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
+    if (timedFrames >= 0 && HasGame() && GetRunner().FramesStepped() >= timedFrames) break;
+    if (timedTaps && HasGame() && timedTaps->TapsIn(GetRunner().FramesStepped() + 1)) Dash(false);
+    StepOnce();
+  }
   SyncScreen();
   return n;
+}
+
+void WindowApp::StartTimedRun() {
+  PressModeButton(ModeButton(options.mode));
+  timedTaps.emplace(options.tapAt, options.tapEvery);
+  timedFrames = options.frames;
 }
 
 void WindowApp::StepOnce() {
@@ -160,18 +174,14 @@ bool WindowApp::SceneUnsettled() const {
 
 int WindowApp::Run() {
   const bool timed = options.frames > 0 && !session.Replaying();
-  if (timed) PressModeButton(ModeButton(options.mode));  // a timed run plays at once, for measurements
-  TapSchedule taps(options.tapAt, options.tapEvery);
+  if (timed) StartTimedRun();  // a timed run plays at once, for measurements
   double last = NowSeconds();
   double lastDraw = -1;
   bool drawn = false;
   while (!quit) {
     PumpEvents();
     double now = NowSeconds();
-    if (timed) {
-      pending.suspend = false;  // a timed run is not watched: it never pauses itself
-      if (taps.TapsIn(GetRunner().FramesStepped() + 1)) Dash(false);
-    }
+    if (timed) pending.suspend = false;  // a timed run is not watched: it never pauses itself
     int stepped = Tick(now - last);
     last = now;
     // A paused game is drawn again only when something happened: it costs nothing while left alone.
@@ -377,8 +387,8 @@ void WindowApp::DrawContents() {
 void WindowApp::Draw() {
   if (SceneUnsettled()) return;
   const double t0 = NowSeconds();
-  const int64_t calls = shell.Present([this] { DrawContents(); });
-  stats.NoteDraw(t0, NowSeconds(), calls);
+  const Canvas::Counts drawn = shell.Present([this] { DrawContents(); });
+  stats.NoteDraw(t0, NowSeconds(), drawn);
 }
 
 SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { DrawContents(); }); }

@@ -62,6 +62,9 @@ class WindowApp : private UiHost {
   // Applies the input gathered since the last tick, then steps as many frames as `realSeconds` holds.
   // Returns the number of frames stepped.
   int Tick(double realSeconds);
+  // A timed run (--frames F): presses the mode's button; from then on Tick taps on the run's own frames
+  // (--tap-at, --tap-every) and steps no frame past F, however real time falls into ticks.
+  void StartTimedRun();
   void Draw();
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
@@ -160,6 +163,8 @@ class WindowApp : private UiHost {
   int64_t unsettledFrame = -1;  // its frame count when that load was first seen
   bool resumedNow = false;  // this tick's input resumed: its real time was spent paused
   bool redraw = false;      // an event came in since the last drawn frame
+  std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
+  int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;        // real seconds the window has run, for on-screen motion
 };
 

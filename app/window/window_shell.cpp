@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/window/quiet_stderr.h"
+
 namespace Pellmora {
 
 WindowShell::~WindowShell() {
@@ -21,33 +23,55 @@ WindowShell::~WindowShell() {
 bool WindowShell::StartVideo(bool headlessDriverWanted) {
   // Sharp on high-DPI screens: the window asks for the full pixel count and the logical size scales.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  int started;
+  {
+    QuietStderr quiet;  // e.g. Wayland's "XDG_RUNTIME_DIR is invalid" while SDL looks past it
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0) {
     std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
     return false;
   }
   sdlStarted = true;
   // Without gamepad support the game still plays with the keyboard, the mouse and touch.
-  padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  {
+    QuietStderr quiet;
+    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
   // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !headlessDriverWanted && !std::getenv("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "pellmora: no display to show the window on (SDL's video driver is %s); set DISPLAY, "
-                 "or try --headless\n", std::string(driver).c_str());
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? "cannot open DISPLAY " + std::string(display) : "DISPLAY is not set";
+    std::fprintf(stderr, "pellmora: no display to show the window on (%s); set DISPLAY, or try --headless\n",
+                 why.c_str());
     return false;
   }
   return true;
 }
 
 bool WindowShell::OpenWindow(bool vsync) {
-  window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window || !CreateRenderer(vsync)) {
+  // Flat shapes need no depth buffer, and without one Mesa's software rasteriser takes its fast path for
+  // upright rectangles and drops whatever lay under a tile an opaque shape covers (about a sixth of the
+  // CPU under Xvfb, docs/performance-window.md).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  bool drawing;
+  {
+    QuietStderr quiet;  // the GL drivers' own notes while a renderer is looked for
+    window = SDL_CreateWindow("Pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
+                              kLogicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    drawing = window && CreateRenderer(vsync);
+  }
+  if (!drawing) {
     std::fprintf(stderr, "pellmora: cannot open a window (%s); try --headless\n", SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
   canvas = std::make_unique<Canvas>();
+  // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
+  // Mesa's fast path, and two triangles are.
+  canvas->FillLargeSeeThroughRects(std::string_view(rendererName) == "software");
   return true;
 }
 
@@ -117,14 +141,13 @@ bool WindowShell::Letterboxed() const {
   return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
 }
 
-int64_t WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
+void WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
   draw();
-  const int64_t calls = SubmitDrawList(renderer, canvas->List());
+  SubmitDrawList(renderer, canvas->List());
   canvas->Reset();
-  return calls;
 }
 
-int64_t WindowShell::Present(const std::function<void()>& draw) {
+Canvas::Counts WindowShell::Present(const std::function<void()>& draw) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
   // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
@@ -133,9 +156,9 @@ int64_t WindowShell::Present(const std::function<void()>& draw) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }
-  const int64_t calls = DrawAndSubmit(draw);
+  DrawAndSubmit(draw);
   SDL_RenderPresent(renderer);
-  return calls;
+  return canvas->TakeCounts();
 }
 
 SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {

@@ -51,15 +51,15 @@ class WindowShell {
   bool Letterboxed() const;
 
   // One shown frame: the letterbox bars where the window's shape leaves any, `draw`, then present.
-  // Returns the renderer calls it took.
-  int64_t Present(const std::function<void()>& draw);
+  // Returns what it drew: renderer calls, triangles, pixels.
+  Canvas::Counts Present(const std::function<void()>& draw);
   // Draws a frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* Capture(const std::function<void()>& draw);
 
  private:
   bool CreateRenderer(bool vsync);
-  // Runs `draw`, which fills the canvas's draw list, and submits the list; the renderer calls it took.
-  int64_t DrawAndSubmit(const std::function<void()>& draw);
+  // Runs `draw`, which fills the canvas's draw list, and submits the list.
+  void DrawAndSubmit(const std::function<void()>& draw);
 
   bool sdlStarted = false;
   bool padsStarted = false;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/window/logical_size.h"
+
 namespace Pellmora {
 
 double NowSeconds() {
@@ -26,12 +28,15 @@ void WindowStats::NoteFirstFrame() {
 }
 
 void WindowStats::Print(const char* rendererName, double lostNow) const {
+  auto perDraw = [this](double total) { return draws ? total / static_cast<double>(draws) : 0.0; };
   std::printf(
-      "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f\n",
+      "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f "
+      "opaque_triangles=%.0f blended_triangles=%.0f screens_filled=%.2f\n",
       rendererName, firstFrameMs, static_cast<long long>(steps), static_cast<long long>(draws),
-      steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0,
-      draws ? drawSeconds / static_cast<double>(draws) * 1e6 : 0.0,
-      draws ? static_cast<double>(batches) / static_cast<double>(draws) : 0.0);
+      steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0, perDraw(drawSeconds) * 1e6,
+      perDraw(static_cast<double>(drawn.batches)), perDraw(static_cast<double>(drawn.opaqueTriangles)),
+      perDraw(static_cast<double>(drawn.blendedTriangles)),
+      perDraw(drawn.pixels) / (static_cast<double>(LogicalSize::kWidth) * LogicalSize::kHeight));
   // For the benchmarks: frames lost (never drawn, or dropped by the pacer), the process's CPU per drawn
   // frame after the first, and the wall clock at the first frame.
   const auto dropped = static_cast<long long>(undrawnSteps + static_cast<int64_t>(lostSteps + lostNow + 0.5));

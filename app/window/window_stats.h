@@ -2,6 +2,8 @@
 // --stats: what the window measured of itself, printed when it closes.
 #include <cstdint>
 
+#include "app/window/canvas.h"
+
 namespace Pellmora {
 
 struct WindowStats {
@@ -9,17 +11,20 @@ struct WindowStats {
   double firstFrameMs = -1;
   int64_t draws = 0, steps = 0;
   double drawSeconds = 0, stepSeconds = 0;
-  int64_t batches = 0;  // renderer calls over all drawn frames
+  Canvas::Counts drawn;  // renderer calls, triangles and pixels over all drawn frames
   // For the benchmarks (bench/window_cpu.sh, bench/first_frame.sh):
   int64_t firstFrameClockUs = 0;  // the wall clock at the first present, to measure from process start
   double cpuAtFirstFrame = 0;     // the process's CPU seconds then, every thread's
   int64_t undrawnSteps = 0;       // steps run in a tick beside another: never shown
   double lostSteps = 0;           // dropped by the pacers before the present one
 
-  // One drawn frame, from `t0` to `t1` (steady-clock seconds), that took `frameBatches` renderer calls.
-  void NoteDraw(double t0, double t1, int64_t frameBatches) {
+  // One drawn frame, from `t0` to `t1` (steady-clock seconds), and what it drew.
+  void NoteDraw(double t0, double t1, const Canvas::Counts& frame) {
     drawSeconds += t1 - t0;
-    batches += frameBatches;
+    drawn.batches += frame.batches;
+    drawn.opaqueTriangles += frame.opaqueTriangles;
+    drawn.blendedTriangles += frame.blendedTriangles;
+    drawn.pixels += frame.pixels;
     ++draws;
     if (firstFrameMs < 0) {
       firstFrameMs = (t1 - openedAt) * 1000.0;

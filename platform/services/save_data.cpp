@@ -76,7 +76,13 @@ std::string Quoted(std::string_view name) {
   for (char c : name) {
     if (c < 0x21 || c > 0x7e) return "(an unprintable name)";
   }
-  return "\"" + std::string(name) + "\"";
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal + std::string chain here.
+  std::string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted += '"';
+  quoted += name;
+  quoted += '"';
+  return quoted;
 }
 
 std::string RangeError(const SaveData& data) {

@@ -51,7 +51,7 @@ TEST(ToolFlags, BadValuesAndClashesNameTheFlag) {
   EXPECT_NE(CheckToolOptions(replayWithBot).find("--replay plays the inputs of its file"), std::string::npos);
   ToolOptions replayAndRecord;
   replayAndRecord.replayPath = "r";
-  replayAndRecord.recordPath = "w";
+  replayAndRecord.recordPath = std::string("w");  // a move: g++ 12 -O3 warns falsely on assigning "w"
   EXPECT_NE(CheckToolOptions(replayAndRecord), "");
   EXPECT_NE(std::string(Usage()).find("--stock-cap N"), std::string::npos);
 }

@@ -127,8 +127,10 @@ TEST(ReplayFile, BadFilesNameTheirFault) {
   badMenu[kFirstSpanAt + 9] = 17;
   std::string badButtons = good;
   badButtons[kFirstSpanAt + 8] = 8;
-  std::string trailing = good;
-  trailing.insert(trailing.size() - 8, "x");
+  // One byte more just before the checksum.
+  std::string trailing = good.substr(0, good.size() - 8);
+  trailing += 'x';
+  trailing += good.substr(good.size() - 8);
   const Case cases[] = {
       {"empty", "", "cut short"},
       {"another file", "PNG\x89 not a replay at all", "not a replay file"},

@@ -2,8 +2,15 @@
 #include "app/window/window_app.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +41,20 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fresh_services.h"
 
 namespace Pellmora {
 namespace {
 
+using Testing::CaseName;
+
 namespace fs = std::filesystem;
 
+// A new, empty folder of this process's own: ctest runs the tests as separate processes, and other
+// checkouts of the game may run the same tests on the same machine at the same time.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name);
+  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -65,6 +77,10 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test that starts afresh within itself: the old window goes, then its services, before new ones
+    // are made (a set of services put back the set before it when it goes).
+    app.reset();
+    services.reset();
     // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -75,6 +91,8 @@ class WindowAppTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     services.reset();
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
   }
 
   void Open(std::vector<std::string> extra = {}) {
@@ -1121,6 +1139,24 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_EQ(app->Finish(), 0);
 }
 
+// A timed run steps exactly its frames and taps on its own frames, however real time falls into ticks:
+// one step a tick, or stalls of several steps (a busy machine), give the same run.
+TEST_F(WindowAppTest, ATimedRunIsTheSameRunWhenTicksStall) {
+  const std::vector<std::string> timed = {"--mode", "0", "--frames", "61", "--tap-every", "7", "--seed", "5"};
+  uint64_t hashes[2] = {};
+  for (int stalled = 0; stalled < 2; ++stalled) {
+    Open(timed);
+    app->StartTimedRun();
+    for (int tick = 0; tick < 200 && app->GetRunner().FramesStepped() < 61; ++tick)
+      app->Tick(stalled && tick % 2 ? 4 * Frame() : Frame());
+    for (int more = 0; more < 3; ++more) app->Tick(4 * Frame());
+    EXPECT_EQ(app->GetRunner().FramesStepped(), 61) << (stalled ? "stalled" : "steady");
+    hashes[stalled] = StateHash(app->GetRunner().engine());
+    app.reset();
+  }
+  EXPECT_EQ(hashes[0], hashes[1]) << "the taps fell on other frames";
+}
+
 // Drawing between steps moves only the picture: the recorded runs replay hash for hash in a window that
 // draws at 144 a second, and every drawn cube stands between its last two steps.
 TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
@@ -1165,7 +1201,7 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
 // before any window opens.
 TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
   const fs::path good = dataDir / "good.replay", other = dataDir / "other.replay", cut = dataDir / "cut.replay";
-  const std::string binary = "'" + std::string(PELLMORA_BINARY) + "'";
+  const std::string binary = std::string("'").append(PELLMORA_BINARY).append("'");
   ASSERT_EQ(ExitStatus(binary + " --headless --mode 0 --frames 200 --tap-every 15 --record '" + good.string() +
                        "' > /dev/null"),
             0);
@@ -1201,8 +1237,10 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   fs::path png = dir / "shot.png";
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(PELLMORA_BINARY) +
                     "' --screenshot '" + png.string() + "' --mode " + std::to_string(GetParam()) +
-                    " --frames 40 --tap-every 15 --data-dir '" + dir.string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+                    " --frames 40 --tap-every 15 --data-dir '" + dir.string() + "' 2> '" + (dir / "stderr.txt").string() +
+                    "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadFile(dir / "stderr.txt");
+  EXPECT_EQ(ReadFile(dir / "stderr.txt"), "") << "a screenshot that works says nothing on standard error";
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -1224,19 +1262,115 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
     }
   EXPECT_GT(near, 400) << "pixels in the cube's colour";
   SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, WindowBinaryTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("mode", c); });
+
+// The installed icon: the first character's cube on a clear square, drawn by the game's own code.
+TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
+  fs::path dir = FreshDir("icon");
+  const fs::path png = dir / "icon.png", err = dir / "stderr.txt";
+  const std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER '" + std::string(PELLMORA_BINARY) + "' --icon '" +
+                          png.string() + "' --icon-size 64 2> '" + err.string() + "'";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
+  EXPECT_EQ(ReadFile(err), "");
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 64);
+  ASSERT_EQ(s->h, 64);
+  EXPECT_EQ(PixelAt(s, 0, 0).a, 0) << "the corners are clear";
+  EXPECT_EQ(PixelAt(s, 63, 63).a, 0) << "the corners are clear";
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
+  ASSERT_NE(look, nullptr);
+  const Rgba cube = Palette::ToRgba(look->fill);
+  int near = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      SDL_Color c = PixelAt(s, x, y);
+      near += c.a == 255 && std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+    }
+  EXPECT_GT(near, 64 * 64 / 3) << "most of the square is the cube, in its colour";
+  SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// An X server of the test's own. Xvfb picks a free display itself and writes its number once it takes
+// connections (-displayfd), so nothing waits a fixed time and two servers started at once never clash.
+class XServer {
+ public:
+  // Empty when the server is up; otherwise what went wrong.
+  std::string Start(const fs::path& log) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return "no pipe";
+    pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+      ::dup2(ready[1], 3);  // not close-on-exec: Xvfb writes the display there
+      int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+      }
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (number.find('\n') == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+      pollfd waiting{ready[0], POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) == 0) break;
+      char bytes[16];
+      const ssize_t got = ::read(ready[0], bytes, sizeof bytes);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      number.append(bytes, static_cast<size_t>(got));
+    }
+    ::close(ready[0]);
+    if (number.find('\n') == std::string::npos) return "Xvfb gave no display within 120 s: " + ReadLog(log);
+    display = ":";
+    display += number.substr(0, number.find('\n'));
+    return "";
+  }
+  ~XServer() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+  const std::string& Display() const { return display; }
+
+ private:
+  static std::string ReadLog(const fs::path& log) {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  pid_t pid = -1;
+  std::string display;
+};
 
 // A real X window: the program plays a timed run and writes a screenshot under Xvfb.
 TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = FreshDir("xvfb");
-  fs::path out = dir / "stats.txt", png = dir / "shot.png";
-  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+  XServer server;
+  const std::string problem = server.Start(dir / "xvfb.log");
+  ASSERT_EQ(problem, "");
+  fs::path out = dir / "stats.txt", err = dir / "stderr.txt", png = dir / "shot.png";
+  const std::string run = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.Display() + " '" +
                           std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "'";
-  std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "'";
-  ASSERT_EQ(std::system(play.c_str()), 0) << play;
+  std::string play = run + " --mode 2 --frames 30 --tap-every 10 --stats > '" + out.string() + "' 2> '" +
+                     err.string() + "'";
+  ASSERT_EQ(std::system(play.c_str()), 0) << play << "\n" << ReadFile(err);
+  EXPECT_EQ(ReadFile(err), "") << "a window that works says nothing on standard error";
   std::string stats, benchStats;
   if (FILE* f = std::fopen(out.string().c_str(), "r")) {
     char line[512] = {};
@@ -1257,14 +1391,34 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
   EXPECT_GT(cpuPerDraw, 0);
   EXPECT_GT(firstFrameClock, 1'700'000'000'000'000LL) << "microseconds of the wall clock";
 
-  std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "'";
-  ASSERT_EQ(std::system(shot.c_str()), 0) << shot;
+  std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "' 2> '" + err.string() + "'";
+  ASSERT_EQ(std::system(shot.c_str()), 0) << shot << "\n" << ReadFile(err);
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   EXPECT_GT(DistinctColours(s), 40);
   SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// Without a display (and without the runtime folder Wayland looks for) the player reads one line of
+// ours, and nothing from the libraries under SDL.
+TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
+  fs::path dir = FreshDir("nodisplay");
+  const fs::path err = dir / "stderr.txt";
+  for (const std::string display : {"", "DISPLAY=:97 "}) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + display +
+                            "'" + std::string(PELLMORA_BINARY) + "' --data-dir '" + dir.string() + "' 2> '" +
+                            err.string() + "'";
+    EXPECT_EQ(ExitStatus(cmd), 1) << cmd;
+    const std::string said = ReadFile(err);
+    EXPECT_EQ(said.rfind("pellmora: no display to show the window on (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 TEST(WindowBinary, RefusesAScreenshotThatIsNotPng) {

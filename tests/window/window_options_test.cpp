@@ -24,6 +24,11 @@ TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
   EXPECT_EQ(p.options.mode, 2);
   EXPECT_EQ(p.options.window.fps, 45);
   EXPECT_EQ(Parse({}).options.window.fps, 0) << "the display's own rate";
+
+  p = Parse({"--icon", "icons/pellmora.png", "--icon-size", "48"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.window.iconPath, "icons/pellmora.png");
+  EXPECT_EQ(p.options.window.iconSize, 48);
 }
 
 TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
@@ -37,6 +42,11 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--data-dir", ""}, "--data-dir"},
       {{"--data-dir"}, "--data-dir"},
       {{"--stats", "--stats"}, "--stats"},
+      {{"--icon", "icon.svg"}, "--icon"},
+      {{"--icon-size", "15"}, "--icon-size"},
+      {{"--icon-size", "1025"}, "--icon-size"},
+      {{"--icon-size", "64px"}, "--icon-size"},
+      {{"--icon-size", ""}, "--icon-size"},
       {{"--fps", "0"}, "--fps"},
       {{"--fps", "-30"}, "--fps"},
       {{"--fps", "60x"}, "--fps"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/gameplay/pickups/pickup_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Gaps, OutOfRangeTest,
                                            RangeCase{"Diamond", kJustPast, true, 0},
                                            RangeCase{"CoinPower", 6.0f, false, 1},
                                            RangeCase{"CoinPower", kJustPast, true, 0},
-                                           RangeCase{"SlowPower", 9.0f, true, 0}));
+                                           RangeCase{"SlowPower", 9.0f, true, 0}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c.type, "past", c.gap); });
 
 TEST_F(CollectUnitTest, InTheEndlessCourseAUnitStaysWhereItWasPlaced) {
   GameObject* diamond = s.PutOut("Diamond", {3, 3, 0});
@@ -98,7 +100,8 @@ TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
                          ::testing::Values(FallCase{1, 3.0f}, FallCase{2, 3.0f}, FallCase{1, 0.0f},
-                                           FallCase{2, -0.5f}));
+                                           FallCase{2, -0.5f}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("mode", c.mode, "from", c.startY); });
 
 TEST_F(CollectUnitTest, AUnitTheMagnetCatchesMidFallStopsFalling) {
   GameManager::gameMode = GameMode::Sheets;

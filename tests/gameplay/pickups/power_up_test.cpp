@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/gameplay/pickups/pickup_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -156,7 +157,8 @@ TEST_P(ZeroDurationTest, EndsWithinThePickupAndGivesItsCountBackAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimedKinds, ZeroDurationTest,
-                         ::testing::Values("SlowPower", "GlassesPower", "MagnetPower", "CoinPower"));
+                         ::testing::Values("SlowPower", "GlassesPower", "MagnetPower", "CoinPower"),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c); });
 
 TEST(SuperPowerTest, EndsOnTheFirstFrameTheCubeHasNoSuperStepLeft) {
   PickupScene s;
@@ -265,7 +267,8 @@ TEST_P(SuctionAreaTest, PullsADiamondWithinItsRadiusForTheMode) {
 INSTANTIATE_TEST_SUITE_P(Radii, SuctionAreaTest,
                          ::testing::Values(SuctionCase{0, 2.0f, true}, SuctionCase{0, 3.5f, false},
                                            SuctionCase{1, 6.0f, true}, SuctionCase{2, 6.0f, true},
-                                           SuctionCase{1, 9.0f, false}));
+                                           SuctionCase{1, 9.0f, false}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("mode", c.mode, "at", c.distance); });
 
 }  // namespace
 }  // namespace Pellmora::Testing

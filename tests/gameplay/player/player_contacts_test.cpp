@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/mini_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -103,7 +104,8 @@ TEST_P(TargetSteps, ATargetUsesOneSuperStep) {
 }
 INSTANTIATE_TEST_SUITE_P(Steps, TargetSteps,
                          ::testing::Values(StepCase{1, true, 0, false}, StepCase{0, true, 0, false},
-                                           StepCase{3, true, 2, true}));
+                                           StepCase{3, true, 2, true}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("from_step", c.stepBefore); });
 
 TEST(Contacts, DeathDuringADashStopsTheDashLookAndRunsTheDeathLook) {
   ContactScene s;

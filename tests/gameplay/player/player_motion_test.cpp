@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/mini_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BounceCase{0.1f, -1, 2.0f, 1, 3.5f - 3 * kDt},    // the floor is inclusive
                       BounceCase{4.5f, 1, 0.7f, -1, 1.0f + 3 * kDt},    // so is the top
                       BounceCase{2.0f, -1, 0.0f, -1, 0.0f},            // construction values hold the cube still
-                      BounceCase{2.0f, 1, 0.62f, 1, 0.62f}));           // a decay to 0.6 or below is refused
+                      BounceCase{2.0f, 1, 0.62f, 1, 0.62f}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("at", c.y, c.dirBefore > 0 ? "rising" : "falling", "force", c.forceBefore); });           // a decay to 0.6 or below is refused
 
 TEST(PlayerMotion, ARisingForceStaysAboveItsLimit) {
   MiniScene s;

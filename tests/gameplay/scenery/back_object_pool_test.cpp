@@ -2,6 +2,7 @@
 
 #include "gameplay/scenery/back_object_pool.h"
 #include "tests/support/mini_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -41,7 +42,8 @@ TEST_P(BackObjectPoolTest, GoesBackInTheFirstFrameItsGatheredTimeExceedsTheLifet
 // Frame times whose sums land on 0.8 exactly stay out one more frame.
 INSTANTIATE_TEST_SUITE_P(FrameTimes, BackObjectPoolTest,
                          ::testing::Values(LifetimeCase{0.4f, 1, 3}, LifetimeCase{0.2f, 1, 5},
-                                           LifetimeCase{0.25f, 1, 4}, LifetimeCase{0.8f, 0.5f, 3}));
+                                           LifetimeCase{0.25f, 1, 4}, LifetimeCase{0.8f, 0.5f, 3}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("dt", c.realDt, "scale", c.timeScale); });
 
 TEST_F(BackObjectPoolTest, AnObjectReturnedEarlyCountsOnFromWhereItWasAtItsNextTake) {
   s.dt = 0.2f;

@@ -2,6 +2,7 @@
 
 #include "gameplay/scenery/scrolling_bg_controller.h"
 #include "tests/support/mini_scene.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -61,7 +62,8 @@ TEST_P(GroundStripDriftTest, CopiesItsShareOfTheCamerasMovement) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GroundStripDriftTest,
                          ::testing::Values(DriftCase{0.5f, 0}, DriftCase{1, 0}, DriftCase{0.5f, 0.1f},
-                                           DriftCase{0.25f, -0.2f}, DriftCase{0, 0.3f}));
+                                           DriftCase{0.25f, -0.2f}, DriftCase{0, 0.3f}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("share", c.paralaxSpeed, "step", c.cameraStep); });
 
 TEST_F(GroundStripTest, TheRearPieceJumpsTenAheadWhenTheCubeReachesTheFrontPiece) {
   Build(0.5f);

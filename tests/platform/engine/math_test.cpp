@@ -7,8 +7,12 @@
 #include <limits>
 #include <numbers>
 
+#include "tests/support/case_name.h"
+
 namespace Pellmora {
 namespace {
+
+using Testing::CaseName;
 
 constexpr float kTolerance = 1e-5f;
 
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveTowardsTest,
                                            MoveCase{{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},        // exactly there
                                            MoveCase{{0, 0, 0}, {3, 4, 0}, 100, {3, 4, 0}},      // not past
                                            MoveCase{{1, 1, 0}, {1, 1, 0}, 1, {1, 1, 0}},        // already there
-                                           MoveCase{{2, 0, 0}, {-2, 0, 0}, 0, {2, 0, 0}}));
+                                           MoveCase{{2, 0, 0}, {-2, 0, 0}, 0, {2, 0, 0}}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("from", c.from, "to", c.to, "by", c.maxDistance); });
 
 struct LerpCase {
   float a, b, t, expected;
@@ -107,7 +112,8 @@ TEST_P(LerpTest, FactorIsClampedToZeroToOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, LerpTest,
                          ::testing::Values(LerpCase{0, 10, 0.25f, 2.5f}, LerpCase{0, 10, 0, 0}, LerpCase{0, 10, 1, 10},
                                            LerpCase{0, 10, -0.5f, 0}, LerpCase{0, 10, 1.5f, 10},
-                                           LerpCase{4, -4, 0.5f, 0}));
+                                           LerpCase{4, -4, 0.5f, 0}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c.a, "to", c.b, "at", c.t); });
 
 struct RotateCase {
   Vector3 v, euler, expected;
@@ -126,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateByEulerTest,
                                            RotateCase{{0, 1, 0}, {0, 0, -90}, {1, 0, 0}},
                                            RotateCase{{0, 1, 0}, {90, 0, 0}, {0, 0, 1}},
                                            RotateCase{{1, 0, 0}, {0, 90, 0}, {0, 0, -1}},
-                                           RotateCase{{1, 0, 0}, {90, 0, 90}, {0, 0, 1}}));  // z first, then x
+                                           RotateCase{{1, 0, 0}, {90, 0, 90}, {0, 0, 1}}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c.v, "by", c.euler); });  // z first, then x
 
 // Whole quarter turns, in either direction and past a full turn, are exact: a bar turned 90 degrees
 // moves straight along its new axis, with no stray -4e-8 from a rounded pi.
@@ -147,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SineCosineQuarterTurnTest,
                          ::testing::Values(QuarterTurnCase{0, 0, 1}, QuarterTurnCase{90, 1, 0},
                                            QuarterTurnCase{180, 0, -1}, QuarterTurnCase{270, -1, 0},
                                            QuarterTurnCase{-90, -1, 0}, QuarterTurnCase{360, 0, 1},
-                                           QuarterTurnCase{-450, -1, 0}, QuarterTurnCase{7200, 0, 1}));
+                                           QuarterTurnCase{-450, -1, 0}, QuarterTurnCase{7200, 0, 1}),
+                         [](const auto& info) { return CaseName(info.param.degrees, "degrees"); });
 
 // Across many turns, in steps that hit the quarter-turn edges and the 45-degree seams between them,
 // within a float's last bit of the double-precision library value (give or take the library's own error

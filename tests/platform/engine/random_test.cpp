@@ -6,8 +6,12 @@
 #include <climits>
 #include <vector>
 
+#include "tests/support/case_name.h"
+
 namespace Pellmora {
 namespace {
+
+using Testing::CaseName;
 
 constexpr int kDraws = 200000;
 
@@ -34,7 +38,8 @@ TEST_P(IntegerRangeTest, GivesBothAAndBMinusOneButNeverB) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, IntegerRangeTest,
                          ::testing::Values(IntRange{0, 1}, IntRange{0, 2}, IntRange{1, 4}, IntRange{-3, 3},
-                                           IntRange{-10, -7}, IntRange{0, 1000}));
+                                           IntRange{-10, -7}, IntRange{0, 1000}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c.a, "to", c.b); });
 
 TEST(RandomTest, IntegerRangeSpreadsEvenly) {
   Random rng(11);
@@ -86,7 +91,8 @@ TEST_P(FloatRangeTest, StaysInsideBothEndsAndReachesNearEach) {
 INSTANTIATE_TEST_SUITE_P(Ranges, FloatRangeTest,
                          ::testing::Values(FloatRange{0, 1}, FloatRange{-1, 1}, FloatRange{2.5f, 3},
                                            FloatRange{-0.5f, -0.25f}, FloatRange{100, 100.5f},
-                                           FloatRange{3, 2}));  // reversed ends still bound it
+                                           FloatRange{3, 2}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName(c.a, "to", c.b); });  // reversed ends still bound it
 
 TEST(RandomTest, FloatRangeWithEqualEndsGivesThatValue) {
   Random rng(17);

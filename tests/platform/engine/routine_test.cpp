@@ -3,6 +3,7 @@
 
 #include "platform/engine/engine.h"
 #include "tests/platform/engine/engine_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, SecondsWaitTest,
                                            WaitCase{1.0f, 1.0f, 30},   //
                                            WaitCase{0.5f, 1.0f, 60},   // half speed: 1 s takes 2 s of real time
                                            WaitCase{2.0f, 1.0f, 15},   //
-                                           WaitCase{1.0f, 0.05f, 2}));  // a part of a frame rounds up
+                                           WaitCase{1.0f, 0.05f, 2}),
+                         [](const auto& info) { const auto& c = info.param; return CaseName("wait", c.seconds, "scale", c.timeScale); });  // a part of a frame rounds up
 
 TEST_F(RoutineTest, TimeScaleChangedDuringAWaitStretchesWhatIsLeftOfIt) {
   auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();

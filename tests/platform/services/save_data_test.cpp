@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -424,25 +426,71 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(result.source, SaveSource::Defaults);
 }
 
-// Runs the writer for a while, then kills it; the wait status, or -1 if it could not be run.
-int RunWriterAndKill(char* const argv[], int errorFd, std::chrono::microseconds runFor) {
+// One run of the writer: it is killed `runFor` after it reports its first save.
+struct WriterRun {
+  int status = -1;            // the wait status, -1 if it could not be run
+  int64_t firstSaved = -1;    // the coins of its first save, -1 if it reported none
+  std::string problem;        // why the run is not good, or ""
+};
+
+bool KilledBySigkill(int status) { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+
+// Waits (up to a minute, for a busy machine) for the writer's line, then lets it run for `runFor`
+// and kills it.
+WriterRun RunWriterAndKill(char* const argv[], int errorFd, std::chrono::microseconds runFor) {
+  WriterRun run;
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    run.problem = "no pipe";
+    return run;
+  }
   pid_t pid = ::fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    run.problem = "no fork";
+    return run;
+  }
   if (pid == 0) {
+    ::dup2(report[1], STDOUT_FILENO);
     ::dup2(errorFd, STDERR_FILENO);
     ::execv(argv[0], argv);
     ::_exit(127);
   }
-  std::this_thread::sleep_for(runFor);
+  ::close(report[1]);
+  std::string line;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (line.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    pollfd waiting{report[0], POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) == 0) {
+      run.problem = "the writer reported no save within 60 s";
+      break;
+    }
+    char bytes[32];
+    const ssize_t got = ::read(report[0], bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      run.problem = "the writer ended before its first save";
+      break;
+    }
+    line.append(bytes, static_cast<size_t>(got));
+  }
+  ::close(report[0]);
+  if (run.problem.empty()) {
+    run.firstSaved = std::stoll(line);
+    std::this_thread::sleep_for(runFor);  // the kill's random moment among the saves that follow
+  }
   ::kill(pid, SIGKILL);
   int status = 0;
-  return ::waitpid(pid, &status, 0) == pid ? status : -1;
+  run.status = ::waitpid(pid, &status, 0) == pid ? status : -1;
+  if (run.problem.empty() && !KilledBySigkill(run.status))
+    run.problem = "the writer did not run until killed (wait status " + std::to_string(run.status) + ")";
+  return run;
 }
 
-bool KilledBySigkill(int status) { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-
 // A writer loads, adds a coin and saves in a loop; killed at random moments, it must always
-// leave a save that loads, and its coins never go back.
+// leave a save that loads, a save it finished is never lost, and its coins never go back.
 TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
   const std::string writer = PELLMORA_SAVE_KILL_WRITER;
   const std::string folderArg = folder.string();
@@ -451,36 +499,34 @@ TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
   int errorFd = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(errorFd, 0);
 
-  // A first run tells how long a save takes on this disk, so that the kills below fall
-  // among a few saves on a slow disk too.
+  // A first run tells how long a save takes here, so that the kills below fall among a few saves on a
+  // slow disk too. (On a machine so busy that it made no save after the first, take 1 ms a save.)
   constexpr auto kFirstRun = std::chrono::milliseconds(300);
-  ASSERT_TRUE(KilledBySigkill(RunWriterAndKill(argv, errorFd, kFirstRun)));
+  WriterRun first = RunWriterAndKill(argv, errorFd, kFirstRun);
+  ASSERT_EQ(first.problem, "");
   int64_t lastCoins = SaveStore(folder).Load().data.coins;
-  ASSERT_GT(lastCoins, 0) << "the writer saved nothing in " << kFirstRun.count() << " ms";
-  const int64_t microsecondsPerSave = std::chrono::microseconds(kFirstRun).count() / lastCoins;
+  ASSERT_GE(lastCoins, first.firstSaved);
+  const int64_t saves = lastCoins - first.firstSaved;
+  const int64_t microsecondsPerSave = saves > 0 ? std::chrono::microseconds(kFirstRun).count() / saves : 1000;
   const int maxDelay = static_cast<int>(std::clamp<int64_t>(microsecondsPerSave * 30 + 3000, 5000, 80000));
 
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> delayMicroseconds(0, maxDelay);
-  int risen = 0;
   constexpr int kKills = 200;
   for (int round = 0; round < kKills; ++round) {
-    int status = RunWriterAndKill(argv, errorFd, std::chrono::microseconds(delayMicroseconds(rng)));
-    ASSERT_TRUE(KilledBySigkill(status))
-        << "the writer did not run until killed in round " << round << " (wait status " << status << ")";
+    WriterRun run = RunWriterAndKill(argv, errorFd, std::chrono::microseconds(delayMicroseconds(rng)));
+    ASSERT_EQ(run.problem, "") << "round " << round;
+    ASSERT_GT(run.firstSaved, lastCoins) << "round " << round << ": its first save adds a coin to the last run's";
 
     std::string messages;
     LoadResult result = LoadQuietly(messages);
     ASSERT_EQ(result.source, SaveSource::Main) << "round " << round << ": " << messages;
     ASSERT_EQ(result.filesSetAside, 0) << messages;
-    ASSERT_GE(result.data.coins, lastCoins) << "round " << round;
-    if (result.data.coins > lastCoins) ++risen;
+    ASSERT_GE(result.data.coins, run.firstSaved) << "round " << round << ": a finished save was lost";
     lastCoins = result.data.coins;
   }
   ::close(errorFd);
   EXPECT_EQ(Get(errorLog), "") << "the writer complained";
-  // Most rounds give the writer time for a few saves; otherwise the kills proved little.
-  EXPECT_GT(risen, kKills / 2);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "app/window/icon.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_scene.h"
+#include "app/options.h"
+#include "app/window/canvas.h"
+#include "app/window/look_painter.h"
+#include "app/window/sdl_drawing.h"
+
+namespace Pellmora {
+
+int WriteIcon(const Options& options) {
+  SceneLoad scene = LoadGameScene(options.scenePath);
+  if (!scene.scene) {
+    std::fprintf(stderr, "pellmora: %s\n", scene.error.c_str());
+    return 2;
+  }
+  const Look* look = scene.scene->characters.empty() ? nullptr
+                                                     : scene.scene->FindLook(scene.scene->characters.front().look);
+  if (!look) {
+    std::fprintf(stderr, "pellmora: the scene file %s has no character look to draw the icon from\n",
+                 options.scenePath.c_str());
+    return 2;
+  }
+  const int size = options.window.iconSize;
+  // A software renderer on a plain surface: no display or video driver is needed.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "pellmora: cannot draw the icon (%s)\n", SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return 1;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  {
+    Canvas canvas(static_cast<float>(size), static_cast<float>(size));
+    canvas.FillLargeSeeThroughRects(true);  // a software renderer
+    // The cube fills most of the square, its outline inside the edge, its origin where its pivot puts it.
+    const float unit = 0.82f * static_cast<float>(size) / std::max(look->size.x, look->size.y);
+    LookPlacement place;
+    place.pixelsPerUnit = unit;
+    place.ax = {unit, 0};
+    place.ay = {0, -unit};
+    const float half = 0.5f * static_cast<float>(size);
+    place.origin = {half + (look->pivot.x - 0.5f) * look->size.x * unit,
+                    half - (look->pivot.y - 0.5f) * look->size.y * unit};
+    PaintLook(canvas, *look, place, Color{1, 1, 1, 1}, LookMotion{});
+    SubmitDrawList(renderer, canvas.List());
+  }
+  SDL_RenderPresent(renderer);
+  const int saved = IMG_SavePNG(surface, options.window.iconPath.c_str());
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  if (saved != 0) {
+    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.iconPath.c_str(), IMG_GetError());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace Pellmora
