@@ -3,8 +3,11 @@
 // it cannot go with. Parsing, --help and the clash checks are all made from the rows, so a new flag is
 // one row (app/options.cpp for the run's own, app/tools/tool_options.cpp for the tools',
 // app/window/window_options.h for the window's).
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,15 +36,33 @@ struct FlagRow {
   std::span<const FlagClash> excludes = {};
 };
 
+// strtof rather than from_chars, which the browser build's libc++ lacks for floats; the text from_chars
+// would refuse (leading blanks or '+', hexadecimal) is refused first, so both builds take the same flags.
+inline bool ParseFlagFloat(std::string_view text, float& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+  if (text.find_first_of("xX") != std::string_view::npos) return false;
+  std::string copy(text);
+  char* parsedEnd = nullptr;
+  errno = 0;
+  float value = std::strtof(copy.c_str(), &parsedEnd);
+  if (errno == ERANGE || parsedEnd != copy.c_str() + copy.size()) return false;
+  out = value;
+  return true;
+}
+
 // A flag's value as a number: the whole text and nothing else.
 template <class T>
 bool ParseFlagNumber(std::string_view text, T& out) {
   if (text.empty()) return false;
-  if constexpr (std::is_unsigned_v<T>)
-    if (text[0] == '-') return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end;
+  if constexpr (std::is_same_v<T, float>) {
+    return ParseFlagFloat(text, out);
+  } else {
+    if constexpr (std::is_unsigned_v<T>)
+      if (text[0] == '-') return false;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+  }
 }
 
 // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.

@@ -7,6 +7,12 @@ PELLMORA_GAME_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libsdl2-dev
 # What the tests, the benchmarks, the long checks and the package need beside it.
 PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind
   dpkg-dev stress)
+# The browser build: what ./run --web needs (its JSON library is the system's header-only one).
+PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten)
+# The browser build's checks in ./test: the build, node to replay under, headless chromium for the page
+# and npm to install its driver (Debian's nodejs may come with npm already).
+PELLMORA_TEST_PACKAGES+=(emscripten chromium)
+command -v npm >/dev/null || PELLMORA_TEST_PACKAGES+=(npm)
 # Compile jobs; the machine's cores unless PELLMORA_JOBS says otherwise.
 PELLMORA_JOBS=${PELLMORA_JOBS:-$(nproc)}
 # ./test's build folder and its first configure's extra options (CI: its own folder, warnings as errors).
@@ -62,6 +68,26 @@ pellmora_build() {
   # The build's own status, whatever the filter finds (pipefail is on).
   cmake --build "$dir" -j"$PELLMORA_JOBS" "${targets[@]}" |
     { grep --line-buffered -v -e 'Built target' -e 'Consolidate compiler generated dependencies' >&2 || true; }
+}
+
+# pellmora_build_web DIR: the browser page (index.html, its .js and .wasm) in DIR/page, configured with
+# emscripten the first time (Release: the page is downloaded), a line per file compiled.
+pellmora_build_web() {
+  local dir=$1
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    echo "pellmora: configuring $dir for the browser" >&2
+    emcmake cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >&2
+  fi
+  pellmora_build "$dir" pellmora_page
+}
+
+# The browser page test's driver, from the npm registry as tests/web/package-lock.json pins it (no browser
+# download: the test drives Debian's chromium). ./test runs it.
+pellmora_install_page_test() {
+  local dir=$PELLMORA_ROOT/tests/web
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] &&
+    return 0
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 }
 
 PELLMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

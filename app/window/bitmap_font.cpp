@@ -55,7 +55,7 @@ float BitmapFont::Width(std::string_view text, float pixel) {
   return (static_cast<float>(text.size()) * kAdvance - 1) * pixel;
 }
 
-void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, SDL_Color color) {
+void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color) {
   // Each rasterised triangle has a set-up cost however small it is, so a glyph's strokes are drawn as
   // few rectangles as possible: a run of set bits in a row is one, and the same run in the rows below
   // joins it (the stem of a "T", the sides of an "O").
@@ -91,7 +91,7 @@ void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, f
 }
 
 void BitmapFont::DrawCentred(Canvas& canvas, std::string_view text, float centreX, float y, float pixel,
-                             SDL_Color color) {
+                             Rgba color) {
   Draw(canvas, text, centreX - Width(text, pixel) * 0.5f, y, pixel, color);
 }
 

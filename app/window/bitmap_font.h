@@ -14,9 +14,9 @@ class BitmapFont {
   static constexpr int kAdvance = 6;  // glyph plus one pixel of spacing
 
   // `pixel` is the size of one font pixel in logical pixels. (x, y) is the top-left corner.
-  static void Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, SDL_Color color);
+  static void Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color);
   static void DrawCentred(Canvas& canvas, std::string_view text, float centreX, float y, float pixel,
-                          SDL_Color color);
+                          Rgba color);
   static float Width(std::string_view text, float pixel);
   static float Height(float pixel) { return kGlyphHeight * pixel; }
 

@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 namespace Pellmora {
 
 namespace {
-constexpr std::size_t kBatch = 1 << 16;  // vertices per renderer call; a busy frame is well under this
+constexpr std::size_t kVertices = 1 << 16;  // a busy frame is well under this
+constexpr std::size_t kBatches = 256;
 constexpr float kTau = 6.28318530718f;
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer) : renderer(renderer) {
-  vertices.reserve(kBatch);
-  int w = 0, h = 0;
-  SDL_RenderGetLogicalSize(renderer, &w, &h);
-  if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer, &w, &h);
-  shown = {static_cast<float>(w), static_cast<float>(h)};
-  SDL_RendererInfo info{};
-  fillsRects = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
+Canvas::Canvas(float width, float height) : shown{width, height} {
+  vertices.reserve(kVertices);
+  batches.reserve(kBatches);
+}
+
+void Canvas::Reset() {
+  vertices.clear();
+  batches.clear();
 }
 
 // The area of a triangle's part inside the shown picture, for the counts: the rasteriser fills no more.
@@ -64,17 +64,25 @@ double Canvas::ShownArea(Pt a, Pt b, Pt c) const {
   return std::fabs(twice) * 0.5;
 }
 
-void Canvas::Begin(SDL_Color c, std::size_t more) {
-  bool blend = c.a != 255;
-  if (blend != blending || vertices.size() + more > kBatch) Flush();
-  blending = blend;
+void Canvas::Begin(DrawBatch::Kind kind) {
+  if (!batches.empty() && batches.back().kind == kind && kind != DrawBatch::Kind::BlendedRect &&
+      kind != DrawBatch::Kind::Clear)
+    return;
+  DrawBatch b;
+  b.kind = kind;
+  b.first = static_cast<uint32_t>(vertices.size());
+  batches.push_back(b);
+  ++counts.batches;
 }
 
-void Canvas::Vertex(Pt p, SDL_Color c) { vertices.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}}); }
+void Canvas::Vertex(Pt p, Rgba c) {
+  vertices.push_back(DrawVertex{p.x, p.y, c, 0, 0});
+  ++batches.back().count;
+}
 
-void Canvas::Triangle(Pt a, Pt b, Pt c, SDL_Color color) {
+void Canvas::Triangle(Pt a, Pt b, Pt c, Rgba color) {
   if (color.a == 0) return;
-  Begin(color, 3);
+  Begin(color.a == 255 ? DrawBatch::Kind::Opaque : DrawBatch::Kind::Blended);
   ++(color.a == 255 ? counts.opaqueTriangles : counts.blendedTriangles);
   counts.pixels += ShownArea(a, b, c);
   Vertex(a, color);
@@ -82,12 +90,12 @@ void Canvas::Triangle(Pt a, Pt b, Pt c, SDL_Color color) {
   Vertex(c, color);
 }
 
-void Canvas::Quad(Pt a, Pt b, Pt c, Pt d, SDL_Color color) {
+void Canvas::Quad(Pt a, Pt b, Pt c, Pt d, Rgba color) {
   Triangle(a, b, c, color);
   Triangle(a, c, d, color);
 }
 
-void Canvas::Rect(float x, float y, float w, float h, SDL_Color color) {
+void Canvas::Rect(float x, float y, float w, float h, Rgba color) {
   if (color.a == 0 || w <= 0 || h <= 0) return;
   if (fillsRects && color.a != 255 && w * h > 400) {
     FillRect(x, y, w, h, color);
@@ -96,28 +104,28 @@ void Canvas::Rect(float x, float y, float w, float h, SDL_Color color) {
   Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, color);
 }
 
-void Canvas::Clear(SDL_Color color) {
-  Flush();
-  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
-  SDL_RenderClear(renderer);
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) counts.pixels += static_cast<double>(w) * h;
-  ++counts.batches;
+void Canvas::Clear(Rgba color) {
+  Begin(DrawBatch::Kind::Clear);
+  batches.back().clear = {color.r, color.g, color.b, 255};
+  counts.pixels += static_cast<double>(shown.x) * shown.y;
 }
 
-void Canvas::FillRect(float x, float y, float w, float h, SDL_Color color) {
-  Flush();
-  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-  SDL_FRect r{x, y, w, h};
-  SDL_RenderFillRectF(renderer, &r);
+// Its own batch of two triangles, so a back end may fill it as one rectangle.
+void Canvas::FillRect(float x, float y, float w, float h, Rgba color) {
+  Begin(DrawBatch::Kind::BlendedRect);
+  batches.back().rect = {x, y, w, h};
   counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
-  ++counts.batches;
+  Vertex({x, y}, color);
+  Vertex({x + w, y}, color);
+  Vertex({x + w, y + h}, color);
+  Vertex({x, y}, color);
+  Vertex({x + w, y + h}, color);
+  Vertex({x, y + h}, color);
 }
 
-void Canvas::VerticalGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom) {
+void Canvas::VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom) {
   top.a = bottom.a = 255;
-  Begin(top, 6);
+  Begin(DrawBatch::Kind::Opaque);
   counts.opaqueTriangles += 2;
   counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
   Vertex({x, y}, top);
@@ -128,11 +136,11 @@ void Canvas::VerticalGradient(float x, float y, float w, float h, SDL_Color top,
   Vertex({x, y + h}, bottom);
 }
 
-void Canvas::ConvexPolygon(const Pt* points, int count, SDL_Color color) {
+void Canvas::ConvexPolygon(const Pt* points, int count, Rgba color) {
   for (int i = 1; i + 1 < count; ++i) Triangle(points[0], points[i], points[i + 1], color);
 }
 
-void Canvas::Outline(const Pt* points, int count, float width, SDL_Color color) {
+void Canvas::Outline(const Pt* points, int count, float width, Rgba color) {
   if (count < 2 || width <= 0 || color.a == 0) return;
   if (count == 4) {
     // An upright rectangle's outline is four upright bars, which Mesa fills as rectangles (see Rect).
@@ -196,7 +204,7 @@ void Canvas::Outline(const Pt* points, int count, float width, SDL_Color color) 
   }
 }
 
-void Canvas::Line(Pt a, Pt b, float width, SDL_Color color) {
+void Canvas::Line(Pt a, Pt b, float width, Rgba color) {
   float dx = b.x - a.x, dy = b.y - a.y;
   float len = std::sqrt(dx * dx + dy * dy);
   if (len < 1e-4f) return;
@@ -213,7 +221,7 @@ int Canvas::CircleSegments(float radius) {
   return std::clamp(n, 6, kMaxCircleSegments);
 }
 
-void Canvas::Circle(Pt centre, float radius, SDL_Color color) {
+void Canvas::Circle(Pt centre, float radius, Rgba color) {
   if (radius <= 0) return;
   int n = CircleSegments(radius);
   Pt prev{centre.x + radius, centre.y};
@@ -225,7 +233,7 @@ void Canvas::Circle(Pt centre, float radius, SDL_Color color) {
   }
 }
 
-void Canvas::Sector(Pt centre, float radius, float a0, float a1, SDL_Color color) {
+void Canvas::Sector(Pt centre, float radius, float a0, float a1, Rgba color) {
   if (radius <= 0 || a1 <= a0) return;
   int n = std::max(1, static_cast<int>(std::ceil(static_cast<float>(CircleSegments(radius)) * (a1 - a0) / kTau)));
   Pt prev{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)};
@@ -237,7 +245,7 @@ void Canvas::Sector(Pt centre, float radius, float a0, float a1, SDL_Color color
   }
 }
 
-void Canvas::Ring(Pt centre, float radius, float width, SDL_Color color) {
+void Canvas::Ring(Pt centre, float radius, float width, Rgba color) {
   if (radius <= 0 || width <= 0) return;
   int n = CircleSegments(radius);
   float r0 = radius - width * 0.5f, r1 = radius + width * 0.5f;
@@ -249,14 +257,6 @@ void Canvas::Ring(Pt centre, float radius, float width, SDL_Color color) {
     Quad({centre.x + r0 * c0, centre.y + r0 * s0}, {centre.x + r1 * c0, centre.y + r1 * s0},
          {centre.x + r1 * c1, centre.y + r1 * s1}, {centre.x + r0 * c1, centre.y + r0 * s1}, color);
   }
-}
-
-void Canvas::Flush() {
-  if (vertices.empty()) return;
-  SDL_SetRenderDrawBlendMode(renderer, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-  vertices.clear();
-  ++counts.batches;
 }
 
 }  // namespace Pellmora

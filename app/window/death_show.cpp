@@ -70,7 +70,7 @@ void DeathShow::OnDeath(const Engine& engine, int mode, float now) {
   pieceFill = Palette::kOrange;
   pieceLine = Palette::kInk;
   if (const TrailRenderer* trail = cube->GetComponent<TrailRenderer>()) {
-    pieceFill = Palette::ToSdl(trail->startColor);
+    pieceFill = Palette::ToRgba(trail->startColor);
     pieceFill.a = 255;
     pieceLine = Palette::Shade(pieceFill, -0.6f);
   }
@@ -121,7 +121,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
     const float cs = std::cos(spin) * half, sn = std::sin(spin) * half;
     Pt corners[4] = {{x - cs + sn, y - sn - cs}, {x + cs + sn, y + sn - cs}, {x + cs - sn, y + sn + cs},
                      {x - cs - sn, y - sn + cs}};
-    const Uint8 alpha = static_cast<Uint8>(255.0f * std::min(1.0f, fade * 1.6f));
+    const uint8_t alpha = static_cast<uint8_t>(255.0f * std::min(1.0f, fade * 1.6f));
     canvas.ConvexPolygon(corners, 4, Palette::WithAlpha(pieceFill, alpha));
     canvas.Outline(corners, 4, 2, Palette::WithAlpha(pieceLine, alpha));
   }
@@ -131,7 +131,7 @@ void DeathShow::DrawFlash(Canvas& canvas, float width, float height, float now) 
   const float t = now - diedAt;
   if (!shown || t < 0 || t >= kFlashSeconds) return;
   const float fall = 1.0f - t / kFlashSeconds;
-  canvas.Rect(0, 0, width, height, Palette::WithAlpha(Palette::kWhite, static_cast<Uint8>(170.0f * fall)));
+  canvas.Rect(0, 0, width, height, Palette::WithAlpha(Palette::kWhite, static_cast<uint8_t>(170.0f * fall)));
 }
 
 }  // namespace Pellmora

@@ -59,7 +59,7 @@ class DeathShow {
   DeathCause cause = DeathCause::None;
   float diedAt = 0;
   Vector3 at;  // the cube's centre when it died, in world units
-  SDL_Color pieceFill{}, pieceLine{};
+  Rgba pieceFill{}, pieceLine{};
 };
 
 }  // namespace Pellmora

@@ -1,7 +1,6 @@
 #pragma once
-// What the player did since the last loop: SDL's events boiled down to the game's own intents.
-#include <SDL.h>
-
+// What the player did since the last loop: a back end's events (SDL's, the page's) boiled down to the
+// game's own intents.
 #include "app/window/canvas.h"
 
 namespace Pellmora {
@@ -25,9 +24,5 @@ struct FrameInput {
   bool confirm = false;  // A, B, X or Y
   bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0 || confirm || focusStep != 0; }
 };
-
-// Adds one SDL event to `in`. Gamepad buttons come from SDL's game controller events. A touch and the mouse click SDL makes of it are one tap: the copies SDL
-// synthesises (mouse events from touches, touches from the mouse) are ignored.
-void GatherInput(const SDL_Event& event, float logicalWidth, float logicalHeight, FrameInput& in);
 
 }  // namespace Pellmora

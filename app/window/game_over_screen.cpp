@@ -54,7 +54,7 @@ namespace {
 
 // A shower of paper bits in the colour-blind-safe colours, falling from the top for a new best.
 void DrawConfetti(Canvas& c, float width, float t) {
-  const SDL_Color colours[5] = {Palette::kYellow, Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen,
+  const Rgba colours[5] = {Palette::kYellow, Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen,
                                 Palette::kReddishPurple};
   for (int i = 0; i < 48; ++i) {
     const float fi = static_cast<float>(i);

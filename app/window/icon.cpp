@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/window/canvas.h"
 #include "app/window/look_painter.h"
+#include "app/window/sdl_drawing.h"
 
 namespace Pellmora {
 
@@ -39,7 +40,8 @@ int WriteIcon(const Options& options) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
   {
-    Canvas canvas(renderer);
+    Canvas canvas(static_cast<float>(size), static_cast<float>(size));
+    canvas.FillLargeSeeThroughRects(true);  // a software renderer
     // The cube fills most of the square, its outline inside the edge, its origin where its pivot puts it.
     const float unit = 0.82f * static_cast<float>(size) / std::max(look->size.x, look->size.y);
     LookPlacement place;
@@ -50,7 +52,7 @@ int WriteIcon(const Options& options) {
     place.origin = {half + (look->pivot.x - 0.5f) * look->size.x * unit,
                     half - (look->pivot.y - 0.5f) * look->size.y * unit};
     PaintLook(canvas, *look, place, Color{1, 1, 1, 1}, LookMotion{});
-    canvas.Flush();
+    SubmitDrawList(renderer, canvas.List());
   }
   SDL_RenderPresent(renderer);
   const int saved = IMG_SavePNG(surface, options.window.iconPath.c_str());

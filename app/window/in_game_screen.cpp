@@ -93,8 +93,8 @@ void DrawScoreAndCoins(UiContext& ui) {
   const long long coins = static_cast<long long>(CoinWallet::Instance().Total());
   const HudLayout hud = HudLayout::For(coins);
   // Dark cards under the numbers keep them readable over sky, stone and sheet alike.
-  const SDL_Color card = Palette::WithAlpha(Palette::kInk, 120);
-  const SDL_FRect& s = hud.scoreCard;
+  const Rgba card = Palette::WithAlpha(Palette::kInk, 120);
+  const RectF& s = hud.scoreCard;
   c.Rect(s.x, s.y, s.w, s.h, card);
   BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kYellow);
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ScoreKeeper::Instance().Current()));
@@ -102,7 +102,7 @@ void DrawScoreAndCoins(UiContext& ui) {
   BitmapFont::Draw(c, text, 24, 36, 6, Palette::kWhite);
   std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best()));
   BitmapFont::Draw(c, text, 24, 86, 2, Palette::kWhite);
-  const SDL_FRect& k = hud.coinCard;
+  const RectF& k = hud.coinCard;
   c.Rect(k.x, k.y, k.w, k.h, card);
   std::snprintf(text, sizeof text, "%lld", coins);
   const float x = k.x + 46;

@@ -22,15 +22,15 @@ class InGameScreen : public ScreenUnit {
 // The HUD's places, all along the top left: the top right is where the sun stands and where the sheets'
 // gears and the boss come to the right edge, which a card there would hide.
 struct HudLayout {
-  SDL_FRect scoreCard{12, 12, 150, 94};
-  SDL_FRect coinCard{};    // right of the score, as wide as its number
-  SDL_FRect pauseButton{};  // right of the coins
+  RectF scoreCard{12, 12, 150, 94};
+  RectF coinCard{};    // right of the score, as wide as its number
+  RectF pauseButton{};  // right of the coins
   static HudLayout For(long long coins);
 };
 
 // A running power-up's card: its icon, what it has left (`value`) and its name, each inside the card.
 struct TimerCard {
-  SDL_FRect card, value, label;
+  RectF card, value, label;
   static TimerCard At(float x, const char* value, const char* label);
 };
 

@@ -51,24 +51,24 @@ struct Pen {
   Pt At(float u, float v) const { return place.At(u, v); }
   float Min() const { return std::min(w, h); }
 
-  void Box(float u0, float v0, float u1, float v1, SDL_Color c) const {
+  void Box(float u0, float v0, float u1, float v1, Rgba c) const {
     canvas.Quad(At(u0, v0), At(u1, v0), At(u1, v1), At(u0, v1), c);
   }
-  void BoxOutline(float u0, float v0, float u1, float v1, float px, SDL_Color c) const {
+  void BoxOutline(float u0, float v0, float u1, float v1, float px, Rgba c) const {
     Pt pts[4] = {At(u0, v0), At(u1, v0), At(u1, v1), At(u0, v1)};
     canvas.Outline(pts, 4, px, c);
   }
-  void Tri(float au, float av, float bu, float bv, float cu, float cv, SDL_Color c) const {
+  void Tri(float au, float av, float bu, float bv, float cu, float cv, Rgba c) const {
     canvas.Triangle(At(au, av), At(bu, bv), At(cu, cv), c);
   }
-  void Seg(float au, float av, float bu, float bv, float px, SDL_Color c) const {
+  void Seg(float au, float av, float bu, float bv, float px, Rgba c) const {
     canvas.Line(At(au, av), At(bu, bv), px, c);
   }
   int Segments(float ru, float rv) const {
     return std::clamp(Canvas::CircleSegments(std::max(ru, rv) * unitPx), 6, kMaxPoints);
   }
   bool Upright() const { return place.ax.y == 0 && place.ay.x == 0; }
-  void Ellipse(float cu, float cv, float ru, float rv, SDL_Color c) const {
+  void Ellipse(float cu, float cv, float ru, float rv, Rgba c) const {
     if (Upright() && std::max(ru, rv) * unitPx < 2.5f) {
       // A dot this small shows no roundness: a square is the same picture at a fraction of the price.
       Box(cu - ru * 0.9f, cv - rv * 0.9f, cu + ru * 0.9f, cv + rv * 0.9f, c);
@@ -100,7 +100,7 @@ struct Pen {
     }
     canvas.ConvexPolygon(pts, n, c);
   }
-  void EllipseRing(float cu, float cv, float ru, float rv, float px, SDL_Color c, int sides = 0) const {
+  void EllipseRing(float cu, float cv, float ru, float rv, float px, Rgba c, int sides = 0) const {
     if (px <= 0) return;
     int n = sides > 0 ? sides : Segments(ru, rv);
     float half = px * 0.5f / unitPx;
@@ -116,7 +116,7 @@ struct Pen {
   // A rounded rectangle: its straight middle as upright rectangles and only the corners as fans, so that
   // Mesa takes the fast path everywhere but at the corners (see canvas.h); the outline likewise, a bar
   // along each side and an arc round each corner.
-  void RoundRect(float u0, float v0, float u1, float v1, float r, SDL_Color fill, SDL_Color line, float px) const {
+  void RoundRect(float u0, float v0, float u1, float v1, float r, Rgba fill, Rgba line, float px) const {
     r = std::max(0.0f, std::min({r, (u1 - u0) * 0.5f, (v1 - v0) * 0.5f}));
     const int perCorner = std::max(1, (Canvas::CircleSegments(r * unitPx) + 3) / 4);
     const float corners[4][3] = {{u1 - r, v1 - r, 0}, {u0 + r, v1 - r, 0.5f * kPi}, {u0 + r, v0 + r, kPi},
@@ -152,13 +152,13 @@ struct Pen {
   }
 };
 
-SDL_Color FillOf(const Look& look, const Color& tint) { return Palette::Tinted(look.fill, tint); }
-SDL_Color LineOf(const Look& look, const Color& tint) { return Palette::Tinted(look.outline, tint); }
+Rgba FillOf(const Look& look, const Color& tint) { return Palette::Tinted(look.fill, tint); }
+Rgba LineOf(const Look& look, const Color& tint) { return Palette::Tinted(look.outline, tint); }
 
 // Grain and cracks, so stone reads as stone: a lit top edge, darker flecks, cracks ("cracks:N") and, for
 // built stone ("bricks"), courses of blocks.
-void StoneGrain(const Pen& pen, const Look& look, SDL_Color fill, uint32_t seed) {
-  SDL_Color dark = Palette::Shade(fill, -0.28f), light = Palette::Shade(fill, 0.22f);
+void StoneGrain(const Pen& pen, const Look& look, Rgba fill, uint32_t seed) {
+  Rgba dark = Palette::Shade(fill, -0.28f), light = Palette::Shade(fill, 0.22f);
   const float inset = std::min(pen.Min() * 0.08f, 0.06f);
   pen.Box(pen.x0 + inset, pen.y1 - std::min(pen.h * 0.12f, 0.12f), pen.x1 - inset, pen.y1 - inset, light);
   float mortar = std::max(1.0f, pen.unitPx * 0.025f);
@@ -199,7 +199,7 @@ bool IsStone(const Look& look) {
 }
 
 void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m, bool rounded) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = rounded ? pen.Min() * 0.22f : 0.0f;
   if (DetailHas(look.detail, "dashed")) {
     // A sight line: dashes along the look's length.
@@ -214,18 +214,18 @@ void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m
   if (IsStone(look)) StoneGrain(pen, look, fill, m.seed);
   if (pen.stroke > 0) {
     if (rounded)
-      pen.RoundRect(pen.x0, pen.y0, pen.x1, pen.y1, r, SDL_Color{0, 0, 0, 0}, line, pen.stroke);
+      pen.RoundRect(pen.x0, pen.y0, pen.x1, pen.y1, r, Rgba{0, 0, 0, 0}, line, pen.stroke);
     else
       pen.BoxOutline(pen.x0, pen.y0, pen.x1, pen.y1, pen.stroke, line);
   }
 }
 
 void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f;
   if (DetailHas(look.detail, "ring")) {
     // An area or a glow: a soft disc with a pulsing rim.
-    pen.Ellipse(pen.cx, pen.cy, ru, rv, Palette::WithAlpha(fill, static_cast<Uint8>(fill.a / 4)));
+    pen.Ellipse(pen.cx, pen.cy, ru, rv, Palette::WithAlpha(fill, static_cast<uint8_t>(fill.a / 4)));
     float pulse = 0.5f + 0.5f * std::sin(m.time * 5.0f);
     pen.EllipseRing(pen.cx, pen.cy, ru * (0.92f + 0.05f * pulse), rv * (0.92f + 0.05f * pulse),
                     std::max(2.0f, pen.unitPx * 0.06f), fill);
@@ -255,7 +255,7 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
     }
   }
   if (DetailHas(look.detail, "stone")) {
-    SDL_Color dark = Palette::Shade(fill, -0.3f);
+    Rgba dark = Palette::Shade(fill, -0.3f);
     for (int i = 0; i < 5; ++i) {
       float a = 2 * kPi * Hash01(m.seed, i), d = 0.55f * Hash01(m.seed, 10 + i);
       pen.Ellipse(pen.cx + std::cos(a) * ru * d, pen.cy + std::sin(a) * rv * d, ru * 0.09f, rv * 0.09f, dark);
@@ -267,12 +267,12 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
 
 // A cut gem with a crown, and a sparkle that comes and goes.
 void PaintDiamond(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float girdle = pen.y0 + pen.h * 0.62f;
   Pt gem[5] = {pen.At(pen.x0, girdle), pen.At(pen.x0 + pen.w * 0.25f, pen.y1), pen.At(pen.x1 - pen.w * 0.25f, pen.y1),
                pen.At(pen.x1, girdle), pen.At(pen.cx, pen.y0)};
   pen.canvas.ConvexPolygon(gem, 5, fill);
-  SDL_Color light = Palette::Shade(fill, 0.45f), dark = Palette::Shade(fill, -0.25f);
+  Rgba light = Palette::Shade(fill, 0.45f), dark = Palette::Shade(fill, -0.25f);
   pen.Tri(pen.x0 + pen.w * 0.25f, pen.y1, pen.x1 - pen.w * 0.25f, pen.y1, pen.cx, girdle, light);
   pen.Tri(pen.cx, girdle, pen.x1, girdle, pen.cx, pen.y0, dark);
   if (pen.stroke > 0) pen.canvas.Outline(gem, 5, pen.stroke, line);
@@ -282,7 +282,7 @@ void PaintDiamond(const Pen& pen, const Look& look, const Color& tint, LookMotio
   if (s > 0.05f) {
     float r = pen.Min() * 0.35f * s, t = r * 0.22f;
     float u = pen.x1 - pen.w * 0.22f, v = pen.y1 - pen.h * 0.18f;
-    SDL_Color white = Palette::WithAlpha(Palette::kWhite, static_cast<Uint8>(230 * s));
+    Rgba white = Palette::WithAlpha(Palette::kWhite, static_cast<uint8_t>(230 * s));
     pen.Tri(u - t, v, u + t, v, u, v + r, white);
     pen.Tri(u - t, v, u + t, v, u, v - r, white);
     pen.Tri(u, v - t, u, v + t, u + r, v, white);
@@ -291,7 +291,7 @@ void PaintDiamond(const Pen& pen, const Look& look, const Color& tint, LookMotio
 }
 
 void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   int teeth = std::clamp(DetailInt(look.detail, "teeth", 8), 3, 24);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f, body = 0.74f;
   for (int i = 0; i < teeth; ++i) {
@@ -305,7 +305,7 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   }
   pen.Ellipse(pen.cx, pen.cy, ru * body, rv * body, fill);
   if (pen.stroke > 0) pen.EllipseRing(pen.cx, pen.cy, ru * body, rv * body, pen.stroke, line);
-  SDL_Color dark = Palette::Shade(fill, -0.35f);
+  Rgba dark = Palette::Shade(fill, -0.35f);
   // Spokes make the spin visible.
   for (int i = 0; i < 3; ++i) {
     float a = 2 * kPi * static_cast<float>(i) / 3.0f;
@@ -318,7 +318,7 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
 // Links down the look's height: rings seen face on (eight-sided, as small as they are drawn),
 // alternating with links seen edge on. Only the links on screen are drawn: a chain runs far past the top.
 void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
-  SDL_Color fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
+  Rgba fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
   float linkH = std::max(pen.w * 1.5f, 0.05f);
   int links = std::clamp(static_cast<int>(pen.h / (linkH * 0.8f)), 1, 60);
   float stepV = pen.h / static_cast<float>(links);
@@ -336,7 +336,7 @@ void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
 
 // The cube: a rounded block in the character's colour with a face looking ahead (+x).
 void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = pen.Min() * 0.18f;
   std::string_view face = look.detail;
   if (DetailHas(face, "cat")) {
@@ -352,7 +352,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   pen.RoundRect(pen.x0, pen.y0, pen.x1, pen.y1, r, fill, line, pen.stroke);
   pen.Box(pen.x0 + r, pen.y1 - pen.h * 0.16f, pen.x1 - r, pen.y1 - pen.h * 0.08f, Palette::Shade(fill, 0.3f));
   // The face sits in the upper right, so the middle of the cube shows its colour.
-  SDL_Color ink = Palette::kInk;
+  Rgba ink = Palette::kInk;
   float eyeV = pen.y0 + pen.h * 0.66f, e = pen.Min() * 0.09f;
   float eye1 = pen.x0 + pen.w * 0.56f, eye2 = pen.x0 + pen.w * 0.82f;
   if (DetailHas(face, "dead")) {
@@ -398,7 +398,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
 }
 
 void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint);
+  Rgba fill = FillOf(look, tint);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f;
   constexpr int kRays = 12;
   float spin = m.time * 0.2f;
@@ -415,7 +415,7 @@ void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m)
 // The ground strip: earth with a band of grass on top and stones set in it every unit; with "hills",
 // rolling hills in the distance instead.
 void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
   if (DetailHas(look.detail, "hills")) {
     // One hump per look, meeting the neighbour at the ends. Each step is the body and the outline along
@@ -455,7 +455,7 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
   // Earth, then grass on top of it (not over it), the outline along the top, and stones set in the
   // earth every unit where they show.
   float grass = std::min(pen.h * 0.25f, 0.22f);
-  SDL_Color top = Palette::Shade(fill, 0.25f), dark = Palette::Shade(fill, -0.22f);
+  Rgba top = Palette::Shade(fill, 0.25f), dark = Palette::Shade(fill, -0.22f);
   pen.Box(pen.x0, pen.y0, pen.x1, pen.y1 - grass, fill);
   pen.Box(pen.x0, pen.y1 - grass, pen.x1, pen.y1 - halfStroke, top);
   if (pen.stroke > 0) pen.Box(pen.x0, pen.y1 - halfStroke, pen.x1, pen.y1 + halfStroke, line);
@@ -471,11 +471,11 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
 
 // A breakable sheet: a bolted panel whose cracks grow with the damage its look declares.
 void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   pen.Box(pen.x0, pen.y0, pen.x1, pen.y1, fill);
   float in = pen.Min() * 0.14f;
   pen.Box(pen.x0 + in, pen.y0 + in, pen.x1 - in, pen.y1 - in, Palette::Shade(fill, 0.18f));
-  SDL_Color bolt = Palette::Shade(fill, -0.4f);
+  Rgba bolt = Palette::Shade(fill, -0.4f);
   float b = in * 0.45f;
   pen.Ellipse(pen.x0 + in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
   pen.Ellipse(pen.x1 - in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
@@ -483,7 +483,7 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
   pen.Ellipse(pen.x1 - in * 0.5f, pen.y1 - in * 0.5f, b, b, bolt);
   int cracks = std::clamp(DetailInt(look.detail, "cracks", 0), 0, 6);
   float px = std::max(1.5f, pen.unitPx * 0.035f);
-  SDL_Color crack = Palette::kInk;
+  Rgba crack = Palette::kInk;
   for (int k = 0; k < cracks; ++k) {
     // Each crack runs in from a side edge in three short jags; its points come from the crack's own
     // number, so a sheet keeps the same cracks from frame to frame and more damage adds new ones.
@@ -506,7 +506,7 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
 
 // The boss: a heavy block with a glare, horns that grow in number with its level, and teeth.
 void PaintBoss(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   int level = std::clamp(DetailInt(look.detail, "level", 1), 1, 6);
   float hornW = pen.w / static_cast<float>(level + 1);
   for (int i = 0; i < level; ++i) {
@@ -517,7 +517,7 @@ void PaintBoss(const Pen& pen, const Look& look, const Color& tint, LookMotion m
   float r = pen.Min() * 0.2f;
   pen.RoundRect(pen.x0, pen.y0, pen.x1, pen.y1, r, fill, line, pen.stroke);
   // Level stripes across the belly, one per level.
-  SDL_Color band = Palette::Shade(fill, -0.18f);
+  Rgba band = Palette::Shade(fill, -0.18f);
   for (int i = 0; i < level; ++i) {
     float v = pen.y0 + pen.h * (0.12f + 0.07f * static_cast<float>(i));
     pen.Box(pen.x0 + r, v, pen.x1 - r, v + pen.h * 0.035f, band);
@@ -544,15 +544,15 @@ void PaintBoss(const Pen& pen, const Look& look, const Color& tint, LookMotion m
 
 // A power-up badge: a round token with its own symbol, so it never reads as an angular hazard.
 void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
-  SDL_Color fill = FillOf(look, tint), line = LineOf(look, tint);
+  Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f;
   float glow = 0.5f + 0.5f * std::sin(m.time * 3.0f + Hash01(m.seed, 5) * 6.0f);
   pen.Ellipse(pen.cx, pen.cy, ru * (1.0f + 0.08f * glow), rv * (1.0f + 0.08f * glow),
-              Palette::WithAlpha(fill, static_cast<Uint8>(70 + 50 * glow)));
+              Palette::WithAlpha(fill, static_cast<uint8_t>(70 + 50 * glow)));
   pen.Ellipse(pen.cx, pen.cy, ru * 0.86f, rv * 0.86f, fill);
   if (pen.stroke > 0) pen.EllipseRing(pen.cx, pen.cy, ru * 0.86f, rv * 0.86f, pen.stroke, line);
-  SDL_Color ink = Palette::kWhite;
-  SDL_Color edge = Palette::kInk;
+  Rgba ink = Palette::kWhite;
+  Rgba edge = Palette::kInk;
   std::string_view kind = look.detail;
   float s = std::min(ru, rv) * 0.55f, px = std::max(2.0f, pen.unitPx * s * 0.22f);
   float cx = pen.cx, cy = pen.cy;

@@ -7,7 +7,7 @@
 #include "app/game_scene.h"
 #include "app/menu_layer.h"
 #include "app/tools/replay.h"
-#include "app/window/window_shell.h"
+#include "app/window/logical_size.h"
 #include "platform/files/output_file.h"
 
 namespace Pellmora {
@@ -84,8 +84,8 @@ void PlaySession::BuildGame(int mode) {
   // progress fills; a test's fresh set), which are current again after every step of the demo.
   runner = std::make_unique<Runner>(*scene.scene, Services::Current());
   Engine& engine = runner->engine();
-  engine.screenWidth = WindowShell::kLogicalWidth;  // the camera's view is the logical size, whatever the window's
-  engine.screenHeight = WindowShell::kLogicalHeight;
+  engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
+  engine.screenHeight = LogicalSize::kHeight;
   // --restart is the window's own restart action (StepGame), so that a recording holds it.
   if (replayFile) {
     replay.emplace(std::move(*replayFile), *runner);  // builds with the file's seed and build step

@@ -1,7 +1,5 @@
 #include "app/window/progress.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <system_error>
 
@@ -10,27 +8,6 @@
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
-
-std::optional<std::filesystem::path> Progress::Folder(const std::string& dataDir) {
-  if (!dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-      std::fprintf(stderr, "pellmora: cannot make the data folder %s (%s); progress is not kept\n", dataDir.c_str(),
-                   ec.message().c_str());
-      return std::nullopt;
-    }
-    return std::filesystem::path(dataDir);
-  }
-  char* path = SDL_GetPrefPath("", "Pellmora");
-  if (!path) {
-    std::fprintf(stderr, "pellmora: no data folder (%s); progress is not kept\n", SDL_GetError());
-    return std::nullopt;
-  }
-  std::filesystem::path folder(path);
-  SDL_free(path);
-  return folder;
-}
 
 Progress::Extras Progress::Load() {
   loaded = store.Load().data;

@@ -118,15 +118,15 @@ float ScenePainter::OpaqueFloorY(const View& view) const {
 void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   Color bg{0.55f, 0.78f, 0.93f, 1};
   if (const Camera* cam = engine.MainCamera()) bg = cam->background;
-  SDL_Color base = Palette::ToSdl(bg);
+  Rgba base = Palette::ToRgba(bg);
   base.a = 255;
-  SDL_Color top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
+  Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
   // One colour over the upper sky (a clear, where the view fills the target: the rasteriser's cheapest
   // fill), then one smooth gradient lightening towards the horizon, only down to the opaque ground that
   // would hide the rest.
   const float hazeTop = std::min(view.height * 0.55f, floorY);
-  const SDL_Color high = Palette::Mix(top, bottom, 0.2f);
-  const SDL_Color horizon = Palette::Mix(top, bottom, floorY / view.height);
+  const Rgba high = Palette::Mix(top, bottom, 0.2f);
+  const Rgba horizon = Palette::Mix(top, bottom, floorY / view.height);
   auto skyAt = [&](float y) {
     return y <= hazeTop ? high : Palette::Mix(high, horizon, (y - hazeTop) / std::max(floorY - hazeTop, 1.0f));
   };
@@ -145,7 +145,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     x -= view.width * 0.3f;
     float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
     float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
-    SDL_Color cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
+    Rgba cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
     // Three puffs on a flat base; the base hides the puffs' lower parts, so only what shows is drawn
     // (the side puffs reach a little under the base, so no seam shows where they meet).
     constexpr float kPi = 3.14159265359f;
@@ -162,7 +162,7 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
     const TrailRenderer* trail = o.GetComponent<TrailRenderer>();
     if (!trail || trail->count < 2) continue;
-    SDL_Color start = Palette::ToSdl(trail->startColor), end = Palette::ToSdl(trail->endColor);
+    Rgba start = Palette::ToRgba(trail->startColor), end = Palette::ToRgba(trail->endColor);
     const int n = trail->count;
     // Oldest to newest; the newest end has the start colour and the full width. Between steps the
     // newest point is where the object is drawn, so the trail never runs ahead of it.
@@ -226,7 +226,7 @@ bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags
 // What scores wears a light rim, what kills (stones, gears, the wall) only its own dark outline: the two
 // read apart by their edges as well as their colours, in greyscale too.
 void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
-  const SDL_Color rim = Palette::WithAlpha(Palette::kWhite, 230);
+  const Rgba rim = Palette::WithAlpha(Palette::kWhite, 230);
   const float gap = 3, width = 3;
   if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
     const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;

@@ -5,17 +5,17 @@
 
 namespace Pellmora {
 
-void DrawPanel(Canvas& canvas, float x, float y, float w, float h, SDL_Color face) {
+void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face) {
   // A drop shadow only where the face does not cover it: under a see-through face it would show through.
-  const SDL_Color shadow = Palette::WithAlpha(Palette::kBlack, 70);
+  const Rgba shadow = Palette::WithAlpha(Palette::kBlack, 70);
   canvas.Rect(x + w, y + 8, 6, h, shadow);
   canvas.Rect(x + 6, y + h, w - 6, 8, shadow);
   canvas.Rect(x, y, w, h, face);
 }
 
-void DrawButton(Canvas& canvas, const Button& b, SDL_Color face, SDL_Color ink) {
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink) {
   if (!b.shown) return;
-  const SDL_FRect& r = b.rect;
+  const RectF& r = b.rect;
   DrawPanel(canvas, r.x, r.y, r.w, r.h, face);
   Pt corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   canvas.Outline(corners, 4, 3, ink);
@@ -34,10 +34,10 @@ std::array<Button, 3> ModeButtons(float width, float centreY) {
 
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons) {
   // Each mode has its own colour from the colour-blind-safe set, and its own word.
-  const SDL_Color faces[3] = {Palette::kSkyBlue, Palette::kOrange, Palette::kReddishPurple};
+  const Rgba faces[3] = {Palette::kSkyBlue, Palette::kOrange, Palette::kReddishPurple};
   for (std::size_t i = 0; i < 3; ++i) {
     DrawButton(canvas, buttons[i], faces[i], Palette::kInk);
-    const SDL_FRect& r = buttons[i].rect;
+    const RectF& r = buttons[i].rect;
     char key[2] = {static_cast<char>('1' + i), 0};
     BitmapFont::Draw(canvas, key, r.x + 8, r.y + 6, 2, Palette::kInk);  // its keyboard key
   }

@@ -60,7 +60,7 @@ struct UiContext {
 struct Button {
   std::string_view name;   // the control's name, "Mode1Btn"
   std::string_view label;  // what it says
-  SDL_FRect rect{};
+  RectF rect{};
   bool shown = true;
   bool Hit(Pt p) const {
     return shown && p.x >= rect.x && p.x < rect.x + rect.w && p.y >= rect.y && p.y < rect.y + rect.h;
@@ -82,8 +82,8 @@ class ScreenUnit {
 };
 
 // Shared drawing for the screens.
-void DrawButton(Canvas& canvas, const Button& b, SDL_Color face, SDL_Color ink);
-void DrawPanel(Canvas& canvas, float x, float y, float w, float h, SDL_Color face);
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
+void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
 // The three mode buttons in a row centred at `centreY`.
 std::array<Button, 3> ModeButtons(float width, float centreY);
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);

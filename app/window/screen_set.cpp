@@ -69,7 +69,7 @@ void ScreenSet::Draw(UiContext& ui) {
   if (paused) pause.Draw(ui);
   if (const Button* f = Focused()) {
     // A ring round the focused control, for the gamepad.
-    const SDL_FRect r = f->rect;
+    const RectF r = f->rect;
     Pt ring[4] = {{r.x - 7, r.y - 7}, {r.x + r.w + 7, r.y - 7}, {r.x + r.w + 7, r.y + r.h + 7}, {r.x - 7, r.y + r.h + 7}};
     ui.canvas.Outline(ring, 4, 5, Palette::kWhite);
   }

@@ -185,7 +185,7 @@ void StartScreen::Draw(UiContext& ui) {
   // Each mode keeps its own best, shown under its button.
   for (std::size_t m = 0; m < modes.size(); ++m) {
     std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(static_cast<int>(m))));
-    const SDL_FRect& r = modes[m].rect;
+    const RectF& r = modes[m].rect;
     BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
   }
   BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));

@@ -386,7 +386,6 @@ void WindowApp::DrawContents() {
   UiContext ui = Context();
   screens.Draw(ui);
   death->DrawFlash(canvas, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
-  canvas.Flush();
 }
 
 void WindowApp::Draw() {

@@ -16,6 +16,8 @@
 #include "app/window/audio_out.h"
 #include "app/window/death_show.h"
 #include "app/window/frame_input.h"
+#include "app/window/sdl_drawing.h"
+#include "app/window/sdl_input.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/play_session.h"
 #include "app/window/power_up_timers.h"

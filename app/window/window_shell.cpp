@@ -68,7 +68,10 @@ bool WindowShell::OpenWindow(bool vsync) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
-  canvas = std::make_unique<Canvas>(renderer);
+  canvas = std::make_unique<Canvas>();
+  // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
+  // Mesa's fast path, and two triangles are.
+  canvas->FillLargeSeeThroughRects(std::string_view(rendererName) == "software");
   return true;
 }
 
@@ -138,6 +141,12 @@ bool WindowShell::Letterboxed() const {
   return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
 }
 
+void WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
+  draw();
+  SubmitDrawList(renderer, canvas->List());
+  canvas->Reset();
+}
+
 Canvas::Counts WindowShell::Present(const std::function<void()>& draw) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
@@ -147,7 +156,7 @@ Canvas::Counts WindowShell::Present(const std::function<void()>& draw) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }
-  draw();
+  DrawAndSubmit(draw);
   SDL_RenderPresent(renderer);
   return canvas->TakeCounts();
 }
@@ -163,7 +172,7 @@ SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
     if (!shot) return nullptr;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    draw();
+    DrawAndSubmit(draw);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
       SDL_FreeSurface(shot);
       return nullptr;
@@ -175,7 +184,7 @@ SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
   if (ok) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    draw();
+    DrawAndSubmit(draw);
     ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
     SDL_SetRenderTarget(renderer, nullptr);
   }

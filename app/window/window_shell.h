@@ -9,14 +9,16 @@
 #include <memory>
 
 #include "app/window/canvas.h"
+#include "app/window/logical_size.h"
+#include "app/window/sdl_drawing.h"
 
 namespace Pellmora {
 
 class WindowShell {
  public:
   // The landscape logical size, matching the camera's view; other window shapes are letterboxed.
-  static constexpr int kLogicalWidth = 1280;
-  static constexpr int kLogicalHeight = 720;
+  static constexpr int kLogicalWidth = LogicalSize::kWidth;
+  static constexpr int kLogicalHeight = LogicalSize::kHeight;
 
   WindowShell() = default;
   ~WindowShell();
@@ -56,6 +58,8 @@ class WindowShell {
 
  private:
   bool CreateRenderer(bool vsync);
+  // Runs `draw`, which fills the canvas's draw list, and submits the list.
+  void DrawAndSubmit(const std::function<void()>& draw);
 
   bool sdlStarted = false;
   bool padsStarted = false;

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/window/window_shell.h"
+#include "app/window/logical_size.h"
 
 namespace Pellmora {
 
@@ -36,7 +36,7 @@ void WindowStats::Print(const char* rendererName, double lostNow) const {
       steps ? stepSeconds / static_cast<double>(steps) * 1e6 : 0.0, perDraw(drawSeconds) * 1e6,
       perDraw(static_cast<double>(drawn.batches)), perDraw(static_cast<double>(drawn.opaqueTriangles)),
       perDraw(static_cast<double>(drawn.blendedTriangles)),
-      perDraw(drawn.pixels) / (static_cast<double>(WindowShell::kLogicalWidth) * WindowShell::kLogicalHeight));
+      perDraw(drawn.pixels) / (static_cast<double>(LogicalSize::kWidth) * LogicalSize::kHeight));
   // For the benchmarks: frames lost (never drawn, or dropped by the pacer), the process's CPU per drawn
   // frame after the first, and the wall clock at the first frame.
   const auto dropped = static_cast<long long>(undrawnSteps + static_cast<int64_t>(lostSteps + lostNow + 0.5));

@@ -51,6 +51,13 @@ Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
                    float deltaTime);
 
+// The sine and cosine of an angle in degrees, the same bits in every build: the C libraries' sinf and
+// cosf differ in the last bit between the desktop and the browser. Exact at whole quarter turns.
+struct SineCosine {
+  float sine, cosine;
+};
+SineCosine SineCosineOfDegrees(float degrees);
+
 // Rotates `v` by Euler angles in degrees (about z, then x, then y).
 Vector3 RotateByEuler(Vector3 v, Vector3 eulerDegrees);
 

@@ -1,4 +1,5 @@
 #include "app/window/bitmap_font.h"
+#include "app/window/sdl_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,9 @@ TEST(BitmapFontTest, EveryGlyphCoversExactlyItsSetPixels) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     {
-      Canvas canvas(renderer);
-      BitmapFont::Draw(canvas, std::string(1, c), 0, 0, kPixel, SDL_Color{255, 255, 255, 255});
-      canvas.Flush();
+      Canvas canvas;
+      BitmapFont::Draw(canvas, std::string(1, c), 0, 0, kPixel, Rgba{255, 255, 255, 255});
+      SubmitDrawList(renderer, canvas.List());
     }
     for (int r = 0; r < BitmapFont::kGlyphHeight; ++r)
       for (int col = 0; col < BitmapFont::kGlyphWidth; ++col) {

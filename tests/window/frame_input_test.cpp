@@ -1,4 +1,4 @@
-#include "app/window/frame_input.h"
+#include "app/window/sdl_input.h"
 
 #include <gtest/gtest.h>
 

@@ -266,7 +266,7 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   ASSERT_LT(at.x, frame->w);
   ASSERT_GE(at.y, 0);
   ASSERT_LT(at.y, frame->h);
-  SDL_Color want = Palette::Tinted(look->fill, sprite->color);
+  Rgba want = Palette::Tinted(look->fill, sprite->color);
   SDL_Color got = PixelAt(frame, static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_NEAR(got.r, want.r, 6);
   EXPECT_NEAR(got.g, want.g, 6);
@@ -567,7 +567,7 @@ TEST(Hud, EveryPowerUpCardHoldsItsNameAndItsTimeLeft) {
   for (const RunningPowerUp& k : timers.Kinds())
     for (const char* value : {"X8", "10.0", "0.0", "X12"}) {
       const TimerCard t = TimerCard::At(400, value, k.label);
-      for (const SDL_FRect& inner : {t.value, t.label}) {
+      for (const RectF& inner : {t.value, t.label}) {
         EXPECT_GE(inner.x, t.card.x) << k.label << " " << value;
         EXPECT_LE(inner.x + inner.w, t.card.x + t.card.w) << k.label << " " << value;
         EXPECT_LE(inner.y + inner.h, t.card.y + t.card.h) << k.label << " " << value;
@@ -590,7 +590,7 @@ TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
   const Pt sunAt = view.ToScreen(sun->transform.position());
   for (long long coins : {0LL, 99999999LL}) {
     const HudLayout hud = HudLayout::For(coins);
-    for (const SDL_FRect& r : {hud.scoreCard, hud.coinCard, hud.pauseButton}) {
+    for (const RectF& r : {hud.scoreCard, hud.coinCard, hud.pauseButton}) {
       EXPECT_LT(r.x + r.w, gearsFrom) << coins << " coins";
       EXPECT_LT(r.x + r.w, sunAt.x - 60) << coins << " coins";
     }
@@ -1258,7 +1258,7 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   ASSERT_TRUE(scene.scene) << scene.error;
   const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
   ASSERT_NE(look, nullptr);
-  const SDL_Color cube = Palette::ToSdl(look->fill);
+  const Rgba cube = Palette::ToRgba(look->fill);
   int near = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) {
@@ -1294,7 +1294,7 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
   ASSERT_TRUE(scene.scene) << scene.error;
   const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
   ASSERT_NE(look, nullptr);
-  const SDL_Color cube = Palette::ToSdl(look->fill);
+  const Rgba cube = Palette::ToRgba(look->fill);
   int near = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) {

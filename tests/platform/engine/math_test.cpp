@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 #include "tests/support/case_name.h"
 
 namespace Pellmora {
@@ -130,6 +134,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateByEulerTest,
                                            RotateCase{{1, 0, 0}, {0, 90, 0}, {0, 0, -1}},
                                            RotateCase{{1, 0, 0}, {90, 0, 90}, {0, 0, 1}}),
                          [](const auto& info) { const auto& c = info.param; return CaseName(c.v, "by", c.euler); });  // z first, then x
+
+// Whole quarter turns, in either direction and past a full turn, are exact: a bar turned 90 degrees
+// moves straight along its new axis, with no stray -4e-8 from a rounded pi.
+struct QuarterTurnCase {
+  float degrees, sine, cosine;
+};
+
+class SineCosineQuarterTurnTest : public ::testing::TestWithParam<QuarterTurnCase> {};
+
+TEST_P(SineCosineQuarterTurnTest, IsExact) {
+  const QuarterTurnCase& c = GetParam();
+  SineCosine sc = SineCosineOfDegrees(c.degrees);
+  EXPECT_EQ(sc.sine, c.sine);
+  EXPECT_EQ(sc.cosine, c.cosine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SineCosineQuarterTurnTest,
+                         ::testing::Values(QuarterTurnCase{0, 0, 1}, QuarterTurnCase{90, 1, 0},
+                                           QuarterTurnCase{180, 0, -1}, QuarterTurnCase{270, -1, 0},
+                                           QuarterTurnCase{-90, -1, 0}, QuarterTurnCase{360, 0, 1},
+                                           QuarterTurnCase{-450, -1, 0}, QuarterTurnCase{7200, 0, 1}),
+                         [](const auto& info) { return CaseName(info.param.degrees, "degrees"); });
+
+// Across many turns, in steps that hit the quarter-turn edges and the 45-degree seams between them,
+// within a float's last bit of the double-precision library value (give or take the library's own error
+// from a rounded pi, which is what leaves cos(90 degrees) at 6e-17 there and not at 0).
+TEST(SineCosineOfDegrees, WithinOneFloatStepOfTheLibrary) {
+  for (int i = -40000; i <= 40000; ++i) {
+    float degrees = static_cast<float>(i) * 0.125f + (i % 7 == 0 ? 0.0001f : 0.0f);
+    double radians = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+    auto sine = static_cast<float>(std::sin(radians)), cosine = static_cast<float>(std::cos(radians));
+    SineCosine sc = SineCosineOfDegrees(degrees);
+    auto step = [](float v) { return std::nextafter(std::fabs(v), 2.0f) - std::fabs(v) + 1e-13f; };
+    ASSERT_LE(std::fabs(sc.sine - sine), step(sine)) << degrees;
+    ASSERT_LE(std::fabs(sc.cosine - cosine), step(cosine)) << degrees;
+  }
+}
+
+TEST(SineCosineOfDegrees, NotANumberForNoAngle) {
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()}) {
+    SineCosine sc = SineCosineOfDegrees(bad);
+    EXPECT_TRUE(std::isnan(sc.sine) && std::isnan(sc.cosine)) << bad;
+  }
+}
 
 }  // namespace
 }  // namespace Pellmora

@@ -1,0 +1,117 @@
+#include "app/web/webgl_drawing.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "app/web/letterbox.h"
+
+namespace Pellmora {
+
+namespace {
+
+// Positions in logical pixels go to clip space through one scale and offset; colours are the list's bytes.
+constexpr const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec4 colour;
+uniform vec4 transform;
+varying vec4 shade;
+void main() {
+  gl_Position = vec4(position * transform.xy + transform.zw, 0.0, 1.0);
+  shade = colour;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+varying vec4 shade;
+void main() { gl_FragColor = shade; })";
+
+unsigned Compile(unsigned kind, const char* source) {
+  unsigned shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  int ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "pellmora: a shader does not compile: %s\n", log);
+  }
+  return shader;
+}
+
+}  // namespace
+
+bool WebGlDrawing::Open(const char* canvasSelector, float logicalWidth, float logicalHeight) {
+  logicalW = logicalWidth;
+  logicalH = logicalHeight;
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = false;
+  attributes.depth = false;
+  attributes.stencil = false;
+  attributes.antialias = true;
+  attributes.preserveDrawingBuffer = true;  // a screenshot of the page shows the last frame
+  context = emscripten_webgl_create_context(canvasSelector, &attributes);
+  if (context <= 0) return false;
+  emscripten_webgl_make_context_current(context);
+  program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexShader));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glBindAttribLocation(program, 0, "position");
+  glBindAttribLocation(program, 1, "colour");
+  glLinkProgram(program);
+  int linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) return false;
+  glUseProgram(program);
+  transformAt = glGetUniformLocation(program, "transform");
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex),
+                        reinterpret_cast<void*>(offsetof(DrawVertex, colour)));
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  return true;
+}
+
+int WebGlDrawing::Submit(const DrawList& list, int pixelWidth, int pixelHeight) {
+  emscripten_webgl_make_context_current(context);
+  const Letterbox box = Letterbox::Fit(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight), logicalW, logicalH);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, pixelWidth, pixelHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // The picture's box, in GL's bottom-up pixels: clears stay inside it, as on the desktop.
+  const int vx = static_cast<int>(box.x + 0.5f), vw = static_cast<int>(box.width + 0.5f);
+  const int vh = static_cast<int>(box.height + 0.5f), vy = pixelHeight - static_cast<int>(box.y + 0.5f) - vh;
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glUniform4f(transformAt, 2.0f / logicalW, -2.0f / logicalH, -1.0f, 1.0f);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(list.vertexCount * sizeof(DrawVertex)), list.vertices,
+               GL_STREAM_DRAW);
+  int calls = 1;
+  for (std::size_t i = 0; i < list.batchCount; ++i) {
+    const DrawBatch& b = list.batches[i];
+    if (b.kind == DrawBatch::Kind::Clear) {
+      glClearColor(b.clear.r / 255.0f, b.clear.g / 255.0f, b.clear.b / 255.0f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      if (b.count == 0) continue;
+      if (b.kind == DrawBatch::Kind::Opaque)
+        glDisable(GL_BLEND);
+      else
+        glEnable(GL_BLEND);
+      glDrawArrays(GL_TRIANGLES, static_cast<int>(b.first), static_cast<int>(b.count));
+    }
+    ++calls;
+  }
+  return calls;
+}
+
+}  // namespace Pellmora
