@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test suite of the sanitizer build (tools/variant_build.sh asan: g++ -O0, AddressSanitizer and
 # UndefinedBehaviorSanitizer, with the window): every unit test, the window's tests and the recorded
-# replays. LeakSanitizer leaves out leaks in libraries outside our code (tools/lsan.supp).
+# replays (not the package or page checks). LeakSanitizer leaves out leaks in libraries outside our
+# code (tools/lsan.supp).
 # usage: tools/sanitized_suite.sh [VARIANT_DIR]   (without it the variant is built first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,5 +22,6 @@ if [ -n "$driver" ]; then
   export PELLMORA_GAME_PRELOAD="$(gcc -print-file-name=libasan.so) $driver"
 fi
 start=$(date +%s)
-ctest --test-dir "$dir" --output-on-failure -j"${PELLMORA_SANITIZED_JOBS:-2}"
+# The package and browser checks are about the install and the page, not memory: the ordinary build runs them.
+ctest --test-dir "$dir" --output-on-failure -j"${PELLMORA_SANITIZED_JOBS:-2}" -E '^(package|web)\.'
 echo "sanitized suite: passed in $(( $(date +%s) - start )) s"
