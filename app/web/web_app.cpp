@@ -14,6 +14,7 @@
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
+#include "app/window/character_shop.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -329,28 +330,14 @@ void WebApp::GoHome() {
   SyncScreen();
 }
 
-void WebApp::PickCharacter(int index) {
-  if (extras.Unlocked(index)) CharacterStore::Instance().Pick(index);
-}
+void WebApp::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
 
-int WebApp::Price(int index) const {
-  const auto& list = CharacterStore::Instance().Characters();
-  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return 0;
-  return list[static_cast<std::size_t>(index - 1)].price;
-}
+int WebApp::Price(int index) const { return CharacterPrice(index); }
 
 bool WebApp::Unlock(int index) {
-  const auto& list = CharacterStore::Instance().Characters();
-  if (index < 1 || index > 32 || static_cast<std::size_t>(index) > list.size()) return false;
-  if (extras.Unlocked(index)) return true;
-  CoinWallet& wallet = CoinWallet::Instance();
-  const int price = Price(index);
-  if (wallet.Total() < price) return false;
-  wallet.SetTotal(wallet.Total() - price);
-  extras.unlocked |= 1u << (index - 1);
-  CharacterStore::Instance().Pick(index);
-  SaveProgress();
-  return true;
+  const UnlockResult result = UnlockCharacter(index, extras);
+  if (result == UnlockResult::Unlocked) SaveProgress();  // once more for the picks that change nothing
+  return result != UnlockResult::Refused;
 }
 
 void WebApp::GiftCoins(int coins) {

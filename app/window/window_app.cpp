@@ -11,6 +11,7 @@
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/files/output_file.h"
+#include "app/window/character_shop.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -304,28 +305,14 @@ void WindowApp::GoHome() {
   SyncScreen();
 }
 
-void WindowApp::PickCharacter(int index) {
-  if (extras.Unlocked(index)) CharacterStore::Instance().Pick(index);
-}
+void WindowApp::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
 
-int WindowApp::Price(int index) const {
-  const auto& list = CharacterStore::Instance().Characters();
-  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return 0;
-  return list[static_cast<std::size_t>(index - 1)].price;
-}
+int WindowApp::Price(int index) const { return CharacterPrice(index); }
 
 bool WindowApp::Unlock(int index) {
-  const auto& list = CharacterStore::Instance().Characters();
-  if (index < 1 || index > 32 || static_cast<std::size_t>(index) > list.size()) return false;
-  if (extras.Unlocked(index)) return true;
-  CoinWallet& wallet = CoinWallet::Instance();
-  const int price = Price(index);
-  if (wallet.Total() < price) return false;
-  wallet.SetTotal(wallet.Total() - price);
-  extras.unlocked |= 1u << (index - 1);
-  CharacterStore::Instance().Pick(index);  // saves, as every pick does
-  SaveProgress();  // and once more for the picks that change nothing
-  return true;
+  const UnlockResult result = UnlockCharacter(index, extras);
+  if (result == UnlockResult::Unlocked) SaveProgress();  // once more for the picks that change nothing
+  return result != UnlockResult::Refused;
 }
 
 void WindowApp::GiftCoins(int coins) {
