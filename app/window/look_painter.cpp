@@ -13,6 +13,10 @@ namespace {
 
 constexpr float kPi = 3.14159265359f;
 constexpr int kMaxPoints = 96;
+// A see-through disc wider than this (radius, in pixels) is drawn as a band of this width inside its rim.
+constexpr float kWideDiscPx = 200.0f;
+constexpr float kWideDiscBandPx = 32.0f;
+constexpr int kWideDiscSides = 36;
 
 // A small hash, so a seed gives the same speckles every frame.
 float Hash01(uint32_t seed, uint32_t salt) {
@@ -100,6 +104,7 @@ struct Pen {
     }
     canvas.ConvexPolygon(pts, n, c);
   }
+  // A ring of `px` pixels; its pieces wholly off screen are skipped (a wide ring mostly is).
   void EllipseRing(float cu, float cv, float ru, float rv, float px, Rgba c, int sides = 0) const {
     if (px <= 0) return;
     int n = sides > 0 ? sides : Segments(ru, rv);
@@ -108,10 +113,21 @@ struct Pen {
       float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
       float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
       float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-      canvas.Quad(At(cu + (ru - half) * c0, cv + (rv - half) * s0), At(cu + (ru + half) * c0, cv + (rv + half) * s0),
-                  At(cu + (ru + half) * c1, cv + (rv + half) * s1), At(cu + (ru - half) * c1, cv + (rv - half) * s1),
-                  c);
+      const Pt q[4] = {At(cu + (ru - half) * c0, cv + (rv - half) * s0), At(cu + (ru + half) * c0, cv + (rv + half) * s0),
+                       At(cu + (ru + half) * c1, cv + (rv + half) * s1), At(cu + (ru - half) * c1, cv + (rv - half) * s1)};
+      if (!OffScreen(q, 4)) canvas.Quad(q[0], q[1], q[2], q[3], c);
     }
+  }
+  // Every point beyond one edge of what shows: nothing of their convex hull is on screen.
+  bool OffScreen(const Pt* pts, int count) const {
+    bool left = true, right = true, above = true, below = true;
+    for (int i = 0; i < count; ++i) {
+      left = left && pts[i].x < place.shownMin.x;
+      right = right && pts[i].x > place.shownMax.x;
+      above = above && pts[i].y < place.shownMin.y;
+      below = below && pts[i].y > place.shownMax.y;
+    }
+    return left || right || above || below;
   }
   // A rounded rectangle: its straight middle as upright rectangles and only the corners as fans, so that
   // Mesa takes the fast path everywhere but at the corners (see canvas.h); the outline likewise, a bar
@@ -240,6 +256,18 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
               pen.cx + c * ru * 0.25f + s * ru * 0.1f, pen.cy + s * rv * 0.25f - c * rv * 0.1f, pen.cx + c * ru,
               pen.cy + s * rv, fill);
     }
+    return;
+  }
+  if (fill.a != 255 && std::max(ru, rv) * pen.unitPx > kWideDiscPx) {
+    // A wide see-through disc (the magnet's reach: half the screen across in the endless course, wider
+    // than the screen in modes 1 and 2): a band of its tint inside the rim instead of the whole disc.
+    // Blending most of the view cost more than the rest of the frame together; the band and the rim still
+    // show the area and its edge. More sides than a small circle gets, as corners would show this large;
+    // the pieces off screen cost nothing.
+    const float band = std::min(kWideDiscBandPx, std::max(ru, rv) * pen.unitPx * 0.5f) / pen.unitPx;
+    pen.EllipseRing(pen.cx, pen.cy, ru - band * 0.5f, rv - band * 0.5f, band * pen.unitPx,
+                    Palette::WithAlpha(fill, static_cast<uint8_t>(std::min(255, fill.a * 3 / 2))), kWideDiscSides);
+    if (pen.stroke > 0) pen.EllipseRing(pen.cx, pen.cy, ru, rv, pen.stroke, line, kWideDiscSides);
     return;
   }
   pen.Ellipse(pen.cx, pen.cy, ru, rv, fill);
