@@ -15,6 +15,7 @@ WindowShell::~WindowShell() {
     if (pad) SDL_GameControllerClose(std::exchange(pad, nullptr));
   if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   canvas.reset();
+  bareX.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -68,6 +69,7 @@ bool WindowShell::OpenWindow(bool vsync) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
+  bareX = std::make_unique<BareX11>(window);
   canvas = std::make_unique<Canvas>();
   // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
   // Mesa's fast path, and two triangles are.
@@ -114,8 +116,24 @@ int WindowShell::Gamepads() const {
 }
 
 void WindowShell::ToggleFullScreen() {
+  // With no window manager SDL's request changes nothing but SDL's own idea of the window's size: the
+  // window is then placed here as a window manager would, so that idea holds.
+  const bool bare = bareX && bareX->NoWindowManager();
+  if (bare && !fullScreen) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
   fullScreen = !fullScreen;
-  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) fullScreen = !fullScreen;
+  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    fullScreen = !fullScreen;
+  } else if (bare && fullScreen) {
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) bareX->Place(screen);
+  } else if (bare && windowed.w > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    bareX->Place(windowed);
+  }
   Refit();
 }
 

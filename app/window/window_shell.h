@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/window/bare_x11.h"
 #include "app/window/canvas.h"
 #include "app/window/logical_size.h"
 #include "app/window/sdl_drawing.h"
@@ -68,6 +69,8 @@ class WindowShell {
   SDL_Renderer* renderer = nullptr;
   const char* rendererName = "none";
   bool fullScreen = false;
+  std::unique_ptr<BareX11> bareX;  // the X window itself, for a display without a window manager
+  SDL_Rect windowed{};  // where the window was before it went full screen on such a display
   SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
   std::unique_ptr<Canvas> canvas;
 };
