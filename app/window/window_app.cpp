@@ -1,12 +1,11 @@
 #include "app/window/window_app.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "app/menu_layer.h"
 #include "app/window/icon.h"
+#include "app/window/png_file.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
@@ -230,10 +229,11 @@ int WindowApp::RunScreenshot() {
   }
   // Through a temporary and a rename, as every output: a picture is there whole or not at all.
   OutputFile out(options.window.screenshotPath);
-  int ok = out.Ok() ? IMG_SavePNG(frame, out.TemporaryPath().c_str()) : 0;
+  std::string pngWhy;
+  const bool written = out.Ok() && WritePng(frame, out.TemporaryPath(), pngWhy);
   SDL_FreeSurface(frame);
-  if (!out.Ok() || ok != 0 || !out.Commit()) {
-    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + IMG_GetError() + ")";
+  if (!out.Ok() || !written || !out.Commit()) {
+    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + pngWhy + ")";
     std::fprintf(stderr, "pellmora: %s\n", why.c_str());
     return 1;
   }
