@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -1449,6 +1451,12 @@ TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture
   if (!Testing::CanReadXWindows()) GTEST_SKIP() << "built without libX11, so the X window cannot be read";
   XServer server;
   ASSERT_EQ(server.Start(dataDir / "xvfb.log", "1920x1080x24"), "");
+  // Under the sanitizers Mesa's driver must stay mapped until LeakSanitizer looks, in this process too
+  // (tools/sanitized_suite.sh names it): unmapped at SDL's exit, what only its data pointed to shows as ours.
+  if (const char* preload = std::getenv("PELLMORA_GAME_PRELOAD")) {
+    std::istringstream libraries(preload);
+    for (std::string library; libraries >> library;) ::dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
+  }
   EnvFor video("SDL_VIDEODRIVER", "x11"), display("DISPLAY", server.Display());
   struct CloseFirst {  // the window goes before its X server, even when an assertion ends the test early
     std::unique_ptr<WindowApp>& app;
