@@ -92,6 +92,9 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
 int WindowApp::Tick(double realSeconds) {
   FrameInput in = pending;
   pending = {};
+  // A replay is watched, not played: no input of the viewer's reaches it, so losing the focus (a second
+  // window on a display without a window manager) loses nothing and it plays on. The keys still pause it.
+  if (session.Replaying()) in.suspend = false;
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
   if (in.quit) quit = true;
   if (in.fullScreenKey) shell.ToggleFullScreen();

@@ -1206,6 +1206,33 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
   }
 }
 
+// A replay is watched like a film: losing the focus, being hidden or minimised does not stop it (a
+// second window on a display without a window manager would otherwise stop it for good), while the
+// pause key still does.
+TEST_F(WindowAppTest, AReplayPlaysOnWhenTheWindowLosesFocus) {
+  const std::string file = std::string(PELLMORA_SOURCE_DIR) + "/tests/data/replays/mode1.replay";
+  Open({"--replay", file});
+  Frames(5);
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    const int64_t frames = app->GetRunner().FramesStepped();
+    Window(what);
+    Frames(10);
+    EXPECT_FALSE(app->IsPaused()) << int(what);
+    EXPECT_EQ(app->GetRunner().FramesStepped(), frames + 10) << int(what);
+  }
+  Key(SDLK_p);
+  app->Tick(Frame());
+  ASSERT_TRUE(app->IsPaused());
+  const int64_t paused = app->GetRunner().FramesStepped();
+  Frames(10);
+  EXPECT_EQ(app->GetRunner().FramesStepped(), paused);
+  Key(SDLK_p);
+  app->Tick(Frame());
+  EXPECT_FALSE(app->IsPaused());
+  for (int i = 0; i < 40000 && !app->ReplayOver(); ++i) app->Tick(Frame());
+  EXPECT_EQ(app->Finish(), 0) << "every state hash as recorded";
+}
+
 // A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,
 // before any window opens.
 TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
