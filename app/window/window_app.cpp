@@ -383,6 +383,7 @@ void WindowApp::Draw() {
   const double t0 = NowSeconds();
   const Canvas::Counts drawn = shell.Present([this] { DrawContents(); });
   stats.NoteDraw(t0, NowSeconds(), drawn);
+  shell.StartGamepads();  // once the first frame is out
 }
 
 SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { DrawContents(); }); }

@@ -34,11 +34,6 @@ bool WindowShell::StartVideo(bool headlessDriverWanted) {
     return false;
   }
   sdlStarted = true;
-  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
-  {
-    QuietStderr quiet;
-    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
   // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
   // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -89,6 +84,14 @@ bool WindowShell::CreateRenderer(bool vsync) {
   SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
+}
+
+void WindowShell::StartGamepads() {
+  if (padsTried || !sdlStarted) return;
+  padsTried = true;
+  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
+  QuietStderr quiet;
+  padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void WindowShell::HandleDeviceEvent(const SDL_Event& e) {

@@ -32,6 +32,9 @@ class WindowShell {
   // Opens the window and its renderer (with vsync when asked). False, the reason on stderr, when not.
   bool OpenWindow(bool vsync);
 
+  // Starts gamepad support, once: after the first frame is shown, which it would delay by a couple of
+  // milliseconds. Pads plugged in before then come as events at that moment, like those plugged in later.
+  void StartGamepads();
   // Gamepads: each one plugged in (at start or later) is opened, so its buttons come as events at once.
   void HandleDeviceEvent(const SDL_Event& event);
   int Gamepads() const;
@@ -63,6 +66,7 @@ class WindowShell {
   void DrawAndSubmit(const std::function<void()>& draw);
 
   bool sdlStarted = false;
+  bool padsTried = false;
   bool padsStarted = false;
   std::array<SDL_GameController*, 8> pads{};
   SDL_Window* window = nullptr;

@@ -739,6 +739,7 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   // The dummy driver's window never has the focus, without which SDL holds a gamepad's buttons back.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   Open();
+  app->Draw();  // gamepads are looked for once the first frame is out
   app->PumpEvents();
   ASSERT_EQ(app->Gamepads(), 0);
   VirtualPad pad;  // plugged in with the window open
