@@ -98,21 +98,12 @@ std::vector<std::string> FindCircle(const std::map<std::string, std::set<std::st
   return {};
 }
 
-// The root of app/ holds both the entry point (main, the whole set of flags, which names the tools' and
-// the window's own) and what the tools and the window share (the runner, the menu layer, the scene
-// load), so it and its two subfolders include each other. Those arrows are left out until what they
-// share has a folder of its own; every other folder is held to the rule.
-bool KnownAppArrow(const std::string& from, const std::string& to) {
-  auto sub = [](const std::string& f) { return f == "app/tools" || f == "app/window"; };
-  return (from == "app" && sub(to)) || (sub(from) && to == "app");
-}
-
 std::map<std::string, std::set<std::string>> FolderEdges(const std::vector<Include>& includes) {
   std::map<std::string, std::set<std::string>> edges;
   for (const Include& i : includes) {
     if (i.angled || LayerOf(i.to) < 0 || LayerOf(i.to) != LayerOf(i.from)) continue;
     const std::string from = FolderOf(i.from), to = FolderOf(i.to);
-    if (from != to && !KnownAppArrow(from, to)) edges[from].insert(to);
+    if (from != to) edges[from].insert(to);
   }
   return edges;
 }

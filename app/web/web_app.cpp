@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"

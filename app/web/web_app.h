@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/run/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"
 #include "app/window/canvas.h"

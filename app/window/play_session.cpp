@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "app/game_scene.h"
-#include "app/menu_layer.h"
+#include "app/run/game_scene.h"
+#include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/window/logical_size.h"
 #include "platform/files/output_file.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/options.h"
-#include "app/runner.h"
+#include "app/run/options.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay_driver.h"
 #include "app/window/title_demo.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "app/window/bitmap_font.h"
 #include "app/window/look_painter.h"
 #include "app/window/palette.h"

@@ -1,7 +1,7 @@
 #include "app/window/title_demo.h"
 
-#include "app/menu_layer.h"
-#include "app/runner.h"
+#include "app/run/menu_layer.h"
+#include "app/run/runner.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/services.h"
 

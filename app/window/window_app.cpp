@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "app/window/icon.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/run/options.h"
 #include "app/window/audio_out.h"
 #include "app/window/death_show.h"
 #include "app/window/frame_input.h"

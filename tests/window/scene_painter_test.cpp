@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_scene.h"
-#include "app/runner.h"
+#include "app/run/game_scene.h"
+#include "app/run/runner.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/render.h"

@@ -24,8 +24,9 @@
 #include <string>
 #include <thread>
 
-#include "app/game_scene.h"
-#include "app/menu_layer.h"
+#include "app/main/command_line.h"
+#include "app/run/game_scene.h"
+#include "app/run/menu_layer.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"

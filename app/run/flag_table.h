@@ -1,8 +1,8 @@
 #pragma once
 // The command line as data: one row per flag, with its argument, its help, what it sets and the flags
 // it cannot go with. Parsing, --help and the clash checks are all made from the rows, so a new flag is
-// one row (app/options.cpp for the run's own, app/tools/tool_options.cpp for the tools',
-// app/window/window_options.h for the window's).
+// one row (app/main/command_line.cpp for the run's own, app/tools/tool_flags.cpp for the tools',
+// app/window/window_flags.h for the window's).
 #include <cctype>
 #include <cerrno>
 #include <charconv>

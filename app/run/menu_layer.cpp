@@ -1,4 +1,4 @@
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/score_keeper.h"

@@ -1,15 +1,14 @@
 #pragma once
-// The command line: every flag is a row of a table (app/flag_table.h); `pellmora --help` lists them.
+// What the command line asks of a run, the tools' and the window's parts with it. The program's command
+// line fills it (app/main/command_line.h) from the flag tables' rows (app/run/flag_table.h).
 // Without --headless the window opens (when it is built).
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "app/flag_table.h"
-#include "app/tools/tool_options.h"
-#include "app/window/window_options.h"
+#include "app/run/tool_options.h"
+#include "app/run/window_options.h"
 
 namespace Pellmora {
 
@@ -24,19 +23,8 @@ struct Options {
   std::vector<int64_t> tapAt;   // frames (counted from 1) in which mouse button 0 goes down, ascending
   int64_t tapEvery = 0;         // and every N-th frame, when N > 0
   bool restart = false;         // restart on the game-over screen and play on in the same mode
-  ToolOptions tools;            // the autoplayer, replays, the trace, the soak (app/tools/tool_options.h)
-  WindowOptions window;         // screenshot, save folder, timings (app/window/window_options.h)
+  ToolOptions tools;            // the autoplayer, replays, the trace, the soak (app/run/tool_options.h)
+  WindowOptions window;         // screenshot, save folder, timings (app/run/window_options.h)
 };
-
-struct OptionsParse {
-  Options options;
-  std::string error;  // what is wrong, naming the flag (both flags of a clash); empty when the line was fine
-};
-
-OptionsParse ParseOptions(int argc, const char* const* argv);
-const char* Usage();
-
-// The run's own flags; the tools' (kToolFlags) and the window's (kWindowFlags) are tables of their own.
-extern const std::span<const FlagRow> kRunFlags;
 
 }  // namespace Pellmora

@@ -1,9 +1,9 @@
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "scene/registration.h"
 
 namespace Pellmora {

@@ -1,11 +1,12 @@
-#include "app/options.h"
+#include "app/main/command_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "app/tools/replay.h"
+#include "app/tools/tool_flags.h"
 #include "app/window/window_flags.h"
 
 namespace Pellmora {

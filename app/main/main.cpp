@@ -1,8 +1,8 @@
 // pellmora: the window front end, or with --headless a fixed-step run that prints a summary line.
 #include <cstdio>
 
-#include "app/options.h"
-#include "app/runner.h"
+#include "app/main/command_line.h"
+#include "app/main/headless.h"
 #ifdef PELLMORA_WINDOW
 #include "app/window/window_app.h"
 #endif

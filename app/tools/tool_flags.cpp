@@ -1,6 +1,6 @@
-#include "app/tools/tool_options.h"
+#include "app/tools/tool_flags.h"
 
-#include "app/options.h"
+#include "app/run/options.h"
 #include "app/tools/replay.h"
 
 namespace Pellmora {

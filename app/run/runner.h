@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
-#include "app/run_counters.h"
+#include "app/run/run_counters.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 #include "scene/scene_file.h"
@@ -92,8 +91,5 @@ class Runner {
   std::array<int64_t, kRunCounterCount> liveScene{};
   std::array<int64_t, kRunCounterCount> atStart{};  // program-wide counts when the run began
 };
-
-// The headless command: returns the exit status (0, or 2 for a bad scene file).
-int RunHeadless(const Options& options);
 
 }  // namespace Pellmora
