@@ -8,8 +8,8 @@
 
 #include "app/run/game_scene.h"
 #include "app/run/options.h"
-#include "app/window/canvas.h"
-#include "app/window/look_painter.h"
+#include "app/front/canvas.h"
+#include "app/front/look_painter.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {

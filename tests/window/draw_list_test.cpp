@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/window/canvas.h"
+#include "app/front/canvas.h"
 
 namespace Pellmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window/frame_pacer.h"
+#include "app/front/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

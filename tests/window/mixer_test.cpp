@@ -1,4 +1,4 @@
-#include "app/window/mixer.h"
+#include "app/front/mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the scene painter draws from the game's own scene file.
-#include "app/window/scene_painter.h"
+#include "app/front/scene_painter.h"
 
 #include <gtest/gtest.h>
 
