@@ -1,7 +1,5 @@
 #include "app/run/runner.h"
 
-#include <cstdio>
-
 #include "app/run/game_scene.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
