@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/options.h"
-#include "app/window/canvas.h"
-#include "app/window/look_painter.h"
+#include "app/run/game_scene.h"
+#include "app/run/options.h"
+#include "app/front/canvas.h"
+#include "app/front/look_painter.h"
 #include "app/window/png_file.h"
 #include "app/window/sdl_drawing.h"
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/front/canvas.h"
+#include "app/front/logical_size.h"
 #include "app/window/bare_x11.h"
-#include "app/window/canvas.h"
-#include "app/window/logical_size.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {
