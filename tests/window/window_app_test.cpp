@@ -1466,8 +1466,8 @@ class EnvFor {
 
 // Within 64 of each other in every channel: the same colour give or take the scaling's blur.
 bool Near(uint32_t rgb, SDL_Color c) {
-  return std::abs(static_cast<int>(rgb >> 16 & 0xff) - c.r) < 64 && std::abs(static_cast<int>(rgb >> 8 & 0xff) - c.g) < 64 &&
-         std::abs(static_cast<int>(rgb & 0xff) - c.b) < 64;
+  auto near = [](uint32_t channel, Uint8 want) { return std::abs(static_cast<int>(channel & 0xff) - want) < 64; };
+  return near(rgb >> 16, c.r) && near(rgb >> 8, c.g) && near(rgb, c.b);
 }
 
 // A real X window on a server without a window manager, 1920x1080: resized to 800x600, then F11 and
@@ -1531,7 +1531,8 @@ TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture
     const double scale = std::min(w / 1280.0, h / 720.0);
     const double left = (w - 1280 * scale) / 2, top = (h - 720 * scale) / 2;
     auto alikeAt = [&](int lx, int ly) {
-      return Near(shown.At(static_cast<int>(left + lx * scale), static_cast<int>(top + ly * scale)), PixelAt(frame, lx, ly));
+      const int x = static_cast<int>(left + lx * scale), y = static_cast<int>(top + ly * scale);
+      return Near(shown.At(x, y), PixelAt(frame, lx, ly));
     };
     int samples = 0, alike = 0;
     for (int ly = 10; ly < 720; ly += 20)

@@ -65,7 +65,7 @@ std::string ReadXWindow(SDL_Window* window, XWindowImage& image) {
       const uint32_t r = static_cast<uint32_t>((p & x->red_mask) >> rs) & 0xff;
       const uint32_t g = static_cast<uint32_t>((p & x->green_mask) >> gs) & 0xff;
       const uint32_t b = static_cast<uint32_t>((p & x->blue_mask) >> bs) & 0xff;
-      image.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)] = r << 16 | g << 8 | b;
+      image.rgb[static_cast<std::size_t>(y * w + px)] = r << 16 | g << 8 | b;
     }
   XDestroyImage(x);
   return "";

@@ -12,7 +12,7 @@ namespace Pellmora::Testing {
 struct XWindowImage {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
-  uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // Whether this build can read X windows (it was linked with libX11).
