@@ -343,8 +343,9 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   pen.Ellipse(pen.cx, pen.cy, ru * 0.2f, rv * 0.2f, line);
 }
 
-// Links down the look's height: rings seen face on (eight-sided, as small as they are drawn),
-// alternating with links seen edge on. Only the links on screen are drawn: a chain runs far past the top.
+// Links down the look's height: links seen face on, each an outline of four bars (upright bars are
+// Mesa's fast path, and at their size they read as links all the same), alternating with links seen edge
+// on. Only the links on screen are drawn: a chain runs far past the top.
 void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
   float linkH = std::max(pen.w * 1.5f, 0.05f);
@@ -356,7 +357,7 @@ void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
     float v = pen.y0 + stepV * (static_cast<float>(i) + 0.5f);
     if (!pen.place.Shows(pen.At(pen.cx, v), margin)) continue;
     if (i % 2 == 0)
-      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill, 8);
+      pen.BoxOutline(pen.cx - pen.w * 0.38f, v - stepV * 0.6f, pen.cx + pen.w * 0.38f, v + stepV * 0.6f, px, fill);
     else
       pen.Seg(pen.cx, v - stepV * 0.6f, pen.cx, v + stepV * 0.6f, px, dark);
   }
