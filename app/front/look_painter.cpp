@@ -473,7 +473,11 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
         // The body up to the lower end of the slope is upright (the fast path), the slope a thin wedge.
         float flat = std::min(l0, l1);
         pen.Box(u0, pen.y0, u1, flat, fill);
-        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, l1), pen.At(u0, l0), fill);
+        // One triangle: a quad here would have two corners in one place.
+        if (l0 < l1)
+          pen.canvas.Triangle(pen.At(u0, l0), pen.At(u1, l0), pen.At(u1, l1), fill);
+        else if (l1 < l0)
+          pen.canvas.Triangle(pen.At(u0, l1), pen.At(u1, l1), pen.At(u0, l0), fill);
         if (pen.stroke > 0)
           pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);
       }
