@@ -510,10 +510,9 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
   pen.Box(pen.x0 + in, pen.y0 + in, pen.x1 - in, pen.y1 - in, Palette::Shade(fill, 0.18f));
   Rgba bolt = Palette::Shade(fill, -0.4f);
   float b = in * 0.45f;
-  pen.Ellipse(pen.x0 + in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x1 - in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x0 + in * 0.5f, pen.y1 - in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x1 - in * 0.5f, pen.y1 - in * 0.5f, b, b, bolt);
+  // Bolts a few pixels across: square heads, which upright sheets keep on Mesa's fast path.
+  for (float u : {pen.x0 + in * 0.5f, pen.x1 - in * 0.5f})
+    for (float v : {pen.y0 + in * 0.5f, pen.y1 - in * 0.5f}) pen.Box(u - b * 0.9f, v - b * 0.9f, u + b * 0.9f, v + b * 0.9f, bolt);
   int cracks = std::clamp(DetailInt(look.detail, "cracks", 0), 0, 6);
   float px = std::max(1.5f, pen.unitPx * 0.035f);
   Rgba crack = Palette::kInk;
