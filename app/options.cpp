@@ -93,14 +93,6 @@ std::span<const std::span<const FlagRow>> Tables() {
   return tables;
 }
 
-const FlagRow* FindRow(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (std::span<const FlagRow> table : Tables())
-    for (const FlagRow& row : table)
-      if (row.name == name) return &row;
-  return nullptr;
-}
-
 std::string FlagMessage(const ReadError& e) { return Printable(e.source + " " + e.what); }
 
 // The first clash among the flags given, in the order they were given.
@@ -117,6 +109,14 @@ std::string FindClash(const std::vector<const FlagRow*>& given) {
 }  // namespace
 
 const std::span<const FlagRow> kRunFlags = kRunRows;
+
+const FlagRow* FindFlag(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (std::span<const FlagRow> table : Tables())
+    for (const FlagRow& row : table)
+      if (row.name == name) return &row;
+  return nullptr;
+}
 
 const char* Usage() {
   static const std::string text = [] {
@@ -155,7 +155,7 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
   std::vector<const FlagRow*> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
-    const FlagRow* row = FindRow(flag);
+    const FlagRow* row = FindFlag(flag);
     if (!row) {
       r.error = Printable("unknown flag " + QuotedFlagValue(flag));
       return r;

@@ -34,6 +34,8 @@ struct OptionsParse {
 };
 
 OptionsParse ParseOptions(int argc, const char* const* argv);
+// The row of the flag named `name` ("--seed", or "-h"), in any of the tables; null for none.
+const FlagRow* FindFlag(std::string_view name);
 const char* Usage();
 
 // The run's own flags; the tools' (kToolFlags) and the window's (kWindowFlags) are tables of their own.

@@ -4,12 +4,12 @@
 // the context is made on the first tap (Start); until then sounds are dropped.
 #include <memory>
 
+#include "app/window/front_end_audio.h"
 #include "app/window/mixer.h"
-#include "platform/services/sound_player.h"
 
 namespace Pellmora {
 
-class WebAudioOut : public SoundBackend {
+class WebAudioOut : public FrontEndAudio {
  public:
   static constexpr int kRate = 44100;
 
@@ -23,12 +23,12 @@ class WebAudioOut : public SoundBackend {
   void PlaySound(SoundId id, const SoundOptions& options) override;
   void PlayMusic(bool loop) override;
   void StopMusic() override;
-  void SetMuted(bool m) { mixer->SetMuted(m); }
-  void SetMenuMusic(bool on) { mixer->SetMenuMusic(on); }
-  void SetVolumes(int musicPercent, int effectsPercent) {
+  void SetMuted(bool m) override { mixer->SetMuted(m); }
+  void SetMenuMusic(bool on) override { mixer->SetMenuMusic(on); }
+  void SetVolumes(int musicPercent, int effectsPercent) override {
     mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
   }
-  void SetPaused(bool p);
+  void SetPaused(bool p) override;
 
   // The audio node's pull: `frames` mono samples into `out`.
   void Fill(float* out, int frames);

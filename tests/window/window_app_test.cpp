@@ -401,6 +401,22 @@ TEST_F(WindowAppTest, ThePauseScreenSetsTheSoundAndTheVolumesAndKeepsThem) {
   EXPECT_FALSE(app->IsPaused());
 }
 
+// --mute and the volumes (also the page's address) set the sound as the pause screen would, over the
+// saved settings; the pause screen shows them.
+TEST_F(WindowAppTest, TheSoundFlagsSetTheSoundOverTheSavedSettings) {
+  SaveData d;
+  d.musicVolume = 55;
+  d.effectsVolume = 80;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open({"--mute", "--music-volume", "30", "--effects-volume", "0"});
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->Audio().Muted()) << "the sound itself is off, not only the button";
+  EXPECT_EQ(app->Extras().musicVolume, 30);
+  EXPECT_EQ(app->Extras().effectsVolume, 0);
+  app.reset();
+  EXPECT_EQ(SaveStore(dataDir).Load().data.musicVolume, 55) << "nothing saved since: the flags held for that run";
+}
+
 TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverIt) {
   Open();
   Press("Mode1Btn");
