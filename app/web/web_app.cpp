@@ -41,7 +41,13 @@ bool FitCanvas(int& width, int& height) {
 }
 
 // The address's query, as the page has it.
-EM_JS(char*, PageQuery, (), { return stringToNewUTF8(window.location.search); });
+EM_JS(char*, PageQuery, (), {
+  const query = window.location.search;
+  const size = lengthBytesUTF8(query) + 1;
+  const text = _malloc(size);
+  stringToUTF8(query, text, size);
+  return text;
+});
 
 // A refused address: the reason on the page, as text, and for the page's test.
 EM_JS(void, ShowRefusal, (const char* message), {
