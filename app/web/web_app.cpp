@@ -240,6 +240,7 @@ void WebApp::Frame(double nowMs) {
   SampleGamepads();
   const FrameInput in = std::exchange(pending, {});
   const int stepped = front.Tick(in, realSeconds);
+  audio.Feed();  // with the sounds this frame's steps started
   int width = 0, height = 0;
   const bool resized = FitCanvas(width, height);
   if (front.DrawDue(nowMs / 1000.0, lastDrawMs / 1000.0, stepped) || !drawn || redraw || resized) {

@@ -1,7 +1,8 @@
 #pragma once
-// The sound player's backend in the browser: the same synthesised bank and mixer as the desktop, pulled
-// by a Web Audio node on the page's one thread. Browsers start sound only from a user's gesture, so
-// the context is made on the first tap (Start); until then sounds are dropped.
+// The sound player's backend in the browser: the same synthesised bank and mixer as the desktop, mixed
+// on the page's one thread and played by an AudioWorklet (a ScriptProcessorNode where the browser has
+// none). Browsers start sound only from a user's gesture, so the context is made on the first tap
+// (Start); until then sounds are dropped.
 #include <memory>
 
 #include "app/window/front_end_audio.h"
@@ -12,6 +13,7 @@ namespace Pellmora {
 class WebAudioOut : public FrontEndAudio {
  public:
   static constexpr int kRate = 44100;
+  static constexpr int kAheadFrames = kRate * 3 / 40;  // 75 ms: four animation frames and a bit
 
   WebAudioOut();
   ~WebAudioOut() override;
@@ -30,6 +32,8 @@ class WebAudioOut : public FrontEndAudio {
   }
   void SetPaused(bool p) override;
 
+  // Once an animation frame: mixes the worklet's next blocks (the script node pulls its own).
+  void Feed();
   // The audio node's pull: `frames` mono samples into `out`.
   void Fill(float* out, int frames);
 

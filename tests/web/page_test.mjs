@@ -252,6 +252,12 @@ try {
       check('one touch is one dash', after.dashes === s.dashes + 1, `(${s.dashes} -> ${after.dashes})`);
   }
   check('the score rises with taps', best > 0, `(best ${best})`);
+  // The first tap started the sound: an AudioWorklet plays what the game mixes, and its clock runs.
+  const sound = await page.evaluate(() => ({kind: Module.pellmoraAudio?.kind, played: Module.pellmoraAudio?.played,
+                                            starved: Module.pellmoraAudio?.starved, state: Module.pellmoraAudio?.context.state}));
+  console.log(`sound: ${sound.played} frames played, ${sound.starved} frames of silence for want of a block`);
+  check('the sound plays through an AudioWorklet', sound.kind === 'worklet' && sound.played > 44100 && sound.state === 'running',
+        `(${JSON.stringify(sound)})`);
   // The browser draws each animation frame (60 a second here), the game steps 30 times a second: the
   // frames between steps place the cube between where the last two steps left it.
   const drawnAtEnd = await state();
