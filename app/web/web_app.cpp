@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "app/game_scene.h"
-#include "app/page_flags.h"
+#include "app/main/page_flags.h"
+#include "app/run/game_scene.h"
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"

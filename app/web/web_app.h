@@ -6,13 +6,13 @@
 // localStorage, and the address's query as the command line.
 #include <cstdint>
 
-#include "app/options.h"
+#include "app/front/canvas.h"
+#include "app/front/frame_input.h"
+#include "app/front/front_end.h"
+#include "app/front/pad_buttons.h"
+#include "app/run/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"
-#include "app/window/canvas.h"
-#include "app/window/frame_input.h"
-#include "app/window/front_end.h"
-#include "app/window/pad_buttons.h"
 
 namespace Pellmora {
 

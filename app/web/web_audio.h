@@ -5,8 +5,8 @@
 // (Start); until then sounds are dropped.
 #include <memory>
 
-#include "app/window/front_end_audio.h"
-#include "app/window/mixer.h"
+#include "app/front/front_end_audio.h"
+#include "app/front/mixer.h"
 
 namespace Pellmora {
 

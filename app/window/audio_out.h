@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/window/front_end_audio.h"
-#include "app/window/mixer.h"
+#include "app/front/front_end_audio.h"
+#include "app/front/mixer.h"
 
 namespace Pellmora {
 

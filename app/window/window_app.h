@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/front/front_end.h"
+#include "app/run/options.h"
 #include "app/window/audio_out.h"
-#include "app/window/front_end.h"
 #include "app/window/sdl_input.h"
 #include "app/window/window_shell.h"
 

@@ -1,4 +1,4 @@
-#include "app/page_flags.h"
+#include "app/main/page_flags.h"
 
 #include <gtest/gtest.h>
 

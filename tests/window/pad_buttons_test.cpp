@@ -1,4 +1,4 @@
-#include "app/window/pad_buttons.h"
+#include "app/front/pad_buttons.h"
 
 #include <gtest/gtest.h>
 
