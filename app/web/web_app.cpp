@@ -184,7 +184,7 @@ int WebApp::Open() {
   platform.drawCap = options.window.fps;
   platform.saved = KeepSaveFolder;
   front.Start(std::move(platform));
-  if (flags.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
+  if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);

@@ -33,6 +33,9 @@ int WindowApp::Open() {
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) platform.displayRate = mode.refresh_rate;
   platform.drawCap = screenshot ? 1 : options.window.fps;  // a screenshot draws each step as it stands
   front.Start(std::move(platform));
+  // --mode alone plays that mode at once; a timed run or a screenshot presses it when it starts.
+  if (options.modeGiven && options.frames == 0 && !screenshot && !front.Session().Replaying())
+    front.PressModeButton(ModeButton(options.mode));
   return 0;
 }
 

@@ -179,6 +179,13 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
 }
 
+TEST_F(WindowAppTest, ModeOnTheCommandLinePlaysThatModeAtOnce) {
+  Open({"--mode", "2"});
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
 TEST_F(WindowAppTest, ATouchAndItsMouseCopyGiveOneTap) {
   Open();
   Press("Mode1Btn");
