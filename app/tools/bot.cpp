@@ -6,6 +6,7 @@
 
 #include "app/tools/replay.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/motion/bounce.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
@@ -35,16 +36,13 @@ Bot::Bot(const BotSettings& s) : settings(s) {
   plan.wait.reserve(256);
 }
 
-// What a tag makes an object to the bot; false for the rest. The first letter sorts out most tags cheaply.
-bool Bot::KindOf(const std::string& tag, Kind& kind) {
-  if (tag.empty()) return false;
-  switch (tag[0]) {
-    case 'O': kind = Kind::Hazard; return tag == "Obstacle";
-    case 'T': kind = Kind::Target; return tag == "Target";
-    case 'D': kind = Kind::Pickup; return tag == "Diamond";
-    case 'P': kind = Kind::Pickup; return tag == "PowerUp";
-    default: return false;
-  }
+// What a tag makes an object to the bot; false for the rest.
+bool Bot::KindOf(const Tag& tag, Kind& kind) {
+  if (tag == Tags::Obstacle) kind = Kind::Hazard;
+  else if (tag == Tags::Target) kind = Kind::Target;
+  else if (tag == Tags::Diamond || tag == Tags::PowerUp) kind = Kind::Pickup;
+  else return false;
+  return true;
 }
 
 void Bot::Gather(const Engine& engine) {
@@ -132,7 +130,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     }
     tracks.push_back(t);
     const GameObject* parent = o->parent();
-    bool riding = parent && parent->tag == "Target";
+    bool riding = parent && parent->tag == Tags::Target;
     bodies.push_back({o, riding ? parent : nullptr, c->Bounds(), t.velocity, t.acceleration,
                       t.accelerationKnown, t.fallLow, t.fallHigh, p.y, t.seen, t.steady, t.calm, riding,
                       kind == Kind::Target && IsSheet(o->name), kind == Kind::Hazard && o->name == "FloatStone",
@@ -193,7 +191,7 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   ++frame;
   float dt = realDt * engine.TimeScale();  // the coming step's game time
   Observe(engine, lastDt > 0 ? lastDt : dt);
-  const GameObject* cubeObject = engine.FindWithTag("Player");
+  const GameObject* cubeObject = engine.FindWithTag(Tags::Player);
   const PlayerController* cube = cubeObject ? cubeObject->GetComponent<PlayerController>() : nullptr;
   if (cube) WatchCube(*cube, dt);
   if (!cube || cube->IsDie() || cube->IsDash) {

@@ -20,6 +20,7 @@
 #include "gameplay/flow/game_mode.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/math.h"
+#include "platform/engine/tag.h"
 
 namespace Pellmora {
 
@@ -111,7 +112,7 @@ class Bot {
     float bestScore = 0;
   };
 
-  static bool KindOf(const std::string& tag, Kind& kind);
+  static bool KindOf(const Tag& tag, Kind& kind);
   void Observe(const Engine& engine, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
   static CubeShape ShapeOf(const PlayerController& cube);

@@ -14,6 +14,7 @@
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "app/window/character_shop.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -228,7 +229,7 @@ void WebApp::StepOnce() {
     const int mode = static_cast<int>(GameManager::gameMode);
     if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
     timers.Update(session.GetRunner().engine(), *painter);
-    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const GameObject* cube = session.GetRunner().engine().FindWithTag(Tags::Player);
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }

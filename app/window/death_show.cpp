@@ -6,6 +6,7 @@
 #include "app/window/look_painter.h"
 #include "app/window/palette.h"
 #include "app/window/scene_painter.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -51,7 +52,7 @@ const GameObject* DeathShow::FindKiller(const Engine& engine, const GameObject& 
   const Collider* mine = cube.GetComponent<Collider>();
   if (!mine) return nullptr;
   for (const auto& o : engine.Objects()) {
-    if (o->IsDestroyed() || !o->activeInHierarchy() || o->inPoolStock || o->tag != "Obstacle") continue;
+    if (o->IsDestroyed() || !o->activeInHierarchy() || o->inPoolStock || o->tag != Tags::Obstacle) continue;
     const Collider* theirs = o->GetComponent<Collider>();
     if (theirs && theirs->enabled && theirs->Overlaps(*mine)) return o.get();
   }
@@ -59,7 +60,7 @@ const GameObject* DeathShow::FindKiller(const Engine& engine, const GameObject& 
 }
 
 void DeathShow::OnDeath(const Engine& engine, int mode, float now) {
-  const GameObject* cube = engine.FindWithTag("Player");
+  const GameObject* cube = engine.FindWithTag(Tags::Player);
   if (!cube) return;
   shown = true;
   diedAt = now;
@@ -88,7 +89,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
                               float now) const {
   if (!shown) return;
   // The face: the cube drawn once more, as it stands now (squashed, sinking), with the dead face.
-  if (const GameObject* cube = engine.FindWithTag("Player"); cube && cube->activeInHierarchy()) {
+  if (const GameObject* cube = engine.FindWithTag(Tags::Player); cube && cube->activeInHierarchy()) {
     const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
     const Look* look = sprite ? painter.LookOf(*cube, *sprite) : nullptr;
     const Look* dead = nullptr;

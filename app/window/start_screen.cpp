@@ -9,6 +9,7 @@
 #include "app/window/palette.h"
 #include "app/window/scene_painter.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -40,7 +41,7 @@ void SmallCoin(Canvas& c, float x, float y) {
 // "DEMO" over the demo's cube, so nobody takes it for their own.
 void StartScreen::DrawDemoTag(UiContext& ui) {
   if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
-  const GameObject* cube = ui.shown->FindWithTag("Player");
+  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
   if (!cube || !cube->activeInHierarchy()) return;
   View view = View::Of(*ui.shown, ui.width, ui.height);
   if (const Camera* cam = ui.shown->MainCamera()) {

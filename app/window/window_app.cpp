@@ -8,6 +8,7 @@
 #include "app/menu_layer.h"
 #include "app/window/icon.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/files/output_file.h"
@@ -155,7 +156,7 @@ void WindowApp::StepOnce() {
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
     // A restarted scene has a live cube again: the last death is over.
-    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const GameObject* cube = session.GetRunner().engine().FindWithTag(Tags::Player);
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
