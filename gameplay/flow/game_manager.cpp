@@ -1,6 +1,8 @@
 #include "gameplay/flow/game_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/flow/pool_types.h"
@@ -11,6 +13,14 @@
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {
+
+GameManager& GameManager::InScene() {
+  if (!instance) {
+    std::fputs("pellmora: the scene has no game controller\n", stderr);
+    std::abort();
+  }
+  return *instance;
+}
 
 void GameManager::OnCreate() {
   if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
@@ -30,11 +40,10 @@ void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
   // Read once the whole scene, the pool's stock with it, is built; never in play.
   powerUpTypes.clear();
-  if (const ObjectPool* pool = ObjectPool::Instance())
-    pool->ForEachOwned([this](const std::string& type, GameObject* o) {
-      if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
-        powerUpTypes.push_back(type);
-    });
+  ObjectPool::InScene().ForEachOwned([this](const std::string& type, GameObject* o) {
+    if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
+      powerUpTypes.push_back(type);
+  });
   ScoreKeeper::Instance().Reset();
   PrepareGame();
 }

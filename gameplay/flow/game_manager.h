@@ -21,6 +21,9 @@ class GameManager : public Behaviour {
  public:
   // --- survive a scene reload
   static GameManager* Instance() { return instance; }
+  // The scene's game controller, for the pieces of play: the scene reader refuses a scene without one,
+  // so play never runs without it, and asking for it then is a fault that stops the program with a message.
+  static GameManager& InScene();
   static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
   static inline GameMode gameMode = GameMode::Course;
   static inline float mileStones = 0;

@@ -111,10 +111,9 @@ void SheetController::OnContactBegin(Collider& other) {
     return;
   }
   LeaveTargetList(playerController, transform());
-  if (GameManager* gm = GameManager::Instance()) {
-    --gm->SheetCount;
-    ++gm->sheetsBroken;
-  }
+  GameManager& gm = GameManager::InScene();
+  --gm.SheetCount;
+  ++gm.sheetsBroken;
   StartRoutine(DropCollect());
 }
 
