@@ -122,6 +122,12 @@ class Bot {
   // Planning (bot_plan.cpp).
   uint8_t PlanStep(const PlayerController& cube, float gameDt);
   void MakePlan(const PlayerController& cube, float gameDt);
+  // MakePlan's steps: where the cube and the reach start, the bodies in reach, the paths of the shuttling
+  // ones, and whether the plan can be kept.
+  void StartPlan(const PlayerController& cube, float gameDt);
+  void TakeBodiesInReach(float gameDt);
+  void TracePaths(float gameDt);
+  void JudgeTrust();
   bool StillAsPlanned(const PlayerController& cube, float gameDt, int frame) const;
   void Extend(const PlayerController& cube, int frame);
   bool InReach(const Body& b) const;
