@@ -26,13 +26,7 @@ void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float t
     c.Circle({cx, cy}, px * 0.5f, Palette::kYellow);
     return;
   }
-  float unit = px / std::max(look->size.x, look->size.y);
-  LookPlacement place;
-  place.origin = {cx + (look->pivot.x - 0.5f) * look->size.x * unit, cy - (look->pivot.y - 0.5f) * look->size.y * unit};
-  place.ax = {unit, 0};
-  place.ay = {0, -unit};
-  place.pixelsPerUnit = unit;
-  PaintLook(c, *look, place, Color{1, 1, 1, 1}, LookMotion{time, 3});
+  PaintLook(c, *look, FittedPlacement(*look, {cx, cy}, px), Color{1, 1, 1, 1}, LookMotion{time, 3});
 }
 
 }  // namespace

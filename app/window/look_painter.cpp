@@ -635,6 +635,17 @@ int DetailInt(std::string_view detail, std::string_view key, int otherwise) {
   return (ec == std::errc{} && p == v.data() + v.size() && !v.empty()) ? n : otherwise;
 }
 
+LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
+  const float unit = px / std::max(look.size.x, look.size.y);
+  LookPlacement place;
+  place.origin = {centre.x + (look.pivot.x - 0.5f) * look.size.x * unit,
+                  centre.y - (look.pivot.y - 0.5f) * look.size.y * unit};
+  place.ax = {unit, 0};
+  place.ay = {0, -unit};
+  place.pixelsPerUnit = unit;
+  return place;
+}
+
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion) {
   Pen pen(canvas, look, place);
   const std::string& s = look.shape;
