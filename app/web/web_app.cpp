@@ -370,7 +370,7 @@ void WebApp::OnCharacterChanged() { SaveProgress(); }
 
 void WebApp::OnPlayerDied() {
   if (!session.HasGame()) return;
-  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
   audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 

@@ -33,10 +33,10 @@ const char* DeathCauseWords(DeathCause cause) {
   return "";
 }
 
-DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, int mode) {
+DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, GameMode mode) {
   if (obstacleName == "Gear") return DeathCause::Gear;
-  // The wall of modes 1 and 2 is a stack of columns just beyond the right edge; nothing else stands there.
-  if ((mode == 1 || mode == 2) && obstacleName == "StoneColumn" && obstacleX >= rightEdge) return DeathCause::Wall;
+  // The arena's wall is a stack of columns just beyond the right edge; nothing else stands there.
+  if (InArena(mode) && obstacleName == "StoneColumn" && obstacleX >= rightEdge) return DeathCause::Wall;
   return DeathCause::Stone;
 }
 
@@ -59,7 +59,7 @@ const GameObject* DeathShow::FindKiller(const Engine& engine, const GameObject& 
   return nullptr;
 }
 
-void DeathShow::OnDeath(const Engine& engine, int mode, float now) {
+void DeathShow::OnDeath(const Engine& engine, GameMode mode, float now) {
   const GameObject* cube = engine.FindWithTag(Tags::Player);
   if (!cube) return;
   shown = true;

@@ -31,15 +31,16 @@ void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float t
 
 }  // namespace
 
-const char* ModeHint(int mode) {
+const char* ModeHint(GameMode mode) {
   switch (mode) {
-    case 1:
+    case GameMode::Sheets:
       return "DASH INTO THE SHEETS - GEARS KILL, A MISS HITS THE WALL";
-    case 2:
+    case GameMode::Boss:
       return "DASH INTO THE BOSS WHEN IT IS DOWN - A MISS HITS THE WALL";
-    default:
-      return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
+    case GameMode::Course:
+      break;
   }
+  return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
 }
 
 const char* PowerUpSaying(const PowerUpTimers& timers) {
@@ -148,9 +149,8 @@ void InGameScreen::Draw(UiContext& ui) {
     x += t.card.w + 12;
   }
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
-  const int mode = static_cast<int>(GameManager::gameMode);
-  if (!ui.host.ScoredIn(mode) && ScoreKeeper::Instance().Current() == 0)
-    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(mode));
+  if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
+    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(GameManager::gameMode));
   else if (ui.time - shownAt < 3.0f)
     DrawBottomLine(c, ui.width, ui.height - 64, "TAP OR SPACE TO DASH");
   if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);

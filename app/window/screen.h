@@ -7,6 +7,7 @@
 
 #include "app/window/canvas.h"
 #include "app/window/frame_input.h"
+#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
@@ -84,6 +85,8 @@ class ScreenUnit {
 // Shared drawing for the screens.
 void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
+// The mode's name on its button and in its best: "ENDLESS", "SHEETS", "BOSS".
+const char* ModeTitle(GameMode mode);
 // The three mode buttons in a row centred at `centreY`.
 std::array<Button, 3> ModeButtons(float width, float centreY);
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);

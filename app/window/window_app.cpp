@@ -347,7 +347,7 @@ void WindowApp::OnCharacterChanged() { SaveProgress(); }
 
 void WindowApp::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundBackend) soundBackend->PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }
