@@ -346,8 +346,8 @@ void WebApp::GiftCoins(int coins) {
   SaveProgress();
 }
 
-void WebApp::SetVolume(bool music, int percent) {
-  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+void WebApp::SetVolume(AudioChannel channel, int percent) {
+  (channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
   audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
   SaveProgress();
 }

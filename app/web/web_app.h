@@ -55,7 +55,7 @@ class WebApp : private UiHost {
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Restart() override { session.Restart(); }
   void GoHome() override;
-  void Dash(bool space) override { session.Dash(space); }
+  void Dash(DashFrom from) override { session.Dash(from); }
   void Pause() override;
   void Resume() override;
   void PickCharacter(int index) override;
@@ -66,8 +66,10 @@ class WebApp : private UiHost {
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
   int DrawCap() const override { return 0; }  // the browser draws at the display's rate
   void SetDrawCap(int) override {}
-  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
-  void SetVolume(bool music, int percent) override;
+  int Volume(AudioChannel channel) const override {
+    return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
+  }
+  void SetVolume(AudioChannel channel, int percent) override;
   bool Muted() const override { return extras.muted; }
   void SetMuted(bool m) override;
   bool Suspended() const override { return screens.Suspended(); }

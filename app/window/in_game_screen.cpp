@@ -121,9 +121,9 @@ void InGameScreen::Update(UiContext& ui, const FrameInput& in) {
     if (pause.Hit(in.tapAt))
       ui.host.Pause();
     else
-      ui.host.Dash(false);
+      ui.host.Dash(DashFrom::Tap);
   }
-  if (in.space) ui.host.Dash(true);
+  if (in.space) ui.host.Dash(DashFrom::Space);
 }
 
 void InGameScreen::Draw(UiContext& ui) {

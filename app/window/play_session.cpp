@@ -203,8 +203,8 @@ void PlaySession::GoHome() {
   demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
 }
 
-void PlaySession::Dash(bool space) {
-  (space ? spacePending : dashPending) = true;
+void PlaySession::Dash(DashFrom from) {
+  (from == DashFrom::Space ? spacePending : dashPending) = true;
   ++dashTaps;
 }
 

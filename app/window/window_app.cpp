@@ -132,7 +132,7 @@ int WindowApp::Tick(double realSeconds) {
   for (; n < due; ++n) {
     // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
     if (timedFrames >= 0 && HasGame() && GetRunner().FramesStepped() >= timedFrames) break;
-    if (timedTaps && HasGame() && timedTaps->TapsIn(GetRunner().FramesStepped() + 1)) Dash(false);
+    if (timedTaps && HasGame() && timedTaps->TapsIn(GetRunner().FramesStepped() + 1)) Dash(DashFrom::Tap);
     StepOnce();
   }
   SyncScreen();
@@ -218,7 +218,7 @@ int WindowApp::RunScreenshot() {
   for (int64_t frame = 1; frame <= options.frames; ++frame) {
     PumpEvents();
     pending = {};  // the picture depends on the command line alone
-    if (taps.TapsIn(frame)) Dash(false);
+    if (taps.TapsIn(frame)) Dash(DashFrom::Tap);
     StepOnce();
     uiTime += pacer.Step();
     SyncScreen();
@@ -321,8 +321,8 @@ void WindowApp::GiftCoins(int coins) {
   SaveProgress();
 }
 
-void WindowApp::SetVolume(bool music, int percent) {
-  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+void WindowApp::SetVolume(AudioChannel channel, int percent) {
+  (channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
   audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
   SaveProgress();
 }
