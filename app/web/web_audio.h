@@ -21,7 +21,7 @@ class WebAudioOut : public SoundBackend {
   // Call from inside a tap's or key's handler: makes or resumes the page's audio context.
   void Start();
   void PlaySound(SoundId id, const SoundOptions& options) override;
-  void PlayMusic(bool loop) override;
+  void PlayMusic(MusicRepeat repeat) override;
   void StopMusic() override;
   void SetMuted(bool m) { mixer->SetMuted(m); }
   void SetMenuMusic(bool on) { mixer->SetMenuMusic(on); }

@@ -70,7 +70,7 @@ void GameManager::PrepareGame() {
 void GameManager::StartGame() {
   SetGameState(GameState::Playing);
   SoundPlayer& sound = SoundPlayer::Instance();
-  if (sound.HasBackgroundMusic()) sound.PlayMusic(true);
+  if (sound.HasBackgroundMusic()) sound.PlayMusic(MusicRepeat::Loop);
 }
 
 void GameManager::GameOver() {
