@@ -198,7 +198,10 @@ bool IsStone(const Look& look) {
          DetailHas(look.detail, "cracks");
 }
 
-void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m, bool rounded) {
+enum class Corners { Square, Round };
+
+void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m, Corners corners) {
+  const bool rounded = corners == Corners::Round;
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = rounded ? pen.Min() * 0.22f : 0.0f;
   if (DetailHas(look.detail, "dashed")) {
@@ -650,9 +653,9 @@ void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, con
   Pen pen(canvas, look, place);
   const std::string& s = look.shape;
   if (s == "rect")
-    PaintRect(pen, look, tint, motion, false);
+    PaintRect(pen, look, tint, motion, Corners::Square);
   else if (s == "roundrect" || s == "bar")
-    PaintRect(pen, look, tint, motion, true);
+    PaintRect(pen, look, tint, motion, Corners::Round);
   else if (s == "circle")
     PaintCircle(pen, look, tint, motion);
   else if (s == "diamond")
@@ -674,7 +677,7 @@ void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, con
   else if (s == "icon")
     PaintIcon(pen, look, tint, motion);
   else
-    PaintRect(pen, look, tint, motion, false);  // a shape this front end does not know still shows where it is
+    PaintRect(pen, look, tint, motion, Corners::Square);  // a shape this front end does not know still shows where it is
 }
 
 }  // namespace Pellmora
