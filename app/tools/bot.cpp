@@ -52,7 +52,9 @@ void Bot::Gather(const Engine& engine) {
     if (o->IsDestroyed()) continue;
     Kind kind;
     if (KindOf(o->tag, kind)) {
-      if (const Collider* c = o->GetComponent<Collider>()) watched.push_back({o.get(), c, kind});
+      if (const Collider* c = o->GetComponent<Collider>())
+        watched.push_back({o.get(), c, kind, kind == Kind::Target && IsSheet(o->name),
+                           kind == Kind::Hazard && o->name == "FloatStone"});
     } else if (o->name == "SuperEfx") {
       watched.push_back({o.get(), nullptr, Kind::Pickup});
     }
@@ -94,7 +96,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     const Kind kind = w.kind;
     if (!c->enabled) continue;
     Vector3 p = o->transform.position();
-    Track t{o, {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1, 0, 0};
+    Track t{.object = o, .position = {p.x, p.y}};
     // The objects come in the same order every frame, so last frame's track is found from where the
     // previous one was.
     for (std::size_t tries = 0; tries < lastTracks.size(); ++tries) {
@@ -131,10 +133,22 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     tracks.push_back(t);
     const GameObject* parent = o->parent();
     bool riding = parent && parent->tag == Tags::Target;
-    bodies.push_back({o, riding ? parent : nullptr, c->Bounds(), t.velocity, t.acceleration,
-                      t.accelerationKnown, t.fallLow, t.fallHigh, p.y, t.seen, t.steady, t.calm, riding,
-                      kind == Kind::Target && IsSheet(o->name), kind == Kind::Hazard && o->name == "FloatStone",
-                      kind});
+    bodies.push_back({.object = o,
+                      .parent = riding ? parent : nullptr,
+                      .box = c->Bounds(),
+                      .velocity = t.velocity,
+                      .acceleration = t.acceleration,
+                      .accelerationKnown = t.accelerationKnown,
+                      .fallLow = t.fallLow,
+                      .fallHigh = t.fallHigh,
+                      .originY = p.y,
+                      .seen = t.seen,
+                      .steady = t.steady,
+                      .calm = t.calm,
+                      .riding = riding,
+                      .sheet = w.sheet,
+                      .floating = w.floating,
+                      .kind = kind});
   }
 }
 

@@ -51,15 +51,15 @@ class Bot {
  private:
   enum class Kind : uint8_t { Hazard, Target, Pickup };
   struct Track {
-    const GameObject* object;
+    const GameObject* object = nullptr;
     Vector2 position;
-    Vector2 velocity;
-    Vector2 acceleration;
-    bool accelerationKnown;  // a steady acceleration has been measured
-    float fallLow, fallHigh;  // the least and the most vertical acceleration measured so far
-    int seen;                 // frames in a row this object was seen
-    int steady;               // frames in a row its velocity held
-    int calm;                 // frames in a row with no turn, jump or shake
+    Vector2 velocity{0, 0};
+    Vector2 acceleration{0, 0};
+    bool accelerationKnown = false;       // a steady acceleration has been measured
+    float fallLow = 0, fallHigh = 0;      // the least and the most vertical acceleration measured so far
+    int seen = 1;                         // frames in a row this object was seen
+    int steady = 0;                       // frames in a row its velocity held
+    int calm = 0;                         // frames in a row with no turn, jump or shake
   };
   struct Body {
     const GameObject* object;
@@ -146,6 +146,8 @@ class Bot {
     const GameObject* object;
     const Collider* collider;  // null for the super effect
     Kind kind;
+    bool sheet = false;     // read from the name once, when gathered: a pooled object keeps its type
+    bool floating = false;  // a floating stone
   };
   void Gather(const Engine& engine);
 

@@ -284,9 +284,9 @@ void EventTrace::AfterStep() {
   pool->ForEachOwned([&walk](const std::string&, GameObject* o) {
     EventTrace& t = *walk.self;
     std::size_t k = (*walk.i)++;
-    if (k >= t.seen.size()) t.seen.push_back({o, false, false, 0, false});
+    if (k >= t.seen.size()) t.seen.push_back({.object = o});
     Seen& s = t.seen[k];
-    if (s.object != o) s = {o, false, false, 0, false};
+    if (s.object != o) s = {.object = o};
     bool inPlay = !o->inPoolStock && o->activeInHierarchy();
     if (inPlay && !s.inPlay) {
       walk.taken->push_back(o);
