@@ -128,7 +128,7 @@ void PlaySession::StepGame() {
     menuSinceStep = MenuAction::None;
     if (recorder && !recordingEnded) recorder->Record(frame);
     ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
-    runner->Step(false);
+    runner->Step();
     if (recorder && !recordingEnded)
       recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
   }
