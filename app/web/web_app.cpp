@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
+#include "app/front/character_shop.h"
 #include "gameplay/flow/game_tags.h"
-#include "app/window/character_shop.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"

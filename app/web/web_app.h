@@ -8,19 +8,19 @@
 #include <optional>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/run/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"
-#include "app/window/canvas.h"
-#include "app/window/death_show.h"
-#include "app/window/frame_input.h"
-#include "app/window/frame_pacer.h"
-#include "app/window/logical_size.h"
-#include "app/window/play_session.h"
-#include "app/window/power_up_timers.h"
-#include "app/window/progress.h"
-#include "app/window/scene_painter.h"
-#include "app/window/screen_set.h"
+#include "app/front/canvas.h"
+#include "app/front/death_show.h"
+#include "app/front/frame_input.h"
+#include "app/front/frame_pacer.h"
+#include "app/front/logical_size.h"
+#include "app/front/play_session.h"
+#include "app/front/power_up_timers.h"
+#include "app/front/progress.h"
+#include "app/front/scene_painter.h"
+#include "app/front/screen_set.h"
 #include "gameplay/flow/game_state.h"
 
 namespace Pellmora {

@@ -4,7 +4,7 @@
 // the context is made on the first tap (Start); until then sounds are dropped.
 #include <memory>
 
-#include "app/window/mixer.h"
+#include "app/front/mixer.h"
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {

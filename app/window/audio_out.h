@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/window/mixer.h"
+#include "app/front/mixer.h"
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "app/game_scene.h"
-#include "app/options.h"
-#include "app/window/canvas.h"
-#include "app/window/look_painter.h"
+#include "app/run/game_scene.h"
+#include "app/run/options.h"
+#include "app/front/canvas.h"
+#include "app/front/look_painter.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {

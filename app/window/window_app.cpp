@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "app/window/icon.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/files/output_file.h"
-#include "app/window/character_shop.h"
+#include "app/front/character_shop.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"

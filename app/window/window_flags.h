@@ -1,10 +1,11 @@
 #pragma once
-// The window's rows of the flag table (app/flag_table.h). Header only and free of SDL: the option
-// parser, built without the window, reads them too. Include after app/options.h.
+// The window's rows of the flag table (app/run/flag_table.h). Header only and free of SDL: the program's
+// command line (app/main/command_line.cpp), built without the window too, reads them.
 #include <span>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/run/flag_table.h"
+#include "app/run/options.h"
 
 namespace Pellmora {
 

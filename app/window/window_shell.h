@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/window/canvas.h"
-#include "app/window/logical_size.h"
+#include "app/front/canvas.h"
+#include "app/front/logical_size.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {

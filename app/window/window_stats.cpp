@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/window/logical_size.h"
+#include "app/front/logical_size.h"
 
 namespace Pellmora {
 

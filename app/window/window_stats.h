@@ -2,7 +2,7 @@
 // --stats: what the window measured of itself, printed when it closes.
 #include <cstdint>
 
-#include "app/window/canvas.h"
+#include "app/front/canvas.h"
 
 namespace Pellmora {
 

@@ -1,11 +1,11 @@
-#include "app/window/window_options.h"
+#include "app/run/window_options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/main/command_line.h"
 
 namespace Pellmora {
 namespace {
