@@ -67,6 +67,34 @@ void Bot::Play(Engine& engine, float realDt) {
   if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
 }
 
+// `t`, seen again at its new place: its velocity over the step, and what `last` had measured carried on.
+// A jump faster than anything moves is an object placed anew, and starts afresh.
+void Bot::Follow(Track& t, const Track& last, float stepDt) {
+  const Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
+  if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
+    t.velocity = v;
+    t.seen = last.seen + 1;
+    t.acceleration = last.acceleration;
+    t.accelerationKnown = last.accelerationKnown;
+    t.fallLow = last.fallLow;
+    t.fallHigh = last.fallHigh;
+    if (last.seen > 1) {
+      Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
+      const float size2 = a.x * a.x + a.y * a.y;
+      t.steady = size2 < kNoAcceleration * kNoAcceleration ? last.steady + 1 : 0;
+      t.calm = size2 <= kSteadyAcceleration * kSteadyAcceleration ? last.calm + 1 : 0;
+      // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
+      // falls as it rose).
+      if (size2 <= kSteadyAcceleration * kSteadyAcceleration) {
+        t.fallLow = t.accelerationKnown ? std::min(t.fallLow, a.y) : a.y;
+        t.fallHigh = t.accelerationKnown ? std::max(t.fallHigh, a.y) : a.y;
+        t.acceleration = a;
+        t.accelerationKnown = true;
+      }
+    }
+  }
+}
+
 // What is on the screen now, and how each thing moved over the last step (`stepDt`, that step's game time).
 void Bot::Observe(const Engine& engine, float stepDt) {
   if (engine.SceneLoads() != sceneLoads) {
@@ -103,31 +131,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
       const Track& last = lastTracks[cursor];
       cursor = cursor + 1 < lastTracks.size() ? cursor + 1 : 0;
       if (last.object != o) continue;
-      if (stepDt > 0) {
-        Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
-        if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
-          t.velocity = v;
-          t.seen = last.seen + 1;
-          t.acceleration = last.acceleration;
-          t.accelerationKnown = last.accelerationKnown;
-          t.fallLow = last.fallLow;
-          t.fallHigh = last.fallHigh;
-          if (last.seen > 1) {
-            Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
-            const float size2 = a.x * a.x + a.y * a.y;
-            t.steady = size2 < kNoAcceleration * kNoAcceleration ? last.steady + 1 : 0;
-            t.calm = size2 <= kSteadyAcceleration * kSteadyAcceleration ? last.calm + 1 : 0;
-            // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
-            // falls as it rose).
-            if (size2 <= kSteadyAcceleration * kSteadyAcceleration) {
-              t.fallLow = t.accelerationKnown ? std::min(t.fallLow, a.y) : a.y;
-              t.fallHigh = t.accelerationKnown ? std::max(t.fallHigh, a.y) : a.y;
-              t.acceleration = a;
-              t.accelerationKnown = true;
-            }
-          }
-        }
-      }
+      if (stepDt > 0) Follow(t, last, stepDt);
       break;
     }
     tracks.push_back(t);

@@ -114,6 +114,7 @@ class Bot {
 
   static bool KindOf(const Tag& tag, Kind& kind);
   void Observe(const Engine& engine, float stepDt);
+  static void Follow(Track& t, const Track& last, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
   static CubeShape ShapeOf(const PlayerController& cube);
   static void BounceStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
