@@ -1,12 +1,11 @@
 #include "app/window/window_app.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "app/run/menu_layer.h"
 #include "app/window/icon.h"
+#include "app/window/png_file.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
@@ -94,6 +93,9 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
 int WindowApp::Tick(double realSeconds) {
   FrameInput in = pending;
   pending = {};
+  // A replay is watched, not played: no input of the viewer's reaches it, so losing the focus (a second
+  // window on a display without a window manager) loses nothing and it plays on. The keys still pause it.
+  if (session.Replaying()) in.suspend = false;
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
   if (in.quit) quit = true;
   if (in.fullScreenKey) shell.ToggleFullScreen();
@@ -231,10 +233,11 @@ int WindowApp::RunScreenshot() {
   }
   // Through a temporary and a rename, as every output: a picture is there whole or not at all.
   OutputFile out(options.window.screenshotPath);
-  int ok = out.Ok() ? IMG_SavePNG(frame, out.TemporaryPath().c_str()) : 0;
+  std::string pngWhy;
+  const bool written = out.Ok() && WritePng(frame, out.TemporaryPath(), pngWhy);
   SDL_FreeSurface(frame);
-  if (!out.Ok() || ok != 0 || !out.Commit()) {
-    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + IMG_GetError() + ")";
+  if (!out.Ok() || !written || !out.Commit()) {
+    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + pngWhy + ")";
     std::fprintf(stderr, "pellmora: %s\n", why.c_str());
     return 1;
   }
@@ -381,6 +384,7 @@ void WindowApp::Draw() {
   const double t0 = NowSeconds();
   const Canvas::Counts drawn = shell.Present([this] { DrawContents(); });
   stats.NoteDraw(t0, NowSeconds(), drawn);
+  shell.StartGamepads();  // once the first frame is out
 }
 
 SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { DrawContents(); }); }
