@@ -3,6 +3,7 @@
 // bosses frame by frame (course_generation.cpp, waves.cpp), and hides and shows the cube. Its states,
 // start, game over and restart are in gameplay/flow, which knows no piece.
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/engine.h"
@@ -50,8 +51,8 @@ Routine GameManager::InitializeMode1() {
   co_await Seconds{0.05f};
   float x = RightEdge() + 0.2f;
   ObjectPool& pool = ObjectPool::InScene();
-  if (GameObject* low = pool.Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool.Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
+  if (GameObject* low = pool.Take(kColumnType)) low->transform.SetPosition({x, 0, 0});
+  if (GameObject* high = pool.Take(kColumnType)) high->transform.SetPosition({x, 4, 0});
 }
 
 void GameManager::OnUpdate() {
