@@ -22,6 +22,14 @@ GameManager& GameManager::InScene() {
   return *instance;
 }
 
+PlayerController& GameManager::Cube() const {
+  if (!playerController) {
+    std::fputs("pellmora: the game controller has no cube (its playerController)\n", stderr);
+    std::abort();
+  }
+  return *playerController;
+}
+
 void GameManager::OnCreate() {
   if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
   instance = this;

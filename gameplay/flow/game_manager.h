@@ -57,6 +57,9 @@ class GameManager : public Behaviour {
   float maxY = 7.0f;
   float minY = 0;
   PlayerController* playerController = nullptr;
+  // The cube, for the game's own rules: the scene reader refuses a game controller without its
+  // playerController, so none here is a fault that stops the program with a message.
+  PlayerController& Cube() const;
 
   static constexpr auto Fields() {
     return std::tuple{Field("targetFrameRate", &GameManager::targetFrameRate, Between(1, 240)),

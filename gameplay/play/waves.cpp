@@ -68,7 +68,7 @@ void GameManager::CreateBossObject() {
   if (!boss) return;
   ++BossCount;
   boss->transform.SetPosition({RightEdge() - 1, kSpawnY, 0});
-  if (playerController) playerController->TargetList.push_back(&boss->transform);
+  Cube().TargetList.push_back(&boss->transform);
   ++bossesPlaced;
 }
 
