@@ -56,7 +56,7 @@ void GameManager::CreateSheetObject() {
     if (GameObject* chain = Take("Chain")) {
       const Vector3 p = object->transform.position();
       chain->transform.SetPosition({p.x, p.y + kChainAbove, p.z});
-      chain->SetParent(object, true);
+      chain->SetParent(object, GameObject::Keep::WorldPosition);
     }
   }
   if (SheetCount > 0) ++wavesPlaced;

@@ -52,7 +52,7 @@ Routine SheetController::ActiveMove() {
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
-    gear->SetParent(&gameObject(), true);
+    gear->SetParent(&gameObject(), GameObject::Keep::WorldPosition);
   }
 }
 
