@@ -20,6 +20,7 @@ ReadError SetMode(std::string_view v, Options& o) {
   if (!ParseFlagNumber(v, n)) return Bad("needs an integer, not " + QuotedFlagValue(v));
   if (n < 0 || n > 2) return Bad("must be 0, 1 or 2, not " + std::string(v));
   o.mode = static_cast<int>(n);
+  o.modeGiven = true;
   return {};
 }
 
@@ -94,14 +95,6 @@ std::span<const std::span<const FlagRow>> Tables() {
   return tables;
 }
 
-const FlagRow* FindRow(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (std::span<const FlagRow> table : Tables())
-    for (const FlagRow& row : table)
-      if (row.name == name) return &row;
-  return nullptr;
-}
-
 std::string FlagMessage(const ReadError& e) { return Printable(e.source + " " + e.what); }
 
 // The first clash among the flags given, in the order they were given.
@@ -118,6 +111,14 @@ std::string FindClash(const std::vector<const FlagRow*>& given) {
 }  // namespace
 
 const std::span<const FlagRow> kRunFlags = kRunRows;
+
+const FlagRow* FindFlag(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (std::span<const FlagRow> table : Tables())
+    for (const FlagRow& row : table)
+      if (row.name == name) return &row;
+  return nullptr;
+}
 
 const char* Usage() {
   static const std::string text = [] {
@@ -156,7 +157,7 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
   std::vector<const FlagRow*> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
-    const FlagRow* row = FindRow(flag);
+    const FlagRow* row = FindFlag(flag);
     if (!row) {
       r.error = Printable("unknown flag " + QuotedFlagValue(flag));
       return r;

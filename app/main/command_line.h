@@ -4,6 +4,7 @@
 // parsing and `pellmora --help` are made from all three.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/run/flag_table.h"
 #include "app/run/options.h"
@@ -16,6 +17,8 @@ struct OptionsParse {
 };
 
 OptionsParse ParseOptions(int argc, const char* const* argv);
+// The row of the flag named `name` ("--seed", or "-h"), in any of the tables; null for none.
+const FlagRow* FindFlag(std::string_view name);
 const char* Usage();
 
 // The run's own flags; the tools' (kToolFlags) and the window's (kWindowFlags) are tables of their own.

@@ -12,6 +12,9 @@ struct WindowOptions {
   std::string iconPath;
   int iconSize = 256;
   int fps = 0;  // 0: the display's refresh
+  bool mute = false;       // start with the sound off
+  int musicVolume = -1;    // percent; -1: as saved
+  int effectsVolume = -1;  // percent; -1: as saved
 };
 
 }  // namespace Pellmora

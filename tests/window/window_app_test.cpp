@@ -179,6 +179,13 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
 }
 
+TEST_F(WindowAppTest, ModeOnTheCommandLinePlaysThatModeAtOnce) {
+  Open({"--mode", "2"});
+  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
 TEST_F(WindowAppTest, ATouchAndItsMouseCopyGiveOneTap) {
   Open();
   Press("Mode1Btn");
@@ -404,6 +411,22 @@ TEST_F(WindowAppTest, ThePauseScreenSetsTheSoundAndTheVolumesAndKeepsThem) {
   EXPECT_EQ(saved.data.effectsVolume, app->Extras().effectsVolume);
   Press("ResumeBtn");
   EXPECT_FALSE(app->IsPaused());
+}
+
+// --mute and the volumes (also the page's address) set the sound as the pause screen would, over the
+// saved settings; the pause screen shows them.
+TEST_F(WindowAppTest, TheSoundFlagsSetTheSoundOverTheSavedSettings) {
+  SaveData d;
+  d.musicVolume = 55;
+  d.effectsVolume = 80;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open({"--mute", "--music-volume", "30", "--effects-volume", "0"});
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->Audio().Muted()) << "the sound itself is off, not only the button";
+  EXPECT_EQ(app->Extras().musicVolume, 30);
+  EXPECT_EQ(app->Extras().effectsVolume, 0);
+  app.reset();
+  EXPECT_EQ(SaveStore(dataDir).Load().data.musicVolume, 55) << "nothing saved since: the flags held for that run";
 }
 
 TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverIt) {

@@ -1,4 +1,4 @@
-#include "app/window/window_stats.h"
+#include "app/front/frame_stats.h"
 
 #include <sys/resource.h>
 
@@ -21,13 +21,13 @@ double ProcessCpuSeconds() {
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
-void WindowStats::NoteFirstFrame() {
+void FrameStats::NoteFirstFrame() {
   using namespace std::chrono;
   firstFrameClockUs = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   cpuAtFirstFrame = ProcessCpuSeconds();
 }
 
-void WindowStats::Print(const char* rendererName, double lostNow) const {
+void FrameStats::Print(const char* rendererName, double lostNow) const {
   auto perDraw = [this](double total) { return draws ? total / static_cast<double>(draws) : 0.0; };
   std::printf(
       "window: renderer=%s first_frame_ms=%.1f frames=%lld draws=%lld step_us=%.1f draw_us=%.1f batches=%.1f "

@@ -6,7 +6,7 @@
 
 namespace Pellmora {
 
-struct WindowStats {
+struct FrameStats {
   double openedAt = 0;  // steady-clock seconds when the window was made
   double firstFrameMs = -1;
   int64_t draws = 0, steps = 0;
