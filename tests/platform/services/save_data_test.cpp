@@ -376,7 +376,7 @@ TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
     const char* name;
     std::string text;
     const char* path;  // empty: the fault is the whole file's
-    const char* what;  // a part of the message
+    const char* what;  // words the message holds
   };
   const Case cases[] = {
       {"empty", "", "", "empty file"},
