@@ -508,8 +508,13 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
 // A breakable sheet: a bolted panel whose cracks grow with the damage its look declares.
 void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
-  pen.Box(pen.x0, pen.y0, pen.x1, pen.y1, fill);
+  // The frame as four bars round the lighter face, not a face laid over a full panel: the gears at
+  // a sheet's ends put its tiles on Mesa's slow path, where every pixel drawn twice is paid twice.
   float in = pen.Min() * 0.14f;
+  pen.Box(pen.x0, pen.y0, pen.x1, pen.y0 + in, fill);
+  pen.Box(pen.x0, pen.y1 - in, pen.x1, pen.y1, fill);
+  pen.Box(pen.x0, pen.y0 + in, pen.x0 + in, pen.y1 - in, fill);
+  pen.Box(pen.x1 - in, pen.y0 + in, pen.x1, pen.y1 - in, fill);
   pen.Box(pen.x0 + in, pen.y0 + in, pen.x1 - in, pen.y1 - in, Palette::Shade(fill, 0.18f));
   Rgba bolt = Palette::Shade(fill, -0.4f);
   float b = in * 0.45f;
