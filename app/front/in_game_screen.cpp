@@ -1,6 +1,7 @@
 #include "app/front/in_game_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/front/bitmap_font.h"
@@ -15,10 +16,24 @@ namespace Pellmora {
 
 namespace {
 
+// The card's gem in whole-pixel rows, like the letters beside it: upright rectangles keep the card's
+// tiles on Mesa's fast path, where a slanted edge would send them, text and all, down the slow one.
 void SmallGem(Canvas& c, float x, float y, float s) {
-  Pt gem[5] = {{x - s, y - s * 0.2f}, {x - s * 0.5f, y - s * 0.8f}, {x + s * 0.5f, y - s * 0.8f}, {x + s, y - s * 0.2f}, {x, y + s}};
-  c.ConvexPolygon(gem, 5, Palette::kSkyBlue);
-  c.Outline(gem, 5, 2, Palette::kInk);
+  constexpr float kRow = 2, kEdge = 2;
+  const float top = y - s * 0.8f, girdle = y - s * 0.2f, tip = y + s;
+  auto halfWidth = [&](float v) {
+    return v < girdle ? s * (0.5f + 0.5f * (v - top) / (girdle - top)) : s * (tip - v) / (tip - girdle);
+  };
+  x = std::round(x);
+  for (int pass = 0; pass < 2; ++pass) {
+    // The ink first, a pixel row wider all round, then the face inside it.
+    const float grow = pass == 0 ? kEdge : 0;
+    const Rgba colour = pass == 0 ? Palette::kInk : Palette::kSkyBlue;
+    for (float v = std::round(top) - grow; v < tip - kRow * 0.5f + grow; v += kRow) {
+      const float hw = std::round(std::max(0.0f, halfWidth(std::clamp(v + kRow * 0.5f, top, tip))) + grow);
+      if (hw > 0) c.Rect(x - hw, v, 2 * hw, kRow, colour);
+    }
+  }
 }
 
 void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float time) {
