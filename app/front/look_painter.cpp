@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265359f;
 constexpr int kMaxPoints = 96;
 // A see-through disc wider than this (radius, in pixels) is drawn as a band of this width inside its rim.
 constexpr float kWideDiscPx = 200.0f;
-constexpr float kWideDiscBandPx = 32.0f;
+constexpr float kWideDiscBandPx = 20.0f;
 constexpr int kWideDiscSides = 36;
 
 // A small hash, so a seed gives the same speckles every frame.
