@@ -31,6 +31,7 @@ void Engine::NoEngineRunning() {
 
 GameObject* Engine::CreateObject(std::string name, Tag tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
+  ++objectListEdits;
   GameObject* o = objects.back().get();
   o->live = live;
   o->SetHierarchyActive(o->selfActive);
@@ -220,7 +221,7 @@ void Engine::ReleaseDestroyed() {
   for (auto& o : objects)
     if (o->destroyed && o->parentObject && !o->parentObject->destroyed)
       std::erase(o->parentObject->childObjects, o.get());
-  std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+  if (std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }) > 0) ++objectListEdits;
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -236,6 +237,7 @@ void Engine::ClearScene() {
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
+  ++objectListEdits;
   for (WalkList& w : walks) w.members.clear();
   trails.clear();
   contacts.Clear();

@@ -47,6 +47,10 @@ class Engine {
   GameObject* FindWithTag(Tag tag) const;
   GameObject* FindByName(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+  // Counts every change to the object list (an object made, released, or the scene cleared). A reader that
+  // remembers objects compares this rather than addresses: a new object may take a released one's memory
+  // in one build and not in another.
+  uint64_t ObjectListEdits() const { return objectListEdits; }
 
   // --- the frame
   void Step(float realDeltaTime);  // makes this engine current; a negative or NaN delta counts as 0
@@ -104,6 +108,7 @@ class Engine {
   };
   WalkList walks[Behaviour::kWalks];
   uint64_t nextCreationOrder = 0;
+  uint64_t objectListEdits = 0;
   std::vector<class TrailRenderer*> trails;
   bool anyDestroyed = false;
   bool reloadRequested = false;

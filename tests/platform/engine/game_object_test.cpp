@@ -37,6 +37,30 @@ TEST_F(GameObjectTest, DestroyRunsTheHooksAtOnceAndReleasesTheObjectAtTheEndOfTh
   engine.Destroy(nullptr);  // destroying nothing is harmless
 }
 
+// What remembers objects across frames (the bot) learns from this count that the list changed, even when
+// a new object takes a released one's memory and so its address.
+TEST_F(GameObjectTest, TheObjectListEditsCountEveryObjectMadeOrReleasedAndNothingElse) {
+  GameObject* stone = engine.CreateObject("Stone", "Obstacle");
+  GameObject* gem = engine.CreateObject("Gem", "Diamond");
+  uint64_t edits = engine.ObjectListEdits();
+  stone->SetActive(false);
+  stone->SetActive(true);
+  gem->SetParent(stone);
+  Frames(2);
+  EXPECT_EQ(engine.ObjectListEdits(), edits) << "activation, parents and frames change no list";
+
+  engine.Destroy(stone);  // the gem goes with it
+  EXPECT_EQ(engine.ObjectListEdits(), edits) << "still held until the frame ends";
+  Frames(1);
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "released";
+  edits = engine.ObjectListEdits();
+  engine.CreateObject("Stone", "Obstacle");
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "made, wherever it lands in memory";
+  edits = engine.ObjectListEdits();
+  engine.BuildScene();
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "the scene cleared";
+}
+
 TEST_F(GameObjectTest, DestroyedDuringAFrameIsNotSteppedLaterInThatFrame) {
   auto* killer = engine.CreateObject("Killer")->AddComponent<Scripted>();
   GameObject* victim = engine.CreateObject("Victim");
