@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/child_list.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/tag.h"
@@ -53,7 +54,7 @@ class GameObject {
   bool IsDestroyed() const { return destroyed; }
 
   GameObject* parent() const { return parentObject; }
-  const std::vector<GameObject*>& children() const { return childObjects; }
+  ChildList children() const { return {childObjects, childObjects.size() - static_cast<std::size_t>(childHoles)}; }
   // Keeps the world position unless told otherwise.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
 
@@ -75,6 +76,8 @@ class GameObject {
 
   // Pooled objects: true while the object sits in the pool's stock.
   bool inPoolStock = false;
+  // The pool's stock that owns it, if any (the pool's own mark, opaque here), so a return need not search.
+  const void* pooledBy = nullptr;
 
  private:
   friend class Engine;
@@ -82,10 +85,21 @@ class GameObject {
   void RefreshActivation();
   void ApplyActivation(bool active);
   void SetHierarchyActive(bool active);  // the one writer of hierarchyActive: it keeps the engine's lists
+  void AddChild(GameObject* child);
+  void RemoveChild(GameObject* child);
+  void MaybeCloseUpChildren();  // when no walk over them is under way and enough holes have built up
+  void CloseUpChildren();
 
   Engine* owningEngine;
   GameObject* parentObject = nullptr;
+  // In the order they joined. A child that leaves leaves a hole (null) at its slot instead of shifting
+  // the rest, so leaving a parent with many children (the pool's stock) costs no more than leaving one
+  // with few; the holes are closed up, in order, once they are half the list and no walk by index over
+  // it is under way.
   std::vector<GameObject*> childObjects;
+  int childSlot = -1;  // this object's index in its parent's childObjects
+  int childHoles = 0;
+  int childWalks = 0;  // walks over childObjects under way
   std::vector<std::unique_ptr<Component>> components;
   bool selfActive = true;
   bool hierarchyActive = false;

@@ -2,6 +2,7 @@
 // The object pool: a FIFO stock of ready-made objects per pool type. A take hands out the object returned
 // longest ago, activated but still at the pool's position, so its activation runs before the caller places
 // it. A return deactivates the object, parks it under the pool and appends it to the back of its stock.
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,8 @@ class ObjectPool : public Behaviour {
   void OnDestroyed() override;
 
   static inline ObjectPool* instance = nullptr;
-  std::vector<TypeStock> types;
+  // A deque: a stock stays where it is as types join, so an object can carry its stock as a mark.
+  std::deque<TypeStock> types;
   Factory make;
 };
 

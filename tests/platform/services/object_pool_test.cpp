@@ -225,6 +225,30 @@ TEST_F(ObjectPoolTest, ALargeStockFillsInTimeInProportionToItsSize) {
   EXPECT_EQ(pool->Take("Stone"), made[1]);
 }
 
+// A take and a return cost the same however many objects wait in stock: leaving the pool's place and
+// being marked as the pool's own need no search of the stock. Searched, 100,000 of each over a stock of
+// 100,000 took several seconds; now a few milliseconds.
+TEST_F(ObjectPoolTest, TakesAndReturnsDoNotSearchTheStock) {
+  constexpr int kEach = 50000;
+  pool->Fill({{"Stone", kEach}, {"Diamond", kEach}}, [this](const std::string& type) {
+    made.push_back(engine.CreateObject(type, "Obstacle"));
+    return made.back();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2 * kEach; ++i) {
+    GameObject* o = pool->Take(i % 2 ? "Diamond" : "Stone");
+    ASSERT_NE(o, nullptr);
+    pool->Return(o);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0) << "a take or a return that searches the stock";
+  // Every object went round once, in order: the first made is first again.
+  EXPECT_EQ(pool->Take("Stone"), made[0]);
+  EXPECT_EQ(pool->InStock("Stone"), kEach - 1);
+  EXPECT_EQ(pool->Owned("Stone"), kEach);
+  EXPECT_EQ(pool->gameObject().children().size(), static_cast<std::size_t>(2 * kEach - 1));
+}
+
 TEST_F(ObjectPoolTest, AStockThatGrewKeepsItsOrder) {
   Fill({{"Stone", 1000}});
   EXPECT_EQ(pool->Take("Stone"), made[0]);
