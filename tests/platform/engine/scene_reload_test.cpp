@@ -123,9 +123,10 @@ Routine WaitForever() {
 
 // Clearing a scene costs in proportion to what it holds: no behaviour, routine or collider that goes
 // searches what is left. Half the objects wait in a pool-like container, half are in play with a routine
-// each. Searched once per leaver, 40,000 took several seconds; now well under one.
+// each. Searched once per leaver, 40,000 took 1.5 s and twice as many four times that; now 80,000 take
+// about a tenth of a second.
 TEST_F(EngineTest, ClearingALargeSceneTakesTimeInProportionToItsSize) {
-  constexpr int kObjects = 40000;
+  constexpr int kObjects = 80000;
   GameObject* shelf = engine.CreateObject("Shelf");
   for (int i = 0; i < kObjects; ++i) {
     GameObject* o = engine.CreateObject("Stone", "Obstacle", false);
