@@ -147,7 +147,8 @@ template <class StepFn>
 void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
   std::vector<WalkList::Member>& members = walks[walk].members;
   const uint64_t& edits = walks[walk].edits;
-  auto endOfOlder = [&] {  // the newer ones are all at the end
+  auto endOfOlder = [&] {  // the newer ones are all at the end, and mostly there are none
+    if (members.empty() || members.back().order < createdBefore) return members.size();
     return static_cast<std::size_t>(FirstAtOrAfter(members, createdBefore) - members.begin());
   };
   std::size_t n = endOfOlder();

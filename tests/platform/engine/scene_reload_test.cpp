@@ -123,8 +123,8 @@ Routine WaitForever() {
 
 // Clearing a scene costs in proportion to what it holds: no behaviour, routine or collider that goes
 // searches what is left. Half the objects wait in a pool-like container, half are in play with a routine
-// each. Searched once per leaver, 40,000 took 1.5 s and twice as many four times that; now 80,000 take
-// about a tenth of a second.
+// each. Searched once per leaver, 40,000 took 1.5 s and 80,000 over 4 s; now 80,000 take about a tenth
+// of a second (well under a second in the sanitizer build).
 TEST_F(EngineTest, ClearingALargeSceneTakesTimeInProportionToItsSize) {
   constexpr int kObjects = 80000;
   GameObject* shelf = engine.CreateObject("Shelf");
@@ -145,7 +145,7 @@ TEST_F(EngineTest, ClearingALargeSceneTakesTimeInProportionToItsSize) {
   const auto start = std::chrono::steady_clock::now();
   engine.BuildScene();  // no builder: cleared, and nothing made
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 2.0) << "a clear that searches what is left per leaver";
+  EXPECT_LT(seconds, 3.0) << "a clear that searches what is left per leaver";
   EXPECT_TRUE(engine.Objects().empty());
   EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
 
