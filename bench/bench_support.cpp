@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 
 namespace Pellmora::Bench {
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "gameplay/flow/game_manager.h"

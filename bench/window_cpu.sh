@@ -47,8 +47,8 @@ for mode in $modes; do
   ratios=()
   games=()
   for run in $(seq 1 "$runs"); do
-    # Each on a display of its own, at the same time: a window that appears on a shared display takes
-    # the focus, and a game that loses it pauses.
+    # Each on a display of its own, at the same time, so neither shares the other's X server (a replay
+    # no longer pauses when another window takes the focus, but the two servers' work stays apart).
     xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bare_sdl_loop" "$seconds" "$fps" >"$work/bare" &
     bareJob=$!
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" "$build/pellmora" --replay "$replay" \

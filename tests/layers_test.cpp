@@ -1,7 +1,9 @@
 // The layers the code holds to (docs/architecture.md): an include points down a layer or stays in its own
 // (app -> scene -> gameplay -> platform/services -> platform/engine), never up; the folders of one layer
-// include each other without a circle; and SDL is included in app/window alone. Every #include of the
-// source tree is read, so a new file is held to this without being listed anywhere.
+// include each other without a circle; SDL is included in app/window alone and emscripten's headers in
+// app/web alone, and neither front end's files are included by the other or by the front end they share
+// (app/front). Every #include of the source tree is read, so a new file is held to this without being
+// listed anywhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,23 +100,38 @@ std::vector<std::string> FindCircle(const std::map<std::string, std::set<std::st
   return {};
 }
 
-// The root of app/ holds both the entry point (main, the whole set of flags, which names the tools' and
-// the window's own) and what the tools and the window share (the runner, the menu layer, the scene
-// load), so it and its two subfolders include each other. Those arrows are left out until what they
-// share has a folder of its own; every other folder is held to the rule.
-bool KnownAppArrow(const std::string& from, const std::string& to) {
-  auto sub = [](const std::string& f) { return f == "app/tools" || f == "app/window"; };
-  return (from == "app" && sub(to)) || (sub(from) && to == "app");
-}
-
 std::map<std::string, std::set<std::string>> FolderEdges(const std::vector<Include>& includes) {
   std::map<std::string, std::set<std::string>> edges;
   for (const Include& i : includes) {
     if (i.angled || LayerOf(i.to) < 0 || LayerOf(i.to) != LayerOf(i.from)) continue;
     const std::string from = FolderOf(i.from), to = FolderOf(i.to);
-    if (from != to && !KnownAppArrow(from, to)) edges[from].insert(to);
+    if (from != to) edges[from].insert(to);
   }
   return edges;
+}
+
+// The two front ends: the system headers that only their own folder includes, SDL on the desktop and
+// emscripten's (its HTML5 events, WebGL) in the page. Their own files are included by their folder and by
+// the program's entry (app/main), never by each other nor by the front end they share.
+struct FrontEnd {
+  std::string folder;
+  std::vector<std::string> headers;  // prefixes of the system headers it alone includes
+};
+const std::vector<FrontEnd> kFrontEnds{{"app/window/", {"SDL"}}, {"app/web/", {"emscripten", "GLES"}}};
+
+// Every include that takes a front end's system header, or one of its files, outside where it belongs.
+std::vector<std::string> FrontEndLeaks(const std::vector<Include>& includes) {
+  std::vector<std::string> leaks;
+  for (const Include& i : includes) {
+    for (const FrontEnd& end : kFrontEnds) {
+      if (i.from.starts_with(end.folder)) continue;
+      const bool header = i.angled && std::any_of(end.headers.begin(), end.headers.end(),
+                                                  [&](const std::string& h) { return i.to.starts_with(h); });
+      const bool file = !i.angled && i.to.starts_with(end.folder) && !i.from.starts_with("app/main/");
+      if (header || file) leaks.push_back(Where(i) + " (" + end.folder + " alone)");
+    }
+  }
+  return leaks;
 }
 
 std::string Join(const std::vector<std::string>& lines, const char* between) {
@@ -142,6 +159,29 @@ TEST(Layers, TheChecksFindAnArrowUpAndACircle) {
   EXPECT_TRUE(FindCircle(FolderEdges({made[4], made[5], made[7]})).empty()) << "a chain is no circle";
 }
 
+TEST(Layers, TheChecksFindAFrontEndOutOfItsFolder) {
+  const std::vector<Include> made{
+      {"app/front/canvas.h", "SDL.h", 3, true},                    // SDL in the shared front end
+      {"app/web/web_app.cpp", "SDL_events.h", 4, true},            // SDL in the page
+      {"app/window/sdl_input.cpp", "emscripten/html5.h", 5, true},  // the page's header on the desktop
+      {"app/front/screen.cpp", "GLES2/gl2.h", 6, true},            // WebGL in the shared front end
+      {"app/web/web_app.h", "app/window/window_app.h", 7},         // one front end in the other
+      {"app/front/play_session.h", "app/web/web_app.h", 8},        // a front end in the shared one
+      {"app/window/sdl_drawing.cpp", "SDL.h", 9, true},            // where each belongs
+      {"app/web/web_main.cpp", "emscripten.h", 10, true},
+      {"app/main/main.cpp", "app/window/window_app.h", 11},
+      {"app/web/web_app.h", "app/front/canvas.h", 12},
+  };
+  EXPECT_EQ(FrontEndLeaks(made), (std::vector<std::string>{
+                                     "app/front/canvas.h:3 includes SDL.h (app/window/ alone)",
+                                     "app/web/web_app.cpp:4 includes SDL_events.h (app/window/ alone)",
+                                     "app/window/sdl_input.cpp:5 includes emscripten/html5.h (app/web/ alone)",
+                                     "app/front/screen.cpp:6 includes GLES2/gl2.h (app/web/ alone)",
+                                     "app/web/web_app.h:7 includes app/window/window_app.h (app/window/ alone)",
+                                     "app/front/play_session.h:8 includes app/web/web_app.h (app/web/ alone)",
+                                 }));
+}
+
 class SourceTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { includes = new std::vector<Include>(ReadIncludes(PELLMORA_SOURCE_DIR)); }
@@ -160,11 +200,9 @@ TEST_F(SourceTree, NoCircleBetweenTheFoldersOfALayer) {
   EXPECT_TRUE(circle.empty()) << "the folders include each other round " << Join(circle, " -> ");
 }
 
-TEST_F(SourceTree, OnlyTheWindowIncludesSdl) {
-  std::vector<std::string> outside;
-  for (const Include& i : *includes)
-    if (i.angled && i.to.starts_with("SDL") && !i.from.starts_with("app/window/")) outside.push_back(Where(i));
-  EXPECT_TRUE(outside.empty()) << Join(outside, "\n");
+TEST_F(SourceTree, EachFrontEndStaysInItsFolder) {
+  const std::vector<std::string> leaks = FrontEndLeaks(*includes);
+  EXPECT_TRUE(leaks.empty()) << Join(leaks, "\n");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_scene.h"
-#include "app/menu_layer.h"
+#include "app/run/game_scene.h"
+#include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
 #include "gameplay/flow/game_manager.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/menu_layer.h"
-#include "app/runner.h"
+#include "app/run/menu_layer.h"
+#include "app/run/runner.h"
 #include "app/tools/state_hash.h"
 #include "platform/services/coin_wallet.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/game_scene.h"
-#include "app/menu_layer.h"
-#include "app/runner.h"
+#include "app/run/game_scene.h"
+#include "app/run/menu_layer.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/invariants.h"
 #include "app/tools/replay.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/options.h"
+#include "app/run/options.h"
 
 namespace Pellmora {
 

@@ -5,20 +5,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
-#include "app/game_scene.h"
-#include "gameplay/player/player_controller.h"
-#include "platform/engine/camera.h"
-#include "app/menu_layer.h"
+#include "app/main/page_flags.h"
+#include "app/run/game_scene.h"
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
-#include "app/window/character_shop.h"
-#include "platform/services/character_store.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/game_object.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
-#include "platform/services/sound_player.h"
 
 namespace Pellmora {
 
@@ -26,8 +25,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-// The canvas's drawing buffer follows its CSS size times the device's pixel ratio.
-void FitCanvas(int& width, int& height) {
+// The canvas's drawing buffer follows its CSS size times the device's pixel ratio. True when it changed,
+// which clears it.
+bool FitCanvas(int& width, int& height) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
   const double ratio = emscripten_get_device_pixel_ratio();
@@ -35,15 +35,40 @@ void FitCanvas(int& width, int& height) {
   height = static_cast<int>(cssH * ratio + 0.5);
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
-  if (w != width || h != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+  if (w == width && h == height) return false;
+  emscripten_set_canvas_element_size(kCanvas, width, height);
+  return true;
 }
+
+// The address's query, as the page has it.
+EM_JS(char*, PageQuery, (), {
+  const query = window.location.search;
+  const size = lengthBytesUTF8(query) + 1;
+  const text = _malloc(size);
+  stringToUTF8(query, text, size);
+  return text;
+});
+
+// A refused address: the reason on the page, as text, and for the page's test.
+EM_JS(void, ShowRefusal, (const char* message), {
+  const text = UTF8ToString(message);
+  const box = document.createElement('pre');
+  box.id = 'refusal';
+  box.style.cssText = 'position:fixed;left:0;top:0;margin:1em;color:#fff;white-space:pre-wrap;font:16px monospace';
+  box.textContent = text;
+  document.body.appendChild(box);
+  window.pellmora = {refused : text};
+});
 
 // What the page's test reads: the screen, the counters, and where the mode buttons are in CSS pixels.
 EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double frames, double firstFrameMs,
-                           const float* buttons, double dashes), {
+                           const float* buttons, double dashes, double draws, double blendedDraws,
+                           double steps, int blends, int paused, int focused), {
   const at = (i) => HEAPF32[(buttons >> 2) + i];
   window.pellmora = {screen : ['start', 'playing', 'gameover'][screen], score : score, coins : coins, mode : mode,
-                     frames : frames, firstFrameMs : firstFrameMs, dashes : dashes,
+                     frames : frames, firstFrameMs : firstFrameMs, dashes : dashes, draws : draws,
+                     blendedDraws : blendedDraws, steps : steps, blends : !!blends, paused : !!paused,
+                     focused : focused,
                      modeButtons : [0, 1, 2].map(m => at(2 * m) < 0 ? null : {x : at(2 * m), y : at(2 * m + 1)}),
                      giftButton : at(6) < 0 ? null : {x : at(6), y : at(7)}};
 });
@@ -119,6 +144,11 @@ EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void* app) {
   return EM_FALSE;
 }
 
+EM_BOOL OnPadChange(int, const EmscriptenGamepadEvent* e, void* app) {
+  static_cast<WebApp*>(app)->ForgetPad(e->index);
+  return EM_FALSE;
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void* app) {
   static_cast<WebApp*>(app)->Frame(nowMs);
   return EM_TRUE;
@@ -126,40 +156,35 @@ EM_BOOL OnAnimationFrame(double nowMs, void* app) {
 
 }  // namespace
 
-WebApp::WebApp() : session(options) { options.scenePath = kDefaultScenePath; }
-
-WebApp::~WebApp() {
-  GameManager::GameStateChanged.Unsubscribe<&WebApp::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&WebApp::OnPlayerDied>(this);
-  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&WebApp::OnCharacterChanged>(this);
-  SoundPlayer::Instance().SetBackend(nullptr);
-}
-
 int WebApp::Open() {
-  if (int status = session.Load()) return status;
+  char* query = PageQuery();
+  const PageFlags flags = ParsePageFlags(query ? query : "");
+  std::free(query);
+  if (!flags.parse.error.empty()) {
+    const std::string message = "pellmora: " + flags.parse.error;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    ShowRefusal(message.c_str());
+    return 2;
+  }
+  options = flags.parse.options;
+  options.scenePath = kDefaultScenePath;
+  if (int status = front.Load()) return status;
   if (!gl.Open(kCanvas, kLogicalWidth, kLogicalHeight)) {
     std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
     return 2;
   }
   RestoreSaveFolder();
-  progress.emplace(kWebSaveFolder);
-  extras = progress->Load();
-  SoundPlayer::Instance().SetBackend(&audio);
-  audio.SetMuted(extras.muted);
-  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
-  painter = std::make_unique<ScenePainter>(session.Scene());
-  death = std::make_unique<DeathShow>(session.Scene());
-  // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(session.Scene().characters);
-  progress->ApplyCharacter();
-  session.Start(&audio);
-  pacer = FramePacer(session.FrameTime());
-
-  GameManager::GameStateChanged.Subscribe<&WebApp::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&WebApp::OnPlayerDied>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&WebApp::OnCharacterChanged>(this);
-  subscribed = true;
-  SyncScreen();
+  FrontEnd::Platform platform;
+  platform.canvas = &canvas;
+  platform.saveFolder = kWebSaveFolder;
+  platform.soundOn = true;  // sounds wait for the first tap, which starts the page's audio
+  // The browser calls back at the display's refresh, which the page cannot ask: the most the front end
+  // draws at, so that every animation frame is drawn unless --fps says fewer.
+  platform.displayRate = FrontEnd::kMaxDrawRate;
+  platform.drawCap = options.window.fps;
+  platform.saved = KeepSaveFolder;
+  front.Start(std::move(platform));
+  if (flags.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -167,11 +192,15 @@ int WebApp::Open() {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnHidden);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
+  // Some browsers show gamepads to a page only once it listens for them.
+  emscripten_set_gamepadconnected_callback(this, EM_TRUE, OnPadChange);
+  emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, OnPadChange);
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
   return 0;
 }
 
 void WebApp::Tap(float cssX, float cssY) {
+  redraw = true;
   if (pending.tap) return;  // the first tap of the frame is the one that counts
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -180,97 +209,67 @@ void WebApp::Tap(float cssX, float cssY) {
   box.ToLogical(cssX, cssY, pending.tapAt.x, pending.tapAt.y);
 }
 
-// As the desktop's tick: the input, then as many fixed steps as the real time since the last frame holds.
+// The browser has no gamepad events for buttons: the pads are read every frame, and a button that went
+// down since the last frame is one press.
+void WebApp::SampleGamepads() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int count = std::min(emscripten_get_num_gamepads(), static_cast<int>(PadPresses::kPads));
+  for (int i = 0; i < count; ++i) {
+    EmscriptenGamepadEvent pad;
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+      pads.Forget(static_cast<std::size_t>(i));
+      continue;
+    }
+    bool held[PadPresses::kButtons] = {};
+    const int buttons = std::clamp(pad.numButtons, 0, static_cast<int>(PadPresses::kButtons));
+    for (int b = 0; b < buttons; ++b) held[b] = pad.digitalButton[b] != 0;
+    const FrameInput before = pending;
+    pads.Sample(static_cast<std::size_t>(i), held, static_cast<std::size_t>(buttons), pending);
+    if (!before.Any() && pending.Any()) {
+      redraw = true;
+      StartAudio();  // where the browser counts a gamepad's press as the player's gesture
+    }
+  }
+}
+
+// As the desktop's loop: the input, as many fixed steps as the real time since the last frame holds,
+// and a drawing when the front end says one is due (every animation frame while it blends).
 void WebApp::Frame(double nowMs) {
   const double realSeconds = lastMs < 0 ? 0 : (nowMs - lastMs) / 1000.0;
   lastMs = nowMs;
-  FrameInput in = std::exchange(pending, {});
-  uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
-  if (in.muteKey) SetMuted(!extras.muted);
-  if (in.background) SaveProgress();
-  SyncScreen();
-  if (frozen && (in.Any() || in.comeBack)) {
-    frozen = false;
-    audio.SetPaused(false);
+  SampleGamepads();
+  const FrameInput in = std::exchange(pending, {});
+  const int stepped = front.Tick(in, realSeconds);
+  audio.Feed();  // with the sounds this frame's steps started
+  int width = 0, height = 0;
+  const bool resized = FitCanvas(width, height);
+  if (front.DrawDue(nowMs / 1000.0, lastDrawMs / 1000.0, stepped) || !drawn || redraw || resized) {
+    Draw(width, height);
+    lastDrawMs = nowMs;
   }
-  if (in.suspend) {
-    // Only a run in play has a pause screen; elsewhere the page just stops until it is back.
-    if (screens.Active() == ScreenId::InGame) {
-      Pause();
-      screens.Suspend();
-    } else {
-      frozen = true;
-      audio.SetPaused(true);
-    }
-  } else {
-    UiContext ui = Context();
-    screens.Update(ui, in);
-    if (pacer.Step() != session.FrameTime()) pacer = FramePacer(session.FrameTime());
-    if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
-  }
-  if (screens.Paused() || resumedNow || frozen) {
-    resumedNow = false;
-    pacer.Reset();
-  } else {
-    const int n = pacer.Advance(realSeconds);
-    for (int i = 0; i < n; ++i) StepOnce();
-  }
-  SyncScreen();
-  Draw();
+  redraw = false;
   if (firstFrameMs < 0) firstFrameMs = nowMs;
   ++frames;
   Publish();
 }
 
-void WebApp::StepOnce() {
-  session.Step();
-  if (session.HasGame()) {
-    const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
-    timers.Update(session.GetRunner().engine(), *painter);
-    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
-    const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
-    if (death->Showing() && pc && !pc->IsDie()) death->Clear();
-  }
-  const Engine& shown = session.ShownEngine();
-  if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
-    unsettledFrame = &shown == loadSeenIn ? shown.FrameCount() : -1;
-    loadSeenIn = &shown;
-    loadSeen = shown.SceneLoads();
-  }
-}
-
-bool WebApp::SceneUnsettled() const {
-  const Engine& shown = session.ShownEngine();
-  return &shown == loadSeenIn && shown.SceneLoads() == loadSeen && shown.FrameCount() == unsettledFrame;
-}
-
-void WebApp::Draw() {
-  if (SceneUnsettled()) return;  // the last picture stays, as on the desktop
-  int width = 0, height = 0;
-  FitCanvas(width, height);
-  const Engine& shown = session.ShownEngine();
-  View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
-  if (const Camera* cam = shown.MainCamera()) {
-    const Vector3 c = painter->PositionOf(cam->gameObject());
-    view.centreX = c.x;
-    view.centreY = c.y;
-  }
-  view.fillsTarget = false;  // the WebGL back end keeps every clear inside the picture's box
-  const float now = static_cast<float>(uiTime);
-  const Pt shake = death->Shake(now);
-  view.centreX -= shake.x / view.pixelsPerUnit;
-  view.centreY += shake.y / view.pixelsPerUnit;
-  painter->Draw(canvas, shown, view, now);
-  if (session.HasGame()) death->DrawOverScene(canvas, shown, view, *painter, now);
-  UiContext ui = Context();
-  screens.Draw(ui);
-  death->DrawFlash(canvas, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
+void WebApp::Draw(int width, int height) {
+  if (front.SceneUnsettled()) return;  // the last picture stays, as on the desktop
+  front.DrawContents(false);  // the WebGL back end keeps every clear inside the picture's box
   drawCalls += gl.Submit(canvas.List(), width, height);
   canvas.Reset();
+  drawn = true;
+  ++draws;
+  // For the page's test: a frame that placed the player's cube between two steps.
+  if (front.Session().HasGame())
+    if (const GameObject* cube = front.Session().GetRunner().engine().FindWithTag("Player")) {
+      const Vector3 shown = front.Painter().PositionOf(*cube), stands = cube->transform.position();
+      if (shown.x != stands.x || shown.y != stands.y) ++blendedDraws;
+    }
 }
 
 void WebApp::Publish() {
+  const ScreenSet& screens = front.Screens();
   const ScreenId active = screens.Active();
   const int screen = active == ScreenId::InGame ? 1 : active == ScreenId::GameOver ? 2 : 0;
   double cssW = 0, cssH = 0;
@@ -285,92 +284,18 @@ void WebApp::Publish() {
     buttons[2 * m] = box.x + c.x * box.scale;
     buttons[2 * m + 1] = box.y + c.y * box.scale;
   }
+  // The gamepad's focus: which mode button it is on (0 to 2), 3 for another control, -1 for none.
+  int focused = -1;
+  if (const Button* f = screens.Focused()) {
+    focused = 3;
+    for (int m = 0; m < 3; ++m)
+      if (f->name == ModeButton(m)) focused = m;
+  }
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
                static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
-               static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(session.DashTaps()));
-}
-
-void WebApp::SyncScreen() {
-  UiContext ui = Context();
-  screens.Show(session.Showing(), ui);
-  const bool menuTune = screens.Active() != ScreenId::InGame;
-  if (menuTune != menuTuneOn) audio.SetMenuMusic(menuTuneOn = menuTune);
-}
-
-UiContext WebApp::Context() {
-  return UiContext{canvas, *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
-                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
-                   &session.ShownEngine()};
-}
-
-void WebApp::Pause() {
-  if (screens.Paused()) return;
-  audio.SetPaused(true);
-  UiContext ui = Context();
-  screens.Pause(ui);
-}
-
-void WebApp::Resume() {
-  if (!screens.Paused()) return;
-  screens.Resume();
-  resumedNow = true;
-  pacer.Reset();
-  audio.SetPaused(false);
-}
-
-void WebApp::GoHome() {
-  if (screens.Paused()) {
-    screens.Resume();
-    audio.SetPaused(false);
-  }
-  SaveProgress();
-  session.GoHome();
-  death->Clear();
-  pacer = FramePacer(session.FrameTime());
-  SyncScreen();
-}
-
-void WebApp::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
-
-int WebApp::Price(int index) const { return CharacterPrice(index); }
-
-bool WebApp::Unlock(int index) {
-  const UnlockResult result = UnlockCharacter(index, extras);
-  if (result == UnlockResult::Unlocked) SaveProgress();  // once more for the picks that change nothing
-  return result != UnlockResult::Refused;
-}
-
-void WebApp::GiftCoins(int coins) {
-  CoinWallet::Instance().AddCoins(coins);
-  SaveProgress();
-}
-
-void WebApp::SetVolume(bool music, int percent) {
-  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
-  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
-  SaveProgress();
-}
-
-void WebApp::SetMuted(bool m) {
-  extras.muted = m;
-  audio.SetMuted(m);
-  SaveProgress();
-}
-
-void WebApp::SaveProgress() {
-  if (progress && progress->Save(extras)) KeepSaveFolder();
-}
-
-void WebApp::OnGameStateChanged(GameState newState, GameState) {
-  if (session.HasGame() && newState == GameState::GameOver) SaveProgress();
-}
-
-void WebApp::OnCharacterChanged() { SaveProgress(); }
-
-void WebApp::OnPlayerDied() {
-  if (!session.HasGame()) return;
-  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
-  audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
+               static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
+               static_cast<double>(draws), static_cast<double>(blendedDraws),
+               static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused);
 }
 
 }  // namespace Pellmora

@@ -1,106 +1,62 @@
 #pragma once
-// The game in a browser page: the desktop window's screens, painter and sound over the same runner,
-// with the page's own platform layer: WebGL for the draw list, pointer, touch and key events as the
-// game's intents, requestAnimationFrame feeding the fixed-step pacer, pauses when the page is hidden or
-// loses focus, Web Audio, and progress kept in localStorage.
+// The game in a browser page: the desktop's front end (its screens, painter, sound, progress, pacer
+// and the blending between steps) over the page's own platform layer: WebGL for the draw list,
+// pointer, touch, key and gamepad input as the game's intents, requestAnimationFrame feeding the
+// fixed-step pacer, pauses when the page is hidden or loses focus, Web Audio, progress kept in
+// localStorage, and the address's query as the command line.
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <string_view>
 
-#include "app/options.h"
+#include "app/front/canvas.h"
+#include "app/front/frame_input.h"
+#include "app/front/front_end.h"
+#include "app/front/pad_buttons.h"
+#include "app/run/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"
-#include "app/window/canvas.h"
-#include "app/window/death_show.h"
-#include "app/window/frame_input.h"
-#include "app/window/frame_pacer.h"
-#include "app/window/logical_size.h"
-#include "app/window/play_session.h"
-#include "app/window/power_up_timers.h"
-#include "app/window/progress.h"
-#include "app/window/scene_painter.h"
-#include "app/window/screen_set.h"
-#include "gameplay/flow/game_state.h"
 
 namespace Pellmora {
 
-// The page's counterpart of the desktop's WindowApp: it wires the same rooms (the play session, the
-// screen set, the death show, the painter, the progress) to the page instead of SDL.
-class WebApp : private UiHost {
+class WebApp {
  public:
-  static constexpr int kLogicalWidth = LogicalSize::kWidth;
-  static constexpr int kLogicalHeight = LogicalSize::kHeight;
+  static constexpr int kLogicalWidth = FrontEnd::kLogicalWidth;
+  static constexpr int kLogicalHeight = FrontEnd::kLogicalHeight;
 
-  WebApp();
-  ~WebApp() override;
+  WebApp() : front(options, audio) {}
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // Reads the packed scene, makes the WebGL context, loads progress, starts the demo and listens to the
-  // page. 0, or 2 with the reason on stderr (the page's console).
+  // Reads the address's flags and the packed scene, makes the WebGL context, loads progress, starts
+  // the demo and listens to the page. 0, or 2 with the reason on stderr (the page's console) and on
+  // the page.
   int Open();
-  // One animation frame at `nowMs`: input, steps, drawing.
+  // One animation frame at `nowMs`: input, steps, and a drawing when one is due.
   void Frame(double nowMs);
 
   // The page's events.
   void Tap(float cssX, float cssY);
-  FrameInput& Pending() { return pending; }
+  FrameInput& Pending() {
+    redraw = true;  // whatever came in, the picture may change
+    return pending;
+  }
   void StartAudio() { audio.Start(); }
+  void ForgetPad(int index) { pads.Forget(static_cast<std::size_t>(index)); }
   // What the page's test reads (window.pellmora).
   void Publish();
 
  private:
-  // UiHost
-  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
-  void Restart() override { session.Restart(); }
-  void GoHome() override;
-  void Dash(bool space) override { session.Dash(space); }
-  void Pause() override;
-  void Resume() override;
-  void PickCharacter(int index) override;
-  void GiftCoins(int coins) override;
-  bool Unlocked(int character) const override { return extras.Unlocked(character); }
-  int Price(int character) const override;
-  bool Unlock(int character) override;
-  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
-  int DrawCap() const override { return 0; }  // the browser draws at the display's rate
-  void SetDrawCap(int) override {}
-  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
-  void SetVolume(bool music, int percent) override;
-  bool Muted() const override { return extras.muted; }
-  void SetMuted(bool m) override;
-  bool Suspended() const override { return screens.Suspended(); }
-
-  void StepOnce();
-  void SyncScreen();
-  UiContext Context();
-  void Draw();
-  bool SceneUnsettled() const;
-  void SaveProgress();
-  void OnGameStateChanged(GameState newState, GameState oldState);
-  void OnCharacterChanged();
-  void OnPlayerDied();
+  void SampleGamepads();
+  void Draw(int pixelWidth, int pixelHeight);
 
   Options options;
-  PlaySession session;
-  ScreenSet screens;
-  WebGlDrawing gl;
+  WebAudioOut audio;  // before the front end, which plays through it
   Canvas canvas;
-  std::unique_ptr<ScenePainter> painter;
-  std::unique_ptr<DeathShow> death;
-  PowerUpTimers timers;
-  FramePacer pacer{1.0 / 30.0};
-  WebAudioOut audio;
-  std::optional<Progress> progress;
-  Progress::Extras extras;
-  bool subscribed = false, resumedNow = false, frozen = false, menuTuneOn = false;
-  const Engine* loadSeenIn = nullptr;
-  int loadSeen = -1;
-  int64_t unsettledFrame = -1;
+  FrontEnd front;
+  WebGlDrawing gl;
+  PadPresses pads;
   FrameInput pending;
-  double lastMs = -1, uiTime = 0;
-  int64_t frames = 0, drawCalls = 0;
+  bool redraw = false, drawn = false;
+  double lastMs = -1, lastDrawMs = -1e9;
+  int64_t frames = 0, draws = 0, blendedDraws = 0, drawCalls = 0;
   double firstFrameMs = -1;
 };
 

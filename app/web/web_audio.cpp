@@ -8,28 +8,93 @@ namespace Pellmora {
 
 namespace {
 
-// A script node of 1024 frames (about 23 ms) calling back into the game for each block.
+// The page's sound: an AudioWorklet that plays the blocks the page's thread mixes ahead of it (the
+// mixer stays on the page's thread with the game, as the worklet has no way into its memory without
+// shared memory, which a plain page is not given). Where the browser has no AudioWorklet, or its module
+// fails to load, a ScriptProcessorNode of 1024 frames (about 23 ms) calls back into the game instead.
 EM_JS(void, StartAudioNode, (WebAudioOut * out, int rate), {
   if (!Module.pellmoraAudio) {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     const context = new Context({sampleRate : rate});
-    const node = context.createScriptProcessor(1024, 0, 1);
-    const frames = 1024;
-    const buffer = Module._malloc(frames * 4);
-    node.onaudioprocess = function(e) {
-      Module._pellmora_fill_audio(out, buffer, frames);
-      e.outputBuffer.getChannelData(0).set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + frames));
+    const audio = {context : context, kind : 'starting', sent : 0, played : 0, starved : 0, buffer : 0, frames : 0};
+    Module.pellmoraAudio = audio;
+    const useScriptNode = function() {
+      const frames = 1024;
+      const buffer = Module._malloc(frames * 4);
+      const node = context.createScriptProcessor(frames, 0, 1);
+      node.onaudioprocess = function(e) {
+        Module._pellmora_fill_audio(out, buffer, frames);
+        e.outputBuffer.getChannelData(0).set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + frames));
+        audio.played += frames;
+      };
+      node.connect(context.destination);
+      audio.kind = 'script';
     };
-    node.connect(context.destination);
-    Module.pellmoraAudio = context;
+    // The worklet's side: a queue of blocks played 128 frames at a time, silence when it runs dry.
+    const processor = [
+      "class PellmoraOut extends AudioWorkletProcessor {",
+      "  constructor() { super(); this.queue = []; this.at = 0; this.played = 0; this.starved = 0;",
+      "    this.port.onmessage = (e) => this.queue.push(e.data); }",
+      "  process(inputs, outputs) {",
+      "    const out = outputs[0][0];",
+      "    let i = 0;",
+      "    while (i < out.length && this.queue.length) {",
+      "      const block = this.queue[0], n = Math.min(out.length - i, block.length - this.at);",
+      "      out.set(block.subarray(this.at, this.at + n), i);",
+      "      i += n; this.at += n;",
+      "      if (this.at === block.length) { this.queue.shift(); this.at = 0; }",
+      "    }",
+      "    out.fill(0, i);",
+      "    this.played += i;",
+      "    if (this.played > 0) this.starved += out.length - i;",
+      "    if ((currentFrame & 16383) < out.length) this.port.postMessage([this.played, this.starved]);",
+      "    return true;",
+      "  }",
+      "}",
+      "registerProcessor('pellmora-out', PellmoraOut);"
+    ].join('\n');
+    if (!context.audioWorklet || typeof AudioWorkletNode === 'undefined') {
+      useScriptNode();
+    } else {
+      const url = URL.createObjectURL(new Blob([processor], {type : 'text/javascript'}));
+      context.audioWorklet.addModule(url).then(function() {
+        const node = new AudioWorkletNode(context, 'pellmora-out', {numberOfInputs : 0, numberOfOutputs : 1,
+                                                                    outputChannelCount : [1]});
+        // What it played, and the silence it played for want of blocks (for the page's test).
+        node.port.onmessage = function(e) { audio.played = e.data[0]; audio.starved = e.data[1]; };
+        node.connect(context.destination);
+        audio.node = node;
+        audio.kind = 'worklet';
+      }).catch(function() { useScriptNode(); }).finally(function() { URL.revokeObjectURL(url); });
+    }
   }
-  if (Module.pellmoraAudio.state !== 'running') Module.pellmoraAudio.resume();
+  if (Module.pellmoraAudio.context.state !== 'running') Module.pellmoraAudio.context.resume();
+});
+
+// Mixes what the worklet will play next, keeping about `aheadFrames` queued past the context's clock:
+// enough for a frame of the page's thread that comes late, little enough that a tap is heard at once.
+EM_JS(void, FeedAudioNode, (WebAudioOut * out, int rate, int aheadFrames), {
+  const audio = Module.pellmoraAudio;
+  if (!audio || audio.kind !== 'worklet' || audio.context.state !== 'running') return;
+  const clock = Math.floor(audio.context.currentTime * rate);
+  if (audio.sent < clock) audio.sent = clock;  // it ran dry: start again from now
+  const frames = clock + aheadFrames - audio.sent;
+  if (frames < 128) return;
+  if (audio.frames < frames) {
+    if (audio.buffer) Module._free(audio.buffer);
+    audio.buffer = Module._malloc(frames * 4);
+    audio.frames = frames;
+  }
+  Module._pellmora_fill_audio(out, audio.buffer, frames);
+  const block = HEAPF32.slice(audio.buffer >> 2, (audio.buffer >> 2) + frames);
+  audio.node.port.postMessage(block, [block.buffer]);
+  audio.sent += frames;
 });
 
 EM_JS(void, PauseAudioNode, (bool paused), {
-  const context = Module.pellmoraAudio;
-  if (!context) return;
+  if (!Module.pellmoraAudio) return;
+  const context = Module.pellmoraAudio.context;
   if (paused) context.suspend(); else context.resume();
 });
 
@@ -48,6 +113,10 @@ void WebAudioOut::Start() {
   StartAudioNode(this, kRate);
   started = true;
   if (paused) PauseAudioNode(true);
+}
+
+void WebAudioOut::Feed() {
+  if (started) FeedAudioNode(this, kRate, kAheadFrames);
 }
 
 void WebAudioOut::Fill(float* out, int frames) {

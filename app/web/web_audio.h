@@ -1,17 +1,19 @@
 #pragma once
-// The sound player's backend in the browser: the same synthesised bank and mixer as the desktop, pulled
-// by a Web Audio node on the page's one thread. Browsers start sound only from a user's gesture, so
-// the context is made on the first tap (Start); until then sounds are dropped.
+// The sound player's backend in the browser: the same synthesised bank and mixer as the desktop, mixed
+// on the page's one thread and played by an AudioWorklet (a ScriptProcessorNode where the browser has
+// none). Browsers start sound only from a user's gesture, so the context is made on the first tap
+// (Start); until then sounds are dropped.
 #include <memory>
 
-#include "app/window/mixer.h"
-#include "platform/services/sound_player.h"
+#include "app/front/front_end_audio.h"
+#include "app/front/mixer.h"
 
 namespace Pellmora {
 
-class WebAudioOut : public SoundBackend {
+class WebAudioOut : public FrontEndAudio {
  public:
   static constexpr int kRate = 44100;
+  static constexpr int kAheadFrames = kRate * 3 / 40;  // 75 ms: four animation frames and a bit
 
   WebAudioOut();
   ~WebAudioOut() override;
@@ -23,13 +25,15 @@ class WebAudioOut : public SoundBackend {
   void PlaySound(SoundId id, const SoundOptions& options) override;
   void PlayMusic(bool loop) override;
   void StopMusic() override;
-  void SetMuted(bool m) { mixer->SetMuted(m); }
-  void SetMenuMusic(bool on) { mixer->SetMenuMusic(on); }
-  void SetVolumes(int musicPercent, int effectsPercent) {
+  void SetMuted(bool m) override { mixer->SetMuted(m); }
+  void SetMenuMusic(bool on) override { mixer->SetMenuMusic(on); }
+  void SetVolumes(int musicPercent, int effectsPercent) override {
     mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
   }
-  void SetPaused(bool p);
+  void SetPaused(bool p) override;
 
+  // Once an animation frame: mixes the worklet's next blocks (the script node pulls its own).
+  void Feed();
   // The audio node's pull: `frames` mono samples into `out`.
   void Fill(float* out, int frames);
 

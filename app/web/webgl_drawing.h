@@ -3,7 +3,7 @@
 // then one draw call per batch; the logical picture is letterboxed into the canvas's pixels.
 #include <emscripten/html5.h>
 
-#include "app/window/canvas.h"
+#include "app/front/canvas.h"
 
 namespace Pellmora {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <thread>
 
-#include "app/window/mixer.h"
-#include "platform/services/sound_player.h"
+#include "app/front/front_end_audio.h"
+#include "app/front/mixer.h"
 
 namespace Pellmora {
 
-class AudioOut : public SoundBackend {
+class AudioOut : public FrontEndAudio {
  public:
   AudioOut() = default;
   ~AudioOut() override;
@@ -37,14 +37,14 @@ class AudioOut : public SoundBackend {
   void StopMusic() override;
 
   // The title and game-over screens' tune, while no run's music plays.
-  void SetMenuMusic(bool on);
+  void SetMenuMusic(bool on) override;
   // The player's music and effects volumes, in percent.
-  void SetVolumes(int musicPercent, int effectsPercent);
+  void SetVolumes(int musicPercent, int effectsPercent) override;
 
-  void SetMuted(bool m);
+  void SetMuted(bool m) override;
   bool Muted() const { return muted; }
   // A paused game is silent; the sounds resume where they were.
-  void SetPaused(bool p);
+  void SetPaused(bool p) override;
 
  private:
   static void Callback(void* self, Uint8* stream, int length);

@@ -1,15 +1,16 @@
 #include "app/window/icon.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
-#include "app/game_scene.h"
-#include "app/options.h"
-#include "app/window/canvas.h"
-#include "app/window/look_painter.h"
+#include "app/run/game_scene.h"
+#include "app/run/options.h"
+#include "app/front/canvas.h"
+#include "app/front/look_painter.h"
+#include "app/window/png_file.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {
@@ -55,11 +56,12 @@ int WriteIcon(const Options& options) {
     SubmitDrawList(renderer, canvas.List());
   }
   SDL_RenderPresent(renderer);
-  const int saved = IMG_SavePNG(surface, options.window.iconPath.c_str());
+  std::string why;
+  const bool saved = WritePng(surface, options.window.iconPath, why);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
-  if (saved != 0) {
-    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.iconPath.c_str(), IMG_GetError());
+  if (!saved) {
+    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.iconPath.c_str(), why.c_str());
     return 1;
   }
   return 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/window/progress.h"
+#include "app/front/progress.h"
 
 namespace Pellmora {
 

@@ -1,8 +1,25 @@
 #include "app/window/sdl_input.h"
 
+#include "app/front/pad_buttons.h"
+
 namespace Pellmora {
 
 namespace {
+PadButton PadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return PadButton::Other;
+  }
+}
+
 void Tap(FrameInput& in, Pt at) {
   if (in.tap) return;  // the first tap of the loop is the one that counts
   in.tap = true;
@@ -44,27 +61,7 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       Tap(in, {e.tfinger.x * logicalWidth, e.tfinger.y * logicalHeight});
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_X:
-        case SDL_CONTROLLER_BUTTON_Y:
-          in.confirm = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_START:
-          in.pauseKey = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          in.focusStep = -1;
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          in.focusStep = 1;
-          break;
-        default:
-          break;
-      }
+      PressPadButton(PadButtonOf(e.cbutton.button), in);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;

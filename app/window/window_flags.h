@@ -1,10 +1,11 @@
 #pragma once
-// The window's rows of the flag table (app/flag_table.h). Header only and free of SDL: the option
-// parser, built without the window, reads them too. Include after app/options.h.
+// The window's rows of the flag table (app/run/flag_table.h). Header only and free of SDL: the program's
+// command line (app/main/command_line.cpp), built without the window too, reads them.
 #include <span>
 #include <string_view>
 
-#include "app/options.h"
+#include "app/run/flag_table.h"
+#include "app/run/options.h"
 
 namespace Pellmora {
 
@@ -46,12 +47,27 @@ inline ReadError SetIconSize(std::string_view v, Options& o) {
   return {};
 }
 
+template <int WindowOptions::*volume>
+ReadError SetVolume(std::string_view v, Options& o) {
+  int n = 0;
+  if (!ParseFlagNumber(v, n) || n < 0 || n > 100)
+    return ReadError::Because("needs a whole number of percent from 0 to 100, not " + QuotedFlagValue(v));
+  o.window.*volume = n;
+  return {};
+}
+
 inline constexpr FlagRow kRows[] = {
     {"--screenshot", "FILE.png", "window: write the frame after --frames frames as PNG, then quit", SetScreenshot},
     {"--data-dir", "DIR", "window: save progress in DIR (default: the user's data folder)", SetDataDir},
     {"--stats", "", "window: print start-up and frame timings when it closes",
      [](std::string_view, Options& o) { return (o.window.stats = true, ReadError{}); }},
     {"--fps", "N", "window: draw at most N frames a second (default: the display's, up to 144)", SetFps},
+    {"--mute", "", "window: start with the sound off, as M does (kept with the progress)",
+     [](std::string_view, Options& o) { return (o.window.mute = true, ReadError{}); }},
+    {"--music-volume", "N", "window: the music's volume in percent, 0 to 100 (kept with the progress)",
+     SetVolume<&WindowOptions::musicVolume>},
+    {"--effects-volume", "N", "window: the sound effects' volume in percent, 0 to 100 (kept with the progress)",
+     SetVolume<&WindowOptions::effectsVolume>},
     {"--icon", "FILE.png", "draw the game's icon into FILE.png and quit", SetIcon},
     {"--icon-size", "N", "the icon's width and height in pixels, 16 to 1024 (default 256)", SetIconSize},
 };

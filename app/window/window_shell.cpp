@@ -15,6 +15,7 @@ WindowShell::~WindowShell() {
     if (pad) SDL_GameControllerClose(std::exchange(pad, nullptr));
   if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   canvas.reset();
+  bareX.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -33,11 +34,6 @@ bool WindowShell::StartVideo(bool headlessDriverWanted) {
     return false;
   }
   sdlStarted = true;
-  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
-  {
-    QuietStderr quiet;
-    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
   // With no display SDL falls back to a driver that shows nothing: a player would wait on a window that
   // never appears. Only a screenshot, or someone who asked for that driver by name, wants one.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -68,6 +64,7 @@ bool WindowShell::OpenWindow(bool vsync) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
+  bareX = std::make_unique<BareX11>(window);
   canvas = std::make_unique<Canvas>();
   // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
   // Mesa's fast path, and two triangles are.
@@ -87,6 +84,14 @@ bool WindowShell::CreateRenderer(bool vsync) {
   SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
+}
+
+void WindowShell::StartGamepads() {
+  if (padsTried || !sdlStarted) return;
+  padsTried = true;
+  // Without gamepad support the game still plays with the keyboard, the mouse and touch.
+  QuietStderr quiet;
+  padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void WindowShell::HandleDeviceEvent(const SDL_Event& e) {
@@ -114,8 +119,24 @@ int WindowShell::Gamepads() const {
 }
 
 void WindowShell::ToggleFullScreen() {
+  // With no window manager SDL's request changes nothing but SDL's own idea of the window's size: the
+  // window is then placed here as a window manager would, so that idea holds.
+  const bool bare = bareX && bareX->NoWindowManager();
+  if (bare && !fullScreen) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
   fullScreen = !fullScreen;
-  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) fullScreen = !fullScreen;
+  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    fullScreen = !fullScreen;
+  } else if (bare && fullScreen) {
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) bareX->Place(screen);
+  } else if (bare && windowed.w > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    bareX->Place(windowed);
+  }
   Refit();
 }
 

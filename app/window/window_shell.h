@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/window/canvas.h"
-#include "app/window/logical_size.h"
+#include "app/front/canvas.h"
+#include "app/front/logical_size.h"
+#include "app/window/bare_x11.h"
 #include "app/window/sdl_drawing.h"
 
 namespace Pellmora {
@@ -31,6 +32,9 @@ class WindowShell {
   // Opens the window and its renderer (with vsync when asked). False, the reason on stderr, when not.
   bool OpenWindow(bool vsync);
 
+  // Starts gamepad support, once: after the first frame is shown, which it would delay by a couple of
+  // milliseconds. Pads plugged in before then come as events at that moment, like those plugged in later.
+  void StartGamepads();
   // Gamepads: each one plugged in (at start or later) is opened, so its buttons come as events at once.
   void HandleDeviceEvent(const SDL_Event& event);
   int Gamepads() const;
@@ -62,12 +66,15 @@ class WindowShell {
   void DrawAndSubmit(const std::function<void()>& draw);
 
   bool sdlStarted = false;
+  bool padsTried = false;
   bool padsStarted = false;
   std::array<SDL_GameController*, 8> pads{};
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   const char* rendererName = "none";
   bool fullScreen = false;
+  std::unique_ptr<BareX11> bareX;  // the X window itself, for a display without a window manager
+  SDL_Rect windowed{};  // where the window was before it went full screen on such a display
   SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
   std::unique_ptr<Canvas> canvas;
 };

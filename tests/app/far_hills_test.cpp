@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/camera.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/menu_layer.h"
-#include "app/runner.h"
+#include "app/run/menu_layer.h"
+#include "app/run/runner.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"

@@ -3,7 +3,7 @@
 // back before each run.
 #include <gtest/gtest.h>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"

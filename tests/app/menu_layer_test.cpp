@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "app/menu_layer.h"
-#include "app/runner.h"
+#include "app/run/menu_layer.h"
+#include "app/run/runner.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"

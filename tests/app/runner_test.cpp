@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_layer.h"
-#include "app/options.h"
-#include "app/runner.h"
+#include "app/run/menu_layer.h"
+#include "app/main/command_line.h"
+#include "app/run/runner.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "tests/app/game_scene_support.h"

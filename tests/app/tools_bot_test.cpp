@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/pickups/power_up_controller.h"

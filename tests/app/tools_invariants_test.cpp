@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/invariants.h"
 #include "gameplay/flow/game_manager.h"

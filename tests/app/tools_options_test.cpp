@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/main/command_line.h"
 #include "app/tools/replay.h"
 
 namespace Pellmora {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "app/tools/state_hash.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"

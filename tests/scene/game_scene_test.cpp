@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_layer.h"
+#include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"

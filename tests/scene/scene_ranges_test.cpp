@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "scene/scene_text.h"
 
 namespace Pellmora::Testing {

@@ -1,6 +1,10 @@
 // Plays the browser page in headless chromium: no console error; a tap on a mode button starts mode 0;
-// taps play it and the score rises; a death shows the game-over screen; each mode's picture is not one
-// flat colour; a reload keeps the coins. Then the first-frame times of a few fresh loads.
+// taps play it and the score rises, with frames drawn between the steps; a death shows the game-over
+// screen; each mode's picture is not one flat colour; a reload keeps the coins. A gamepad (the page's
+// navigator.getGamepads made up before it loads) walks the start screen, plays and pauses. The address's
+// flags play as the command line's do, and a bad one is refused with its message. A phone's portrait
+// page shows the whole picture at the device's pixels and plays by touch. Then the first-frame times of
+// a few fresh loads.
 // Usage: node page_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -46,6 +50,138 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
 });
 const errors = [];
+
+// A page of its own, with console errors gathered; `setup` runs in the page before it loads.
+async function openPage(address, viewport = {width: 960, height: 540}, setup = null) {
+  const p = await browser.newPage();
+  const logged = [];
+  p.on('console', (m) => { if (m.type() === 'error') logged.push(m.text()); });
+  p.on('pageerror', (e) => logged.push(String(e)));
+  await p.setViewport(viewport);
+  if (setup) await p.evaluateOnNewDocument(setup);
+  await p.goto(address);
+  return {p, logged, state: () => p.evaluate(() => window.pellmora ?? null),
+          until: (fn, arg, timeout = 60000) => p.waitForFunction(fn, {timeout, polling: 20}, arg)};
+}
+
+// The browser's gamepads are made up: one standard pad whose buttons the test holds and lets go.
+async function gamepadPlays() {
+  const {p, logged, state, until} = await openPage(url, undefined, () => {
+    const pad = {id: 'made-up pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    window.madeUpPad = pad;
+    Object.defineProperty(Navigator.prototype, 'getGamepads', {value: () => [pad, null, null, null], configurable: true});
+  });
+  const hold = (b, down) => p.evaluate((i, d) => {
+    const pad = window.madeUpPad;
+    pad.buttons[i] = {pressed: d, touched: d, value: d ? 1 : 0};
+    pad.timestamp = performance.now();
+  }, b, down);
+  const frames = async (n) => { const f = (await state()).frames; await until((m) => window.pellmora.frames >= m, f + n); };
+  const press = async (b) => { await hold(b, true); await frames(3); await hold(b, false); await frames(3); };
+  await until(() => window.pellmora && window.pellmora.frames > 30);
+  await press(15);  // d-pad right: the focus comes onto the first control, the first mode's button
+  check('the d-pad puts the focus on a mode button', (await state()).focused === 0, `(focus ${(await state()).focused})`);
+  await press(15);
+  check('the d-pad walks the buttons', (await state()).focused === 1, `(focus ${(await state()).focused})`);
+  await press(0);  // A on the second mode's button
+  await until(() => window.pellmora.screen === 'playing' && window.pellmora.mode === 1);
+  check('a face button presses the focused mode button', true);
+  const before = (await state()).dashes;
+  await hold(2, true);  // X, held down for a while: one dash
+  await frames(20);
+  await hold(2, false);
+  await frames(3);
+  check('a face button held down is one dash', (await state()).dashes === before + 1,
+        `(${before} -> ${(await state()).dashes})`);
+  await press(9);
+  check('Start pauses', (await state()).paused === true);
+  await press(9);
+  check('Start again goes on', (await state()).paused === false);
+  check('no console error with a gamepad', logged.length === 0, logged.join(' | '));
+  await p.close();
+}
+
+// The address's flags: a link that plays a mode with the autoplayer at 30 frames a second, and bad ones.
+async function flagsPlay() {
+  {
+    const {p, logged, state, until} = await openPage(`${url}?mode=1&seed=7&fps=30&bot`);
+    await until(() => window.pellmora && window.pellmora.screen === 'playing' && window.pellmora.mode === 1);
+    const s0 = await state();
+    await until((c) => window.pellmora.score > 0 && window.pellmora.steps > c + 30, s0.steps, 120000);
+    const s1 = await state();
+    check('?mode=1&bot plays mode 1 at once by the autoplayer', s1.score > 0 && s1.dashes === 0,
+          `(score ${s1.score}, the player's dashes ${s1.dashes})`);
+    check('?fps=30 draws each step as it stands', !s1.blends && s1.blendedDraws === 0 &&
+          s1.draws - s0.draws <= s1.steps - s0.steps + 2,
+          `(blends ${s1.blends}, ${s1.draws - s0.draws} drawn, ${s1.steps - s0.steps} steps, ${s1.blendedDraws} between)`);
+    check('no console error with flags', logged.length === 0, logged.join(' | '));
+    await p.close();
+  }
+  const refusals = [
+    ['?mode=3', 'pellmora: --mode must be 0, 1 or 2, not 3'],
+    ['?speed=2', 'pellmora: unknown flag "--speed"'],
+    ['?record=run.replay', 'pellmora: --record does not apply in the browser page'],
+    ['?seed=%3Cimg%20src=x%20onerror=alert(1)%3E', 'pellmora: --seed needs a whole number >= 0, not "<img src=x onerror=alert(1)>"'],
+  ];
+  for (const [query, message] of refusals) {
+    const {p, logged, until} = await openPage(`${url}${query}`);
+    await until(() => window.pellmora && window.pellmora.refused !== undefined);
+    const shown = await p.evaluate(() => ({text: document.getElementById('refusal')?.textContent,
+                                            refused: window.pellmora.refused,
+                                            images: document.querySelectorAll('img').length}));
+    check(`${query} is refused on the page with its message`, shown.text === message && shown.refused === message,
+          `(${JSON.stringify(shown)})`);
+    check(`${query}: the message is text, not markup`, shown.images === 0);
+    check(`${query}: the message is logged`, logged.some((l) => l.includes(message)), logged.join(' | '));
+    await p.close();
+  }
+}
+
+// A phone held upright: the picture letterboxed whole into the width, drawn at three device pixels to a
+// CSS pixel, its buttons where a finger finds them, and a touch that plays.
+async function portraitPlays() {
+  const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  const {p, logged, state, until} = await openPage(url, phone);
+  await until(() => window.pellmora && window.pellmora.frames > 30);
+  const size = await p.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return {w: c.width, h: c.height, cssW: r.width, cssH: r.height, ratio: devicePixelRatio};
+  });
+  check('the canvas is drawn at the device pixel ratio', size.ratio === 3 && size.w === 390 * 3 && size.h === 844 * 3,
+        `(${JSON.stringify(size)})`);
+  // The picture: the whole width, 16:9, centred; above and below it the bars.
+  const boxH = 390 * 9 / 16, boxY = (844 - boxH) / 2;
+  const s = await state();
+  const inBox = (b) => b && b.x > 0 && b.x < 390 && b.y > boxY && b.y < boxY + boxH;
+  check('every mode button is inside the picture on the screen', s.modeButtons.every(inBox), `(${JSON.stringify(s.modeButtons)})`);
+  const look = await p.evaluate((y0, h) => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const at = (x, y) => Array.from(g.getImageData(Math.floor(x * 3), Math.floor(y * 3), 1, 1).data.slice(0, 3)).join(',');
+    const inside = new Set();
+    for (let y = 0; y < 9; ++y) for (let x = 0; x < 16; ++x) inside.add(at((x + 0.5) * 390 / 16, y0 + (y + 0.5) * h / 9));
+    return {inside: inside.size, bars: [at(195, 10), at(195, y0 - 4), at(195, y0 + h + 4), at(195, 834)]};
+  }, boxY, boxH);
+  check('the picture shows whole between black bars', look.inside > 4 && look.bars.every((c) => c === '0,0,0'),
+        `(${JSON.stringify(look)})`);
+  await p.touchscreen.tap(s.modeButtons[0].x, s.modeButtons[0].y);
+  await until(() => window.pellmora.screen === 'playing' && window.pellmora.mode === 0);
+  check('a touch on the first mode button plays mode 0', true);
+  const d0 = (await state()).dashes;
+  await p.touchscreen.tap(195, 422);
+  await until((d) => window.pellmora.dashes > d || window.pellmora.screen !== 'playing', d0);
+  const f = (await state()).frames;
+  await until((n) => window.pellmora.frames > n + 5, f);
+  check('a touch in play is one dash', (await state()).dashes === d0 + 1, `(${d0} -> ${(await state()).dashes})`);
+  check('no console error on the phone', logged.length === 0, logged.join(' | '));
+  await p.close();
+}
+
 try {
   const page = await browser.newPage();
   await page.setViewport({width: 960, height: 540});
@@ -54,7 +190,7 @@ try {
   const state = () => page.evaluate(() => window.pellmora ?? null);
   const until = (fn, arg, timeout = 120000) => page.waitForFunction(fn, {timeout, polling: 50}, arg);
   // Distinct colours in a grid over the canvas, read back from WebGL.
-  const colours = () => page.evaluate(() => {
+  const colours = (on = page) => on.evaluate(() => {
     const c = document.getElementById('canvas');
     const copy = document.createElement('canvas');
     copy.width = c.width; copy.height = c.height;
@@ -96,6 +232,7 @@ try {
   // Taps in the middle of the picture dash, about three a second (a mouse click or a finger in turn);
   // a run that dies without a point is restarted, a few times at most, until one scores and dies.
   let best = 0, deaths = 0;
+  const drawnAtStart = await state();
   const deadline = Date.now() + 240000;
   for (let i = 0; Date.now() < deadline && deaths < 8; ++i) {
     const s = await state();
@@ -115,6 +252,20 @@ try {
       check('one touch is one dash', after.dashes === s.dashes + 1, `(${s.dashes} -> ${after.dashes})`);
   }
   check('the score rises with taps', best > 0, `(best ${best})`);
+  // The first tap started the sound: an AudioWorklet plays what the game mixes, and its clock runs.
+  const sound = await page.evaluate(() => ({kind: Module.pellmoraAudio?.kind, played: Module.pellmoraAudio?.played,
+                                            starved: Module.pellmoraAudio?.starved, state: Module.pellmoraAudio?.context.state}));
+  console.log(`sound: ${sound.played} frames played, ${sound.starved} frames of silence for want of a block`);
+  check('the sound plays through an AudioWorklet', sound.kind === 'worklet' && sound.played > 44100 && sound.state === 'running',
+        `(${JSON.stringify(sound)})`);
+  // The browser draws each animation frame (60 a second here), the game steps 30 times a second: the
+  // frames between steps place the cube between where the last two steps left it.
+  const drawnAtEnd = await state();
+  const draws = drawnAtEnd.draws - drawnAtStart.draws, blended = drawnAtEnd.blendedDraws - drawnAtStart.blendedDraws;
+  const steps = drawnAtEnd.steps - drawnAtStart.steps;
+  check('the page blends frames between steps', drawnAtEnd.blends && blended > 0 && draws > steps,
+        `(blends ${drawnAtEnd.blends}, ${draws} drawn, ${blended} between steps, ${steps} steps)`);
+  console.log(`drawn frames in play: ${draws}, between steps ${blended}, steps ${steps}`);
   check('a death shows the game-over screen', deaths > 0);
   await shoot('mode0-gameover');
   const coinsAfterRun = (await state()).coins;
@@ -126,7 +277,7 @@ try {
         `(start ${coinsAtStart}, after the run ${coinsAfterRun}, after the reload ${coinsAfterReload})`);
 
   for (const mode of [1, 2]) {
-    await until(() => window.pellmora.modeButtons[0] !== null, null, 30000);
+    await until(() => window.pellmora && window.pellmora.modeButtons && window.pellmora.modeButtons[0] !== null, null, 30000);
     await press(mode);
     await until((m) => window.pellmora.screen === 'playing' && window.pellmora.mode === m, mode, 30000);
     const f = (await state()).frames;
@@ -135,6 +286,10 @@ try {
     await page.reload();
   }
   check('no console error', errors.length === 0, errors.join(' | '));
+
+  await gamepadPlays();
+  await flagsPlay();
+  await portraitPlays();
 
   // Time from navigation to the first drawn frame, over fresh loads.
   const times = [];
@@ -165,7 +320,7 @@ try {
   const game = await cost(url), empty = await cost(`${url}empty.html`);
   console.log(`main thread ms a frame: game ${game.toFixed(2)}, empty page ${empty.toFixed(2)}, ratio ${(game / empty).toFixed(1)}`);
 } catch (e) {
-  check('the page plays', false, String(e));
+  check('the page plays', false, `${e}\n${e.stack}`);
   if (errors.length) console.log(`console errors: ${errors.join(' | ')}`);
 } finally {
   await browser.close();

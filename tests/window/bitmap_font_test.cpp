@@ -1,4 +1,4 @@
-#include "app/window/bitmap_font.h"
+#include "app/front/bitmap_font.h"
 #include "app/window/sdl_drawing.h"
 
 #include <gtest/gtest.h>

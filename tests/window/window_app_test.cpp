@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,21 +21,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include "app/game_scene.h"
-#include "app/menu_layer.h"
+#include "app/main/command_line.h"
+#include "app/run/game_scene.h"
+#include "app/run/menu_layer.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
 #include "bench/alloc_counter.h"
-#include "app/window/game_over_screen.h"
-#include "app/window/in_game_screen.h"
-#include "app/window/pause_screen.h"
-#include "app/window/palette.h"
-#include "app/window/step_blend.h"
+#include "app/front/game_over_screen.h"
+#include "app/front/in_game_screen.h"
+#include "app/front/pause_screen.h"
+#include "app/front/palette.h"
+#include "app/front/step_blend.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
@@ -45,6 +49,7 @@
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fresh_services.h"
+#include "tests/window/x_window_image.h"
 
 namespace Pellmora {
 namespace {
@@ -401,6 +406,22 @@ TEST_F(WindowAppTest, ThePauseScreenSetsTheSoundAndTheVolumesAndKeepsThem) {
   EXPECT_FALSE(app->IsPaused());
 }
 
+// --mute and the volumes (also the page's address) set the sound as the pause screen would, over the
+// saved settings; the pause screen shows them.
+TEST_F(WindowAppTest, TheSoundFlagsSetTheSoundOverTheSavedSettings) {
+  SaveData d;
+  d.musicVolume = 55;
+  d.effectsVolume = 80;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open({"--mute", "--music-volume", "30", "--effects-volume", "0"});
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->Audio().Muted()) << "the sound itself is off, not only the button";
+  EXPECT_EQ(app->Extras().musicVolume, 30);
+  EXPECT_EQ(app->Extras().effectsVolume, 0);
+  app.reset();
+  EXPECT_EQ(SaveStore(dataDir).Load().data.musicVolume, 55) << "nothing saved since: the flags held for that run";
+}
+
 TEST_F(WindowAppTest, LeavingTheWindowOnTheGameOverScreenStopsWithoutAPauseOverIt) {
   Open();
   Press("Mode1Btn");
@@ -735,6 +756,7 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   // The dummy driver's window never has the focus, without which SDL holds a gamepad's buttons back.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   Open();
+  app->Draw();  // gamepads are looked for once the first frame is out
   app->PumpEvents();
   ASSERT_EQ(app->Gamepads(), 0);
   VirtualPad pad;  // plugged in with the window open
@@ -1202,6 +1224,33 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
   }
 }
 
+// A replay is watched like a film: losing the focus, being hidden or minimised does not stop it (a
+// second window on a display without a window manager would otherwise stop it for good), while the
+// pause key still does.
+TEST_F(WindowAppTest, AReplayPlaysOnWhenTheWindowLosesFocus) {
+  const std::string file = std::string(PELLMORA_SOURCE_DIR) + "/tests/data/replays/mode1.replay";
+  Open({"--replay", file});
+  Frames(5);
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    const int64_t frames = app->GetRunner().FramesStepped();
+    Window(what);
+    Frames(10);
+    EXPECT_FALSE(app->IsPaused()) << int(what);
+    EXPECT_EQ(app->GetRunner().FramesStepped(), frames + 10) << int(what);
+  }
+  Key(SDLK_p);
+  app->Tick(Frame());
+  ASSERT_TRUE(app->IsPaused());
+  const int64_t paused = app->GetRunner().FramesStepped();
+  Frames(10);
+  EXPECT_EQ(app->GetRunner().FramesStepped(), paused);
+  Key(SDLK_p);
+  app->Tick(Frame());
+  EXPECT_FALSE(app->IsPaused());
+  for (int i = 0; i < 40000 && !app->ReplayOver(); ++i) app->Tick(Frame());
+  EXPECT_EQ(app->Finish(), 0) << "every state hash as recorded";
+}
+
 // A replay that goes another way exits 1 in the window and headless; a damaged file exits 2 in both,
 // before any window opens.
 TEST_F(WindowAppTest, AReplayThatGoesAnotherWayOrABadFileIsReported) {
@@ -1312,7 +1361,7 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
 class XServer {
  public:
   // Empty when the server is up; otherwise what went wrong.
-  std::string Start(const fs::path& log) {
+  std::string Start(const fs::path& log, const char* screen = "1280x720x24") {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return "no pipe";
     pid = ::fork();
@@ -1324,7 +1373,7 @@ class XServer {
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
       }
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", nullptr);
       ::_exit(127);
     }
     ::close(ready[1]);
@@ -1410,6 +1459,128 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
   SDL_FreeSurface(s);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+
+// An environment variable set for one scope and put back after it.
+class EnvFor {
+ public:
+  EnvFor(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) before = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvFor() {
+    if (before)
+      ::setenv(name, before->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+
+ private:
+  const char* name;
+  std::optional<std::string> before;
+};
+
+// Within 64 of each other in every channel: the same colour give or take the scaling's blur.
+bool Near(uint32_t rgb, SDL_Color c) {
+  auto near = [](uint32_t channel, Uint8 want) { return std::abs(static_cast<int>(channel & 0xff) - want) < 64; };
+  return near(rgb >> 16, c.r) && near(rgb >> 8, c.g) && near(rgb, c.b);
+}
+
+// A real X window on a server without a window manager, 1920x1080: resized to 800x600, then F11 and
+// F11 again. SDL may believe a full-screen request took effect when nothing carried it out, so what the
+// X server shows is read past SDL: the window's real size and its pixels. Each time the picture fills
+// the window at its own shape (black bars on the rest), and it is the whole frame, the HUD's band along
+// the top included, as the same frame drawn into a texture has it.
+TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  if (!Testing::CanReadXWindows()) GTEST_SKIP() << "built without libX11, so the X window cannot be read";
+  XServer server;
+  ASSERT_EQ(server.Start(dataDir / "xvfb.log", "1920x1080x24"), "");
+  // Under the sanitizers Mesa's driver must stay mapped until LeakSanitizer looks, in this process too
+  // (tools/sanitized_suite.sh names it): unmapped at SDL's exit, what only its data pointed to shows as ours.
+  if (const char* preload = std::getenv("PELLMORA_GAME_PRELOAD")) {
+    std::istringstream libraries(preload);
+    for (std::string library; libraries >> library;) ::dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
+  }
+  EnvFor video("SDL_VIDEODRIVER", "x11"), display("DISPLAY", server.Display());
+  struct CloseFirst {  // the window goes before its X server, even when an assertion ends the test early
+    std::unique_ptr<WindowApp>& app;
+    ~CloseFirst() { app.reset(); }
+  } closeFirst{app};
+  Open();
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  Press("Mode1Btn");
+  Frames(2);
+  app->Draw();  // drawn at the window's first size first, as a player sees it before resizing it
+  SDL_Window* window = app->Shell().Window();
+  // Each change waits on the X server's own answer: the size it reports stays the same over a few
+  // rounds of events (generous limits; XSync makes every round wait for the server).
+  auto settle = [&](int wantW, int wantH) {
+    int w = 0, h = 0, same = 0, lastW = -1, lastH = -1;
+    for (int round = 0; round < 2000 && same < 20; ++round) {
+      EXPECT_EQ(Testing::XWindowSize(window, w, h), "");
+      app->PumpEvents();
+      same = w == lastW && h == lastH && (wantW == 0 || (w == wantW && h == wantH)) ? same + 1 : 0;
+      lastW = w;
+      lastH = h;
+    }
+    return std::pair{w, h};
+  };
+  SDL_SetWindowSize(window, 800, 600);
+  ASSERT_EQ(settle(800, 600), std::pair(800, 600)) << "the server took the new size";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round == 0 ? "resized to 800x600" : round == 1 ? "after F11" : "after F11 again");
+    if (round > 0) {
+      Key(SDLK_F11);
+      app->Tick(Frame());
+    }
+    const auto [w, h] = settle(0, 0);
+    app->PumpEvents();
+    app->Draw();
+    Testing::XWindowImage shown;
+    ASSERT_EQ(Testing::ReadXWindow(window, shown), "");
+    ASSERT_EQ(shown.width, w);
+    SDL_Surface* frame = app->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->w, WindowShell::kLogicalWidth);
+    // Where the picture belongs: as large as fits, at 16:9, in the middle.
+    const double scale = std::min(w / 1280.0, h / 720.0);
+    const double left = (w - 1280 * scale) / 2, top = (h - 720 * scale) / 2;
+    auto alikeAt = [&](int lx, int ly) {
+      const int x = static_cast<int>(left + lx * scale), y = static_cast<int>(top + ly * scale);
+      return Near(shown.At(x, y), PixelAt(frame, lx, ly));
+    };
+    int samples = 0, alike = 0;
+    for (int ly = 10; ly < 720; ly += 20)
+      for (int lx = 10; lx < 1280; lx += 20) {
+        ++samples;
+        alike += alikeAt(lx, ly);
+      }
+    // The HUD's band along the top (score, coins, the pause button): the points of it that are not sky.
+    const SDL_Color sky = PixelAt(frame, 640, 4);
+    const uint32_t skyRgb = static_cast<uint32_t>(sky.r) << 16 | static_cast<uint32_t>(sky.g) << 8 | sky.b;
+    int hudSamples = 0, hudAlike = 0;
+    for (int ly = 2; ly < 100; ly += 4)
+      for (int lx = 2; lx < 1280; lx += 4) {
+        if (Near(skyRgb, PixelAt(frame, lx, ly))) continue;
+        ++hudSamples;
+        hudAlike += alikeAt(lx, ly);
+      }
+    EXPECT_GT(hudSamples, 200) << "the HUD shows";
+    SDL_FreeSurface(frame);
+    EXPECT_GT(alike, samples * 9 / 10) << "of " << samples << " points, in a " << w << "x" << h << " window";
+    EXPECT_GT(hudAlike, hudSamples * 9 / 10) << "of " << hudSamples << " points along the top";
+    // The bars beside the picture are black, so nothing of the frame is drawn past its place.
+    int bar = 0, barBlack = 0;
+    for (int y = 0; y < h; y += 4)
+      for (int x = 0; x < w; x += 4) {
+        const bool inside = x >= left - 2 && x < w - left + 2 && y >= top - 2 && y < h - top + 2;
+        if (inside) continue;
+        ++bar;
+        barBlack += shown.At(x, y) == 0;
+      }
+    EXPECT_EQ(barBlack, bar) << "black bars around the picture";
+  }
 }
 
 // Without a display (and without the runtime folder Wayland looks for) the player reads one line of

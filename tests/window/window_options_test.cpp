@@ -1,11 +1,11 @@
-#include "app/window/window_options.h"
+#include "app/run/window_options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/main/command_line.h"
 
 namespace Pellmora {
 namespace {
@@ -24,6 +24,13 @@ TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
   EXPECT_EQ(p.options.mode, 2);
   EXPECT_EQ(p.options.window.fps, 45);
   EXPECT_EQ(Parse({}).options.window.fps, 0) << "the display's own rate";
+
+  p = Parse({"--mute", "--music-volume", "0", "--effects-volume", "100"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.window.mute);
+  EXPECT_EQ(p.options.window.musicVolume, 0);
+  EXPECT_EQ(p.options.window.effectsVolume, 100);
+  EXPECT_EQ(Parse({}).options.window.musicVolume, -1) << "as saved";
 
   p = Parse({"--icon", "icons/pellmora.png", "--icon-size", "48"});
   ASSERT_EQ(p.error, "");
@@ -53,6 +60,10 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--fps", "1001"}, "--fps"},
       {{"--fps", "99999999999"}, "--fps"},
       {{"--fps"}, "--fps"},
+      {{"--music-volume", "101"}, "--music-volume"},
+      {{"--music-volume", "-1"}, "--music-volume"},
+      {{"--effects-volume", "50%"}, "--effects-volume"},
+      {{"--effects-volume"}, "--effects-volume"},
   };
   for (const Case& c : cases) {
     OptionsParse p = Parse(c.args);

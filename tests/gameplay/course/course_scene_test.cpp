@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/runner.h"
+#include "app/run/game_scene.h"
+#include "app/run/runner.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 
 namespace Pellmora::Testing {
 namespace {

@@ -2,7 +2,7 @@
 // and power-ups, and every diamond credits the wallet with the cube's multiplier at that moment.
 #include <gtest/gtest.h>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "gameplay/player/player_controller.h"
 #include "tests/app/game_scene_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/runner.h"
+#include "app/run/runner.h"
 #include "gameplay/targets/boss_controller.h"
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/collider.h"

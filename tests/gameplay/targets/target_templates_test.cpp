@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "app/run/game_scene.h"
 #include "gameplay/targets/boss_controller.h"
 #include "gameplay/targets/gear_controller.h"
 #include "gameplay/targets/sheet_controller.h"

@@ -1,0 +1,27 @@
+#pragma once
+// A tiny 5x7 pixel font drawn as squares, so the game ships no font file. Upper case, digits and the
+// few signs the screens use; lower case is drawn as upper case, anything else as a blank.
+#include <string_view>
+
+#include "app/front/canvas.h"
+
+namespace Pellmora {
+
+class BitmapFont {
+ public:
+  static constexpr int kGlyphWidth = 5;
+  static constexpr int kGlyphHeight = 7;
+  static constexpr int kAdvance = 6;  // glyph plus one pixel of spacing
+
+  // `pixel` is the size of one font pixel in logical pixels. (x, y) is the top-left corner.
+  static void Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color);
+  static void DrawCentred(Canvas& canvas, std::string_view text, float centreX, float y, float pixel,
+                          Rgba color);
+  static float Width(std::string_view text, float pixel);
+  static float Height(float pixel) { return kGlyphHeight * pixel; }
+
+  // The rows of a glyph, top first, bit 4 the leftmost pixel; null for a blank.
+  static const unsigned char* Glyph(char c);
+};
+
+}  // namespace Pellmora

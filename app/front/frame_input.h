@@ -1,0 +1,28 @@
+#pragma once
+// What the player did since the last loop: a back end's events (SDL's, the page's) boiled down to the
+// game's own intents.
+#include "app/front/canvas.h"
+
+namespace Pellmora {
+
+struct FrameInput {
+  bool tap = false;  // mouse button 0 or a touch, counted once; `tapAt` in logical pixels
+  Pt tapAt;
+  bool space = false;
+  bool pauseKey = false;  // Esc or P
+  bool muteKey = false;   // M
+  bool fullScreenKey = false;  // F11
+  bool restartKey = false;     // Enter or R
+  int pickStep = 0;            // Left or Right arrow on the start screen: -1 or +1
+  int modeKey = -1;            // 1, 2 or 3 pick a mode from the keyboard: 0, 1 or 2
+  bool suspend = false;        // focus lost, hidden, minimised
+  bool comeBack = false;       // focus gained, shown, restored
+  bool background = false;     // the app is going to the background: save too
+  bool quit = false;
+  // A gamepad: the d-pad moves the focus over a menu's buttons, any face button presses (in play, taps).
+  int focusStep = 0;     // -1 back (left, up), +1 on (right, down)
+  bool confirm = false;  // A, B, X or Y
+  bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0 || confirm || focusStep != 0; }
+};
+
+}  // namespace Pellmora

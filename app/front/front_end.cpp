@@ -1,0 +1,290 @@
+#include "app/front/front_end.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/front/character_shop.h"
+#include "app/run/menu_layer.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "platform/engine/camera.h"
+#include "platform/services/character_store.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+
+FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
+  stats.openedAt = NowSeconds();
+}
+
+FrontEnd::~FrontEnd() {
+  GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
+  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
+  SoundPlayer::Instance().SetBackend(nullptr);
+}
+
+void FrontEnd::Start(Platform platform) {
+  canvas = platform.canvas;
+  saved = std::move(platform.saved);
+  soundOn = platform.soundOn;
+  if (platform.saveFolder) {
+    progress.emplace(*platform.saveFolder);
+    extras = progress->Load();
+  }
+  // The sound as the command line (or the page's address) sets it, as the pause screen would.
+  if (options.window.mute) extras.muted = true;
+  if (options.window.musicVolume >= 0) extras.musicVolume = options.window.musicVolume;
+  if (options.window.effectsVolume >= 0) extras.effectsVolume = options.window.effectsVolume;
+  // Only the player's own play is kept. A scripted picture or a timed run shows the saved progress but
+  // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
+  keepsProgress = options.window.screenshotPath.empty() && !session.Replaying() && options.frames == 0 &&
+                  !options.tools.bot;
+  SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
+  audio.SetMuted(extras.muted);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
+
+  painter = std::make_unique<ScenePainter>(session.Scene());
+  painter->SetBlend(&blend);
+  displayRate = std::min(platform.displayRate > 0 ? platform.displayRate : 60.0, kMaxDrawRate);
+  death = std::make_unique<DeathShow>(session.Scene());
+  // The saved pick needs the scene's roster; the demo's cube then wears it too.
+  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  if (progress) progress->ApplyCharacter();
+  session.Start(soundOn ? &audio : nullptr);
+  pacer = FramePacer(session.FrameTime());
+  SetDrawCap(platform.drawCap);
+  if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
+
+  GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
+  PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
+  CharacterStore::Instance().CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
+  subscribed = true;
+  SyncScreen();
+}
+
+// --- the loop
+
+int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
+  uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
+  if (in.muteKey) SetMuted(!extras.muted);
+  if (in.background) SaveProgress();
+  SyncScreen();
+  if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
+  if (in.suspend) {
+    // Only a run in play has a pause screen: over a start or game-over screen "PAUSED" would cover
+    // its own words, and there is nothing to lose there.
+    if (screens.Active() == ScreenId::InGame) {
+      Pause();
+      screens.Suspend();
+    } else {
+      SetFrozen(true);
+    }
+  } else {
+    UiContext ui = Context();
+    screens.Update(ui, in);
+    // A mode chosen over the demo, or the way home, may have built a runner with another step.
+    if (pacer.Step() != session.FrameTime()) {
+      stats.lostSteps += pacer.LostSteps();
+      pacer = FramePacer(session.FrameTime());
+      SetDrawCap(drawCap);  // whether blending pays depends on the step
+    }
+    if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
+  }
+  if (screens.Paused() || resumedNow || frozen) {
+    // The game goes on from where it stood: the time spent paused never turns into steps.
+    resumedNow = false;
+    pacer.Reset();
+    return 0;
+  }
+  const int due = pacer.Advance(realSeconds);
+  if (due > 1) stats.undrawnSteps += due - 1;
+  int n = 0;
+  for (; n < due; ++n) {
+    // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
+    if (timedFrames >= 0 && session.HasGame() && session.GetRunner().FramesStepped() >= timedFrames) break;
+    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1)) Dash(false);
+    StepOnce();
+  }
+  SyncScreen();
+  return n;
+}
+
+void FrontEnd::StartTimedRun() {
+  PressModeButton(ModeButton(options.mode));
+  timedTaps.emplace(options.tapAt, options.tapEvery);
+  timedFrames = options.frames;
+}
+
+void FrontEnd::StepOnce() {
+  const double t0 = NowSeconds();
+  blend.BeforeStep(session.ShownEngine());
+  session.Step();
+  if (session.HasGame() && !session.Replaying()) {
+    const int mode = static_cast<int>(GameManager::gameMode);
+    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
+  }
+  if (session.HasGame()) {
+    timers.Update(session.GetRunner().engine(), *painter);
+    // A restarted scene has a live cube again: the last death is over.
+    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
+    if (death->Showing() && pc && !pc->IsDie()) death->Clear();
+  }
+  const Engine& shown = session.ShownEngine();
+  // A runner's build steps once before it is shown; only a reload in the same engine is unsettled.
+  if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
+    unsettledFrame = &shown == loadSeenIn ? shown.FrameCount() : -1;
+    loadSeenIn = &shown;
+    loadSeen = shown.SceneLoads();
+  }
+  stats.NoteStep(NowSeconds() - t0);
+}
+
+bool FrontEnd::SceneUnsettled() const {
+  const Engine& shown = session.ShownEngine();
+  return &shown == loadSeenIn && shown.SceneLoads() == loadSeen && shown.FrameCount() == unsettledFrame;
+}
+
+bool FrontEnd::DrawDue(double now, double lastDraw, int stepped) const {
+  if (Still()) return false;
+  return blend.On() ? now - lastDraw >= 0.95 / DrawRate() : stepped > 0;
+}
+
+// --- screens
+
+void FrontEnd::SyncScreen() {
+  UiContext ui = Context();
+  screens.Show(session.Showing(), ui);
+  // The title and game-over screens have their own tune; in play the run's music takes over.
+  const bool menuTune = screens.Active() != ScreenId::InGame;
+  if (menuTune != menuTuneOn) audio.SetMenuMusic(menuTuneOn = menuTune);
+}
+
+UiContext FrontEnd::Context() {
+  return UiContext{*canvas, *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
+                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine()};
+}
+
+std::optional<Pt> FrontEnd::ButtonCentre(std::string_view name) const {
+  const Button* b = screens.FindButton(name);
+  if (!b) return std::nullopt;
+  return b->Centre();
+}
+
+// --- the screens' answers
+
+void FrontEnd::Pause() {
+  if (screens.Paused()) return;
+  audio.SetPaused(true);
+  UiContext ui = Context();
+  screens.Pause(ui);
+}
+
+void FrontEnd::Resume() {
+  if (!screens.Paused()) return;
+  screens.Resume();
+  resumedNow = true;
+  pacer.Reset();
+  audio.SetPaused(false);
+}
+
+double FrontEnd::DrawRate() const { return drawCap > 0 ? std::min<double>(drawCap, 1000) : displayRate; }
+
+void FrontEnd::SetDrawCap(int fps) {
+  drawCap = fps < 0 ? 0 : fps;
+  // Blending needs at least a few frames drawn between two steps to pay for itself.
+  blend.SetOn(DrawRate() > 1.0 / pacer.Step() + 0.5);
+}
+
+void FrontEnd::SetFrozen(bool f) {
+  frozen = f;
+  audio.SetPaused(f);
+}
+
+void FrontEnd::GoHome() {
+  if (session.Replaying()) return;  // a replay plays its own presses
+  if (screens.Paused()) {
+    screens.Resume();
+    audio.SetPaused(false);
+  }
+  SaveProgress();  // the coins of the run given up are the player's
+  session.GoHome();
+  death->Clear();
+  pacer = FramePacer(session.FrameTime());
+  SyncScreen();
+}
+
+void FrontEnd::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
+
+int FrontEnd::Price(int index) const { return CharacterPrice(index); }
+
+bool FrontEnd::Unlock(int index) {
+  const UnlockResult result = UnlockCharacter(index, extras);
+  if (result == UnlockResult::Unlocked) SaveProgress();  // once more for the picks that change nothing
+  return result != UnlockResult::Refused;
+}
+
+void FrontEnd::GiftCoins(int coins) {
+  CoinWallet::Instance().AddCoins(coins);
+  SaveProgress();
+}
+
+void FrontEnd::SetVolume(bool music, int percent) {
+  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
+  SaveProgress();
+}
+
+void FrontEnd::SetMuted(bool m) {
+  extras.muted = m;
+  audio.SetMuted(m);
+  SaveProgress();
+}
+
+void FrontEnd::SaveProgress() {
+  if (progress && keepsProgress && progress->Save(extras) && saved) saved();
+}
+
+void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
+  // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
+  if (!session.HasGame()) return;
+  if (newState == GameState::GameOver) SaveProgress();  // a run ended: its coins and best score are kept
+}
+
+void FrontEnd::OnCharacterChanged() { SaveProgress(); }
+
+void FrontEnd::OnPlayerDied() {
+  if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
+  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
+  // A thud under the game's own game-over tune, so the hit is heard where it happens.
+  if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
+}
+
+// --- drawing
+
+void FrontEnd::DrawContents(bool fillsTarget) {
+  Canvas& target = *canvas;
+  const Engine& shown = session.ShownEngine();
+  View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
+  if (const Camera* cam = shown.MainCamera()) {
+    const Vector3 c = painter->PositionOf(cam->gameObject());
+    view.centreX = c.x;
+    view.centreY = c.y;
+  }
+  view.fillsTarget = fillsTarget;
+  const float now = static_cast<float>(uiTime);
+  const Pt shake = death->Shake(now);
+  view.centreX -= shake.x / view.pixelsPerUnit;
+  view.centreY += shake.y / view.pixelsPerUnit;
+  painter->Draw(target, shown, view, now);
+  if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
+  UiContext ui = Context();
+  screens.Draw(ui);
+  death->DrawFlash(target, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,168 @@
+#pragma once
+// The game around the play, one for the desktop window and the browser page: what plays (the session),
+// the screens and their answers (going home, the character shop, the volumes, mute, the drawing rate),
+// the player's progress, the death's show, the fixed-step pacer and the blending of drawn frames
+// between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
+// Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
+// filled.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/front/death_show.h"
+#include "app/front/frame_input.h"
+#include "app/front/frame_pacer.h"
+#include "app/front/frame_stats.h"
+#include "app/front/front_end_audio.h"
+#include "app/front/logical_size.h"
+#include "app/front/play_session.h"
+#include "app/front/power_up_timers.h"
+#include "app/front/progress.h"
+#include "app/front/scene_painter.h"
+#include "app/front/screen_set.h"
+#include "app/front/step_blend.h"
+#include "app/run/options.h"
+#include "gameplay/flow/game_state.h"
+
+namespace Pellmora {
+
+class Canvas;
+
+class FrontEnd : private UiHost {
+ public:
+  static constexpr int kLogicalWidth = LogicalSize::kWidth;
+  static constexpr int kLogicalHeight = LogicalSize::kHeight;
+  static constexpr double kMaxDrawRate = 144;
+
+  // What the platform opened, for Start.
+  struct Platform {
+    Canvas* canvas = nullptr;                     // drawn on; lives as long as the front end
+    std::optional<std::filesystem::path> saveFolder;  // none: progress is neither loaded nor kept
+    bool soundOn = false;                         // the audio plays (a device opened)
+    double displayRate = 60;                      // the display's refresh
+    int drawCap = 0;                              // frames a second to draw at most; 0: the display's
+    std::function<void()> saved;                  // after each save written (the page copies it out)
+  };
+
+  // `options` and `audio` outlive the front end.
+  FrontEnd(const Options& options, FrontEndAudio& audio);
+  ~FrontEnd() override;
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Reads the scene and the replay files, before any window opens: 0, or 2 with the reason on stderr.
+  int Load() { return session.Load(); }
+  // Loads the progress and starts what shows first, with the sound, the painter and the screens.
+  void Start(Platform platform);
+
+  // Applies one loop's input, then steps as many frames as `realSeconds` holds; the number stepped.
+  int Tick(const FrameInput& in, double realSeconds);
+  // One step as Tick runs it (a screenshot steps this way, as fast as it can).
+  void StepOnce();
+  // Real seconds for on-screen motion, when no Tick counts them.
+  void AddUiTime(double seconds) { uiTime += seconds; }
+  // A timed run (--frames F): presses the mode's button; from then on Tick taps on the run's own frames
+  // (--tap-at, --tap-every) and steps no frame past F, however real time falls into ticks.
+  void StartTimedRun();
+  void SyncScreen();
+
+  // Whether a frame drawn at `now` (seconds) is due, the last drawn at `lastDraw`, after a tick that
+  // stepped `stepped` frames: in play each step is drawn, or with blending whenever the drawing rate
+  // allows one. A still game (paused, frozen) is drawn only when the platform has a reason.
+  bool DrawDue(double now, double lastDraw, int stepped) const;
+  // Fills the canvas with the frame: the scene (blended between the last two steps), the death's show,
+  // the screens. `fillsTarget`: the picture covers the whole render target (no letterbox bars).
+  void DrawContents(bool fillsTarget);
+  // The shown scene was built or reloaded by the last step and has not stepped since: its objects still
+  // stand where their templates put them (the sun on the horizon, the cube in the ground, the old
+  // score), until their first-frame steps run. Such a frame is not drawn; the last picture stays.
+  bool SceneUnsettled() const;
+  void SaveProgress();
+
+  // Frames drawn a second: the cap, or the display's refresh up to kMaxDrawRate. At the step rate or
+  // below, each step is drawn once, as it stands; above it, frames between steps are blended.
+  double DrawRate() const;
+  bool Blends() const { return blend.On(); }
+  // Paused, or frozen: nothing steps, and the picture changes only with input.
+  bool Still() const { return screens.Paused() || frozen; }
+  // Stepping stopped because the window or page was left while no run was in play: nothing is drawn
+  // over the screen, and the next input or the return goes on.
+  bool Frozen() const { return frozen; }
+
+  PlaySession& Session() { return session; }
+  const PlaySession& Session() const { return session; }
+  const ScreenSet& Screens() const { return screens; }
+  const FramePacer& Pacer() const { return pacer; }
+  FrameStats& Stats() { return stats; }
+  const ScenePainter& Painter() const { return *painter; }
+  const DeathShow& Death() const { return *death; }
+  const PowerUpTimers& Timers() const { return timers; }
+  const Progress::Extras& Extras() const { return extras; }
+  const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
+  double UiTime() const { return uiTime; }
+  // The centre of the named control on the screen showing now, in logical pixels.
+  std::optional<Pt> ButtonCentre(std::string_view name) const;
+
+  // UiHost, which the platforms call too (a key toggles mute).
+  bool Muted() const override { return extras.muted; }
+  void SetMuted(bool m) override;
+  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
+  void Dash(bool space) override { session.Dash(space); }
+
+ private:
+  void Restart() override { session.Restart(); }
+  void GoHome() override;
+  void Pause() override;
+  void Resume() override;
+  void PickCharacter(int index) override;
+  void GiftCoins(int coins) override;
+  bool Unlocked(int character) const override { return extras.Unlocked(character); }
+  int Price(int character) const override;
+  bool Unlock(int character) override;
+  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  int DrawCap() const override { return drawCap; }
+  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
+  void SetVolume(bool music, int percent) override;
+  void SetDrawCap(int fps) override;
+  bool Suspended() const override { return screens.Suspended(); }
+
+  UiContext Context();
+  void SetFrozen(bool f);
+  void OnGameStateChanged(GameState newState, GameState oldState);
+  void OnCharacterChanged();
+  void OnPlayerDied();
+
+  const Options& options;
+  FrontEndAudio& audio;
+  PlaySession session;
+  ScreenSet screens;
+  FramePacer pacer{1.0 / 30.0};
+  FrameStats stats;
+  Canvas* canvas = nullptr;
+  std::unique_ptr<ScenePainter> painter;
+  std::unique_ptr<DeathShow> death;
+  StepBlend blend;
+  int drawCap = 0;          // frames a second: --fps, or the pause screen's choice; 0: the display's
+  double displayRate = 60;  // the display's refresh, at most kMaxDrawRate
+  PowerUpTimers timers;
+  bool soundOn = false;
+  std::optional<Progress> progress;
+  bool keepsProgress = true;
+  Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
+  std::function<void()> saved;
+  bool subscribed = false;
+  bool frozen = false;
+  bool menuTuneOn = false;             // the screens' own tune was asked for
+  const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
+  int loadSeen = -1;
+  int64_t unsettledFrame = -1;  // its frame count when that load was first seen
+  bool resumedNow = false;      // this tick's input resumed: its real time was spent paused
+  std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
+  int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
+  double uiTime = 0;                     // real seconds run, for on-screen motion
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,120 @@
+#include "app/front/game_over_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/front/bitmap_font.h"
+#include "app/front/palette.h"
+#include "gameplay/flow/game_manager.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+
+void GameOverScreen::Layout(const UiContext& ui) {
+  restart.rect = {ui.width * 0.5f - 230, ui.height * 0.5f + 60, 280, 72};
+  home.rect = {ui.width * 0.5f + 70, ui.height * 0.5f + 60, 160, 72};
+  modes = ModeButtons(ui.width, ui.height * 0.86f);
+}
+
+void GameOverScreen::Init(UiContext& ui) {
+  Layout(ui);
+  shownAt = ui.time;
+}
+
+void GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
+  Layout(ui);
+  if (in.restartKey) {
+    ui.host.Restart();
+    return;
+  }
+  if (in.modeKey >= 0) {
+    ui.host.PressModeButton(modes[static_cast<std::size_t>(in.modeKey)].name);
+    return;
+  }
+  if (in.tap) {
+    if (home.Hit(in.tapAt)) {
+      ui.host.GoHome();
+      return;
+    }
+    if (restart.Hit(in.tapAt)) {
+      ui.host.Restart();
+      return;
+    }
+    for (const Button& b : modes)
+      if (b.Hit(in.tapAt)) {
+        ui.host.PressModeButton(b.name);
+        return;
+      }
+  }
+  if ((in.tap || in.space) && ui.time - shownAt >= kRetryGuard) ui.host.Restart();
+}
+
+namespace {
+
+// A shower of paper bits in the colour-blind-safe colours, falling from the top for a new best.
+void DrawConfetti(Canvas& c, float width, float t) {
+  const Rgba colours[5] = {Palette::kYellow, Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen,
+                                Palette::kReddishPurple};
+  for (int i = 0; i < 48; ++i) {
+    const float fi = static_cast<float>(i);
+    const float start = std::fmod(fi * 0.37f, 1.0f) * 1.2f;  // staggered, so they do not fall as one sheet
+    const float age = t - start;
+    if (age < 0) continue;
+    const float x = std::fmod(fi * 97.0f, width) + 30.0f * std::sin(age * 3.0f + fi);
+    const float y = -20.0f + age * (160.0f + std::fmod(fi * 53.0f, 90.0f));
+    const float w = 10.0f, h = 6.0f + 4.0f * std::fabs(std::sin(age * 6.0f + fi));
+    c.Rect(x, y, w, h, colours[i % 5]);
+  }
+}
+
+}  // namespace
+
+void GameOverScreen::Draw(UiContext& ui) {
+  Layout(ui);
+  Canvas& c = ui.canvas;
+  c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
+  float pw = 560, ph = 420, px = ui.width * 0.5f - pw * 0.5f, py = ui.height * 0.5f - 250;
+  DrawPanel(c, px, py, pw, ph, Palette::kPanel);
+  c.Rect(px, py, pw, 12, Palette::kVermillion);
+  BitmapFont::DrawCentred(c, "GAME OVER", ui.width * 0.5f, py + 30, 7, Palette::kInk);
+  char text[64];
+  if (ui.deathCause[0]) {
+    std::snprintf(text, sizeof text, "HIT %s", ui.deathCause);
+    BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 94, 3, Palette::kVermillion);
+  }
+  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
+  const bool newBest = score > 0 && score >= best;
+  std::snprintf(text, sizeof text, "SCORE %lld", score);
+  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 130, 5, Palette::kInk);
+  const int mode = static_cast<int>(GameManager::gameMode);
+  const char* modeName = mode == 1 ? "SHEETS" : mode == 2 ? "BOSS" : "ENDLESS";
+  if (newBest)
+    std::snprintf(text, sizeof text, "NEW %s BEST!", modeName);
+  else
+    std::snprintf(text, sizeof text, "%s BEST %lld", modeName, best);
+  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 180, 3, newBest ? Palette::kVermillion : Palette::kInk);
+  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
+  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 215, 3, Palette::kBlue);
+  DrawButton(c, restart, Palette::kYellow, Palette::kInk);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk);
+  BitmapFont::DrawCentred(c, "TAP OR SPACE TO RETRY", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2,
+                          Palette::kInk);
+  BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", ui.width * 0.5f, ui.height * 0.86f - 62, 2, Palette::kWhite);
+  DrawModeButtons(c, modes);
+  if (newBest) DrawConfetti(c, ui.width, ui.time - shownAt);
+}
+
+std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {
+  std::size_t n = AddShown(&restart, 1, out, 0, max);
+  n = AddShown(&home, 1, out, n, max);
+  return AddShown(modes.data(), modes.size(), out, n, max);
+}
+
+const Button* GameOverScreen::FindButton(std::string_view name) const {
+  if (name == restart.name) return &restart;
+  if (name == home.name) return &home;
+  return FindIn(modes.data(), modes.size(), name);
+}
+
+}  // namespace Pellmora

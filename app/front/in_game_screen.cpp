@@ -1,0 +1,167 @@
+#include "app/front/in_game_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/front/bitmap_font.h"
+#include "app/front/look_painter.h"
+#include "app/front/palette.h"
+#include "app/front/power_up_timers.h"
+#include "gameplay/flow/game_manager.h"
+#include "platform/services/coin_wallet.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+
+namespace {
+
+void SmallGem(Canvas& c, float x, float y, float s) {
+  Pt gem[5] = {{x - s, y - s * 0.2f}, {x - s * 0.5f, y - s * 0.8f}, {x + s * 0.5f, y - s * 0.8f}, {x + s, y - s * 0.2f}, {x, y + s}};
+  c.ConvexPolygon(gem, 5, Palette::kSkyBlue);
+  c.Outline(gem, 5, 2, Palette::kInk);
+}
+
+void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float time) {
+  if (!look) {
+    c.Circle({cx, cy}, px * 0.5f, Palette::kYellow);
+    return;
+  }
+  float unit = px / std::max(look->size.x, look->size.y);
+  LookPlacement place;
+  place.origin = {cx + (look->pivot.x - 0.5f) * look->size.x * unit, cy - (look->pivot.y - 0.5f) * look->size.y * unit};
+  place.ax = {unit, 0};
+  place.ay = {0, -unit};
+  place.pixelsPerUnit = unit;
+  PaintLook(c, *look, place, Color{1, 1, 1, 1}, LookMotion{time, 3});
+}
+
+}  // namespace
+
+const char* ModeHint(int mode) {
+  switch (mode) {
+    case 1:
+      return "DASH INTO THE SHEETS - GEARS KILL, A MISS HITS THE WALL";
+    case 2:
+      return "DASH INTO THE BOSS WHEN IT IS DOWN - A MISS HITS THE WALL";
+    default:
+      return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
+  }
+}
+
+const char* PowerUpSaying(const PowerUpTimers& timers) {
+  const RunningPowerUp* newest = nullptr;
+  for (const RunningPowerUp& k : timers.Kinds())
+    if (k.running && k.secondsRunning < kPowerUpSaySeconds && (!newest || k.secondsRunning < newest->secondsRunning))
+      newest = &k;
+  return newest ? newest->effect : nullptr;
+}
+
+namespace {
+
+// One line on a dark card across the bottom of the view.
+void DrawBottomLine(Canvas& c, float width, float y, const char* text) {
+  const float w = BitmapFont::Width(text, 3) + 32;
+  c.Rect(width * 0.5f - w * 0.5f, y - 10, w, BitmapFont::Height(3) + 20, Palette::WithAlpha(Palette::kInk, 170));
+  BitmapFont::DrawCentred(c, text, width * 0.5f, y, 3, Palette::kWhite);
+}
+
+}  // namespace
+
+HudLayout HudLayout::For(long long coins) {
+  HudLayout h;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld", coins);
+  const float w = BitmapFont::Width(text, 4);
+  h.coinCard = {h.scoreCard.x + h.scoreCard.w + 10, 12, w + 62, 58};
+  h.pauseButton = {h.coinCard.x + h.coinCard.w + 10, 13, 56, 56};
+  return h;
+}
+
+TimerCard TimerCard::At(float x, const char* value, const char* label) {
+  constexpr float kTextX = 58, kPad = 10, kValuePx = 3, kLabelPx = 1.5f;
+  const float valueW = BitmapFont::Width(value, kValuePx), labelW = BitmapFont::Width(label, kLabelPx);
+  TimerCard t;
+  t.value = {x + kTextX, 30, valueW, BitmapFont::Height(kValuePx)};
+  t.label = {x + kTextX, 58, labelW, BitmapFont::Height(kLabelPx)};
+  t.card = {x, 16, kTextX + std::max(valueW, labelW) + kPad, 64};
+  return t;
+}
+
+void DrawScoreAndCoins(UiContext& ui) {
+  Canvas& c = ui.canvas;
+  char text[48];
+  const long long coins = static_cast<long long>(CoinWallet::Instance().Total());
+  const HudLayout hud = HudLayout::For(coins);
+  // Dark cards under the numbers keep them readable over sky, stone and sheet alike.
+  const Rgba card = Palette::WithAlpha(Palette::kInk, 120);
+  const RectF& s = hud.scoreCard;
+  c.Rect(s.x, s.y, s.w, s.h, card);
+  BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kYellow);
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ScoreKeeper::Instance().Current()));
+  BitmapFont::Draw(c, text, 27, 39, 6, Palette::WithAlpha(Palette::kInk, 110));
+  BitmapFont::Draw(c, text, 24, 36, 6, Palette::kWhite);
+  std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best()));
+  BitmapFont::Draw(c, text, 24, 86, 2, Palette::kWhite);
+  const RectF& k = hud.coinCard;
+  c.Rect(k.x, k.y, k.w, k.h, card);
+  std::snprintf(text, sizeof text, "%lld", coins);
+  const float x = k.x + 46;
+  BitmapFont::Draw(c, text, x + 2, k.y + 16, 4, Palette::WithAlpha(Palette::kInk, 110));
+  BitmapFont::Draw(c, text, x, k.y + 14, 4, Palette::kWhite);
+  SmallGem(c, k.x + 22, k.y + 28, 12);
+}
+
+void InGameScreen::Init(UiContext& ui) {
+  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+  shownAt = ui.time;
+}
+
+void InGameScreen::Update(UiContext& ui, const FrameInput& in) {
+  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+  if (in.pauseKey) {
+    ui.host.Pause();
+    return;
+  }
+  if (in.tap) {
+    if (pause.Hit(in.tapAt))
+      ui.host.Pause();
+    else
+      ui.host.Dash(false);
+  }
+  if (in.space) ui.host.Dash(true);
+}
+
+void InGameScreen::Draw(UiContext& ui) {
+  Canvas& c = ui.canvas;
+  DrawScoreAndCoins(ui);
+  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+  DrawButton(c, pause, Palette::WithAlpha(Palette::kPanel, 200), Palette::kInk);
+
+  // Running power-ups along the top, each with its icon and what it has left.
+  float x = ui.width * 0.5f - 160;
+  char text[16];
+  for (const RunningPowerUp& k : ui.timers.Kinds()) {
+    if (!k.running) continue;
+    if (k.stepsLeft >= 0)
+      std::snprintf(text, sizeof text, "X%d", k.stepsLeft);
+    else
+      std::snprintf(text, sizeof text, "%.1f", static_cast<double>(k.secondsLeft));
+    const TimerCard t = TimerCard::At(x, text, k.label);
+    DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, Palette::WithAlpha(Palette::kPanel, 210));
+    DrawIcon(c, k.look, x + 30, 48, 44, ui.time);
+    BitmapFont::Draw(c, text, t.value.x, t.value.y, 3, Palette::kInk);
+    BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 1.5f, Palette::kInk);
+    x += t.card.w + 12;
+  }
+  // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
+  const int mode = static_cast<int>(GameManager::gameMode);
+  if (!ui.host.ScoredIn(mode) && ScoreKeeper::Instance().Current() == 0)
+    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(mode));
+  else if (ui.time - shownAt < 3.0f)
+    DrawBottomLine(c, ui.width, ui.height - 64, "TAP OR SPACE TO DASH");
+  if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);
+}
+
+const Button* InGameScreen::FindButton(std::string_view name) const { return name == pause.name ? &pause : nullptr; }
+
+}  // namespace Pellmora

@@ -1,0 +1,46 @@
+#pragma once
+// The in-game screen: score, coins and each running power-up with its time left, and a pause control.
+// A tap anywhere else is the cube's dash.
+#include "app/front/screen.h"
+
+namespace Pellmora {
+
+class InGameScreen : public ScreenUnit {
+ public:
+  void Init(UiContext& ui) override;
+  void Update(UiContext& ui, const FrameInput& in) override;
+  void Draw(UiContext& ui) override;
+  const Button* FindButton(std::string_view name) const override;
+  // In play the gamepad's face buttons dash: there is nothing to walk.
+  std::size_t Controls(const Button**, std::size_t) const override { return 0; }
+
+ private:
+  Button pause{"PauseBtn", "II"};
+  float shownAt = 0;  // real time the screen came up, for the first hint
+};
+
+// The HUD's places, all along the top left: the top right is where the sun stands and where the sheets'
+// gears and the boss come to the right edge, which a card there would hide.
+struct HudLayout {
+  RectF scoreCard{12, 12, 150, 94};
+  RectF coinCard{};    // right of the score, as wide as its number
+  RectF pauseButton{};  // right of the coins
+  static HudLayout For(long long coins);
+};
+
+// A running power-up's card: its icon, what it has left (`value`) and its name, each inside the card.
+struct TimerCard {
+  RectF card, value, label;
+  static TimerCard At(float x, const char* value, const char* label);
+};
+
+// The first hint of a mode: what to do and what ends the run.
+const char* ModeHint(int mode);
+// The line said when a power-up is picked up, or null: the newest one running for under kSaySeconds.
+inline constexpr float kPowerUpSaySeconds = 2.5f;
+const char* PowerUpSaying(const PowerUpTimers& timers);
+
+// The game's numbers in the top left; the game-over screen draws them too.
+void DrawScoreAndCoins(UiContext& ui);
+
+}  // namespace Pellmora

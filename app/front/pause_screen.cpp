@@ -1,0 +1,106 @@
+#include "app/front/pause_screen.h"
+
+#include <cstdio>
+
+#include "app/front/bitmap_font.h"
+#include "app/front/palette.h"
+
+namespace Pellmora {
+
+void PauseScreen::Layout(const UiContext& ui) {
+  const float cx = ui.width * 0.5f, y = ui.height * 0.5f + 60;
+  resume.rect = {cx - 380, y, 240, 72};
+  home.rect = {cx - 120, y, 240, 72};
+  sound.rect = {cx + 140, y, 240, 72};
+  sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
+  drawRate.rect = {cx - 380, y + 96, 240, 56};
+  music.rect = {cx - 120, y + 96, 240, 56};
+  effects.rect = {cx + 140, y + 96, 240, 56};
+  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(true));
+  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(false));
+  music.label = musicLabel;
+  effects.label = effectsLabel;
+  const int cap = ui.host.DrawCap();
+  if (cap == 0)
+    std::snprintf(drawLabel, sizeof drawLabel, "SMOOTH");
+  else
+    std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
+  drawRate.label = drawLabel;
+}
+
+int NextVolume(int percent) {
+  if (percent > 70) return 70;
+  if (percent > 40) return 40;
+  if (percent > 0) return 0;
+  return 100;
+}
+
+int NextDrawCap(int cap) {
+  // Smooth (the display's rate), then 60, then once per step for slow machines, and round again.
+  if (cap == 0) return 60;
+  if (cap == 60) return 30;
+  return 0;
+}
+
+void PauseScreen::Init(UiContext& ui) { Layout(ui); }
+
+void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
+  Layout(ui);
+  if (in.tap && home.Hit(in.tapAt)) {
+    ui.host.GoHome();
+    return;
+  }
+  if (in.tap && sound.Hit(in.tapAt)) {
+    ui.host.SetMuted(!ui.host.Muted());
+    return;
+  }
+  if (in.tap && (music.Hit(in.tapAt) || effects.Hit(in.tapAt))) {
+    const bool m = music.Hit(in.tapAt);
+    ui.host.SetVolume(m, NextVolume(ui.host.Volume(m)));
+    Layout(ui);
+    return;
+  }
+  if (in.tap && drawRate.Hit(in.tapAt)) {
+    ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
+    Layout(ui);
+    return;
+  }
+  if (in.tap || in.space || in.pauseKey) ui.host.Resume();
+}
+
+void PauseScreen::Draw(UiContext& ui) {
+  Layout(ui);
+  Canvas& c = ui.canvas;
+  c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
+  float cy = ui.height * 0.5f;
+  // Two bars: the pause sign reads without words.
+  c.Rect(ui.width * 0.5f - 44, cy - 230, 30, 90, Palette::kWhite);
+  c.Rect(ui.width * 0.5f + 14, cy - 230, 30, 90, Palette::kWhite);
+  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 110, 8, Palette::kWhite);
+  BitmapFont::DrawCentred(c, ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON",
+                          ui.width * 0.5f, cy - 20, 3, Palette::kYellow);
+  DrawButton(c, resume, Palette::kYellow, Palette::kInk);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk);
+  DrawButton(c, sound, Palette::kPanel, Palette::kInk);
+  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
+  DrawButton(c, music, Palette::kPanel, Palette::kInk);
+  DrawButton(c, effects, Palette::kPanel, Palette::kInk);
+  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
+}
+
+std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
+  std::size_t n = AddShown(&resume, 1, out, 0, max);
+  n = AddShown(&home, 1, out, n, max);
+  n = AddShown(&sound, 1, out, n, max);
+  n = AddShown(&drawRate, 1, out, n, max);
+  n = AddShown(&music, 1, out, n, max);
+  return AddShown(&effects, 1, out, n, max);
+}
+
+const Button* PauseScreen::FindButton(std::string_view name) const {
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects})
+    if (b->name == name) return b;
+  return nullptr;
+}
+
+}  // namespace Pellmora

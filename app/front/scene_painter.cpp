@@ -1,0 +1,249 @@
+#include "app/front/scene_painter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "app/front/palette.h"
+#include "app/front/step_blend.h"
+#include "gameplay/flow/game_tags.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/render.h"
+
+namespace Pellmora {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265359f / 180.0f;
+
+}  // namespace
+
+View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
+  View v;
+  v.width = logicalWidth;
+  v.height = logicalHeight;
+  if (const Camera* cam = engine.MainCamera()) {
+    Vector3 c = cam->transform().position();
+    v.centreX = c.x;
+    v.centreY = c.y;
+    v.pixelsPerUnit = cam->orthographicSize > 0 ? logicalHeight / (2 * cam->orthographicSize) : 72;
+  }
+  return v;
+}
+
+Vector3 ScenePainter::PositionOf(const GameObject& object) const {
+  return blend ? blend->PositionOf(object) : object.transform.position();
+}
+
+Pt View::ToScreen(Vector3 world) const {
+  return {width * 0.5f + (world.x - centreX) * pixelsPerUnit, height * 0.5f - (world.y - centreY) * pixelsPerUnit};
+}
+
+ScenePainter::ScenePainter(const SceneFile& scene) : scene(scene) {
+  for (const Look& l : scene.looks) looks.emplace(l.name, &l);
+  items.reserve(1024);
+}
+
+const Look* ScenePainter::FindLook(const std::string& name) const {
+  auto it = looks.find(name);
+  return it == looks.end() ? nullptr : it->second;
+}
+
+const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer& sprite) const {
+  if (const Animator* anim = object.GetComponent<Animator>()) {
+    std::string_view state = anim->CurrentState();
+    constexpr std::string_view kPrefix = "Character";
+    int index = 0;
+    if (state.size() > kPrefix.size() && state.substr(0, kPrefix.size()) == kPrefix) {
+      const char* first = state.data() + kPrefix.size();
+      auto [p, ec] = std::from_chars(first, state.data() + state.size(), index);
+      if (ec == std::errc{} && index >= 1 && static_cast<std::size_t>(index) <= scene.characters.size())
+        if (const Look* l = FindLook(scene.characters[static_cast<std::size_t>(index - 1)].look)) return l;
+    }
+  }
+  return FindLook(sprite.sprite);
+}
+
+void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, float time) {
+  items.clear();
+  const auto& objects = engine.Objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const GameObject& o = *objects[i];
+    if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
+    const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+    if (!sprite || !sprite->visible) continue;
+    const Look* look = LookOf(o, *sprite);
+    if (!look) continue;
+    if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
+    items.push_back({sprite->layer, static_cast<int>(i), &o, sprite, look});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.order < b.order;
+  });
+  const float floorY = OpaqueFloorY(view);
+  DrawSky(canvas, engine, view, floorY);
+  bool trailsDrawn = false;
+  for (const Item& item : items) {
+    if (!trailsDrawn && item.layer >= kCubeLayer) {
+      DrawTrails(canvas, engine, view, floorY);
+      trailsDrawn = true;
+    }
+    DrawItem(canvas, item, view, time);
+  }
+  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
+}
+
+// The screen row from which an opaque, unturned rectangle covers the view to its bottom edge (the near
+// ground): the sky, drawn before everything, need not be filled below it.
+float ScenePainter::OpaqueFloorY(const View& view) const {
+  float floorY = view.height;
+  for (const Item& item : items) {
+    if (item.look->shape != "rect" ||
+        DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
+      continue;
+    const Transform& tr = item.object->transform;
+    Vector3 scale = tr.localScale;
+    if (tr.eulerAngles.z != 0 || scale.x <= 0 || scale.y <= 0) continue;
+    Pt o = view.ToScreen(PositionOf(*item.object));
+    float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
+    float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
+    if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
+  }
+  return std::max(floorY, 0.0f);
+}
+
+void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
+  Color bg{0.55f, 0.78f, 0.93f, 1};
+  if (const Camera* cam = engine.MainCamera()) bg = cam->background;
+  Rgba base = Palette::ToRgba(bg);
+  base.a = 255;
+  Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
+  // One colour over the upper sky (a clear, where the view fills the target: the rasteriser's cheapest
+  // fill), then one smooth gradient lightening towards the horizon, only down to the opaque ground that
+  // would hide the rest.
+  const float hazeTop = std::min(view.height * 0.55f, floorY);
+  const Rgba high = Palette::Mix(top, bottom, 0.2f);
+  const Rgba horizon = Palette::Mix(top, bottom, floorY / view.height);
+  auto skyAt = [&](float y) {
+    return y <= hazeTop ? high : Palette::Mix(high, horizon, (y - hazeTop) / std::max(floorY - hazeTop, 1.0f));
+  };
+  if (view.fillsTarget)
+    canvas.Clear(high);
+  else
+    canvas.Rect(0, 0, view.width, hazeTop, high);
+  if (floorY > hazeTop) canvas.VerticalGradient(0, hazeTop, view.width, floorY - hazeTop, high, horizon);
+  // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
+  // with the sky behind them, so they stay opaque (cheap for the software renderer).
+  float span = view.width * 1.6f;
+  for (int i = 0; i < 5; ++i) {
+    float x = static_cast<float>(i) * span / 5.0f - view.centreX * view.pixelsPerUnit * 0.2f;
+    x = std::fmod(x, span);
+    if (x < 0) x += span;
+    x -= view.width * 0.3f;
+    float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
+    float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
+    Rgba cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
+    // Three puffs on a flat base; the base hides the puffs' lower parts, so only what shows is drawn
+    // (the side puffs reach a little under the base, so no seam shows where they meet).
+    constexpr float kPi = 3.14159265359f;
+    canvas.Sector({x, y}, r, kPi, 2 * kPi, cloud);
+    canvas.Sector({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, -kPi, 0.6f * kPi, cloud);
+    canvas.Sector({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, 0.4f * kPi, 2 * kPi, cloud);
+    canvas.Rect(x - r * 1.05f, y, r * 2.2f, r, cloud);
+  }
+}
+
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
+  for (const auto& obj : engine.Objects()) {
+    const GameObject& o = *obj;
+    if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
+    const TrailRenderer* trail = o.GetComponent<TrailRenderer>();
+    if (!trail || trail->count < 2) continue;
+    Rgba start = Palette::ToRgba(trail->startColor), end = Palette::ToRgba(trail->endColor);
+    const int n = trail->count;
+    // Oldest to newest; the newest end has the start colour and the full width. Between steps the
+    // newest point is where the object is drawn, so the trail never runs ahead of it.
+    const Vector3 head = PositionOf(o);
+    Pt prev{};
+    for (int k = n - 1; k >= 0; --k) {
+      int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
+      Pt p = view.ToScreen(k == 0 ? head : trail->points[static_cast<std::size_t>(idx)]);
+      float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
+      float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
+      // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
+      p.y = std::min(p.y, floorY - w * 0.5f);
+      if (k < n - 1) canvas.Line(prev, p, w, Palette::Mix(end, start, t));
+      prev = p;
+    }
+  }
+}
+
+Vector2 DrawnScale(const GameObject& object, const Look& look) {
+  const Vector3 own = object.transform.localScale;
+  if (!DetailHas(look.detail, "reach") || look.size.x <= 0 || look.size.y <= 0) return {own.x, own.y};
+  const CircleCollider* circle = object.GetComponent<CircleCollider>();
+  if (!circle) return {own.x, own.y};
+  const float across = 2 * circle->WorldRadius();
+  return {across / look.size.x, across / look.size.y};
+}
+
+void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
+  const Transform& tr = item.object->transform;
+  Vector3 pos = PositionOf(*item.object);
+  const Vector2 scale = DrawnScale(*item.object, *item.look);
+  float ppu = view.pixelsPerUnit;
+  LookPlacement place;
+  place.origin = view.ToScreen(pos);
+  place.pixelsPerUnit = ppu;
+  place.shownMax = {view.width, view.height};
+  place.shownMin = {0, 0};
+  // Off screen by more than half a unit (outlines and glows reach a little past a look's box): not drawn.
+  // An unturned look's box is known from its pivot; a turned one may reach its full size from its origin.
+  const float margin = 0.5f * ppu;
+  if (tr.eulerAngles.z == 0 && scale.x > 0 && scale.y > 0) {
+    const float w = item.look->size.x * scale.x * ppu, h = item.look->size.y * scale.y * ppu;
+    const float left = place.origin.x - item.look->pivot.x * w, top = place.origin.y - (1 - item.look->pivot.y) * h;
+    if (left + w < -margin || left > view.width + margin || top + h < -margin || top > view.height + margin) return;
+  } else {
+    float reach = std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) * ppu + margin;
+    if (place.origin.x < -reach || place.origin.x > view.width + reach || place.origin.y < -reach ||
+        place.origin.y > view.height + reach)
+      return;
+  }
+  float a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
+  place.ax = {c * scale.x * ppu, -s * scale.x * ppu};
+  place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
+  LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
+  PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+}
+
+bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }
+
+// What scores wears a light rim, what kills (stones, gears, the wall) only its own dark outline: the two
+// read apart by their edges as well as their colours, in greyscale too.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
+  const Rgba rim = Palette::WithAlpha(Palette::kWhite, 230);
+  const float gap = 3, width = 3;
+  if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
+    const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;
+    const Pt centre = place.At((0.5f - look.pivot.x) * look.size.x, (0.5f - look.pivot.y) * look.size.y);
+    canvas.Ring(centre, r + gap + width * 0.5f, width, rim);
+    return;
+  }
+  const float x0 = -look.pivot.x * look.size.x, x1 = (1 - look.pivot.x) * look.size.x;
+  const float y0 = -look.pivot.y * look.size.y, y1 = (1 - look.pivot.y) * look.size.y;
+  Pt corners[4] = {place.At(x0, y0), place.At(x1, y0), place.At(x1, y1), place.At(x0, y1)};
+  // Pushed out by the gap, away from the box's centre.
+  const Pt mid = place.At((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  for (Pt& p : corners) {
+    const float dx = p.x - mid.x, dy = p.y - mid.y;
+    p = {p.x + (dx > 0 ? gap : -gap), p.y + (dy > 0 ? gap : -gap)};
+  }
+  canvas.Outline(corners, 4, width, rim);
+}
+
+}  // namespace Pellmora

@@ -1,0 +1,74 @@
+#pragma once
+// Draws the scene as the camera sees it: every active object with a sprite renderer, in the order of the
+// sprites' layers as the scene file gives them (scene/look.h), then in creation order, the cube's trail
+// just below the cube's layer; each at its position, scale and rotation, tinted by its sprite colour.
+// The front end knows no object by name: what is drawn over what is the scene's to say.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/front/canvas.h"
+#include "app/front/look_painter.h"
+#include "platform/engine/engine.h"
+#include "scene/scene_file.h"
+
+namespace Pellmora {
+
+class SpriteRenderer;
+class StepBlend;
+
+// Whether an object is one that scores when the cube meets it (sheets, bosses, diamonds, power-ups).
+bool Scores(const GameObject& object);
+// The light rim every scoring object wears, just outside its look.
+void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale);
+
+// The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
+// "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
+// shows the reach the game uses in every mode.
+Vector2 DrawnScale(const GameObject& object, const Look& look);
+
+// The camera's view mapped onto the window's logical pixels (y down on screen, up in the world).
+struct View {
+  float centreX = 0, centreY = 0;  // the camera's world position, shake included
+  float pixelsPerUnit = 72;
+  float width = 1280, height = 720;
+  bool fillsTarget = false;  // the view covers the whole render target (no letterbox), so a clear paints only it
+  static View Of(const Engine& engine, float logicalWidth, float logicalHeight);
+  Pt ToScreen(Vector3 world) const;
+};
+
+class ScenePainter {
+ public:
+  explicit ScenePainter(const SceneFile& scene);
+
+  // Draws the sky and every object, in band order. `time` is real seconds, for on-screen motion only.
+  void Draw(Canvas& canvas, const Engine& engine, const View& view, float time);
+
+  // The look an object is drawn with: the cube's follows its animator's "Character<i>" state.
+  const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
+  const Look* FindLook(const std::string& name) const;
+  // Draw every object between its last two steps (null: where it stands).
+  void SetBlend(const StepBlend* b) { blend = b; }
+  Vector3 PositionOf(const GameObject& object) const;
+
+ private:
+  struct Item {
+    int layer;
+    int order;
+    const GameObject* object;
+    const SpriteRenderer* sprite;
+    const Look* look;
+  };
+  // The sky down to `floorY`, the top of the opaque ground that hides the rest.
+  void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  float OpaqueFloorY(const View& view) const;
+  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
+
+  const SceneFile& scene;
+  std::unordered_map<std::string, const Look*> looks;
+  std::vector<Item> items;  // reused every frame
+  const StepBlend* blend = nullptr;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,58 @@
+#include "app/front/screen.h"
+
+#include "app/front/bitmap_font.h"
+#include "app/front/palette.h"
+
+namespace Pellmora {
+
+void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face) {
+  // A drop shadow only where the face does not cover it: under a see-through face it would show through.
+  const Rgba shadow = Palette::WithAlpha(Palette::kBlack, 70);
+  canvas.Rect(x + w, y + 8, 6, h, shadow);
+  canvas.Rect(x + 6, y + h, w - 6, 8, shadow);
+  canvas.Rect(x, y, w, h, face);
+}
+
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink) {
+  if (!b.shown) return;
+  const RectF& r = b.rect;
+  DrawPanel(canvas, r.x, r.y, r.w, r.h, face);
+  Pt corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  canvas.Outline(corners, 4, 3, ink);
+  float px = r.h >= 60 ? 4 : 3;
+  BitmapFont::DrawCentred(canvas, b.label, r.x + r.w * 0.5f, r.y + (r.h - BitmapFont::Height(px)) * 0.5f, px, ink);
+}
+
+std::array<Button, 3> ModeButtons(float width, float centreY) {
+  const float w = 250, h = 72, gap = 36;
+  float x = width * 0.5f - (3 * w + 2 * gap) * 0.5f;
+  std::array<Button, 3> b{Button{"Mode1Btn", "ENDLESS"}, Button{"Mode2Btn", "SHEETS"}, Button{"Mode3Btn", "BOSS"}};
+  for (int i = 0; i < 3; ++i)
+    b[static_cast<std::size_t>(i)].rect = {x + static_cast<float>(i) * (w + gap), centreY - h * 0.5f, w, h};
+  return b;
+}
+
+void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons) {
+  // Each mode has its own colour from the colour-blind-safe set, and its own word.
+  const Rgba faces[3] = {Palette::kSkyBlue, Palette::kOrange, Palette::kReddishPurple};
+  for (std::size_t i = 0; i < 3; ++i) {
+    DrawButton(canvas, buttons[i], faces[i], Palette::kInk);
+    const RectF& r = buttons[i].rect;
+    char key[2] = {static_cast<char>('1' + i), 0};
+    BitmapFont::Draw(canvas, key, r.x + 8, r.y + 6, 2, Palette::kInk);  // its keyboard key
+  }
+}
+
+std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max) {
+  for (std::size_t i = 0; i < count && at < max; ++i)
+    if (buttons[i].shown) out[at++] = &buttons[i];
+  return at;
+}
+
+const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (buttons[i].name == name && buttons[i].shown) return &buttons[i];
+  return nullptr;
+}
+
+}  // namespace Pellmora

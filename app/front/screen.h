@@ -1,0 +1,94 @@
+#pragma once
+// The menu layer's screens in the window. Each screen is its own small unit with the same hooks: Init
+// when it comes up, Update with the loop's input, Draw, Unload when it goes; the window's one switch
+// unloads the old screen before it inits the new one.
+#include <array>
+#include <string_view>
+
+#include "app/front/canvas.h"
+#include "app/front/frame_input.h"
+
+namespace Pellmora {
+
+class Engine;
+class MenuLayer;
+class ScenePainter;
+class PowerUpTimers;
+
+// What a screen may ask of the window.
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+  virtual void PressModeButton(std::string_view name) = 0;  // the menu layer's start action
+  virtual void Restart() = 0;                               // the menu layer's restart action, once
+  virtual void GoHome() = 0;                                // back to the start screen, the run given up
+  virtual void Dash(bool space) = 0;                        // a tap for the game's next step
+  virtual void Pause() = 0;
+  virtual void Resume() = 0;
+  virtual void PickCharacter(int index) = 0;
+  virtual void GiftCoins(int coins) = 0;
+  // Characters beyond the first are unlocked with coins: Unlock spends the price and picks it, or
+  // does nothing (false) when the coins do not reach.
+  virtual bool Unlocked(int character) const = 0;
+  virtual int Price(int character) const = 0;
+  virtual bool Unlock(int character) = 0;
+  // Whether the player has ever scored in the mode: until then its first hint shows.
+  virtual bool ScoredIn(int mode) const = 0;
+  // The drawing rate the player chose (0: the display's refresh).
+  virtual int DrawCap() const = 0;
+  // The music's and the effects' volumes apart, in percent, kept with the progress.
+  virtual int Volume(bool music) const = 0;
+  virtual void SetVolume(bool music, int percent) = 0;
+  virtual void SetDrawCap(int fps) = 0;
+  virtual bool Muted() const = 0;
+  virtual void SetMuted(bool muted) = 0;
+  virtual bool Suspended() const = 0;  // paused because the window lost focus or went away
+};
+
+struct UiContext {
+  Canvas& canvas;
+  UiHost& host;
+  MenuLayer* menu;
+  const ScenePainter& painter;
+  const PowerUpTimers& timers;
+  float width, height;  // logical pixels
+  float time;           // real seconds, for on-screen motion
+  const char* deathCause = "";  // what ended the last run ("A GEAR"), or ""
+  const Engine* shown = nullptr;  // the scene drawn behind the screen
+};
+
+struct Button {
+  std::string_view name;   // the control's name, "Mode1Btn"
+  std::string_view label;  // what it says
+  RectF rect{};
+  bool shown = true;
+  bool Hit(Pt p) const {
+    return shown && p.x >= rect.x && p.x < rect.x + rect.w && p.y >= rect.y && p.y < rect.y + rect.h;
+  }
+  Pt Centre() const { return {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f}; }
+};
+
+class ScreenUnit {
+ public:
+  virtual ~ScreenUnit() = default;
+  virtual void Init(UiContext& ui) = 0;
+  virtual void Update(UiContext& ui, const FrameInput& in) = 0;
+  virtual void Draw(UiContext& ui) = 0;
+  virtual void Unload() {}
+  // The screen's control of that name, or null; tests and the keyboard find buttons by name.
+  virtual const Button* FindButton(std::string_view name) const = 0;
+  // Its controls in the order a gamepad's d-pad walks them; returns how many it wrote (at most `max`).
+  virtual std::size_t Controls(const Button** out, std::size_t max) const = 0;
+};
+
+// Shared drawing for the screens.
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
+void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
+// The three mode buttons in a row centred at `centreY`.
+std::array<Button, 3> ModeButtons(float width, float centreY);
+void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);
+const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name);
+// Appends the shown ones of `buttons` to `out` (within `max`), returning the new count.
+std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max);
+
+}  // namespace Pellmora

@@ -1,0 +1,36 @@
+#pragma once
+// The start screen: the three mode buttons, the character picker and, until the first run since the
+// program started has ended, the extra-coin buttons. The game has not started while it shows. The
+// picker shows every character; one still locked wears a lock and its price, with an UNLOCK button
+// that spends the coins, and the run is played with the last unlocked pick until then.
+#include <array>
+
+#include "app/front/screen.h"
+
+namespace Pellmora {
+
+class StartScreen : public ScreenUnit {
+ public:
+  void Init(UiContext& ui) override;
+  void Update(UiContext& ui, const FrameInput& in) override;
+  void Draw(UiContext& ui) override;
+  const Button* FindButton(std::string_view name) const override;
+  std::size_t Controls(const Button** out, std::size_t max) const override;
+
+  static constexpr int kGiftSmall = 10;
+  static constexpr int kGiftLarge = 25;
+
+ private:
+  void Layout(const UiContext& ui);
+  void Browse(UiContext& ui, int step);
+  void DrawDemoTag(UiContext& ui);
+  std::array<Button, 3> modes;
+  std::array<Button, 2> picker;  // previous, next character
+  std::array<Button, 2> gifts;   // the extra-coin buttons
+  Button unlock{"UnlockBtn", "UNLOCK"};  // under a locked character: spends its price
+  int preview = 0;  // the character the picker shows (0: the current one); a locked one is only shown
+  char unlockLabel[24] = "UNLOCK";
+  bool giftTaken[2] = {false, false};  // each gift once per program run
+};
+
+}  // namespace Pellmora

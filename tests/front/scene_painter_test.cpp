@@ -1,0 +1,129 @@
+// What the scene painter draws from the game's own scene file.
+#include "app/front/scene_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/run/game_scene.h"
+#include "app/run/runner.h"
+#include "app/tools/bot.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/targets/boss_controller.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/render.h"
+#include "platform/services/object_pool.h"
+#include "platform/services/score_keeper.h"
+
+namespace Pellmora {
+namespace {
+
+// The magnet's ring shows the reach its suction pulls from: 5 units across in the endless course,
+// 16 in modes 1 and 2, whatever the look's own size.
+TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  const struct {
+    int mode;
+    float across;
+  } cases[] = {{0, 5}, {1, 16}, {2, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GameManager::ResetProgramState();
+    Runner r(*load.scene);
+    r.Build(1);
+    r.PressButton(ModeButton(c.mode));
+    r.Step();
+    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
+    ASSERT_NE(area, nullptr);
+    const auto* circle = area->GetComponent<CircleCollider>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_FLOAT_EQ(2 * circle->WorldRadius(), c.across);
+    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    ASSERT_NE(look, nullptr);
+    const Vector2 scale = DrawnScale(*area, *look);
+    EXPECT_FLOAT_EQ(look->size.x * scale.x, c.across);
+    EXPECT_FLOAT_EQ(look->size.y * scale.y, c.across);
+  }
+}
+
+// Where an object's look lands on the logical picture, as the painter places an unturned one.
+struct ScreenBox {
+  float left, top, right, bottom;
+};
+ScreenBox DrawnBox(const ScenePainter& painter, const GameObject& o, const View& view) {
+  const Look* look = painter.LookOf(o, *o.GetComponent<SpriteRenderer>());
+  if (!look) return {};
+  const Vector2 scale = DrawnScale(o, *look);
+  const Pt origin = view.ToScreen(o.transform.position());
+  const float w = look->size.x * scale.x * view.pixelsPerUnit, h = look->size.y * scale.y * view.pixelsPerUnit;
+  const float left = origin.x - look->pivot.x * w, top = origin.y - (1 - look->pivot.y) * h;
+  return {left, top, left + w, top + h};
+}
+
+// Mode 2 as the bot plays it and as a player who never taps leaves it: a boss drops in from above the
+// picture, and from its landing until it dies (or the cube does) its whole look is in the picture: its
+// bounce, its creep toward the cube, a hit's push back to the right and its shake. (The horns, drawn
+// above the look's box, are not counted: at the top of a bounce their tips may touch the top edge.)
+TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  const struct {
+    bool bot;
+    uint64_t seed;
+    int frames;
+  } cases[] = {{true, 11, 5400}, {true, 12, 5400}, {true, 13, 5400}, {true, 14, 5400}, {false, 15, 5400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.bot ? "the bot, seed " : "no taps, seed ") + std::to_string(c.seed));
+    GameManager::ResetProgramState();
+    Runner r(*load.scene);
+    r.Build(c.seed);
+    r.PressButton(ModeButton(2));
+    Bot bot;
+    int fightingFrames = 0, outside = 0, entries = 0, fromAbove = 0;
+    std::set<const GameObject*> landed, dropping;
+    for (int f = 0; f < c.frames; ++f) {
+      r.engine().input.Clear();
+      if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.PressMouse(0);
+      r.Step(false);
+      const GameManager* gm = GameManager::Instance();
+      const PlayerController* cube = gm ? gm->playerController : nullptr;
+      if (!cube || cube->IsDie()) break;
+      const View view = View::Of(r.engine(), 1280, 720);
+      for (const auto& owned : r.engine().Objects()) {
+        const GameObject& o = *owned;
+        if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
+        const BossController* boss = o.GetComponent<BossController>();
+        if (!boss) continue;
+        const ScreenBox box = DrawnBox(painter, o, view);
+        if (!boss->isMove) {
+          // Dropping in: a boss back from the pool comes in anew, from above the picture.
+          if (landed.erase(&o) || !dropping.count(&o)) fromAbove += box.bottom <= 0;
+          dropping.insert(&o);
+          continue;
+        }
+        dropping.erase(&o);
+        if (landed.insert(&o).second) ++entries;
+        if (boss->isDie) continue;
+        ++fightingFrames;
+        if (box.left < 0 || box.top < 0 || box.right > view.width || box.bottom > view.height) {
+          if (++outside <= 5)
+            ADD_FAILURE() << "frame " << f << ": boss at x " << o.transform.position().x << ", y "
+                          << o.transform.position().y << " drawn at " << box.left << ".." << box.right << " x "
+                          << box.top << ".." << box.bottom << " of " << view.width << "x" << view.height;
+        }
+      }
+    }
+    EXPECT_EQ(outside, 0) << "frames with a boss partly off the picture, of " << fightingFrames;
+    EXPECT_GE(entries, 3) << "several bosses came in";
+    EXPECT_GE(fromAbove, entries) << "each came in from above the picture, not from a side";
+    EXPECT_GT(fightingFrames, 300);
+  }
+}
+
+}  // namespace
+}  // namespace Pellmora
