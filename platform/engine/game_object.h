@@ -76,8 +76,9 @@ class GameObject {
 
   // Pooled objects: true while the object sits in the pool's stock.
   bool inPoolStock = false;
-  // The pool's stock that owns it, if any (the pool's own mark, opaque here), so a return need not search.
-  const void* pooledBy = nullptr;
+  // The mark of the pool's stock that owns it (0: none; the pool's own number, opaque here), so a return
+  // need not search.
+  uint64_t pooledBy = 0;
 
  private:
   friend class Engine;

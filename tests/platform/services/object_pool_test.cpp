@@ -176,6 +176,28 @@ TEST_F(ObjectPoolTest, ObjectOfAPoolTypeThatThePoolDidNotMakeJoinsTheStock) {
   EXPECT_EQ(pool->Take("Gear"), sceneGear);
 }
 
+// An object carries the mark of the stock that owns it, so a return searches nothing; a mark from another
+// stock (a pool gone, whose memory a new one may take) is no claim: the object joins as a stranger would.
+TEST_F(ObjectPoolTest, AnObjectOfAGonePoolJoinsTheNextPoolsStock) {
+  Fill({{"Stone", 1}});
+  GameObject* stone = pool->Take("Stone");
+  engine.Destroy(&pool->gameObject());
+  Frames(1);
+  for (int round = 0; round < 3; ++round) {  // new pools, possibly where the old ones were
+    SCOPED_TRACE(round);
+    GameObject* holder = engine.CreateObject("ObjectPool");
+    auto* next = holder->AddComponent<ObjectPool>();
+    next->Fill({{"Stone", 1}}, [this](const std::string& type) { return engine.CreateObject(type, "Obstacle"); });
+    next->Return(stone);  // the stock is full: the ring must grow for the stranger
+    EXPECT_EQ(next->Owned("Stone"), 2);
+    EXPECT_EQ(next->InStock("Stone"), 2);
+    next->Take("Stone");
+    EXPECT_EQ(next->Take("Stone"), stone);
+    engine.Destroy(holder);
+    Frames(1);
+  }
+}
+
 TEST_F(ObjectPoolTest, FillingAgainWhileObjectsAreOutKeepsTheOrder) {
   Fill({{"Stone", 2}});
   GameObject* a = pool->Take("Stone");
