@@ -31,7 +31,7 @@ class Waiter : public Behaviour {
 };
 
 GameObject* MakeWaiter(Engine& engine, int i) {
-  GameObject* o = engine.CreateObject("Waiter", "Obstacle", false);
+  GameObject* o = engine.CreateToAwaken("Waiter", "Obstacle");
   o->transform.SetPosition({static_cast<float>(i) * 2.0f, 0, 0});
   o->AddComponent<BoxCollider>();
   o->AddComponent<Waiter>();

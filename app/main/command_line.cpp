@@ -20,6 +20,7 @@ ReadError SetMode(std::string_view v, Options& o) {
   if (!ParseFlagNumber(v, n)) return Bad("needs an integer, not " + QuotedFlagValue(v));
   if (n < 0 || n > 2) return Bad("must be 0, 1 or 2, not " + std::string(v));
   o.mode = static_cast<int>(n);
+  o.modeGiven = true;
   return {};
 }
 

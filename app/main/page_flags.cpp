@@ -17,6 +17,13 @@ namespace {
 constexpr std::string_view kPageFlags[] = {"--mode", "--seed",         "--dt",  "--restart",      "--bot",
                                            "--fps",  "--music-volume", "--mute", "--effects-volume"};
 
+// Parameters that sites and mail add to a shared link, never the player: a link posted somewhere must still
+// start the game, so these are passed over rather than refused.
+bool AddedBySharing(std::string_view key) {
+  constexpr std::string_view kAdded[] = {"fbclid", "gclid", "dclid", "msclkid", "mc_cid", "mc_eid", "igshid", "ref"};
+  return key.substr(0, 4) == "utm_" || std::find(std::begin(kAdded), std::end(kAdded), key) != std::end(kAdded);
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -55,7 +62,6 @@ PageFlags Refused(std::string error) {
 PageFlags ParsePageFlags(std::string_view query) {
   if (!query.empty() && query[0] == '?') query.remove_prefix(1);
   std::vector<std::string> words{"pellmora"};
-  bool modeGiven = false;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view piece = query.substr(0, amp);
@@ -66,6 +72,7 @@ PageFlags ParsePageFlags(std::string_view query) {
     const std::optional<std::string> value =
         eq == std::string_view::npos ? std::optional<std::string>("") : Decode(piece.substr(eq + 1));
     if (!key || !value) return Refused("the address has a broken %-escape in " + QuotedFlagValue(piece));
+    if (AddedBySharing(*key)) continue;
     const std::string flag = "--" + *key;
     const FlagRow* row = FindFlag(flag);
     if (!row) return Refused("unknown flag " + QuotedFlagValue(flag));
@@ -79,14 +86,12 @@ PageFlags ParsePageFlags(std::string_view query) {
     if (eq == std::string_view::npos) return Refused(flag + " needs a value");
     words.push_back(flag);
     words.push_back(*value);
-    modeGiven = modeGiven || row->name == "--mode";
   }
   std::vector<const char*> argv;
   argv.reserve(words.size());
   for (const std::string& w : words) argv.push_back(w.c_str());
   PageFlags r;
   r.parse = ParseOptions(static_cast<int>(argv.size()), argv.data());
-  r.modeGiven = modeGiven;
   return r;
 }
 

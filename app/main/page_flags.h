@@ -10,8 +10,7 @@
 namespace Pellmora {
 
 struct PageFlags {
-  OptionsParse parse;      // the options, or the error naming what is wrong
-  bool modeGiven = false;  // mode=N was in the address: the page starts that mode at once
+  OptionsParse parse;  // the options, or the error naming what is wrong
 };
 
 // `query` is the address's search part, with or without its leading '?'.

@@ -16,6 +16,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   int mode = 0;        // 0 endless course, 1 sheets, 2 boss
+  bool modeGiven = false;  // --mode was given: a front end starts that mode at once
   uint64_t seed = 1;   // the shared generator's seed: one seed and one input set replay one run
   int64_t frames = 0;  // frames stepped after the mode button is pressed
   std::string scenePath;

@@ -14,6 +14,7 @@
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/coin_wallet.h"
@@ -184,7 +185,7 @@ int WebApp::Open() {
   platform.drawCap = options.window.fps;
   platform.saved = KeepSaveFolder;
   front.Start(std::move(platform));
-  if (flags.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
+  if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -262,7 +263,7 @@ void WebApp::Draw(int width, int height) {
   ++draws;
   // For the page's test: a frame that placed the player's cube between two steps.
   if (front.Session().HasGame())
-    if (const GameObject* cube = front.Session().GetRunner().engine().FindWithTag("Player")) {
+    if (const GameObject* cube = front.Session().GetRunner().engine().FindWithTag(Tags::Player)) {
       const Vector3 shown = front.Painter().PositionOf(*cube), stands = cube->transform.position();
       if (shown.x != stands.x || shown.y != stands.y) ++blendedDraws;
     }

@@ -33,6 +33,9 @@ int WindowApp::Open() {
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) platform.displayRate = mode.refresh_rate;
   platform.drawCap = screenshot ? 1 : options.window.fps;  // a screenshot draws each step as it stands
   front.Start(std::move(platform));
+  // --mode alone plays that mode at once; a timed run or a screenshot presses it when it starts.
+  if (options.modeGiven && options.frames == 0 && !screenshot && !front.Session().Replaying())
+    front.PressModeButton(ModeButton(options.mode));
   return 0;
 }
 
@@ -100,7 +103,7 @@ int WindowApp::RunScreenshot() {
   for (int64_t frame = 1; frame <= options.frames; ++frame) {
     PumpEvents();
     pending = {};  // the picture depends on the command line alone
-    if (taps.TapsIn(frame)) front.Dash(false);
+    if (taps.TapsIn(frame)) front.Dash(DashFrom::Tap);
     front.StepOnce();
     front.AddUiTime(front.Pacer().Step());
     front.SyncScreen();

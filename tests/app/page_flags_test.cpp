@@ -14,7 +14,7 @@ TEST(PageFlags, TheAddressSetsWhatTheCommandLineWould) {
   EXPECT_EQ(f.parse.options.seed, 7u);
   EXPECT_EQ(f.parse.options.window.fps, 30);
   EXPECT_TRUE(f.parse.options.tools.bot);
-  EXPECT_TRUE(f.modeGiven);
+  EXPECT_TRUE(f.parse.options.modeGiven);
 
   f = ParsePageFlags("mute&music-volume=40&effects-volume=%35%30&restart&dt=0.02&&");
   ASSERT_EQ(f.parse.error, "");
@@ -23,7 +23,12 @@ TEST(PageFlags, TheAddressSetsWhatTheCommandLineWould) {
   EXPECT_EQ(f.parse.options.window.effectsVolume, 50) << "%-escapes are decoded";
   EXPECT_TRUE(f.parse.options.restart);
   EXPECT_FLOAT_EQ(*f.parse.options.dt, 0.02f);
-  EXPECT_FALSE(f.modeGiven);
+  EXPECT_FALSE(f.parse.options.modeGiven);
+
+  // A shared link gains a site's own parameters; the game's flags beside them still count.
+  f = ParsePageFlags("?utm_source=chat&mode=2&fbclid=IwAR0x&ref=home");
+  ASSERT_EQ(f.parse.error, "");
+  EXPECT_EQ(f.parse.options.mode, 2);
 
   for (const char* empty : {"", "?", "?&"}) {
     f = ParsePageFlags(empty);

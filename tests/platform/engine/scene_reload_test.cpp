@@ -42,11 +42,11 @@ class SceneReloadTest : public EngineTest {
     Keeper::instancesMade = 0;
     engine.sceneBuilder = [this](Engine& e) {
       log.push_back("build");
-      GameObject* o = e.CreateObject("GameManager", "GameController", false);
+      GameObject* o = e.CreateToAwaken("GameManager", "GameController");
       o->AddComponent<Keeper>();
       o->AddComponent<BoxCollider>();
       o->AddComponent<HookRecorder>(&log, "GM");
-      GameObject* other = e.CreateObject("Stone", "Obstacle", false);
+      GameObject* other = e.CreateToAwaken("Stone", "Obstacle");
       other->AddComponent<BoxCollider>();
       e.Awaken(o);
       e.Awaken(other);
@@ -129,7 +129,7 @@ TEST_F(EngineTest, ClearingALargeSceneTakesTimeInProportionToItsSize) {
   constexpr int kObjects = 80000;
   GameObject* shelf = engine.CreateObject("Shelf");
   for (int i = 0; i < kObjects; ++i) {
-    GameObject* o = engine.CreateObject("Stone", "Obstacle", false);
+    GameObject* o = engine.CreateToAwaken("Stone", "Obstacle");
     o->transform.SetPosition({static_cast<float>(i) * 2.0f, 0, 0});
     o->AddComponent<BoxCollider>();
     auto* b = o->AddComponent<Scripted>();
