@@ -51,7 +51,7 @@ class Swayer : public Behaviour {
 // few neighbours and the sway makes contacts begin and end all the time.
 void BuildSwarm(Engine& engine, int count, int idle) {
   for (int i = 0; i < count + idle; ++i) {
-    GameObject* o = engine.CreateObject("Swayer", "Obstacle", false);
+    GameObject* o = engine.CreateToAwaken("Swayer", "Obstacle");
     o->transform.SetPosition({static_cast<float>(i / 3) * 0.7f, static_cast<float>(i % 3) * 1.5f, 0});
     o->AddComponent<BoxCollider>();
     o->AddComponent<SpriteRenderer>()->sprite = "stone";

@@ -70,8 +70,8 @@ void AddParts(GameObject& o, const ObjectDef& def) {
 // Builds an object and its children, not live yet.
 GameObject* BuildObject(Engine& engine, const SceneFile& scene, const ObjectDef& def, const std::string& name,
                         GameObject* parent) {
-  GameObject* o = engine.CreateObject(name, def.tag, false);
-  if (parent) o->SetParent(parent, false);
+  GameObject* o = engine.CreateToAwaken(name, def.tag);
+  if (parent) o->SetParent(parent, GameObject::Keep::LocalPosition);
   o->transform.localPosition = def.position;
   o->transform.eulerAngles = def.rotation;
   o->transform.localScale = def.scale;

@@ -6,6 +6,7 @@
 #include "app/front/look_painter.h"
 #include "app/front/palette.h"
 #include "app/front/scene_painter.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -32,10 +33,10 @@ const char* DeathCauseWords(DeathCause cause) {
   return "";
 }
 
-DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, int mode) {
+DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, GameMode mode) {
   if (obstacleName == "Gear") return DeathCause::Gear;
-  // The wall of modes 1 and 2 is a stack of columns just beyond the right edge; nothing else stands there.
-  if ((mode == 1 || mode == 2) && obstacleName == "StoneColumn" && obstacleX >= rightEdge) return DeathCause::Wall;
+  // The arena's wall is a stack of columns just beyond the right edge; nothing else stands there.
+  if (InArena(mode) && obstacleName == "StoneColumn" && obstacleX >= rightEdge) return DeathCause::Wall;
   return DeathCause::Stone;
 }
 
@@ -51,15 +52,15 @@ const GameObject* DeathShow::FindKiller(const Engine& engine, const GameObject& 
   const Collider* mine = cube.GetComponent<Collider>();
   if (!mine) return nullptr;
   for (const auto& o : engine.Objects()) {
-    if (o->IsDestroyed() || !o->activeInHierarchy() || o->inPoolStock || o->tag != "Obstacle") continue;
+    if (o->IsDestroyed() || !o->activeInHierarchy() || o->inPoolStock || o->tag != Tags::Obstacle) continue;
     const Collider* theirs = o->GetComponent<Collider>();
     if (theirs && theirs->enabled && theirs->Overlaps(*mine)) return o.get();
   }
   return nullptr;
 }
 
-void DeathShow::OnDeath(const Engine& engine, int mode, float now) {
-  const GameObject* cube = engine.FindWithTag("Player");
+void DeathShow::OnDeath(const Engine& engine, GameMode mode, float now) {
+  const GameObject* cube = engine.FindWithTag(Tags::Player);
   if (!cube) return;
   shown = true;
   diedAt = now;
@@ -88,7 +89,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
                               float now) const {
   if (!shown) return;
   // The face: the cube drawn once more, as it stands now (squashed, sinking), with the dead face.
-  if (const GameObject* cube = engine.FindWithTag("Player"); cube && cube->activeInHierarchy()) {
+  if (const GameObject* cube = engine.FindWithTag(Tags::Player); cube && cube->activeInHierarchy()) {
     const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
     const Look* look = sprite ? painter.LookOf(*cube, *sprite) : nullptr;
     const Look* dead = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/front/canvas.h"
+#include "gameplay/flow/game_mode.h"
 #include "platform/engine/math.h"
 #include "scene/look.h"
 
@@ -23,8 +24,8 @@ enum class DeathCause { None, Stone, Gear, Wall };
 // "A STONE", "A GEAR", "THE WALL"; "" for None.
 const char* DeathCauseWords(DeathCause cause);
 // What an obstacle that ended a run is: a gear by its pool type, the wall by standing at the right
-// edge in a mode that has one (1 and 2), any other obstacle a stone.
-DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, int mode);
+// edge in a mode that has one (the arena's), any other obstacle a stone.
+DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEdge, GameMode mode);
 
 class DeathShow {
  public:
@@ -37,7 +38,7 @@ class DeathShow {
   explicit DeathShow(const SceneFile& scene);
 
   // The cube of `engine` has just died (inside its contact step), at real time `now`.
-  void OnDeath(const Engine& engine, int mode, float now);
+  void OnDeath(const Engine& engine, GameMode mode, float now);
   // Forgets the death: a new run, or the start screen.
   void Clear() { cause = DeathCause::None, shown = false; }
   bool Showing() const { return shown; }

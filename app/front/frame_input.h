@@ -5,6 +5,10 @@
 
 namespace Pellmora {
 
+// What a dash came from: a tap (the mouse, a finger, a timed tap) or the space key; a recording keeps
+// the two apart.
+enum class DashFrom { Tap, Space };
+
 struct FrameInput {
   bool tap = false;  // mouse button 0 or a touch, counted once; `tapAt` in logical pixels
   Pt tapAt;

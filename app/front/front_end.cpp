@@ -6,6 +6,7 @@
 #include "app/front/character_shop.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
@@ -104,7 +105,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   for (; n < due; ++n) {
     // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
     if (timedFrames >= 0 && session.HasGame() && session.GetRunner().FramesStepped() >= timedFrames) break;
-    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1)) Dash(false);
+    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1)) Dash(DashFrom::Tap);
     StepOnce();
   }
   SyncScreen();
@@ -128,7 +129,7 @@ void FrontEnd::StepOnce() {
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
     // A restarted scene has a live cube again: the last death is over.
-    const GameObject* cube = session.GetRunner().engine().FindWithTag("Player");
+    const GameObject* cube = session.GetRunner().engine().FindWithTag(Tags::Player);
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
@@ -232,8 +233,8 @@ void FrontEnd::GiftCoins(int coins) {
   SaveProgress();
 }
 
-void FrontEnd::SetVolume(bool music, int percent) {
-  (music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
+void FrontEnd::SetVolume(AudioChannel channel, int percent) {
+  (channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
   audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
   SaveProgress();
 }
@@ -258,7 +259,7 @@ void FrontEnd::OnCharacterChanged() { SaveProgress(); }
 
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), static_cast<int>(GameManager::gameMode), static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }

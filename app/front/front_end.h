@@ -110,7 +110,7 @@ class FrontEnd : private UiHost {
   bool Muted() const override { return extras.muted; }
   void SetMuted(bool m) override;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
-  void Dash(bool space) override { session.Dash(space); }
+  void Dash(DashFrom from) override { session.Dash(from); }
 
  private:
   void Restart() override { session.Restart(); }
@@ -124,8 +124,10 @@ class FrontEnd : private UiHost {
   bool Unlock(int character) override;
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
   int DrawCap() const override { return drawCap; }
-  int Volume(bool music) const override { return music ? extras.musicVolume : extras.effectsVolume; }
-  void SetVolume(bool music, int percent) override;
+  int Volume(AudioChannel channel) const override {
+    return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
+  }
+  void SetVolume(AudioChannel channel, int percent) override;
   void SetDrawCap(int fps) override;
   bool Suspended() const override { return screens.Suspended(); }
 

@@ -87,8 +87,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   const bool newBest = score > 0 && score >= best;
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 130, 5, Palette::kInk);
-  const int mode = static_cast<int>(GameManager::gameMode);
-  const char* modeName = mode == 1 ? "SHEETS" : mode == 2 ? "BOSS" : "ENDLESS";
+  const char* modeName = ModeTitle(GameManager::gameMode);
   if (newBest)
     std::snprintf(text, sizeof text, "NEW %s BEST!", modeName);
   else

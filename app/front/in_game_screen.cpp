@@ -26,26 +26,21 @@ void DrawIcon(Canvas& c, const Look* look, float cx, float cy, float px, float t
     c.Circle({cx, cy}, px * 0.5f, Palette::kYellow);
     return;
   }
-  float unit = px / std::max(look->size.x, look->size.y);
-  LookPlacement place;
-  place.origin = {cx + (look->pivot.x - 0.5f) * look->size.x * unit, cy - (look->pivot.y - 0.5f) * look->size.y * unit};
-  place.ax = {unit, 0};
-  place.ay = {0, -unit};
-  place.pixelsPerUnit = unit;
-  PaintLook(c, *look, place, Color{1, 1, 1, 1}, LookMotion{time, 3});
+  PaintLook(c, *look, FittedPlacement(*look, {cx, cy}, px), Color{1, 1, 1, 1}, LookMotion{time, 3});
 }
 
 }  // namespace
 
-const char* ModeHint(int mode) {
+const char* ModeHint(GameMode mode) {
   switch (mode) {
-    case 1:
+    case GameMode::Sheets:
       return "DASH INTO THE SHEETS - GEARS KILL, A MISS HITS THE WALL";
-    case 2:
+    case GameMode::Boss:
       return "DASH INTO THE BOSS WHEN IT IS DOWN - A MISS HITS THE WALL";
-    default:
-      return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
+    case GameMode::Course:
+      break;
   }
+  return "TAP TO DASH THROUGH A GAP - THE STONES KILL";
 }
 
 const char* PowerUpSaying(const PowerUpTimers& timers) {
@@ -126,9 +121,9 @@ void InGameScreen::Update(UiContext& ui, const FrameInput& in) {
     if (pause.Hit(in.tapAt))
       ui.host.Pause();
     else
-      ui.host.Dash(false);
+      ui.host.Dash(DashFrom::Tap);
   }
-  if (in.space) ui.host.Dash(true);
+  if (in.space) ui.host.Dash(DashFrom::Space);
 }
 
 void InGameScreen::Draw(UiContext& ui) {
@@ -154,9 +149,8 @@ void InGameScreen::Draw(UiContext& ui) {
     x += t.card.w + 12;
   }
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
-  const int mode = static_cast<int>(GameManager::gameMode);
-  if (!ui.host.ScoredIn(mode) && ScoreKeeper::Instance().Current() == 0)
-    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(mode));
+  if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
+    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(GameManager::gameMode));
   else if (ui.time - shownAt < 3.0f)
     DrawBottomLine(c, ui.width, ui.height - 64, "TAP OR SPACE TO DASH");
   if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);

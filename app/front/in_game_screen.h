@@ -2,6 +2,7 @@
 // The in-game screen: score, coins and each running power-up with its time left, and a pause control.
 // A tap anywhere else is the cube's dash.
 #include "app/front/screen.h"
+#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
@@ -35,7 +36,7 @@ struct TimerCard {
 };
 
 // The first hint of a mode: what to do and what ends the run.
-const char* ModeHint(int mode);
+const char* ModeHint(GameMode mode);
 // The line said when a power-up is picked up, or null: the newest one running for under kSaySeconds.
 inline constexpr float kPowerUpSaySeconds = 2.5f;
 const char* PowerUpSaying(const PowerUpTimers& timers);

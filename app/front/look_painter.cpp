@@ -198,7 +198,10 @@ bool IsStone(const Look& look) {
          DetailHas(look.detail, "cracks");
 }
 
-void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m, bool rounded) {
+enum class Corners { Square, Round };
+
+void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m, Corners corners) {
+  const bool rounded = corners == Corners::Round;
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = rounded ? pen.Min() * 0.22f : 0.0f;
   if (DetailHas(look.detail, "dashed")) {
@@ -635,13 +638,24 @@ int DetailInt(std::string_view detail, std::string_view key, int otherwise) {
   return (ec == std::errc{} && p == v.data() + v.size() && !v.empty()) ? n : otherwise;
 }
 
+LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
+  const float unit = px / std::max(look.size.x, look.size.y);
+  LookPlacement place;
+  place.origin = {centre.x + (look.pivot.x - 0.5f) * look.size.x * unit,
+                  centre.y - (look.pivot.y - 0.5f) * look.size.y * unit};
+  place.ax = {unit, 0};
+  place.ay = {0, -unit};
+  place.pixelsPerUnit = unit;
+  return place;
+}
+
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion) {
   Pen pen(canvas, look, place);
   const std::string& s = look.shape;
   if (s == "rect")
-    PaintRect(pen, look, tint, motion, false);
+    PaintRect(pen, look, tint, motion, Corners::Square);
   else if (s == "roundrect" || s == "bar")
-    PaintRect(pen, look, tint, motion, true);
+    PaintRect(pen, look, tint, motion, Corners::Round);
   else if (s == "circle")
     PaintCircle(pen, look, tint, motion);
   else if (s == "diamond")
@@ -663,7 +677,7 @@ void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, con
   else if (s == "icon")
     PaintIcon(pen, look, tint, motion);
   else
-    PaintRect(pen, look, tint, motion, false);  // a shape this front end does not know still shows where it is
+    PaintRect(pen, look, tint, motion, Corners::Square);  // a shape this front end does not know still shows where it is
 }
 
 }  // namespace Pellmora

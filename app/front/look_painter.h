@@ -33,6 +33,10 @@ struct LookMotion {
 
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion);
 
+// A look standing upright, its longer side `px` pixels, its box (whatever its pivot) centred on `centre`:
+// an icon, a character in the picker.
+LookPlacement FittedPlacement(const Look& look, Pt centre, float px);
+
 // The detail string is a list of words and key:value pairs ("stone cracks:2").
 bool DetailHas(std::string_view detail, std::string_view word);
 int DetailInt(std::string_view detail, std::string_view key, int otherwise);

@@ -16,8 +16,8 @@ void PauseScreen::Layout(const UiContext& ui) {
   drawRate.rect = {cx - 380, y + 96, 240, 56};
   music.rect = {cx - 120, y + 96, 240, 56};
   effects.rect = {cx + 140, y + 96, 240, 56};
-  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(true));
-  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(false));
+  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(AudioChannel::Music));
+  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(AudioChannel::Effects));
   music.label = musicLabel;
   effects.label = effectsLabel;
   const int cap = ui.host.DrawCap();
@@ -55,8 +55,8 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     return;
   }
   if (in.tap && (music.Hit(in.tapAt) || effects.Hit(in.tapAt))) {
-    const bool m = music.Hit(in.tapAt);
-    ui.host.SetVolume(m, NextVolume(ui.host.Volume(m)));
+    const AudioChannel channel = music.Hit(in.tapAt) ? AudioChannel::Music : AudioChannel::Effects;
+    ui.host.SetVolume(channel, NextVolume(ui.host.Volume(channel)));
     Layout(ui);
     return;
   }

@@ -128,7 +128,7 @@ void PlaySession::StepGame() {
     menuSinceStep = MenuAction::None;
     if (recorder && !recordingEnded) recorder->Record(frame);
     ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
-    runner->Step(false);
+    runner->Step();
     if (recorder && !recordingEnded)
       recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
   }
@@ -203,8 +203,8 @@ void PlaySession::GoHome() {
   demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
 }
 
-void PlaySession::Dash(bool space) {
-  (space ? spacePending : dashPending) = true;
+void PlaySession::Dash(DashFrom from) {
+  (from == DashFrom::Space ? spacePending : dashPending) = true;
   ++dashTaps;
 }
 

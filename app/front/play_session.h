@@ -11,6 +11,7 @@
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay_driver.h"
+#include "app/front/frame_input.h"
 #include "app/front/title_demo.h"
 #include "scene/scene_file.h"
 
@@ -45,7 +46,7 @@ class PlaySession {
   void Restart();
   // Back to the start screen: the player's run goes, and the demo plays behind the menu again.
   void GoHome();
-  void Dash(bool space);
+  void Dash(DashFrom from);
 
   // The screen the menu layer names now.
   ScreenId Showing();

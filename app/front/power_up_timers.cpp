@@ -1,6 +1,7 @@
 #include "app/front/power_up_timers.h"
 
 #include "app/front/scene_painter.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/pickups/power_up_controller.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/render.h"
@@ -32,7 +33,7 @@ PowerUpTimers::PowerUpTimers() {
 void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
   engineSeen = &engine;
   sceneLoadSeen = engine.SceneLoads();
-  GameObject* cube = engine.FindWithTag("Player");
+  GameObject* cube = engine.FindWithTag(Tags::Player);
   player = cube ? cube->GetComponent<PlayerController>() : nullptr;
   for (RunningPowerUp& k : kinds) {
     k.running = false;

@@ -23,10 +23,23 @@ void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink) {
   BitmapFont::DrawCentred(canvas, b.label, r.x + r.w * 0.5f, r.y + (r.h - BitmapFont::Height(px)) * 0.5f, px, ink);
 }
 
+const char* ModeTitle(GameMode mode) {
+  switch (mode) {
+    case GameMode::Sheets:
+      return "SHEETS";
+    case GameMode::Boss:
+      return "BOSS";
+    case GameMode::Course:
+      break;
+  }
+  return "ENDLESS";
+}
+
 std::array<Button, 3> ModeButtons(float width, float centreY) {
   const float w = 250, h = 72, gap = 36;
   float x = width * 0.5f - (3 * w + 2 * gap) * 0.5f;
-  std::array<Button, 3> b{Button{"Mode1Btn", "ENDLESS"}, Button{"Mode2Btn", "SHEETS"}, Button{"Mode3Btn", "BOSS"}};
+  std::array<Button, 3> b{Button{"Mode1Btn", ModeTitle(GameMode::Course)}, Button{"Mode2Btn", ModeTitle(GameMode::Sheets)},
+                          Button{"Mode3Btn", ModeTitle(GameMode::Boss)}};
   for (int i = 0; i < 3; ++i)
     b[static_cast<std::size_t>(i)].rect = {x + static_cast<float>(i) * (w + gap), centreY - h * 0.5f, w, h};
   return b;

@@ -7,6 +7,7 @@
 
 #include "app/front/canvas.h"
 #include "app/front/frame_input.h"
+#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
@@ -15,6 +16,9 @@ class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
 
+// The two sounds whose volumes the player sets apart.
+enum class AudioChannel { Music, Effects };
+
 // What a screen may ask of the window.
 class UiHost {
  public:
@@ -22,7 +26,7 @@ class UiHost {
   virtual void PressModeButton(std::string_view name) = 0;  // the menu layer's start action
   virtual void Restart() = 0;                               // the menu layer's restart action, once
   virtual void GoHome() = 0;                                // back to the start screen, the run given up
-  virtual void Dash(bool space) = 0;                        // a tap for the game's next step
+  virtual void Dash(DashFrom from) = 0;                     // a tap for the game's next step
   virtual void Pause() = 0;
   virtual void Resume() = 0;
   virtual void PickCharacter(int index) = 0;
@@ -37,8 +41,8 @@ class UiHost {
   // The drawing rate the player chose (0: the display's refresh).
   virtual int DrawCap() const = 0;
   // The music's and the effects' volumes apart, in percent, kept with the progress.
-  virtual int Volume(bool music) const = 0;
-  virtual void SetVolume(bool music, int percent) = 0;
+  virtual int Volume(AudioChannel channel) const = 0;
+  virtual void SetVolume(AudioChannel channel, int percent) = 0;
   virtual void SetDrawCap(int fps) = 0;
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;
@@ -84,6 +88,8 @@ class ScreenUnit {
 // Shared drawing for the screens.
 void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
+// The mode's name on its button and in its best: "ENDLESS", "SHEETS", "BOSS".
+const char* ModeTitle(GameMode mode);
 // The three mode buttons in a row centred at `centreY`.
 std::array<Button, 3> ModeButtons(float width, float centreY);
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);

@@ -9,6 +9,7 @@
 #include "app/front/palette.h"
 #include "app/front/scene_painter.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -17,6 +18,9 @@
 namespace Pellmora {
 
 namespace {
+
+constexpr Color kOpenTint{1, 1, 1, 1};
+constexpr Color kLockedTint{0.45f, 0.45f, 0.45f, 1};  // a character not bought yet, greyed
 
 // A padlock drawn in code: a shackle over a body with a keyhole.
 void DrawLock(Canvas& c, float x, float y) {
@@ -40,7 +44,7 @@ void SmallCoin(Canvas& c, float x, float y) {
 // "DEMO" over the demo's cube, so nobody takes it for their own.
 void StartScreen::DrawDemoTag(UiContext& ui) {
   if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
-  const GameObject* cube = ui.shown->FindWithTag("Player");
+  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
   if (!cube || !cube->activeInHierarchy()) return;
   View view = View::Of(*ui.shown, ui.width, ui.height);
   if (const Camera* cam = ui.shown->MainCamera()) {
@@ -121,62 +125,12 @@ void StartScreen::Draw(UiContext& ui) {
                           Palette::kWhite);
   BitmapFont::DrawCentred(c, "CHOOSE A MODE", ui.width * 0.5f, ui.height * 0.46f - 70, 3, Palette::kWhite);
   DrawModeButtons(c, modes);
-
-  // The character picker: the cube as it will look in play; a locked one behind a lock, with its price.
-  const CharacterStore& store = CharacterStore::Instance();
-  const auto& list = store.Characters();
-  float cx = ui.width * 0.5f, cy = ui.height * 0.68f;
-  DrawPanel(c, cx - 110, cy - 56, 220, 112, Palette::WithAlpha(Palette::kPanel, 200));
-  for (const Button& b : picker) DrawButton(c, b, Palette::kPanel, Palette::kInk);
-  const int index = preview;
-  const bool locked = !ui.host.Unlocked(index);
-  if (index >= 1 && static_cast<std::size_t>(index) <= list.size()) {
-    const Character& ch = list[static_cast<std::size_t>(index - 1)];
-    if (const Look* look = ui.painter.FindLook(ch.look)) {
-      float unit = 70.0f / std::max(look->size.x, look->size.y);
-      LookPlacement place;
-      place.origin = {cx + (look->pivot.x - 0.5f) * look->size.x * unit, cy - 8 - (look->pivot.y - 0.5f) * look->size.y * unit};
-      place.ax = {unit, 0};
-      place.ay = {0, -unit};
-      place.pixelsPerUnit = unit;
-      PaintLook(c, *look, place, locked ? Color{0.45f, 0.45f, 0.45f, 1} : Color{1, 1, 1, 1}, LookMotion{ui.time, 1});
-    }
-    if (locked) DrawLock(c, cx + 44, cy + 10);
-    char line[48];
-    std::snprintf(line, sizeof line, "%s  %d/%zu", ch.name.c_str(), index, list.size());
-    BitmapFont::DrawCentred(c, line, cx, cy + 66, 3, Palette::kWhite);
-  }
-  // Every character in a row beside the picker, the locked ones with their lock and price, so what the
-  // coins are for shows at a glance.
-  for (std::size_t i = 0; i < list.size() && i < 4; ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const float x = cx - 470 + static_cast<float>(i) * 86, y = cy - 40;
-    DrawPanel(c, x, y, 76, 80, Palette::WithAlpha(n == index ? Palette::kYellow : Palette::kPanel, 200));
-    const bool open = ui.host.Unlocked(n);
-    if (const Look* look = ui.painter.FindLook(list[i].look)) {
-      float unit = 36.0f / std::max(look->size.x, look->size.y);
-      LookPlacement place;
-      place.origin = {x + 38 + (look->pivot.x - 0.5f) * look->size.x * unit, y + 32 - (look->pivot.y - 0.5f) * look->size.y * unit};
-      place.ax = {unit, 0};
-      place.ay = {0, -unit};
-      place.pixelsPerUnit = unit;
-      PaintLook(c, *look, place, open ? Color{1, 1, 1, 1} : Color{0.45f, 0.45f, 0.45f, 1}, LookMotion{ui.time, 1});
-    }
-    char price[16];
-    if (open) {
-      BitmapFont::DrawCentred(c, "OWNED", x + 38, y + 62, 1.5f, Palette::kInk);
-    } else {
-      DrawLock(c, x + 58, y + 22);
-      std::snprintf(price, sizeof price, "%d", ui.host.Price(n));
-      BitmapFont::DrawCentred(c, price, x + 30, y + 60, 2, Palette::kInk);
-      SmallCoin(c, x + 56, y + 66);
-    }
-  }
+  DrawPicker(ui);
+  DrawCharacterRow(ui);
   if (unlock.shown) {
-    const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(index);
+    const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
-
   for (const Button& b : gifts) DrawButton(c, b, Palette::kBluishGreen, Palette::kInk);
 
   char text[64];
@@ -190,6 +144,52 @@ void StartScreen::Draw(UiContext& ui) {
   }
   BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
   if (ui.host.Muted()) BitmapFont::Draw(c, "MUTED", 24, 20, 3, Palette::kWhite);
+}
+
+// The character picker: the cube as it will look in play; a locked one behind a lock, with its price.
+void StartScreen::DrawPicker(UiContext& ui) {
+  Canvas& c = ui.canvas;
+  const auto& list = CharacterStore::Instance().Characters();
+  const float cx = ui.width * 0.5f, cy = ui.height * 0.68f;
+  DrawPanel(c, cx - 110, cy - 56, 220, 112, Palette::WithAlpha(Palette::kPanel, 200));
+  for (const Button& b : picker) DrawButton(c, b, Palette::kPanel, Palette::kInk);
+  const int index = preview;
+  const bool locked = !ui.host.Unlocked(index);
+  if (index >= 1 && static_cast<std::size_t>(index) <= list.size()) {
+    const Character& ch = list[static_cast<std::size_t>(index - 1)];
+    if (const Look* look = ui.painter.FindLook(ch.look))
+      PaintLook(c, *look, FittedPlacement(*look, {cx, cy - 8}, 70), locked ? kLockedTint : kOpenTint, LookMotion{ui.time, 1});
+    if (locked) DrawLock(c, cx + 44, cy + 10);
+    char line[48];
+    std::snprintf(line, sizeof line, "%s  %d/%zu", ch.name.c_str(), index, list.size());
+    BitmapFont::DrawCentred(c, line, cx, cy + 66, 3, Palette::kWhite);
+  }
+}
+
+// Every character in a row beside the picker, the locked ones with their lock and price, so what the
+// coins are for shows at a glance.
+void StartScreen::DrawCharacterRow(UiContext& ui) {
+  Canvas& c = ui.canvas;
+  const auto& list = CharacterStore::Instance().Characters();
+  const float cx = ui.width * 0.5f, cy = ui.height * 0.68f;
+  const int index = preview;
+  for (std::size_t i = 0; i < list.size() && i < 4; ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const float x = cx - 470 + static_cast<float>(i) * 86, y = cy - 40;
+    DrawPanel(c, x, y, 76, 80, Palette::WithAlpha(n == index ? Palette::kYellow : Palette::kPanel, 200));
+    const bool open = ui.host.Unlocked(n);
+    if (const Look* look = ui.painter.FindLook(list[i].look))
+      PaintLook(c, *look, FittedPlacement(*look, {x + 38, y + 32}, 36), open ? kOpenTint : kLockedTint, LookMotion{ui.time, 1});
+    char price[16];
+    if (open) {
+      BitmapFont::DrawCentred(c, "OWNED", x + 38, y + 62, 1.5f, Palette::kInk);
+    } else {
+      DrawLock(c, x + 58, y + 22);
+      std::snprintf(price, sizeof price, "%d", ui.host.Price(n));
+      BitmapFont::DrawCentred(c, price, x + 30, y + 60, 2, Palette::kInk);
+      SmallCoin(c, x + 56, y + 66);
+    }
+  }
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {

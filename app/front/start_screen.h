@@ -24,6 +24,8 @@ class StartScreen : public ScreenUnit {
   void Layout(const UiContext& ui);
   void Browse(UiContext& ui, int step);
   void DrawDemoTag(UiContext& ui);
+  void DrawPicker(UiContext& ui);
+  void DrawCharacterRow(UiContext& ui);
   std::array<Button, 3> modes;
   std::array<Button, 2> picker;  // previous, next character
   std::array<Button, 2> gifts;   // the extra-coin buttons

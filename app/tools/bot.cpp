@@ -6,6 +6,7 @@
 
 #include "app/tools/replay.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/motion/bounce.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/engine.h"
@@ -35,16 +36,13 @@ Bot::Bot(const BotSettings& s) : settings(s) {
   plan.wait.reserve(256);
 }
 
-// What a tag makes an object to the bot; false for the rest. The first letter sorts out most tags cheaply.
-bool Bot::KindOf(const std::string& tag, Kind& kind) {
-  if (tag.empty()) return false;
-  switch (tag[0]) {
-    case 'O': kind = Kind::Hazard; return tag == "Obstacle";
-    case 'T': kind = Kind::Target; return tag == "Target";
-    case 'D': kind = Kind::Pickup; return tag == "Diamond";
-    case 'P': kind = Kind::Pickup; return tag == "PowerUp";
-    default: return false;
-  }
+// What a tag makes an object to the bot; false for the rest.
+bool Bot::KindOf(const Tag& tag, Kind& kind) {
+  if (tag == Tags::Obstacle) kind = Kind::Hazard;
+  else if (tag == Tags::Target) kind = Kind::Target;
+  else if (tag == Tags::Diamond || tag == Tags::PowerUp) kind = Kind::Pickup;
+  else return false;
+  return true;
 }
 
 void Bot::Gather(const Engine& engine) {
@@ -54,7 +52,9 @@ void Bot::Gather(const Engine& engine) {
     if (o->IsDestroyed()) continue;
     Kind kind;
     if (KindOf(o->tag, kind)) {
-      if (const Collider* c = o->GetComponent<Collider>()) watched.push_back({o.get(), c, kind});
+      if (const Collider* c = o->GetComponent<Collider>())
+        watched.push_back({o.get(), c, kind, kind == Kind::Target && IsSheet(o->name),
+                           kind == Kind::Hazard && o->name == "FloatStone"});
     } else if (o->name == "SuperEfx") {
       watched.push_back({o.get(), nullptr, Kind::Pickup});
     }
@@ -65,6 +65,34 @@ void Bot::Gather(const Engine& engine) {
 
 void Bot::Play(Engine& engine, float realDt) {
   if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
+}
+
+// `t`, seen again at its new place: its velocity over the step, and what `last` had measured carried on.
+// A jump faster than anything moves is an object placed anew, and starts afresh.
+void Bot::Follow(Track& t, const Track& last, float stepDt) {
+  const Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
+  if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
+    t.velocity = v;
+    t.seen = last.seen + 1;
+    t.acceleration = last.acceleration;
+    t.accelerationKnown = last.accelerationKnown;
+    t.fallLow = last.fallLow;
+    t.fallHigh = last.fallHigh;
+    if (last.seen > 1) {
+      Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
+      const float size2 = a.x * a.x + a.y * a.y;
+      t.steady = size2 < kNoAcceleration * kNoAcceleration ? last.steady + 1 : 0;
+      t.calm = size2 <= kSteadyAcceleration * kSteadyAcceleration ? last.calm + 1 : 0;
+      // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
+      // falls as it rose).
+      if (size2 <= kSteadyAcceleration * kSteadyAcceleration) {
+        t.fallLow = t.accelerationKnown ? std::min(t.fallLow, a.y) : a.y;
+        t.fallHigh = t.accelerationKnown ? std::max(t.fallHigh, a.y) : a.y;
+        t.acceleration = a;
+        t.accelerationKnown = true;
+      }
+    }
+  }
 }
 
 // What is on the screen now, and how each thing moved over the last step (`stepDt`, that step's game time).
@@ -96,47 +124,35 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     const Kind kind = w.kind;
     if (!c->enabled) continue;
     Vector3 p = o->transform.position();
-    Track t{o, {p.x, p.y}, {0, 0}, {0, 0}, false, 0, 0, 1, 0, 0};
+    Track t{.object = o, .position = {p.x, p.y}};
     // The objects come in the same order every frame, so last frame's track is found from where the
     // previous one was.
     for (std::size_t tries = 0; tries < lastTracks.size(); ++tries) {
       const Track& last = lastTracks[cursor];
       cursor = cursor + 1 < lastTracks.size() ? cursor + 1 : 0;
       if (last.object != o) continue;
-      if (stepDt > 0) {
-        Vector2 v{(t.position.x - last.position.x) / stepDt, (t.position.y - last.position.y) / stepDt};
-        if (v.x * v.x + v.y * v.y < kTeleportSpeed * kTeleportSpeed) {
-          t.velocity = v;
-          t.seen = last.seen + 1;
-          t.acceleration = last.acceleration;
-          t.accelerationKnown = last.accelerationKnown;
-          t.fallLow = last.fallLow;
-          t.fallHigh = last.fallHigh;
-          if (last.seen > 1) {
-            Vector2 a{(v.x - last.velocity.x) / stepDt, (v.y - last.velocity.y) / stepDt};
-            const float size2 = a.x * a.x + a.y * a.y;
-            t.steady = size2 < kNoAcceleration * kNoAcceleration ? last.steady + 1 : 0;
-            t.calm = size2 <= kSteadyAcceleration * kSteadyAcceleration ? last.calm + 1 : 0;
-            // A turn or a shake is no steady acceleration: the one seen before it goes on (a bounce
-            // falls as it rose).
-            if (size2 <= kSteadyAcceleration * kSteadyAcceleration) {
-              t.fallLow = t.accelerationKnown ? std::min(t.fallLow, a.y) : a.y;
-              t.fallHigh = t.accelerationKnown ? std::max(t.fallHigh, a.y) : a.y;
-              t.acceleration = a;
-              t.accelerationKnown = true;
-            }
-          }
-        }
-      }
+      if (stepDt > 0) Follow(t, last, stepDt);
       break;
     }
     tracks.push_back(t);
     const GameObject* parent = o->parent();
-    bool riding = parent && parent->tag == "Target";
-    bodies.push_back({o, riding ? parent : nullptr, c->Bounds(), t.velocity, t.acceleration,
-                      t.accelerationKnown, t.fallLow, t.fallHigh, p.y, t.seen, t.steady, t.calm, riding,
-                      kind == Kind::Target && IsSheet(o->name), kind == Kind::Hazard && o->name == "FloatStone",
-                      kind});
+    bool riding = parent && parent->tag == Tags::Target;
+    bodies.push_back({.object = o,
+                      .parent = riding ? parent : nullptr,
+                      .box = c->Bounds(),
+                      .velocity = t.velocity,
+                      .acceleration = t.acceleration,
+                      .accelerationKnown = t.accelerationKnown,
+                      .fallLow = t.fallLow,
+                      .fallHigh = t.fallHigh,
+                      .originY = p.y,
+                      .seen = t.seen,
+                      .steady = t.steady,
+                      .calm = t.calm,
+                      .riding = riding,
+                      .sheet = w.sheet,
+                      .floating = w.floating,
+                      .kind = kind});
   }
 }
 
@@ -193,7 +209,7 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   ++frame;
   float dt = realDt * engine.TimeScale();  // the coming step's game time
   Observe(engine, lastDt > 0 ? lastDt : dt);
-  const GameObject* cubeObject = engine.FindWithTag("Player");
+  const GameObject* cubeObject = engine.FindWithTag(Tags::Player);
   const PlayerController* cube = cubeObject ? cubeObject->GetComponent<PlayerController>() : nullptr;
   if (cube) WatchCube(*cube, dt);
   if (!cube || cube->IsDie() || cube->IsDash) {

@@ -20,6 +20,7 @@
 #include "gameplay/flow/game_mode.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/math.h"
+#include "platform/engine/tag.h"
 
 namespace Pellmora {
 
@@ -50,15 +51,15 @@ class Bot {
  private:
   enum class Kind : uint8_t { Hazard, Target, Pickup };
   struct Track {
-    const GameObject* object;
+    const GameObject* object = nullptr;
     Vector2 position;
-    Vector2 velocity;
-    Vector2 acceleration;
-    bool accelerationKnown;  // a steady acceleration has been measured
-    float fallLow, fallHigh;  // the least and the most vertical acceleration measured so far
-    int seen;                 // frames in a row this object was seen
-    int steady;               // frames in a row its velocity held
-    int calm;                 // frames in a row with no turn, jump or shake
+    Vector2 velocity{0, 0};
+    Vector2 acceleration{0, 0};
+    bool accelerationKnown = false;       // a steady acceleration has been measured
+    float fallLow = 0, fallHigh = 0;      // the least and the most vertical acceleration measured so far
+    int seen = 1;                         // frames in a row this object was seen
+    int steady = 0;                       // frames in a row its velocity held
+    int calm = 0;                         // frames in a row with no turn, jump or shake
   };
   struct Body {
     const GameObject* object;
@@ -111,8 +112,9 @@ class Bot {
     float bestScore = 0;
   };
 
-  static bool KindOf(const std::string& tag, Kind& kind);
+  static bool KindOf(const Tag& tag, Kind& kind);
   void Observe(const Engine& engine, float stepDt);
+  static void Follow(Track& t, const Track& last, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
   static CubeShape ShapeOf(const PlayerController& cube);
   static void BounceStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
@@ -121,6 +123,12 @@ class Bot {
   // Planning (bot_plan.cpp).
   uint8_t PlanStep(const PlayerController& cube, float gameDt);
   void MakePlan(const PlayerController& cube, float gameDt);
+  // MakePlan's steps: where the cube and the reach start, the bodies in reach, the paths of the shuttling
+  // ones, and whether the plan can be kept.
+  void StartPlan(const PlayerController& cube, float gameDt);
+  void TakeBodiesInReach(float gameDt);
+  void TracePaths(float gameDt);
+  void JudgeTrust();
   bool StillAsPlanned(const PlayerController& cube, float gameDt, int frame) const;
   void Extend(const PlayerController& cube, int frame);
   bool InReach(const Body& b) const;
@@ -139,6 +147,8 @@ class Bot {
     const GameObject* object;
     const Collider* collider;  // null for the super effect
     Kind kind;
+    bool sheet = false;     // read from the name once, when gathered: a pooled object keeps its type
+    bool floating = false;  // a floating stone
   };
   void Gather(const Engine& engine);
 

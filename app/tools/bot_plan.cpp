@@ -82,6 +82,13 @@ bool Bot::InReach(const Body& b) const {
 }
 
 void Bot::MakePlan(const PlayerController& cube, float dt) {
+  StartPlan(cube, dt);
+  TakeBodiesInReach(dt);
+  TracePaths(dt);
+  JudgeTrust();
+}
+
+void Bot::StartPlan(const PlayerController& cube, float dt) {
   ++plansMade;
   plan.valid = true;
   plan.start = frame;
@@ -104,7 +111,9 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
   const float travel = plan.mode == GameMode::Course ? cube.speedHor * dt * static_cast<float>(plan.window + 4) : 0.0f;
   plan.reachLow = std::min(x, plan.mode == GameMode::Course ? x : -2.0f) - side;
   plan.reachHigh = std::max(plan.stop, x + travel) + side;
+}
 
+void Bot::TakeBodiesInReach(float dt) {
   plan.bodies.clear();
   plan.firstX = 1e9f;
   const float lasts = static_cast<float>(kMaxWaitFrames + kMaxDashFrames + kMaxPlanFrames) * dt;
@@ -115,9 +124,11 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
     // shaking one a little further.
     plan.firstX = std::min(plan.firstX, b.box.minX - std::abs(b.velocity.x) * lasts - kShakeAmplitude);
   }
+}
 
-  // A sheet seen moving at a steady speed shuttles between the band's edges, its gears with it; a floating
-  // stone between its own heights.
+// A sheet seen moving at a steady speed shuttles between the band's edges, its gears with it; a floating
+// stone between its own heights.
+void Bot::TracePaths(float dt) {
   plan.paths.clear();
   for (Body& b : plan.bodies) {
     b.path = -1;
@@ -146,7 +157,10 @@ void Bot::MakePlan(const PlayerController& cube, float dt) {
       plan.paths.push_back(y - b.originY);
     }
   }
-  // Each body's motion must be one the plan follows frame by frame for the plan to be kept.
+}
+
+// Each body's motion must be one the plan follows frame by frame for the plan to be kept.
+void Bot::JudgeTrust() {
   plan.trusted = true;
   for (Body& b : plan.bodies) {
     const bool steady = b.seen >= 3 && b.steady >= 1;

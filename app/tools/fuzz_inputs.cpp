@@ -14,7 +14,7 @@
 #include "app/tools/state_hash.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/services/save_data.h"
+#include "platform/services/save_text.h"
 #include "platform/services/services.h"
 #include "scene/scene_builder.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/pickups/slow_power_controller.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/targets/boss_controller.h"
@@ -120,7 +121,7 @@ void InvariantChecker::Note(const GameObject& o) {
 }
 
 void InvariantChecker::CountInPlay(const GameObject& o) {
-  if (o.tag == "PowerUp") ++powerUpsInPlay;
+  if (o.tag == Tags::PowerUp) ++powerUpsInPlay;
   if (const auto* sheet = o.GetComponent<SheetController>(); sheet && !sheet->IsBroken()) ++sheetsUnbroken;
   if (const auto* boss = o.GetComponent<BossController>(); boss && !boss->isDie) ++bossesAlive;
 }

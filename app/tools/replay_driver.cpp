@@ -58,7 +58,7 @@ bool ReplayPlayer::StepOne() {
   if (!reader.Next(frame)) return false;
   ApplyReplayFrame(runner, frame);
   runner.SetFrameTime(frame.dt);
-  runner.Step(false);
+  runner.Step();
   return reader.CheckHash(reader.FramesRead(), ReplayStateHash(reader.Header(), runner.engine(), coinBase));
 }
 

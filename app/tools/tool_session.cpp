@@ -156,7 +156,7 @@ class ToolSession {
       if (recorder) recorder->Record(f);
       ApplyReplayFrame(*runner, f);
       runner->SetFrameTime(f.dt);
-      runner->Step(false);
+      runner->Step();
       if (recorder) recorder->AfterStep(engine, static_cast<uint32_t>(frame));
     }
     if (trace) trace->AfterStep();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/pickups/power_up_controller.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/targets/boss_controller.h"
@@ -22,7 +23,7 @@ namespace {
 bool IsObstacleType(const std::string& n) {
   return n == "Stone" || n == "StoneColumn" || n == "BarGroup" || n == "FloatStone";
 }
-bool IsPickupType(const GameObject& o) { return o.tag == "Diamond" || o.tag == "PowerUp"; }
+bool IsPickupType(const GameObject& o) { return o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }
 
 std::string Number(double v) {
   if (!std::isfinite(v)) return "null";
@@ -283,9 +284,9 @@ void EventTrace::AfterStep() {
   pool->ForEachOwned([&walk](const std::string&, GameObject* o) {
     EventTrace& t = *walk.self;
     std::size_t k = (*walk.i)++;
-    if (k >= t.seen.size()) t.seen.push_back({o, false, false, 0, false});
+    if (k >= t.seen.size()) t.seen.push_back({.object = o});
     Seen& s = t.seen[k];
-    if (s.object != o) s = {o, false, false, 0, false};
+    if (s.object != o) s = {.object = o};
     bool inPlay = !o->inPoolStock && o->activeInHierarchy();
     if (inPlay && !s.inPlay) {
       walk.taken->push_back(o);
@@ -296,7 +297,7 @@ void EventTrace::AfterStep() {
       if (const BossController* boss = o->GetComponent<BossController>()) s.healPoint = boss->healPoint;
     } else if (inPlay) {
       t.WriteTargetChanges(s, *o);
-    } else if (s.inPlay && o->tag == "PowerUp" && !s.pickedUp) {
+    } else if (s.inPlay && o->tag == Tags::PowerUp && !s.pickedUp) {
       // Back in the pool without having been picked up: left behind.
       t.Begin("powerup_missed");
       t.Str("kind", o->name);

@@ -14,6 +14,7 @@
 #include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/coin_wallet.h"
@@ -262,7 +263,7 @@ void WebApp::Draw(int width, int height) {
   ++draws;
   // For the page's test: a frame that placed the player's cube between two steps.
   if (front.Session().HasGame())
-    if (const GameObject* cube = front.Session().GetRunner().engine().FindWithTag("Player")) {
+    if (const GameObject* cube = front.Session().GetRunner().engine().FindWithTag(Tags::Player)) {
       const Vector3 shown = front.Painter().PositionOf(*cube), stands = cube->transform.position();
       if (shown.x != stands.x || shown.y != stands.y) ++blendedDraws;
     }

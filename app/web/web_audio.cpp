@@ -131,8 +131,8 @@ void WebAudioOut::PlaySound(SoundId id, const SoundOptions& options) {
   if (started) mixer->Play(id, options.special, options.autoScaleVolume, options.maxVolumeScale);
 }
 
-void WebAudioOut::PlayMusic(bool loop) {
-  if (started) mixer->StartMusic(loop);
+void WebAudioOut::PlayMusic(MusicRepeat repeat) {
+  if (started) mixer->StartMusic(repeat == MusicRepeat::Loop);
 }
 
 void WebAudioOut::StopMusic() { mixer->StopMusic(); }

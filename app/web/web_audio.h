@@ -23,7 +23,7 @@ class WebAudioOut : public FrontEndAudio {
   // Call from inside a tap's or key's handler: makes or resumes the page's audio context.
   void Start();
   void PlaySound(SoundId id, const SoundOptions& options) override;
-  void PlayMusic(bool loop) override;
+  void PlayMusic(MusicRepeat repeat) override;
   void StopMusic() override;
   void SetMuted(bool m) override { mixer->SetMuted(m); }
   void SetMenuMusic(bool on) override { mixer->SetMenuMusic(on); }

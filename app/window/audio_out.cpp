@@ -75,12 +75,12 @@ void AudioOut::PlaySound(SoundId id, const SoundOptions& options) {
   SDL_UnlockAudioDevice(device);
 }
 
-void AudioOut::PlayMusic(bool loop) {
+void AudioOut::PlayMusic(MusicRepeat repeat) {
   if (!device) return;
   SDL_LockAudioDevice(device);
   musicWanted = true;
-  musicLoop = loop;
-  if (mixer) mixer->StartMusic(loop);
+  musicLoop = repeat == MusicRepeat::Loop;
+  if (mixer) mixer->StartMusic(musicLoop);
   SDL_UnlockAudioDevice(device);
 }
 

@@ -33,7 +33,7 @@ class AudioOut : public FrontEndAudio {
   bool MusicPlaying() const;
 
   void PlaySound(SoundId id, const SoundOptions& options) override;
-  void PlayMusic(bool loop) override;
+  void PlayMusic(MusicRepeat repeat) override;
   void StopMusic() override;
 
   // The title and game-over screens' tune, while no run's music plays.

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -44,14 +43,8 @@ int WriteIcon(const Options& options) {
     Canvas canvas(static_cast<float>(size), static_cast<float>(size));
     canvas.FillLargeSeeThroughRects(true);  // a software renderer
     // The cube fills most of the square, its outline inside the edge, its origin where its pivot puts it.
-    const float unit = 0.82f * static_cast<float>(size) / std::max(look->size.x, look->size.y);
-    LookPlacement place;
-    place.pixelsPerUnit = unit;
-    place.ax = {unit, 0};
-    place.ay = {0, -unit};
     const float half = 0.5f * static_cast<float>(size);
-    place.origin = {half + (look->pivot.x - 0.5f) * look->size.x * unit,
-                    half - (look->pivot.y - 0.5f) * look->size.y * unit};
+    const LookPlacement place = FittedPlacement(*look, {half, half}, 0.82f * static_cast<float>(size));
     PaintLook(canvas, *look, place, Color{1, 1, 1, 1}, LookMotion{});
     SubmitDrawList(renderer, canvas.List());
   }

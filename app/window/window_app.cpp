@@ -103,7 +103,7 @@ int WindowApp::RunScreenshot() {
   for (int64_t frame = 1; frame <= options.frames; ++frame) {
     PumpEvents();
     pending = {};  // the picture depends on the command line alone
-    if (taps.TapsIn(frame)) front.Dash(false);
+    if (taps.TapsIn(frame)) front.Dash(DashFrom::Tap);
     front.StepOnce();
     front.AddUiTime(front.Pacer().Step());
     front.SyncScreen();

@@ -1,6 +1,8 @@
 #include "gameplay/flow/game_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/flow/pool_types.h"
@@ -11,6 +13,22 @@
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {
+
+GameManager& GameManager::InScene() {
+  if (!instance) {
+    std::fputs("pellmora: the scene has no game controller\n", stderr);
+    std::abort();
+  }
+  return *instance;
+}
+
+PlayerController& GameManager::Cube() const {
+  if (!playerController) {
+    std::fputs("pellmora: the game controller has no cube (its playerController)\n", stderr);
+    std::abort();
+  }
+  return *playerController;
+}
 
 void GameManager::OnCreate() {
   if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
@@ -30,11 +48,10 @@ void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
   // Read once the whole scene, the pool's stock with it, is built; never in play.
   powerUpTypes.clear();
-  if (const ObjectPool* pool = ObjectPool::Instance())
-    pool->ForEachOwned([this](const std::string& type, GameObject* o) {
-      if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
-        powerUpTypes.push_back(type);
-    });
+  ObjectPool::InScene().ForEachOwned([this](const std::string& type, GameObject* o) {
+    if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
+      powerUpTypes.push_back(type);
+  });
   ScoreKeeper::Instance().Reset();
   PrepareGame();
 }
@@ -61,7 +78,7 @@ void GameManager::PrepareGame() {
 void GameManager::StartGame() {
   SetGameState(GameState::Playing);
   SoundPlayer& sound = SoundPlayer::Instance();
-  if (sound.HasBackgroundMusic()) sound.PlayMusic(true);
+  if (sound.HasBackgroundMusic()) sound.PlayMusic(MusicRepeat::Loop);
 }
 
 void GameManager::GameOver() {

@@ -21,6 +21,9 @@ class GameManager : public Behaviour {
  public:
   // --- survive a scene reload
   static GameManager* Instance() { return instance; }
+  // The scene's game controller, for the pieces of play: the scene reader refuses a scene without one,
+  // so play never runs without it, and asking for it then is a fault that stops the program with a message.
+  static GameManager& InScene();
   static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
   static inline GameMode gameMode = GameMode::Course;
   static inline float mileStones = 0;
@@ -54,6 +57,9 @@ class GameManager : public Behaviour {
   float maxY = 7.0f;
   float minY = 0;
   PlayerController* playerController = nullptr;
+  // The cube, for the game's own rules: the scene reader refuses a game controller without its
+  // playerController, so none here is a fault that stops the program with a message.
+  PlayerController& Cube() const;
 
   static constexpr auto Fields() {
     return std::tuple{Field("targetFrameRate", &GameManager::targetFrameRate, Between(1, 240)),

@@ -16,6 +16,10 @@ namespace Pellmora {
 // The course's hazards, in the order of the game controller's height tables (LimitPosyList).
 inline constexpr std::array<std::string_view, 4> kHazardTypes{"Stone", "StoneColumn", "BarGroup", "FloatStone"};
 inline constexpr std::array<std::string_view, 2> kSheetTypes{"ShortSheet", "LongSheet"};
+// The hazards placed by their kind rather than drawn: a stone on the ground, a column from below (and
+// the arena's wall).
+inline constexpr std::string_view kStoneType = kHazardTypes[0];
+inline constexpr std::string_view kColumnType = kHazardTypes[1];
 
 // One draw of `rng`, uniform over the list.
 template <std::size_t N>

@@ -36,8 +36,7 @@ void CollectUnitController::OnUpdate() {
   }
   if (IsLeftBehind(playerController, transform(), rangeOut)) {
     // A power-up left lying gives back its place among the power-ups in play.
-    if (gameObject().tag == Tags::PowerUp)
-      if (GameManager* gm = GameManager::Instance()) --gm->PowerCount;
+    if (gameObject().tag == Tags::PowerUp) --GameManager::InScene().PowerCount;
     PutAway(gameObject());
   }
 }

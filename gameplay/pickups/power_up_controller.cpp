@@ -55,7 +55,7 @@ void PowerUpController::TakeEffect() {
 void PowerUpController::EndPowerUp() {
   for (GameObject* effect : itemList) PutAway(*effect);
   itemList.clear();
-  if (GameManager* gm = GameManager::Instance()) --gm->PowerCount;
+  --GameManager::InScene().PowerCount;
   if (Ended.HasSubscribers()) Ended.Raise(*this);
   PutAway(gameObject());
 }

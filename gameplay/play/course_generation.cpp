@@ -60,14 +60,14 @@ float GameManager::CreateObstacleObject() {
     // Kinds are told apart by pool type name, which is the object's name.
     if (y > 0)
       maxY = y - kGapBelowHanging;
-    else if (type == "StoneColumn")
+    else if (type == kColumnType)
       minY = y + kOverColumn;
-    else if (type == "Stone")
+    else if (type == kStoneType)
       minY = y + kOverStone;
   } else if (rng.Range(0, 2) == 1) {
     // A column from below and a stone or column from above.
     const float f = static_cast<float>(rng.Range(-2, 0));
-    TakeAndPlace(NameObjectArray[1], {x, f, 0});
+    TakeAndPlace(kColumnType, {x, f, 0});
     minY = f + kOverColumn;
     d = rng.Range(0, 2);
     const std::vector<float>& table = LimitPosyList[static_cast<std::size_t>(d)];
@@ -78,11 +78,11 @@ float GameManager::CreateObstacleObject() {
     if (last) last->transform.SetPosition({x, y, 0});
   } else {
     // A stone on the ground and a stone or column from above.
-    TakeAndPlace(NameObjectArray[0], {x, 0, 0});
+    TakeAndPlace(kStoneType, {x, 0, 0});
     d = rng.Range(0, 2);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
     last = ObjectPool::InScene().Take(type);
-    const int s = type == "Stone" ? 3 : 5;  // both start at 2.5
+    const int s = type == kStoneType ? 3 : 5;  // both start at 2.5
     y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], s);
     if (last) last->transform.SetPosition({x, y, 0});
     minY = kOverStone;

@@ -3,6 +3,7 @@
 // bosses frame by frame (course_generation.cpp, waves.cpp), and hides and shows the cube. Its states,
 // start, game over and restart are in gameplay/flow, which knows no piece.
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/flow/pool_types.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
 #include "platform/engine/engine.h"
@@ -24,24 +25,24 @@ void GameManager::OnDeactivate() {
 void GameManager::PlayerController_PlayerDied() { GameOver(); }
 
 void GameManager::HidePlayer() {
-  if (playerController) playerController->gameObject().SetActive(false);
+  Cube().gameObject().SetActive(false);
 }
 
 void GameManager::ShowPlayer() {
-  if (playerController) playerController->gameObject().SetActive(true);
+  Cube().gameObject().SetActive(true);
 }
 
 void GameManager::MenuLayer_SetMode() {
-  if (!playerController) return;
+  PlayerController& cube = Cube();
   float left = LeftEdge();
   if (gameMode == GameMode::Course) {
     mileStones = left + 0.5f;
-    playerController->LimitLeft = left + 0.65f;
+    cube.LimitLeft = left + 0.65f;
   } else if (InArena(gameMode)) {
-    playerController->MileStoneList.push_back(7.0f);
-    Transform& t = playerController->transform();
+    cube.MileStoneList.push_back(7.0f);
+    Transform& t = cube.transform();
     t.SetPosition({left + 0.65f, t.position().y, 0});
-    playerController->LimitLeft = left + 0.65f;
+    cube.LimitLeft = left + 0.65f;
     StartRoutine(InitializeMode1());
   }
 }
@@ -50,8 +51,8 @@ Routine GameManager::InitializeMode1() {
   co_await Seconds{0.05f};
   float x = RightEdge() + 0.2f;
   ObjectPool& pool = ObjectPool::InScene();
-  if (GameObject* low = pool.Take(NameObjectArray[1])) low->transform.SetPosition({x, 0, 0});
-  if (GameObject* high = pool.Take(NameObjectArray[1])) high->transform.SetPosition({x, 4, 0});
+  if (GameObject* low = pool.Take(kColumnType)) low->transform.SetPosition({x, 0, 0});
+  if (GameObject* high = pool.Take(kColumnType)) high->transform.SetPosition({x, 4, 0});
 }
 
 void GameManager::OnUpdate() {
@@ -64,9 +65,9 @@ void GameManager::OnUpdate() {
       if (SheetCount <= 0) CreateSheetObject();
       break;
     case GameMode::Course:
-      if (playerController && playerController->transform().position().x > mileStones - 1) {
+      if (Cube().transform().position().x > mileStones - 1) {
         mileStones = CreateObstacleObject();
-        playerController->MileStoneList.push_back(mileStones + distanceDrop);
+        Cube().MileStoneList.push_back(mileStones + distanceDrop);
         CreateDiamondPowerUp(mileStones, minY, maxY);
       }
       break;

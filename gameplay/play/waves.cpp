@@ -56,7 +56,7 @@ void GameManager::CreateSheetObject() {
     if (GameObject* chain = Take("Chain")) {
       const Vector3 p = object->transform.position();
       chain->transform.SetPosition({p.x, p.y + kChainAbove, p.z});
-      chain->SetParent(object, true);
+      chain->SetParent(object, GameObject::Keep::WorldPosition);
     }
   }
   if (SheetCount > 0) ++wavesPlaced;
@@ -68,7 +68,7 @@ void GameManager::CreateBossObject() {
   if (!boss) return;
   ++BossCount;
   boss->transform.SetPosition({RightEdge() - 1, kSpawnY, 0});
-  if (playerController) playerController->TargetList.push_back(&boss->transform);
+  Cube().TargetList.push_back(&boss->transform);
   ++bossesPlaced;
 }
 

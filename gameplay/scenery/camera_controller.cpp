@@ -14,8 +14,7 @@ void CameraController::OnFirstFrame() {
 
 void CameraController::OnUpdate() {
   if (!playerController) return;
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->GetGameState() == GameState::Playing && GameManager::gameMode == GameMode::Course) {
+  if (GameManager::InScene().GetGameState() == GameState::Playing && GameManager::gameMode == GameMode::Course) {
     Vector3 desired = playerController->transform().position() + originalDistance;
     Vector3 current = transform().position();
     Vector3 target{desired.x, current.y, desired.z};  // never follows the cube's height

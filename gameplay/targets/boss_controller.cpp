@@ -136,10 +136,9 @@ void BossController::OnContactBegin(Collider& other) {
   }
   isDie = true;
   LeaveTargetList(playerController, transform());
-  if (GameManager* gm = GameManager::Instance()) {
-    --gm->BossCount;
-    ++gm->bossesKilled;
-  }
+  GameManager& gm = GameManager::InScene();
+  --gm.BossCount;
+  ++gm.bossesKilled;
   SoundPlayer::Instance().PlaySound(SoundId::Hit, {.special = true});
   StartRoutine(Die());
 }
@@ -151,11 +150,11 @@ Routine BossController::DropCollect() {
 
 Routine BossController::Die() {
   co_await Seconds{kDropWait};
-  GameManager* gm = GameManager::Instance();
+  const GameManager& gm = GameManager::InScene();
   ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
-  const int least = gm ? gm->minCoinDrop : 0;
-  const int most = gm ? gm->maxCoinDrop : 0;
+  const int least = gm.minCoinDrop;
+  const int most = gm.maxCoinDrop;
   // A fresh draw before every diamond. The count goes up for each diamond asked for, placed or not: an
   // empty stock must not keep the loop going.
   for (int i = 0;; ++i) {

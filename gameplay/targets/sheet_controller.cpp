@@ -52,7 +52,7 @@ Routine SheetController::ActiveMove() {
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
-    gear->SetParent(&gameObject(), true);
+    gear->SetParent(&gameObject(), GameObject::Keep::WorldPosition);
   }
 }
 
@@ -111,10 +111,9 @@ void SheetController::OnContactBegin(Collider& other) {
     return;
   }
   LeaveTargetList(playerController, transform());
-  if (GameManager* gm = GameManager::Instance()) {
-    --gm->SheetCount;
-    ++gm->sheetsBroken;
-  }
+  GameManager& gm = GameManager::InScene();
+  --gm.SheetCount;
+  ++gm.sheetsBroken;
   StartRoutine(DropCollect());
 }
 

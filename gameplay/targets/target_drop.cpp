@@ -11,21 +11,20 @@
 namespace Pellmora {
 
 void RollDrop(Vector3 at) {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  GameManager& gm = GameManager::InScene();
   ObjectPool& pool = ObjectPool::InScene();
   Random& rng = Rng();
   // The diamond test is strict, the power-up test is not.
-  if (rng.Value() < gm->coinFrequency) {
+  if (rng.Value() < gm.coinFrequency) {
     if (GameObject* diamond = pool.Take("Diamond")) diamond->transform.SetPosition(at);
     return;
   }
-  if (!(rng.Value() <= gm->powerUpFrequency) || gm->PowerCount >= gm->powerMax) return;
-  const std::string_view type = PickType(gm->powerUpTypes, rng);
+  if (!(rng.Value() <= gm.powerUpFrequency) || gm.PowerCount >= gm.powerMax) return;
+  const std::string_view type = PickType(gm.powerUpTypes, rng);
   GameObject* power = pool.Take(type);
   // A power-up that never came out could not give its 1 back.
   if (!power) return;
-  ++gm->PowerCount;
+  ++gm.PowerCount;
   power->transform.SetPosition(at);
 }
 

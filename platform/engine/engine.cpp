@@ -29,7 +29,11 @@ void Engine::NoEngineRunning() {
   std::abort();
 }
 
-GameObject* Engine::CreateObject(std::string name, Tag tag, bool live) {
+GameObject* Engine::CreateObject(std::string name, Tag tag) { return MakeObject(std::move(name), tag, true); }
+
+GameObject* Engine::CreateToAwaken(std::string name, Tag tag) { return MakeObject(std::move(name), tag, false); }
+
+GameObject* Engine::MakeObject(std::string name, Tag tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
   GameObject* o = objects.back().get();
   o->live = live;

@@ -39,9 +39,10 @@ class Engine {
   void MakeCurrent() { current = this; }
 
   // --- objects
-  // A live object runs its created and activated hooks as components are added. A scene builder makes
-  // objects that are not live yet, sets them up, then calls Awaken.
-  GameObject* CreateObject(std::string name, Tag tag = Tag(), bool live = true);
+  // A live object runs its created and activated hooks as components are added.
+  GameObject* CreateObject(std::string name, Tag tag = Tag());
+  // An object that is not live yet: a scene builder sets it up, then calls Awaken.
+  GameObject* CreateToAwaken(std::string name, Tag tag = Tag());
   void Awaken(GameObject* root);
   void Destroy(GameObject* object);  // at once; the memory is released at the end of the frame
   GameObject* FindWithTag(Tag tag) const;
@@ -79,6 +80,7 @@ class Engine {
  private:
   friend class GameObject;
   [[noreturn]] static void NoEngineRunning();
+  GameObject* MakeObject(std::string name, Tag tag, bool live);
   static inline Engine* current = nullptr;
   void Register(GameObject* o, Component* c);
   void Unregister(Component* c);

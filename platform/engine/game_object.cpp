@@ -50,7 +50,7 @@ void GameObject::SetActive(bool active) {
   RefreshActivation();
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+void GameObject::SetParent(GameObject* newParent, Keep keep) {
   if (newParent == parentObject || destroyed || (newParent && newParent->destroyed)) return;
   // A parent inside this object's own subtree would make a loop.
   for (const GameObject* p = newParent; p; p = p->parentObject)
@@ -61,7 +61,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parentObject) {
     parentObject->childObjects.push_back(this);
   }
-  if (worldPositionStays) transform.SetPosition(world);
+  if (keep == Keep::WorldPosition) transform.SetPosition(world);
   RefreshActivation();
 }
 

@@ -54,8 +54,10 @@ class GameObject {
 
   GameObject* parent() const { return parentObject; }
   const std::vector<GameObject*>& children() const { return childObjects; }
-  // Keeps the world position unless told otherwise.
-  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  // Where a child stays when its parent changes: at its place in the world, or at its local position,
+  // now under the new parent (a scene builder lays children out in their parent's space).
+  enum class Keep { WorldPosition, LocalPosition };
+  void SetParent(GameObject* newParent, Keep keep = Keep::WorldPosition);
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {

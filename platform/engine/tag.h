@@ -17,7 +17,7 @@ class Tag {
   operator const std::string&() const { return *entry; }  // NOLINT: reads as the text it stands for
 
   friend bool operator==(const Tag& a, const Tag& b) { return a.entry == b.entry; }
-  // For tools and tests; play compares resolved tags.
+  // For tests; the game, the window and the tools compare against tags resolved once (Tags::).
   friend bool operator==(const Tag& a, std::string_view text) { return *a.entry == text; }
   friend bool operator==(const Tag& a, const char* text) { return *a.entry == text; }
 

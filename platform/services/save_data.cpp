@@ -3,218 +3,25 @@
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
 #include "platform/files/read_error.h"
+#include "platform/services/save_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
-#include "platform/engine/fnv1a.h"
-
-// The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 2
-//   coins=40
-//   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
-//   best1=12
-//   best2=55
-//   character=2
-//   muted=1
-//   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
-// Format 1 had one line "best=7" in place of the three; it loads as mode 0's best.
-
 namespace Pellmora {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMagic = "pellmora-save ";
-constexpr std::string_view kChecksumKey = "checksum=";
-
-std::string Hex16(uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, value);
-  return text;
-}
-
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-std::string Encode(const SaveData& data) {
-  std::string text;
-  text += kMagic;
-  text += std::to_string(SaveStore::kFormatVersion) + "\n";
-  text += "coins=" + std::to_string(data.coins) + "\n";
-  for (std::size_t m = 0; m < data.bestScores.size(); ++m)
-    text += "best" + std::to_string(m) + "=" + std::to_string(data.bestScores[m]) + "\n";
-  text += "character=" + std::to_string(data.characterIndex) + "\n";
-  text += std::string("muted=") + (data.muted ? "1" : "0") + "\n";
-  text += "unlocked=" + std::to_string(data.unlocked) + "\n";
-  text += "scored=" + std::to_string(data.scoredModes) + "\n";
-  text += "music=" + std::to_string(data.musicVolume) + "\n";
-  text += "effects=" + std::to_string(data.effectsVolume) + "\n";
-  text += std::string(kChecksumKey) + Hex16(Fnv1a64(text)) + "\n";
-  return text;
-}
-
-// A whole decimal number and nothing else (no sign other than '-', no spaces).
-template <typename T>
-bool ParseWhole(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-// A name from the file goes into a message only when it is short and plain.
-std::string Quoted(std::string_view name) {
-  if (name.size() > 32) return "(a long name)";
-  for (char c : name) {
-    if (c < 0x21 || c > 0x7e) return "(an unprintable name)";
-  }
-  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal + std::string chain here.
-  std::string quoted;
-  quoted.reserve(name.size() + 2);
-  quoted += '"';
-  quoted += name;
-  quoted += '"';
-  return quoted;
-}
-
-std::string RangeError(const SaveData& data) {
-  if (data.coins < 0) return "coins are negative (" + std::to_string(data.coins) + ")";
-  for (std::size_t m = 0; m < data.bestScores.size(); ++m) {
-    if (data.bestScores[m] < 0) {
-      return "best score of mode " + std::to_string(m) + " is negative (" + std::to_string(data.bestScores[m]) + ")";
-    }
-  }
-  if (data.characterIndex < 1) {
-    return "character index is below 1 (" + std::to_string(data.characterIndex) + ")";
-  }
-  if (data.musicVolume < 0 || data.musicVolume > 100)
-    return "music volume is not 0 to 100 (" + std::to_string(data.musicVolume) + ")";
-  if (data.effectsVolume < 0 || data.effectsVolume > 100)
-    return "effects volume is not 0 to 100 (" + std::to_string(data.effectsVolume) + ")";
-  return {};
-}
-
-struct Decoded {
-  SaveData data;
-  std::string error;  // empty when the text is a good save
-};
-
-Decoded Decode(std::string_view text) {
-  Decoded out;
-  if (text.empty()) return {{}, "empty file"};
-
-  size_t headerEnd = text.find('\n');
-  std::string_view header = text.substr(0, headerEnd);
-  bool cutInMagic = headerEnd == std::string_view::npos && kMagic.substr(0, text.size()) == text;
-  if (header.substr(0, kMagic.size()) != kMagic && !cutInMagic) {
-    return {{}, "not a save file (the first line is not \"pellmora-save <version>\")"};
-  }
-  if (headerEnd == std::string_view::npos) return {{}, "truncated (no complete first line)"};
-  int version = 0;
-  if (!ParseWhole(header.substr(kMagic.size()), version)) return {{}, "unreadable format version"};
-  // Checked before the checksum: a newer build may sign its files differently.
-  if (version > SaveStore::kFormatVersion) {
-    return {{},
-            "written by a newer version of the game (format " + std::to_string(version) +
-                ", this build reads up to " + std::to_string(SaveStore::kFormatVersion) + ")"};
-  }
-  if (version < 1) return {{}, "unknown format version " + std::to_string(version)};
-
-  if (text.back() != '\n') return {{}, "truncated (the last line is incomplete)"};
-  size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
-  std::string_view checksumLine = text.substr(lastLine, text.size() - 1 - lastLine);
-  if (lastLine <= headerEnd || checksumLine.substr(0, kChecksumKey.size()) != kChecksumKey) {
-    return {{}, "truncated (no checksum line at the end)"};
-  }
-  std::string_view stored = checksumLine.substr(kChecksumKey.size());
-  bool plainHex = stored.size() == 16;
-  for (char c : stored) plainHex = plainHex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-  if (!plainHex) return {{}, "malformed checksum (want 16 lowercase hex digits)"};
-  std::string computed = Hex16(Fnv1a64(text.substr(0, lastLine)));
-  if (stored != computed) {
-    return {{}, "bad checksum (stored " + std::string(stored) + ", computed " + computed + ")"};
-  }
-
-  // The entries of this file's format, each to be there exactly once.
-  struct Entry {
-    std::string_view key;
-    int64_t* whole = nullptr;  // a whole number >= any int64
-    int* index = nullptr;      // the character
-    bool* flag = nullptr;      // 0 or 1
-    uint32_t* bits = nullptr;  // a set of small numbers, one bit each
-    bool seen = false;
-  };
-  SaveData& d = out.data;
-  std::array<Entry, 10> table{};
-  std::size_t count = 0;
-  table[count++] = {"coins", &d.coins};
-  if (version == 1) {
-    table[count++] = {"best", &d.bestScores[0]};  // one best for all modes: the endless course's
-  } else {
-    table[count++] = {"best0", &d.bestScores[0]};
-    table[count++] = {"best1", &d.bestScores[1]};
-    table[count++] = {"best2", &d.bestScores[2]};
-  }
-  table[count++] = {"character", nullptr, &d.characterIndex};
-  table[count++] = {"muted", nullptr, nullptr, &d.muted};
-  if (version >= 3) {
-    table[count++] = {"unlocked", nullptr, nullptr, nullptr, &d.unlocked};
-    table[count++] = {"scored", nullptr, nullptr, nullptr, &d.scoredModes};
-    table[count++] = {"music", nullptr, &d.musicVolume};
-    table[count++] = {"effects", nullptr, &d.effectsVolume};
-  }
-
-  std::string_view entries = text.substr(headerEnd + 1, lastLine - headerEnd - 1);
-  int lineNumber = 1;
-  while (!entries.empty()) {
-    ++lineNumber;
-    size_t end = entries.find('\n');  // every entry line ends in '\n': the body ends with one
-    std::string_view line = entries.substr(0, end);
-    entries.remove_prefix(end + 1);
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      return {{}, "line " + std::to_string(lineNumber) + " is not key=value"};
-    }
-    std::string_view key = line.substr(0, equals);
-    std::string_view value = line.substr(equals + 1);
-    Entry* entry = nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (table[i].key == key) entry = &table[i];
-    }
-    if (entry == nullptr) return {{}, "unknown entry " + Quoted(key)};
-    if (entry->seen) return {{}, "entry " + Quoted(key) + " appears twice"};
-    entry->seen = true;
-    bool parsed = entry->whole ? ParseWhole(value, *entry->whole)
-                  : entry->index ? ParseWhole(value, *entry->index)
-                  : entry->bits  ? ParseWhole(value, *entry->bits)
-                                 : (value == "0" || value == "1");
-    if (!parsed) {
-      return {{}, "entry " + Quoted(key) + " has a value that is not " +
-                      (entry->flag ? "0 or 1" : "a whole number in range")};
-    }
-    if (entry->flag) *entry->flag = value == "1";
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!table[i].seen) return {{}, "missing entry \"" + std::string(table[i].key) + "\""};
-  }
-  if (version < 3 && d.characterIndex >= 1 && d.characterIndex <= 32) {
-    // Every character was free before format 3: the one the player had chosen stays theirs.
-    d.unlocked |= 1u << (d.characterIndex - 1);
-  }
-  d.unlocked |= 1u;  // the first character is always there
-  out.error = RangeError(out.data);
-  return out;
-}
 
 using FileRead = InputFile;
 using ReadStatus = InputFile::Status;
@@ -265,9 +72,9 @@ void Complain(std::string line) {
   std::cerr << line << std::flush;
 }
 
-// "<path>: <what is wrong>; set aside as <name>" or the reason it could not be.
-std::string SetAsideWithMessage(const fs::path& file, const std::string& problem, bool& moved) {
-  std::string line = "save file " + file.string() + ": " + problem;
+// "save file <path>: <where>: <what is wrong>; set aside as <name>" or the reason it could not be.
+std::string SetAsideWithMessage(const fs::path& file, ReadError problem, bool& moved) {
+  std::string line = problem.In("save file " + file.string()).Message();
   SetAsideResult aside = SetAside(file);
   moved = !aside.path.empty();
   if (moved) return line + "; set aside as " + aside.path.filename().string();
@@ -302,15 +109,15 @@ LoadResult SaveStore::Load() {
       }
       continue;
     }
-    std::string problem = file.error;
+    ReadError problem = ReadError::Because(file.error);
     if (file.status == ReadStatus::Ok) {
-      Decoded decoded = Decode(file.bytes);
-      if (decoded.error.empty()) {
-        result.data = decoded.data;
+      SaveData decoded;
+      problem = DecodeSave(file.bytes, decoded);
+      if (!problem) {
+        result.data = decoded;
         result.source = source;
         break;
       }
-      problem = decoded.error;
     }
     bool moved = false;
     Complain(SetAsideWithMessage(*path, problem, moved));
@@ -321,8 +128,8 @@ LoadResult SaveStore::Load() {
 }
 
 bool SaveStore::Save(const SaveData& data) {
-  if (std::string error = RangeError(data); !error.empty()) {
-    Complain("save file " + mainPath.string() + ": not saved, " + error);
+  if (ReadError error = SaveRangeError(data)) {
+    Complain("save file " + mainPath.string() + ": not saved, " + error.what);
     return false;
   }
   if (!notSaving.empty()) {
@@ -353,9 +160,12 @@ bool SaveStore::Save(const SaveData& data) {
   }
   RemoveOldTemporaries();
   if (current.status != ReadStatus::Missing) {
-    std::string problem = current.error;
-    if (current.status == ReadStatus::Ok) problem = Decode(current.bytes).error;
-    if (problem.empty()) {
+    ReadError problem = ReadError::Because(current.error);
+    if (current.status == ReadStatus::Ok) {
+      SaveData good;
+      problem = DecodeSave(current.bytes, good);
+    }
+    if (!problem) {
       // The new coins matter more than an older backup: say so and save anyway.
       if (std::string error = OutputFile::WriteWhole(backupPath.string(), current.bytes); !error.empty())
         Complain("save file " + mainPath.string() + ": backup not updated, " + error);
@@ -371,21 +181,12 @@ bool SaveStore::Save(const SaveData& data) {
   }
 
   OutputFile out(mainPath.string());
-  out.Write(Encode(data));
+  out.Write(EncodeSave(data));
   if (!out.Commit()) {
     Complain("save file " + mainPath.string() + ": not saved, " + out.Error());
     return false;
   }
   return true;
-}
-
-std::string EncodeSave(const SaveData& data) { return Encode(data); }
-
-ReadError DecodeSave(std::string_view text, SaveData& out) {
-  Decoded decoded = Decode(text);
-  if (!decoded.error.empty()) return ReadError::Because(decoded.error);
-  out = decoded.data;
-  return {};
 }
 
 void SaveStore::RemoveOldTemporaries() const {

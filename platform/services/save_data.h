@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
-
-#include "platform/files/read_error.h"
 
 #include "platform/services/score_keeper.h"
 
@@ -70,10 +67,5 @@ class SaveStore {
   bool notSavingSaid = false;
   void RemoveOldTemporaries() const;
 };
-
-// The file's text for `data`, and back, as Save writes it and Load reads it, without touching a file
-// (the fuzzer reads in memory). DecodeSave's error says what is wrong; `out` is set only on success.
-std::string EncodeSave(const SaveData& data);
-ReadError DecodeSave(std::string_view text, SaveData& out);
 
 }  // namespace Pellmora

@@ -26,9 +26,9 @@ void SoundPlayer::PlaySound(SoundId id, const SoundOptions& options) {
   SoundPlayed.Raise(id);
 }
 
-void SoundPlayer::PlayMusic(bool loop) {
+void SoundPlayer::PlayMusic(MusicRepeat repeat) {
   musicPlaying = true;
-  if (backend) backend->PlayMusic(loop);
+  if (backend) backend->PlayMusic(repeat);
 }
 
 void SoundPlayer::StopMusic() {

@@ -19,11 +19,14 @@ struct SoundOptions {
   friend bool operator==(const SoundOptions&, const SoundOptions&) = default;
 };
 
+// The game's music plays on in a loop; once is for a backend's own checks.
+enum class MusicRepeat { Once, Loop };
+
 class SoundBackend {
  public:
   virtual ~SoundBackend() = default;
   virtual void PlaySound(SoundId id, const SoundOptions& options) = 0;
-  virtual void PlayMusic(bool loop) = 0;
+  virtual void PlayMusic(MusicRepeat repeat) = 0;
   virtual void StopMusic() = 0;
 };
 
@@ -33,7 +36,7 @@ class SoundPlayer {
 
   void PlaySound(SoundId id, const SoundOptions& options = {});
   bool HasBackgroundMusic() const { return backgroundMusicSet; }
-  void PlayMusic(bool loop);
+  void PlayMusic(MusicRepeat repeat);
   void StopMusic();
   bool IsMusicPlaying() const { return musicPlaying; }
 

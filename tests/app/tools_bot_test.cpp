@@ -47,7 +47,7 @@ RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally)
   while (r.frames < kCapFrames) {
     runner.engine().input.Clear();
     if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
-    runner.Step(false);
+    runner.Step();
     ++r.frames;
     const GameManager* gm = GameManager::Instance();
     const PlayerController* cube = gm ? gm->playerController : nullptr;
@@ -137,7 +137,7 @@ TEST(Bot, DecidesWithoutAllocatingOncePlayIsUnderWay) {
     auto frame = [&] {
       runner.engine().input.Clear();
       if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
-      runner.Step(false);
+      runner.Step();
     };
     for (int i = 0; i < 300; ++i) frame();
     std::uint64_t before = HeapAllocations();

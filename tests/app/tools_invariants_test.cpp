@@ -32,7 +32,7 @@ class Played {
     for (int i = 0; i < frames; ++i) {
       runner.engine().input.Clear();
       if (botPlays && bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
-      runner.Step(false);
+      runner.Step();
       if (!checker.Check(runner.engine())) {
         brokenAt = i + 1;
         if (!expectBreak) ADD_FAILURE() << "frame " << i + 1 << ": " << checker.Failure();

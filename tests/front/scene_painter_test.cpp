@@ -89,7 +89,7 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     for (int f = 0; f < c.frames; ++f) {
       r.engine().input.Clear();
       if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.PressMouse(0);
-      r.Step(false);
+      r.Step();
       const GameManager* gm = GameManager::Instance();
       const PlayerController* cube = gm ? gm->playerController : nullptr;
       if (!cube || cube->IsDie()) break;

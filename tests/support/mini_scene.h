@@ -60,17 +60,17 @@ struct MiniScene {
   void Start() { engine.BuildScene(); }
 
   void Build(Engine& e) {
-    cameraObject = e.CreateObject("Main Camera", "MainCamera", false);
+    cameraObject = e.CreateToAwaken("Main Camera", "MainCamera");
     cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
     cameraObject->transform.SetPosition({cameraX, 2.6f, -10});
     cameraObject->AddComponent<CameraController>();
     e.Awaken(cameraObject);
 
-    GameObject* boundary = e.CreateObject("Boundary", "Untagged", false);
+    GameObject* boundary = e.CreateToAwaken("Boundary", "Untagged");
     boundary->AddComponent<BoundaryController>();
     e.Awaken(boundary);
 
-    GameObject* cube = e.CreateObject("Player", "Player", false);
+    GameObject* cube = e.CreateToAwaken("Player", "Player");
     cube->transform.SetPosition({0, 2, 0});
     cube->AddComponent<BoxCollider>()->size = {0.5f, 0.5f};
     cube->AddComponent<SpriteRenderer>();
@@ -83,18 +83,18 @@ struct MiniScene {
     tunePlayer(*player);
     e.Awaken(cube);
 
-    GameObject* poolObject = e.CreateObject("ObjectPool", "Untagged", false);
+    GameObject* poolObject = e.CreateToAwaken("ObjectPool", "Untagged");
     poolObject->transform.SetPosition({-100, -100, 0});
     pool = poolObject->AddComponent<ObjectPool>();
     e.Awaken(poolObject);
     pool->Fill(stock, [this, &e](const std::string& type) {
-      GameObject* o = e.CreateObject(type, "Untagged", false);
+      GameObject* o = e.CreateToAwaken(type, "Untagged");
       dress(*o);
       e.Awaken(o);
       return o;
     });
 
-    GameObject* gmObject = e.CreateObject("GameManager", "Untagged", false);
+    GameObject* gmObject = e.CreateToAwaken("GameManager", "Untagged");
     gm = gmObject->AddComponent<GameManager>();
     gm->playerController = player;
     e.Awaken(gmObject);

@@ -37,7 +37,7 @@ TEST_P(AudioOutTest, WhatTheGameAskedForBeforeTheSoundsWereReadyHoldsOnceTheyAre
   ASSERT_TRUE(audio.Open());
   // Asked for at once: the sounds may or may not be ready yet, and either way nothing breaks.
   audio.PlaySound(SoundId::Dash, SoundOptions{});
-  if (c.askMusic) audio.PlayMusic(true);
+  if (c.askMusic) audio.PlayMusic(MusicRepeat::Loop);
   if (c.stopMusic) audio.StopMusic();
   ASSERT_TRUE(WaitForSounds(audio)) << "the sounds were never made";
   EXPECT_EQ(audio.MusicPlaying(), c.musicAfter);

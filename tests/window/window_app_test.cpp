@@ -451,17 +451,19 @@ TEST(DeathCause, AnObstacleIsNamedByItsTypeAndWhereItStands) {
   struct Case {
     const char* name;
     float x;
-    int mode;
+    GameMode mode;
     DeathCause want;
   };
   const float edge = 7.4f;
-  for (Case c : {Case{"Gear", 3, 1, DeathCause::Gear}, Case{"Stone", 3, 0, DeathCause::Stone},
-                 Case{"FloatStone", 3, 0, DeathCause::Stone}, Case{"StoneBar", 3, 0, DeathCause::Stone},
-                 Case{"StoneColumn", 3, 0, DeathCause::Stone}, Case{"StoneColumn", edge + 0.2f, 1, DeathCause::Wall},
-                 Case{"StoneColumn", edge + 0.2f, 2, DeathCause::Wall},
+  using enum GameMode;
+  for (Case c : {Case{"Gear", 3, Sheets, DeathCause::Gear}, Case{"Stone", 3, Course, DeathCause::Stone},
+                 Case{"FloatStone", 3, Course, DeathCause::Stone}, Case{"StoneBar", 3, Course, DeathCause::Stone},
+                 Case{"StoneColumn", 3, Course, DeathCause::Stone}, Case{"StoneColumn", edge + 0.2f, Sheets, DeathCause::Wall},
+                 Case{"StoneColumn", edge + 0.2f, Boss, DeathCause::Wall},
                  // the endless course has no wall: a column beyond the edge is one still coming in
-                 Case{"StoneColumn", edge + 0.2f, 0, DeathCause::Stone}, Case{"Gear", edge + 0.2f, 1, DeathCause::Gear}})
-    EXPECT_EQ(CauseOf(c.name, c.x, edge, c.mode), c.want) << c.name << " at " << c.x << " in mode " << c.mode;
+                 Case{"StoneColumn", edge + 0.2f, Course, DeathCause::Stone}, Case{"Gear", edge + 0.2f, Sheets, DeathCause::Gear}})
+    EXPECT_EQ(CauseOf(c.name, c.x, edge, c.mode), c.want)
+        << c.name << " at " << c.x << " in mode " << static_cast<int>(c.mode);
 }
 
 // Brightness summed over a coarse grid, for the flash.
@@ -655,8 +657,8 @@ TEST_F(WindowAppTest, TheDemosCubeWearsADemoTag) {
 TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsKept) {
   Open();
   EXPECT_FALSE(app->Extras().ScoredIn(0));
-  EXPECT_NE(std::string(ModeHint(1)).find("WALL"), std::string::npos) << "the sheets' hint names the wall";
-  EXPECT_NE(std::string(ModeHint(1)).find("GEARS"), std::string::npos);
+  EXPECT_NE(std::string(ModeHint(GameMode::Sheets)).find("WALL"), std::string::npos) << "the sheets' hint names the wall";
+  EXPECT_NE(std::string(ModeHint(GameMode::Sheets)).find("GEARS"), std::string::npos);
   Press("Mode1Btn");
   Frames(5);
   EXPECT_FALSE(app->Extras().ScoredIn(0)) << "no points yet";

@@ -42,8 +42,8 @@ inline void DressCoursePiece(GameObject& o) {
     o.AddComponent<StoneBarGroupController>();
     const float heights[3] = {0.5f, 5.0f, 9.5f};
     for (float h : heights) {
-      GameObject* bar = o.engine().CreateObject("StoneBar", "Obstacle", false);
-      bar->SetParent(&o, false);
+      GameObject* bar = o.engine().CreateToAwaken("StoneBar", "Obstacle");
+      bar->SetParent(&o, GameObject::Keep::LocalPosition);
       bar->transform.localPosition = {0, h, 0};
       AddBox(*bar, {0.8f, 1.6f}, {0, 0});
       bar->AddComponent<StoneBarController>();

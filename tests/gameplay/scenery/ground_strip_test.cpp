@@ -14,12 +14,12 @@ class GroundStripTest : public ::testing::Test {
   void Build(float paralaxSpeed) {
     s.stock = {};
     s.extra = [this, paralaxSpeed](Engine& e) {
-      strip = e.CreateObject("GroundStrip", "Untagged", false);
+      strip = e.CreateToAwaken("GroundStrip", "Untagged");
       strip->AddComponent<ScrollingBGController>()->paralaxSpeed = paralaxSpeed;
       const Vector3 at[3] = {{0, -0.2f, 0.4f}, {5, -0.2f, 0.4f}, {2, 1, 0}};
       for (int i = 0; i < 3; ++i) {
-        GameObject* piece = e.CreateObject("Piece", "Untagged", false);
-        piece->SetParent(strip, false);
+        GameObject* piece = e.CreateToAwaken("Piece", "Untagged");
+        piece->SetParent(strip, GameObject::Keep::LocalPosition);
         piece->transform.localPosition = at[i];
         pieces[i] = piece;
       }

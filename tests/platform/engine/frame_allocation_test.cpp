@@ -82,7 +82,7 @@ class FrameAllocationTest : public EngineTest {
     });
     engine.CreateObject("Dealer")->AddComponent<DiamondDealer>();
     for (int i = 0; i < kSwayers; ++i) {
-      GameObject* o = engine.CreateObject("Swayer", "Obstacle", false);
+      GameObject* o = engine.CreateToAwaken("Swayer", "Obstacle");
       o->transform.SetPosition({static_cast<float>(i % 20) * 0.8f, static_cast<float>(i / 20) * 2.0f, 0});
       o->AddComponent<BoxCollider>();
       o->AddComponent<Animator>()->Play("Idle");

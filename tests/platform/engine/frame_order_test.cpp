@@ -83,12 +83,12 @@ TEST_F(FrameOrderTest, LiveObjectRunsCreateAndActivateAsEachBehaviourIsAdded) {
 }
 
 TEST_F(FrameOrderTest, AwakenCreatesTheWholeHierarchyBeforeAnyActivation) {
-  GameObject* parent = engine.CreateObject("Parent", "Untagged", false);
+  GameObject* parent = engine.CreateToAwaken("Parent", "Untagged");
   parent->AddComponent<HookRecorder>(&log, "P");
-  GameObject* child = engine.CreateObject("Child", "Untagged", false);
+  GameObject* child = engine.CreateToAwaken("Child", "Untagged");
   child->AddComponent<HookRecorder>(&log, "C");
   child->SetParent(parent);
-  GameObject* sleeper = engine.CreateObject("Sleeper", "Untagged", false);
+  GameObject* sleeper = engine.CreateToAwaken("Sleeper", "Untagged");
   sleeper->AddComponent<HookRecorder>(&log, "S");
   sleeper->SetParent(parent);
   sleeper->SetActive(false);

@@ -124,7 +124,7 @@ TEST_F(GameObjectTest, ChildWorldPositionMovesWithItsParent) {
   ExpectNear(child->transform.position(), {23, 2, 0});
 
   GameObject* grandchild = engine.CreateObject("Grandchild");
-  grandchild->SetParent(child, false);  // keeps its local position instead
+  grandchild->SetParent(child, GameObject::Keep::LocalPosition);
   ExpectNear(grandchild->transform.position(), {23, 2, 0});
   child->transform.SetPosition({0, 0, 0});
   ExpectNear(grandchild->transform.position(), {0, 0, 0});

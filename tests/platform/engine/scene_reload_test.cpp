@@ -40,11 +40,11 @@ class SceneReloadTest : public EngineTest {
     Keeper::instancesMade = 0;
     engine.sceneBuilder = [this](Engine& e) {
       log.push_back("build");
-      GameObject* o = e.CreateObject("GameManager", "GameController", false);
+      GameObject* o = e.CreateToAwaken("GameManager", "GameController");
       o->AddComponent<Keeper>();
       o->AddComponent<BoxCollider>();
       o->AddComponent<HookRecorder>(&log, "GM");
-      GameObject* other = e.CreateObject("Stone", "Obstacle", false);
+      GameObject* other = e.CreateToAwaken("Stone", "Obstacle");
       other->AddComponent<BoxCollider>();
       e.Awaken(o);
       e.Awaken(other);

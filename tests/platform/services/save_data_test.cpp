@@ -1,4 +1,5 @@
 #include "platform/services/save_data.h"
+#include "platform/services/save_text.h"
 
 #include <sys/stat.h>
 
@@ -351,6 +352,67 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
   fs::create_directories(folder);
   std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v3 + "unlocked=3\nscored=0\nmusic=70\neffects=100\n");
   EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Main);
+}
+
+// The text a save writes is the format as it stands, line for line: a change here would leave files of
+// earlier builds unread or make a newer build's unreadable to this one.
+TEST(SaveText, WritesFormatThreeLineForLine) {
+  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35};
+  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
+                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\n"));
+  SaveData back;
+  ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
+  EXPECT_EQ(EncodeSave(back), EncodeSave(data));
+}
+
+// A refused save names what is wrong and, where one line holds the fault, that line (the first line
+// being 1), as the message set aside with the file shows it.
+TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
+  const std::string v3 = "pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n";
+  std::string upperHex = kGood;
+  for (size_t i = upperHex.find("checksum=") + 9; i + 1 < upperHex.size(); ++i)
+    upperHex[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperHex[i])));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* path;  // empty: the fault is the whole file's
+    const char* what;  // words the message holds
+  };
+  const Case cases[] = {
+      {"empty", "", "", "empty file"},
+      {"not a save", "hello\n", "", "not a save file"},
+      {"newer", kNewer, "line 1", "newer version of the game (format 4"},
+      {"version zero", Signed(Body("40", "7", "2", "1", "0")), "line 1", "unknown format version 0"},
+      {"version not a number", Signed(Body("40", "7", "2", "1", "x")), "line 1", "unreadable format version"},
+      {"last line cut", kGood.substr(0, kGood.size() - 1), "line 6", "the last line is incomplete"},
+      {"no checksum", Body("40"), "", "no checksum line"},
+      {"checksum in capitals", upperHex, "line 6", "malformed checksum"},
+      {"damaged byte", Signed(Body("40")).replace(20, 1, "9"), "", "bad checksum"},
+      {"no equals sign", Signed(Body("40") + "gems\n"), "line 6", "not key=value"},
+      {"unknown entry", Signed(Body("40") + "gems=5\n"), "line 6", "unknown entry \"gems\""},
+      {"twice", Signed(Body("40") + "coins=99\n"), "line 6", "entry \"coins\" appears twice (first on line 2)"},
+      {"coins not a number", Signed(Body("4O")), "line 2", "entry \"coins\" has a value that is not a whole number"},
+      {"muted not a flag", Signed(Body("40", "7", "2", "yes")), "line 5", "entry \"muted\" has a value that is not 0 or 1"},
+      {"negative coins", Signed(Body("-3")), "line 2", "the number of coins is negative (-3)"},
+      {"character zero", Signed(Body("40", "7", "0")), "line 4", "the character index is below 1 (0)"},
+      {"mode 2's best negative", Signed(Body2("40", "7", "12", "-5")), "line 5", "the best score of mode 2 is negative (-5)"},
+      {"music too loud", Signed(v3 + "unlocked=3\nscored=0\nmusic=101\neffects=100\n"), "line 10",
+       "the music volume is not 0 to 100 (101)"},
+      {"missing entry", Signed("pellmora-save 1\ncoins=40\nbest=7\ncharacter=2\n"), "", "missing entry \"muted\""},
+  };
+  for (const Case& c : cases) {
+    SaveData out;
+    out.coins = 123;
+    ReadError e = DecodeSave(c.text, out);
+    ASSERT_TRUE(e) << c.name;
+    EXPECT_EQ(e.Path(), c.path) << c.name;
+    EXPECT_NE(e.what.find(c.what), std::string::npos) << c.name << ": " << e.what;
+    EXPECT_EQ(out.coins, 123) << c.name << ": a refused save sets nothing";
+    if (*c.path) {
+      EXPECT_EQ(e.In("save file s").Message().rfind("save file s: " + std::string(c.path) + ": ", 0), 0u)
+          << c.name << ": " << e.Message();
+    }
+  }
 }
 
 TEST_F(SaveStoreTest, DefaultsAreThoseOfANewPlayer) {

@@ -24,7 +24,7 @@ class RecordingBackend : public SoundBackend {
   void PlaySound(SoundId id, const SoundOptions& o) override {
     plays.push_back({id, o.special, o.autoScaleVolume, o.maxVolumeScale});
   }
-  void PlayMusic(bool loop) override { music.push_back(loop ? "play looping" : "play once"); }
+  void PlayMusic(MusicRepeat repeat) override { music.push_back(repeat == MusicRepeat::Loop ? "play looping" : "play once"); }
   void StopMusic() override { music.push_back("stop"); }
 };
 
@@ -66,7 +66,7 @@ TEST_F(SoundPlayerTest, AnIdThatIsNoSoundIsIgnored) {
 
 TEST_F(SoundPlayerTest, MusicStartsAndStops) {
   EXPECT_FALSE(player.IsMusicPlaying());
-  player.PlayMusic(true);
+  player.PlayMusic(MusicRepeat::Loop);
   EXPECT_TRUE(player.IsMusicPlaying());
   player.StopMusic();
   EXPECT_FALSE(player.IsMusicPlaying());
@@ -75,7 +75,7 @@ TEST_F(SoundPlayerTest, MusicStartsAndStops) {
 
 TEST_F(SoundPlayerTest, ResetClearsTheCountsAndTheMusic) {
   player.PlaySound(SoundId::Hit, {.autoScaleVolume = false});
-  player.PlayMusic(true);
+  player.PlayMusic(MusicRepeat::Loop);
   player.ResetCounts();
   EXPECT_EQ(player.TotalPlays(), 0);
   EXPECT_FALSE(player.IsMusicPlaying());
@@ -84,7 +84,7 @@ TEST_F(SoundPlayerTest, ResetClearsTheCountsAndTheMusic) {
 TEST_F(SoundPlayerTest, WithoutABackendItStillCounts) {
   player.SetBackend(nullptr);
   player.PlaySound(SoundId::PowerUp);
-  player.PlayMusic(false);
+  player.PlayMusic(MusicRepeat::Once);
   EXPECT_EQ(player.Plays(SoundId::PowerUp), 1);
   EXPECT_TRUE(player.IsMusicPlaying());
 }
