@@ -1,5 +1,8 @@
 #include "app/front/bitmap_font.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace Pellmora {
 
 namespace {
@@ -41,13 +44,97 @@ constexpr GlyphRow kGlyphs[] = {
 };
 // clang-format on
 
+int GlyphIndex(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (int i = 0; i < static_cast<int>(std::size(kGlyphs)); ++i)
+    if (kGlyphs[i].c == c) return i;
+  return -1;
+}
+
+// A glyph's strokes as few rectangles as possible, none overlapping (see-through text would show the
+// overlap): each triangle has a set-up cost however small it is.
+struct Strokes {
+  struct Box {
+    uint8_t col, row, w, h;
+  };
+  int count = 0;
+  Box boxes[BitmapFont::kGlyphWidth * BitmapFont::kGlyphHeight];
+};
+
+// Runs of set bits along one axis, each joined by the same run in the lines after it while those hold
+// exactly this run, no wider. By rows, a run is a row's and joins the rows below (the sides of an "O");
+// by columns, a column's joining the columns to its right (the bars of an "E").
+Strokes Join(const unsigned char* rows, bool byColumns) {
+  constexpr int kW = BitmapFont::kGlyphWidth, kH = BitmapFont::kGlyphHeight;
+  auto bit = [&](int col, int row) { return col >= 0 && col < kW && row >= 0 && row < kH && (rows[row] & (0x10 >> col)); };
+  bool used[kW][kH] = {};
+  const int lines = byColumns ? kW : kH, along = byColumns ? kH : kW;
+  // (line, i) to (column, row).
+  auto at = [&](int line, int i, int& col, int& row) {
+    col = byColumns ? line : i;
+    row = byColumns ? i : line;
+  };
+  auto set = [&](int line, int i) {
+    int col, row;
+    at(line, i, col, row);
+    return bit(col, row);
+  };
+  auto open = [&](int line, int i) {
+    int col, row;
+    at(line, i, col, row);
+    return bit(col, row) && !used[col][row];
+  };
+  Strokes out;
+  for (int line = 0; line < lines; ++line) {
+    int i = 0;
+    while (i < along) {
+      if (!open(line, i)) {
+        ++i;
+        continue;
+      }
+      const int start = i;
+      while (i < along && open(line, i)) ++i;
+      int end = line + 1;
+      auto holds = [&](int next) {
+        for (int k = start; k < i; ++k)
+          if (!open(next, k)) return false;
+        return !set(next, start - 1) && !set(next, i);
+      };
+      while (end < lines && holds(end)) ++end;
+      for (int l = line; l < end; ++l)
+        for (int k = start; k < i; ++k) {
+          int col, row;
+          at(l, k, col, row);
+          used[col][row] = true;
+        }
+      const uint8_t a = static_cast<uint8_t>(start), n = static_cast<uint8_t>(i - start);
+      const uint8_t b = static_cast<uint8_t>(line), m = static_cast<uint8_t>(end - line);
+      out.boxes[out.count++] = byColumns ? Strokes::Box{b, a, m, n} : Strokes::Box{a, b, n, m};
+    }
+  }
+  return out;
+}
+
+struct StrokeTable {
+  Strokes glyphs[std::size(kGlyphs)];
+  StrokeTable() {
+    for (std::size_t i = 0; i < std::size(kGlyphs); ++i) {
+      const Strokes rows = Join(kGlyphs[i].rows, false), columns = Join(kGlyphs[i].rows, true);
+      glyphs[i] = columns.count < rows.count ? columns : rows;
+    }
+  }
+};
+
+const Strokes& StrokesOf(int glyph) {
+  static const StrokeTable table;  // worked out once, before the first frame of play draws text
+  return table.glyphs[glyph];
+}
+
 }  // namespace
 
 const unsigned char* BitmapFont::Glyph(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (const GlyphRow& g : kGlyphs)
-    if (g.c == c) return g.rows;
-  return nullptr;
+  const int i = GlyphIndex(c);
+  return i < 0 ? nullptr : kGlyphs[i].rows;
 }
 
 float BitmapFont::Width(std::string_view text, float pixel) {
@@ -56,34 +143,14 @@ float BitmapFont::Width(std::string_view text, float pixel) {
 }
 
 void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color) {
-  // Each rasterised triangle has a set-up cost however small it is, so a glyph's strokes are drawn as
-  // few rectangles as possible: a run of set bits in a row is one, and the same run in the rows below
-  // joins it (the stem of a "T", the sides of an "O").
   float penX = x;
   for (char c : text) {
-    if (const unsigned char* rows = Glyph(c)) {
-      unsigned char left[kGlyphHeight];  // the bits not drawn yet
-      for (int r = 0; r < kGlyphHeight; ++r) left[r] = rows[r];
-      for (int r = 0; r < kGlyphHeight; ++r) {
-        int col = 0;
-        while (col < kGlyphWidth) {
-          if (!(left[r] & (0x10 >> col))) {
-            ++col;
-            continue;
-          }
-          int start = col;
-          while (col < kGlyphWidth && (left[r] & (0x10 >> col))) ++col;
-          const unsigned mask = (0x1Fu >> start) & ~(0x1Fu >> col);
-          // The run goes on down while the next row holds exactly this run, no wider.
-          const unsigned wider = ((mask << 1) | (mask >> 1)) & ~mask & 0x1Fu;
-          int end = r + 1;
-          while (end < kGlyphHeight && (left[end] & mask) == mask && !(rows[end] & wider)) {
-            left[end] = static_cast<unsigned char>(left[end] & ~mask);
-            ++end;
-          }
-          canvas.Rect(penX + static_cast<float>(start) * pixel, y + static_cast<float>(r) * pixel,
-                      static_cast<float>(col - start) * pixel, static_cast<float>(end - r) * pixel, color);
-        }
+    if (const int i = GlyphIndex(c); i >= 0) {
+      const Strokes& strokes = StrokesOf(i);
+      for (int k = 0; k < strokes.count; ++k) {
+        const Strokes::Box& b = strokes.boxes[k];
+        canvas.Rect(penX + static_cast<float>(b.col) * pixel, y + static_cast<float>(b.row) * pixel,
+                    static_cast<float>(b.w) * pixel, static_cast<float>(b.h) * pixel, color);
       }
     }
     penX += kAdvance * pixel;

@@ -80,8 +80,15 @@ void Canvas::Vertex(Pt p, Rgba c) {
   ++batches.back().count;
 }
 
+// Wholly beyond one edge of the picture a triangle shows nothing, and the rasteriser would still set it
+// up (the sun's rays, a ring far wider than the view). A rectangle's two triangles go or stay together.
+bool Canvas::OffPicture(Pt a, Pt b, Pt c) const {
+  return (a.x < 0 && b.x < 0 && c.x < 0) || (a.y < 0 && b.y < 0 && c.y < 0) ||
+         (a.x > shown.x && b.x > shown.x && c.x > shown.x) || (a.y > shown.y && b.y > shown.y && c.y > shown.y);
+}
+
 void Canvas::Triangle(Pt a, Pt b, Pt c, Rgba color) {
-  if (color.a == 0) return;
+  if (color.a == 0 || OffPicture(a, b, c)) return;
   Begin(color.a == 255 ? DrawBatch::Kind::Opaque : DrawBatch::Kind::Blended);
   ++(color.a == 255 ? counts.opaqueTriangles : counts.blendedTriangles);
   counts.pixels += ShownArea(a, b, c);
@@ -205,6 +212,15 @@ void Canvas::Outline(const Pt* points, int count, float width, Rgba color) {
 }
 
 void Canvas::Line(Pt a, Pt b, float width, Rgba color) {
+  // Level or upright, it is a rectangle, which Mesa fills on its fast path (see Rect).
+  if ((a.y == b.y) != (a.x == b.x)) {
+    const float h = width * 0.5f;
+    if (a.y == b.y)
+      Rect(std::min(a.x, b.x), a.y - h, std::fabs(b.x - a.x), width, color);
+    else
+      Rect(a.x - h, std::min(a.y, b.y), width, std::fabs(b.y - a.y), color);
+    return;
+  }
   float dx = b.x - a.x, dy = b.y - a.y;
   float len = std::sqrt(dx * dx + dy * dy);
   if (len < 1e-4f) return;

@@ -117,6 +117,7 @@ class Canvas {
 
  private:
   void Vertex(Pt p, Rgba c);
+  bool OffPicture(Pt a, Pt b, Pt c) const;
   void Begin(DrawBatch::Kind kind);  // continues the last batch when it is of this kind, else opens one
   void FillRect(float x, float y, float w, float h, Rgba color);
   double ShownArea(Pt a, Pt b, Pt c) const;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr float kPi = 3.14159265359f;
 constexpr int kMaxPoints = 96;
+// A see-through disc wider than this (radius, in pixels) is drawn as a band of this width inside its rim.
+constexpr float kWideDiscPx = 200.0f;
+constexpr float kWideDiscBandPx = 32.0f;
+constexpr int kWideDiscSides = 36;
 
 // A small hash, so a seed gives the same speckles every frame.
 float Hash01(uint32_t seed, uint32_t salt) {
@@ -100,6 +104,7 @@ struct Pen {
     }
     canvas.ConvexPolygon(pts, n, c);
   }
+  // A ring of `px` pixels; its pieces wholly off screen are skipped (a wide ring mostly is).
   void EllipseRing(float cu, float cv, float ru, float rv, float px, Rgba c, int sides = 0) const {
     if (px <= 0) return;
     int n = sides > 0 ? sides : Segments(ru, rv);
@@ -108,10 +113,21 @@ struct Pen {
       float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
       float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
       float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-      canvas.Quad(At(cu + (ru - half) * c0, cv + (rv - half) * s0), At(cu + (ru + half) * c0, cv + (rv + half) * s0),
-                  At(cu + (ru + half) * c1, cv + (rv + half) * s1), At(cu + (ru - half) * c1, cv + (rv - half) * s1),
-                  c);
+      const Pt q[4] = {At(cu + (ru - half) * c0, cv + (rv - half) * s0), At(cu + (ru + half) * c0, cv + (rv + half) * s0),
+                       At(cu + (ru + half) * c1, cv + (rv + half) * s1), At(cu + (ru - half) * c1, cv + (rv - half) * s1)};
+      if (!OffScreen(q, 4)) canvas.Quad(q[0], q[1], q[2], q[3], c);
     }
+  }
+  // Every point beyond one edge of what shows: nothing of their convex hull is on screen.
+  bool OffScreen(const Pt* pts, int count) const {
+    bool left = true, right = true, above = true, below = true;
+    for (int i = 0; i < count; ++i) {
+      left = left && pts[i].x < place.shownMin.x;
+      right = right && pts[i].x > place.shownMax.x;
+      above = above && pts[i].y < place.shownMin.y;
+      below = below && pts[i].y > place.shownMax.y;
+    }
+    return left || right || above || below;
   }
   // A rounded rectangle: its straight middle as upright rectangles and only the corners as fans, so that
   // Mesa takes the fast path everywhere but at the corners (see canvas.h); the outline likewise, a bar
@@ -245,6 +261,18 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
     }
     return;
   }
+  if (fill.a != 255 && std::max(ru, rv) * pen.unitPx > kWideDiscPx) {
+    // A wide see-through disc (the magnet's reach: half the screen across in the endless course, wider
+    // than the screen in modes 1 and 2): a band of its tint inside the rim instead of the whole disc.
+    // Blending most of the view cost more than the rest of the frame together; the band and the rim still
+    // show the area and its edge. More sides than a small circle gets, as corners would show this large;
+    // the pieces off screen cost nothing.
+    const float band = std::min(kWideDiscBandPx, std::max(ru, rv) * pen.unitPx * 0.5f) / pen.unitPx;
+    pen.EllipseRing(pen.cx, pen.cy, ru - band * 0.5f, rv - band * 0.5f, band * pen.unitPx,
+                    Palette::WithAlpha(fill, static_cast<uint8_t>(std::min(255, fill.a * 3 / 2))), kWideDiscSides);
+    if (pen.stroke > 0) pen.EllipseRing(pen.cx, pen.cy, ru, rv, pen.stroke, line, kWideDiscSides);
+    return;
+  }
   pen.Ellipse(pen.cx, pen.cy, ru, rv, fill);
   if (DetailHas(look.detail, "clock")) {
     // Slow motion: a clock face whose hand sweeps round.
@@ -318,8 +346,9 @@ void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   pen.Ellipse(pen.cx, pen.cy, ru * 0.2f, rv * 0.2f, line);
 }
 
-// Links down the look's height: rings seen face on (eight-sided, as small as they are drawn),
-// alternating with links seen edge on. Only the links on screen are drawn: a chain runs far past the top.
+// Links down the look's height: links seen face on, each an outline of four bars (upright bars are
+// Mesa's fast path, and at their size they read as links all the same), alternating with links seen edge
+// on. Only the links on screen are drawn: a chain runs far past the top.
 void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), dark = Palette::Shade(fill, -0.35f);
   float linkH = std::max(pen.w * 1.5f, 0.05f);
@@ -331,7 +360,7 @@ void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
     float v = pen.y0 + stepV * (static_cast<float>(i) + 0.5f);
     if (!pen.place.Shows(pen.At(pen.cx, v), margin)) continue;
     if (i % 2 == 0)
-      pen.EllipseRing(pen.cx, v, pen.w * 0.38f, stepV * 0.6f, px, fill, 8);
+      pen.BoxOutline(pen.cx - pen.w * 0.38f, v - stepV * 0.6f, pen.cx + pen.w * 0.38f, v + stepV * 0.6f, px, fill);
     else
       pen.Seg(pen.cx, v - stepV * 0.6f, pen.cx, v + stepV * 0.6f, px, dark);
   }
@@ -447,7 +476,11 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
         // The body up to the lower end of the slope is upright (the fast path), the slope a thin wedge.
         float flat = std::min(l0, l1);
         pen.Box(u0, pen.y0, u1, flat, fill);
-        pen.canvas.Quad(pen.At(u0, flat), pen.At(u1, flat), pen.At(u1, l1), pen.At(u0, l0), fill);
+        // One triangle: a quad here would have two corners in one place.
+        if (l0 < l1)
+          pen.canvas.Triangle(pen.At(u0, l0), pen.At(u1, l0), pen.At(u1, l1), fill);
+        else if (l1 < l0)
+          pen.canvas.Triangle(pen.At(u0, l1), pen.At(u1, l1), pen.At(u0, l0), fill);
         if (pen.stroke > 0)
           pen.canvas.Quad(pen.At(u0, l0), pen.At(u1, l1), pen.At(u1, v1 + halfStroke), pen.At(u0, v0 + halfStroke), line);
       }
@@ -480,10 +513,9 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
   pen.Box(pen.x0 + in, pen.y0 + in, pen.x1 - in, pen.y1 - in, Palette::Shade(fill, 0.18f));
   Rgba bolt = Palette::Shade(fill, -0.4f);
   float b = in * 0.45f;
-  pen.Ellipse(pen.x0 + in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x1 - in * 0.5f, pen.y0 + in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x0 + in * 0.5f, pen.y1 - in * 0.5f, b, b, bolt);
-  pen.Ellipse(pen.x1 - in * 0.5f, pen.y1 - in * 0.5f, b, b, bolt);
+  // Bolts a few pixels across: square heads, which upright sheets keep on Mesa's fast path.
+  for (float u : {pen.x0 + in * 0.5f, pen.x1 - in * 0.5f})
+    for (float v : {pen.y0 + in * 0.5f, pen.y1 - in * 0.5f}) pen.Box(u - b * 0.9f, v - b * 0.9f, u + b * 0.9f, v + b * 0.9f, bolt);
   int cracks = std::clamp(DetailInt(look.detail, "cracks", 0), 0, 6);
   float px = std::max(1.5f, pen.unitPx * 0.035f);
   Rgba crack = Palette::kInk;

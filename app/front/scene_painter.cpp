@@ -121,20 +121,19 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   Rgba base = Palette::ToRgba(bg);
   base.a = 255;
   Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
-  // One colour over the upper sky (a clear, where the view fills the target: the rasteriser's cheapest
-  // fill), then one smooth gradient lightening towards the horizon, only down to the opaque ground that
-  // would hide the rest.
-  const float hazeTop = std::min(view.height * 0.55f, floorY);
-  const Rgba high = Palette::Mix(top, bottom, 0.2f);
-  const Rgba horizon = Palette::Mix(top, bottom, floorY / view.height);
-  auto skyAt = [&](float y) {
-    return y <= hazeTop ? high : Palette::Mix(high, horizon, (y - hazeTop) / std::max(floorY - hazeTop, 1.0f));
-  };
+  // One light colour over the sky, from behind the far hills up (a clear, where the view fills the
+  // target: the rasteriser's cheapest fill), deepening only at the top of the view in one smooth
+  // gradient. Up there little else is drawn, so the gradient's screen tiles stay on Mesa's fast path;
+  // a haze lightening towards the horizon lay behind the hills and the stones instead, where the tiles
+  // are slow, and cost a tenth of a frame.
+  const float zenithBottom = std::min(view.height * 0.2f, floorY);
+  const Rgba zenith = Palette::Mix(top, bottom, 0.1f), sky = Palette::Mix(top, bottom, 0.5f);
+  auto skyAt = [&](float y) { return y >= zenithBottom ? sky : Palette::Mix(zenith, sky, y / std::max(zenithBottom, 1.0f)); };
   if (view.fillsTarget)
-    canvas.Clear(high);
+    canvas.Clear(sky);
   else
-    canvas.Rect(0, 0, view.width, hazeTop, high);
-  if (floorY > hazeTop) canvas.VerticalGradient(0, hazeTop, view.width, floorY - hazeTop, high, horizon);
+    canvas.Rect(0, 0, view.width, floorY, sky);
+  if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.width, zenithBottom, zenith, sky);
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
   // with the sky behind them, so they stay opaque (cheap for the software renderer).
   float span = view.width * 1.6f;

@@ -80,12 +80,67 @@ TEST(DrawList, CountsTrianglesAndThePixelsOnThePicture) {
   canvas.Clear({0, 0, 0, 255});                         // the whole picture: 5000
   canvas.Rect(10, 10, 10, 10, {1, 2, 3, 255});          // inside: 100
   canvas.Rect(-20, 40, 40, 40, {1, 2, 3, 128});         // a corner of 20 x 10 shows
-  canvas.Rect(200, 0, 10, 10, {1, 2, 3, 255});          // off the picture: triangles but no pixels
+  canvas.Rect(200, 0, 10, 10, {1, 2, 3, 255});          // off the picture: not drawn at all
   const Canvas::Counts c = canvas.TakeCounts();
-  EXPECT_EQ(c.opaqueTriangles, 4);
+  EXPECT_EQ(c.opaqueTriangles, 2);
   EXPECT_EQ(c.blendedTriangles, 2);
   EXPECT_NEAR(c.pixels, 5000 + 100 + 200, 1e-6);
   EXPECT_EQ(canvas.TakeCounts().opaqueTriangles, 0);  // taken: the next frame counts afresh
+}
+
+// A level or upright line is the rectangle it covers, corner for corner as Rect gives them (Mesa's fast
+// path knows rectangles by their corners); a slanted one stays a turned quad.
+TEST(DrawList, LevelAndUprightLinesAreRectangles) {
+  const Rgba ink{1, 2, 3, 255};
+  const struct {
+    Pt a, b;
+    RectF box;
+  } cases[] = {
+      {{10, 20}, {50, 20}, {10, 18, 40, 4}},  // level
+      {{50, 20}, {10, 20}, {10, 18, 40, 4}},  // level, drawn backwards
+      {{30, 5}, {30, 45}, {28, 5, 4, 40}},    // upright
+      {{30, 45}, {30, 5}, {28, 5, 4, 40}},    // upright, drawn upwards
+  };
+  for (const auto& c : cases) {
+    Canvas line, rect;
+    line.Line(c.a, c.b, 4, ink);
+    rect.Rect(c.box.x, c.box.y, c.box.w, c.box.h, ink);
+    const DrawList l = line.List(), r = rect.List();
+    ASSERT_EQ(l.vertexCount, r.vertexCount);
+    for (std::size_t i = 0; i < l.vertexCount; ++i) {
+      EXPECT_EQ(l.vertices[i].x, r.vertices[i].x) << i;
+      EXPECT_EQ(l.vertices[i].y, r.vertices[i].y) << i;
+    }
+  }
+  Canvas slanted;
+  slanted.Line({10, 10}, {40, 30}, 4, ink);
+  const DrawList s = slanted.List();
+  ASSERT_EQ(s.vertexCount, 6u);
+  EXPECT_NE(s.vertices[0].x, s.vertices[5].x);  // its ends are not upright
+}
+
+// What lies wholly beyond an edge of the picture is left out; what crosses an edge is drawn whole, a
+// rectangle's two triangles together.
+TEST(DrawList, ShapesOffThePictureAreLeftOut) {
+  const Rgba ink{1, 2, 3, 255};
+  const struct {
+    RectF box;
+    int64_t triangles;
+  } cases[] = {
+      {{-30, 10, 20, 20}, 0}, {{110, 10, 20, 20}, 0}, {{10, -30, 20, 20}, 0}, {{10, 60, 20, 20}, 0},
+      {{-10, 10, 20, 20}, 2}, {{90, 10, 20, 20}, 2},  {{10, -10, 20, 20}, 2}, {{10, 40, 20, 20}, 2},
+      {{-10, -10, 200, 200}, 2},  // over the whole picture
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(100, 50);
+    canvas.Rect(c.box.x, c.box.y, c.box.w, c.box.h, ink);
+    EXPECT_EQ(canvas.TakeCounts().opaqueTriangles, c.triangles) << c.box.x << "," << c.box.y;
+    EXPECT_EQ(canvas.List().vertexCount, static_cast<std::size_t>(c.triangles * 3));
+  }
+  // A triangle whose corners lie beyond different edges still crosses the picture.
+  Canvas canvas(100, 50);
+  canvas.Triangle({-50, 25}, {50, -50}, {150, 25}, ink);
+  EXPECT_EQ(canvas.TakeCounts().opaqueTriangles, 1);
 }
 
 TEST(DrawList, ResetStartsAnEmptyFrameOnTheSameStorage) {

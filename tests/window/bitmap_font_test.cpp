@@ -29,6 +29,12 @@ TEST(BitmapFontTest, EveryGlyphCoversExactlyItsSetPixels) {
       Canvas canvas;
       BitmapFont::Draw(canvas, std::string(1, c), 0, 0, kPixel, Rgba{255, 255, 255, 255});
       SubmitDrawList(renderer, canvas.List());
+      // No stroke overlaps another (see-through text would show it): the strokes' areas add up to the
+      // set pixels.
+      int setBits = 0;
+      for (int r = 0; r < BitmapFont::kGlyphHeight; ++r)
+        for (int col = 0; col < BitmapFont::kGlyphWidth; ++col) setBits += (rows[r] & (0x10 >> col)) ? 1 : 0;
+      EXPECT_EQ(canvas.TakeCounts().pixels, setBits * kPixel * kPixel) << "glyph '" << c << "'";
     }
     for (int r = 0; r < BitmapFont::kGlyphHeight; ++r)
       for (int col = 0; col < BitmapFont::kGlyphWidth; ++col) {
