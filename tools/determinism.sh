@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Determinism: a run recorded by one build replays hash for hash in every other: g++ at -O2 (the normal
 # build), g++ at -O0 and clang at -O2 (the two sanitizer variants). Each build records each mode (the
-# bot plays and restarts after deaths), and every build replays every recording.
+# bot plays and restarts after deaths), and every build replays every recording. The bot too decides
+# alike in every build: the recordings of one mode, taps and hashes, are the same file in all of them.
 # usage: tools/determinism.sh PELLMORA_BINARY... (two or more; with none: build/pellmora and both variants,
 #        built first)
 set -euo pipefail
@@ -33,6 +34,11 @@ for i in "${!bins[@]}"; do
         failed=1
       fi
     done
+    if [ "$i" -gt 0 ] && ! cmp -s "$work/build0-mode$mode.replay" "$rec"; then
+      echo "determinism: mode $mode: the bot played differently in ${bins[$i]} than in ${bins[0]}" \
+        "(first differing byte: $(cmp "$work/build0-mode$mode.replay" "$rec" | sed 's/.*differ: //'))" >&2
+      failed=1
+    fi
     echo "determinism: mode $mode recorded by build $i ($(cat "$work/rec.out")) replays in all ${#bins[@]} builds"
   done
 done

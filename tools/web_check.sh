@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build plays the same game as the desktop one: with the browser build in WEB_DIR
 # (tools/web_build.sh), under node it replays the kept recorded runs and fresh bot runs recorded here by the
-# desktop build, hash for hash with the same summary line, and compares the trigonometry's bits.
+# desktop build, hash for hash with the same summary line, checks that the bot plays those runs alike under
+# node, and compares the trigonometry's bits.
 # Usage: web_check.sh DESKTOP_PELLMORA DESKTOP_SINE_COSINE_BITS WEB_DIR
 set -euo pipefail
 desktop=$1 bits=$2 web=$3
@@ -30,6 +31,15 @@ for mode in 0 1 2; do
     file="$work/mode$mode-seed$seed.replay"
     "$desktop" --headless --bot --restart --mode "$mode" --seed "$seed" --frames 3000 --record "$file" >/dev/null
     same "mode $mode seed $seed" --headless --replay "$file"
+    # The bot decides alike under node: its own recording of the same run is the same file.
+    if [ "$seed" = 11 ]; then
+      if node "$web/pellmora.js" --headless --bot --restart --mode "$mode" --seed "$seed" --frames 3000 \
+          --record "$work/node.replay" >/dev/null 2>&1 && cmp -s "$file" "$work/node.replay"; then
+        passed=$((passed + 1))
+      else
+        echo "mode $mode seed $seed: the bot played differently under node"; failed=$((failed + 1))
+      fi
+    fi
   done
 done
 want=$("$bits") got=$(node "$web/sine_cosine_bits.js")

@@ -32,7 +32,7 @@ Bot::Bot(const BotSettings& s) : settings(s) {
   lastTracks.reserve(512);
   bodies.reserve(512);
   plan.bodies.reserve(512);
-  plan.paths.reserve(64 * 256);
+  plan.paths.reserve(64 * 256);  // kMaxPaths * kPathFrames (bot_plan.cpp)
   plan.wait.reserve(256);
 }
 
@@ -59,8 +59,8 @@ void Bot::Gather(const Engine& engine) {
       watched.push_back({o.get(), nullptr, Kind::Pickup});
     }
   }
-  watchedCount = objects.size();
-  watchedLast = objects.empty() ? nullptr : objects.back().get();
+  watchedEdits = engine.ObjectListEdits();
+  gathered = true;
 }
 
 void Bot::Play(Engine& engine, float realDt) {
@@ -101,6 +101,7 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     // A reload destroyed everything remembered; a new object may even reuse an old one's address.
     sceneLoads = engine.SceneLoads();
     watched.clear();
+    gathered = false;
     tracks.clear();
     cubeSeen = false;
     plan.valid = false;
@@ -110,9 +111,11 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   bodies.clear();
   superShown = false;
   std::size_t cursor = 0;
-  const auto& objects = engine.Objects();
-  if (watched.empty() || objects.size() != watchedCount || (!objects.empty() && objects.back().get() != watchedLast))
+  if (!gathered || engine.ObjectListEdits() != watchedEdits) {
+    // Objects came or went: a remembered address may now be another object's, so no track goes on.
+    if (gathered) lastTracks.clear();
     Gather(engine);
+  }
   for (const Watched& w : watched) {
     const GameObject* o = w.object;
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;

@@ -154,8 +154,10 @@ class Bot {
 
   BotSettings settings;
   std::vector<Watched> watched;
-  std::size_t watchedCount = 0;             // the engine's object count when gathered
-  const GameObject* watchedLast = nullptr;  // and its last object
+  // The engine's object list edits when gathered. Never addresses: a new object may take a released one's
+  // memory in one build (or allocator) and not in another, and the bot must decide alike in every build.
+  uint64_t watchedEdits = 0;
+  bool gathered = false;
   std::vector<Track> tracks, lastTracks;
   std::vector<Body> bodies;
   Plan plan;

@@ -39,6 +39,8 @@ constexpr float kWaitCost = 0.005f;
 constexpr int kMaxDashFrames = 90;
 // The frames a sheet's path is foreseen for: the window, a dash and the way back.
 constexpr int kPathFrames = 256;
+// At most this many shuttling bodies have their paths foreseen in one plan.
+constexpr std::size_t kMaxPaths = 64;
 // A plan lives at most this many frames, so its waiting cube fits the buffer reserved for it.
 constexpr int kMaxWaitFrames = 250;
 // Closer than this to where the plan foresaw it, a body or the cube moved as foreseen.
@@ -64,6 +66,12 @@ bool Near(float a, float b) { return std::abs(a - b) < kMatch; }
 
 // A tap now, if the plan's best moment has come. The plan is made afresh only when the world left it.
 uint8_t Bot::PlanStep(const PlayerController& cube, float dt) {
+  // No time, no plan: its frame counts divide by the step, and a float too large for an int converts to
+  // whatever the compiler makes of it, differently from build to build.
+  if (!(dt > 0)) {
+    plan.valid = false;
+    return 0;
+  }
   int k = plan.valid ? static_cast<int>(frame - plan.start) : -1;
   if (k < 0 || !StillAsPlanned(cube, dt, k)) {
     MakePlan(cube, dt);
@@ -136,7 +144,8 @@ void Bot::TracePaths(float dt) {
       continue;
     const float speed = std::abs(b.velocity.y);
     if (speed < 1e-4f || speed > (b.sheet ? kShuttleSpeed : kFloatSpeed)) continue;
-    if (plan.paths.size() + kPathFrames > plan.paths.capacity()) continue;
+    // A fixed count, not the buffer's capacity, which is the standard library's to choose.
+    if (plan.paths.size() + kPathFrames > kMaxPaths * kPathFrames) continue;
     b.path = static_cast<int>(plan.paths.size() / kPathFrames);
     const float step = speed * dt;
     bool down = b.velocity.y < 0;

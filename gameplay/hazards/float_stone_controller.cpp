@@ -34,7 +34,7 @@ void FloatStoneController::OnContactBegin(Collider& other) {
 }
 
 Routine FloatStoneController::Shake() {
-  return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude);
+  return ShakeRoutine(transform(), originalPos, shaking, shakeDuration, shakeAmplitude);
 }
 
 void FloatStoneController::DoShake() { StartRoutine(Shake()); }

@@ -17,7 +17,8 @@ class FloatStoneController : public Behaviour {
   PlayerController* playerController = nullptr;  // found at the first activation
   Vector3 dirVer = Vector3::Up();
   float speedVer = 3.0f;
-  Vector3 originalPos;  // where the latest shake began
+  Vector3 originalPos;  // where the object rests while it shakes
+  int shaking = 0;        // its shakes under way
   float shakeDuration = 0.15f;
   static constexpr float maxY = 5.0f;  // an upward float turns down at or above this
   static constexpr float minY = 0.5f;  // a downward float turns up below this

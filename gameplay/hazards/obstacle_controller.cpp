@@ -26,7 +26,7 @@ void ObstacleController::OnContactBegin(Collider& other) {
   ++numberShake;
 }
 
-Routine ObstacleController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+Routine ObstacleController::Shake() { return ShakeRoutine(transform(), originalPos, shaking, shakeDuration, shakeAmplitude); }
 
 void ObstacleController::DoShake() { StartRoutine(Shake()); }
 

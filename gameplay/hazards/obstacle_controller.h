@@ -15,7 +15,8 @@ class PlayerController;
 class ObstacleController : public Behaviour {
  public:
   PlayerController* playerController = nullptr;  // found at the first activation
-  Vector3 originalPos;                           // where the latest shake began
+  Vector3 originalPos;                           // where the object rests while it shakes
+  int shaking = 0;        // its shakes under way
   float shakeDuration = 0.15f;
   static constexpr float rangeOut = 6.0f;
   static constexpr float shakeAmplitude = 0.1f;

@@ -19,7 +19,7 @@ void StoneBarController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag == Tags::Player) StartRoutine(Shake());
 }
 
-Routine StoneBarController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+Routine StoneBarController::Shake() { return ShakeRoutine(transform(), originalPos, shaking, shakeDuration, shakeAmplitude); }
 
 void StoneBarController::DoShake() { StartRoutine(Shake()); }
 

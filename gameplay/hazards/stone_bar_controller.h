@@ -13,7 +13,8 @@ class StoneBarController : public Behaviour {
  public:
   Vector3 DirVer;        // zero until the group's set-up: a bar on first use stands still
   float SpeedVer = 0;    // 3.0 from the first activation; then the group's
-  Vector3 originalPos;   // where the latest shake began
+  Vector3 originalPos;   // where the object rests while it shakes
+  int shaking = 0;        // its shakes under way
   float shakeDuration = 0.15f;
   static constexpr float shakeAmplitude = 0.1f;
 

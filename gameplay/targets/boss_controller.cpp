@@ -118,7 +118,7 @@ Routine BossController::FallAnimation() {
   while (!isJump && kBounce.Stretch(transform().localScale, DeltaTime())) co_await NextFrame{};
 }
 
-Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, shaking, shakeDuration, shakeAmplitude); }
 
 void BossController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;

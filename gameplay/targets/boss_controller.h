@@ -25,7 +25,8 @@ class BossController : public Behaviour {
   float distanceBack = 0.5f;         // how far right a hit pushes the boss
   PlayerController* playerController = nullptr;
   SpriteRenderer* spriteRenderUnit = nullptr;
-  Vector3 originalPos;  // where the latest shake began
+  Vector3 originalPos;  // where the object rests while it shakes
+  int shaking = 0;        // its shakes under way
   float force = 0;      // the bounce's speed factor; carried over between lives
   int index = 0;        // +1 rising, -1 falling; carried over between lives
   float posX = 0;       // where the current push-back heads

@@ -97,7 +97,7 @@ Routine SheetController::MoveVer(float _speed) {
   }
 }
 
-Routine SheetController::Shake() { return ShakeRoutine(transform(), originalPos, shakeDuration, shakeAmplitude); }
+Routine SheetController::Shake() { return ShakeRoutine(transform(), originalPos, shaking, shakeDuration, shakeAmplitude); }
 
 void SheetController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;

@@ -30,7 +30,8 @@ class SheetController : public Behaviour {
   float maxY = 4.5f;    // an upward move turns down at or above this
   float minY = 0.5f;    // a downward move turns up at or below this
   float shakeDuration = 0.1f;
-  Vector3 originalPos;  // where the latest shake began
+  Vector3 originalPos;  // where the object rests while it shakes
+  int shaking = 0;        // its shakes under way
   bool isMove = false;  // true: moves with two gears; false: hangs still on the spawner's chain
 
   static constexpr float shakeAmplitude = 0.15f;

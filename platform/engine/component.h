@@ -40,6 +40,7 @@ class Behaviour : public Component {
   friend class Engine;
   friend class GameObject;
   friend class ContactSystem;
+  friend class RoutineScheduler;
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
@@ -58,6 +59,9 @@ class Behaviour : public Component {
   bool onWalk[kWalks] = {false, false};
   bool wantsWalk[kWalks] = {true, true};
   uint64_t creationOrder = 0;  // the engine's walks go in this order
+  // The scheduler's slot of this behaviour's first routine, the head of its list in slot order (-1: none),
+  // so stopping them all looks at its own routines only.
+  int32_t firstRoutine = -1;
 };
 
 }  // namespace Pellmora

@@ -35,7 +35,9 @@ void ContactSystem::Unregister(Collider* c) {
   if (c->id < 0) return;
   colliders[static_cast<std::size_t>(c->id)] = nullptr;
   freeIds.push_back(c->id);
-  std::erase_if(previous, [id = c->id](const Pair& p) { return p.a == id || p.b == id; });
+  // Last step's pairs with this id stay until the next step replaces them: a collider that takes the id
+  // has a new generation, so none of them matches its pairs (searching them here made destroying n
+  // colliders cost n * pairs).
   c->id = -1;
 }
 

@@ -35,6 +35,7 @@ GameObject* Engine::CreateToAwaken(std::string name, Tag tag) { return MakeObjec
 
 GameObject* Engine::MakeObject(std::string name, Tag tag, bool live) {
   objects.push_back(std::make_unique<GameObject>(*this, std::move(name), tag));
+  ++objectListEdits;
   GameObject* o = objects.back().get();
   o->live = live;
   o->SetHierarchyActive(o->selfActive);
@@ -46,7 +47,7 @@ void Engine::Awaken(GameObject* root) {
   // children set up.
   std::vector<GameObject*> order{root};
   for (std::size_t i = 0; i < order.size(); ++i)
-    for (GameObject* c : order[i]->childObjects) order.push_back(c);
+    for (GameObject* c : order[i]->children()) order.push_back(c);
   for (GameObject* o : order) {
     o->live = true;
     o->SetHierarchyActive(o->selfActive && (!o->parentObject || o->parentObject->hierarchyActive));
@@ -87,7 +88,8 @@ void Engine::Unregister(Component* c) {
   if (c->roles & Component::kColliderRole) contacts.Unregister(static_cast<Collider*>(c));
   c->roles = 0;
   if (c == mainCamera) mainCamera = nullptr;
-  if (auto* t = dynamic_cast<TrailRenderer*>(c)) std::erase(trails, t);
+  if (!clearing)
+    if (auto* t = dynamic_cast<TrailRenderer*>(c)) std::erase(trails, t);
 }
 
 void Engine::ActivityChanged(const GameObject& o) {
@@ -106,18 +108,40 @@ void Engine::LeaveWalk(Behaviour* b, int walk) {
   SetOnWalk(walk, b, false);
 }
 
+namespace {
+
+template <class Members>
+auto FirstAtOrAfter(Members& members, uint64_t order) {
+  return std::lower_bound(members.begin(), members.end(), order,
+                          [](const auto& m, uint64_t o) { return m.order < o; });
+}
+
+}  // namespace
+
 void Engine::SetOnWalk(int walk, Behaviour* b, bool on) {
   if (b->onWalk[walk] == on) return;
   b->onWalk[walk] = on;
+  if (clearing) return;  // no walk runs before the lists are emptied
   WalkList& list = walks[walk];
   ++list.edits;
   // Sorted by creation order: a behaviour that comes back takes its old place in the frame.
-  auto at = std::lower_bound(list.members.begin(), list.members.end(), b->creationOrder,
-                             [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; });
-  if (on)
-    list.members.insert(at, b);
-  else
-    list.members.erase(at);
+  auto at = FirstAtOrAfter(list.members, b->creationOrder);
+  const bool own = at != list.members.end() && at->order == b->creationOrder;
+  if (on) {
+    if (own) {
+      at->behaviour = b;  // its own hole
+      --list.holes;
+    } else {
+      list.members.insert(at, {b->creationOrder, b});  // a new behaviour: at the end
+    }
+    return;
+  }
+  at->behaviour = nullptr;
+  ++list.holes;
+  if (list.holes * 2 >= list.members.size()) {
+    std::erase_if(list.members, [](const WalkList::Member& m) { return !m.behaviour; });
+    list.holes = 0;
+  }
 }
 
 // Visits, in creation order, each behaviour on the walk created before `createdBefore` and on it when
@@ -125,19 +149,21 @@ void Engine::SetOnWalk(int walk, Behaviour* b, bool on) {
 // change under the walk: then it finds its place again by creation order, after the one just visited.
 template <class StepFn>
 void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
-  std::vector<Behaviour*>& members = walks[walk].members;
+  std::vector<WalkList::Member>& members = walks[walk].members;
   const uint64_t& edits = walks[walk].edits;
-  auto endOfOlder = [&] {  // the newer ones are all at the end
-    return static_cast<std::size_t>(
-        std::lower_bound(members.begin(), members.end(), createdBefore,
-                         [](const Behaviour* l, uint64_t order) { return l->creationOrder < order; }) -
-        members.begin());
+  auto endOfOlder = [&] {  // the newer ones are all at the end, and mostly there are none
+    if (members.empty() || members.back().order < createdBefore) return members.size();
+    return static_cast<std::size_t>(FirstAtOrAfter(members, createdBefore) - members.begin());
   };
   std::size_t n = endOfOlder();
   uint64_t seen = edits;
   for (std::size_t i = 0; i < n;) {
-    Behaviour* b = members[i];
-    const uint64_t order = b->creationOrder;
+    Behaviour* b = members[i].behaviour;
+    if (!b) {
+      ++i;
+      continue;
+    }
+    const uint64_t order = members[i].order;
     step(b);
     if (edits == seen) {
       ++i;
@@ -145,7 +171,7 @@ void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
     }
     seen = edits;
     i = static_cast<std::size_t>(std::upper_bound(members.begin(), members.end(), order,
-                                                  [](uint64_t o, const Behaviour* r) { return o < r->creationOrder; }) -
+                                                  [](uint64_t o, const WalkList::Member& r) { return o < r.order; }) -
                                  members.begin());
     n = endOfOlder();
   }
@@ -153,8 +179,12 @@ void Engine::Walk(int walk, uint64_t createdBefore, StepFn step) {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyed) return;
-  // Children first go with their parent.
-  for (std::size_t i = 0; i < object->childObjects.size(); ++i) Destroy(object->childObjects[i]);
+  // Children first go with their parent. By index: a child's hooks may reparent (a leaver leaves a hole).
+  ++object->childWalks;
+  for (std::size_t i = 0; i < object->childObjects.size(); ++i)
+    if (GameObject* child = object->childObjects[i]) Destroy(child);
+  --object->childWalks;
+  object->MaybeCloseUpChildren();
   if (object->hierarchyActive) {
     object->selfActive = false;
     object->RefreshActivation();
@@ -222,9 +252,8 @@ void Engine::ReleaseDestroyed() {
   // A parent released with its child needs no list of children: skipping it keeps clearing a scene with
   // many objects under one parent (the pool's stock) from searching that list once per child.
   for (auto& o : objects)
-    if (o->destroyed && o->parentObject && !o->parentObject->destroyed)
-      std::erase(o->parentObject->childObjects, o.get());
-  std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+    if (o->destroyed && o->parentObject && !o->parentObject->destroyed) o->parentObject->RemoveChild(o.get());
+  if (std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }) > 0) ++objectListEdits;
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -233,6 +262,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::ClearScene() {
+  clearing = true;
   // By index: a destroyed hook may still create objects, which are destroyed here too.
   for (std::size_t i = 0; i < objects.size(); ++i)
     if (!objects[i]->parentObject) Destroy(objects[i].get());
@@ -240,10 +270,16 @@ void Engine::ClearScene() {
   routines.StopEverything();
   ReleaseDestroyed();
   objects.clear();
-  for (WalkList& w : walks) w.members.clear();
+  ++objectListEdits;
+  for (WalkList& w : walks) {
+    w.members.clear();
+    w.holes = 0;
+    ++w.edits;
+  }
   trails.clear();
   contacts.Clear();
   mainCamera = nullptr;
+  clearing = false;
 }
 
 void Engine::BuildScene() {

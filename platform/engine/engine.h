@@ -48,6 +48,10 @@ class Engine {
   GameObject* FindWithTag(Tag tag) const;
   GameObject* FindByName(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+  // Counts every change to the object list (an object made, released, or the scene cleared). A reader that
+  // remembers objects compares this rather than addresses: a new object may take a released one's memory
+  // in one build and not in another.
+  uint64_t ObjectListEdits() const { return objectListEdits; }
 
   // --- the frame
   void Step(float realDeltaTime);  // makes this engine current; a negative or NaN delta counts as 0
@@ -101,13 +105,25 @@ class Engine {
   // whose class fills that hook, in creation order. A frame visits these and no idle pooled object, so
   // its cost follows what is in play.
   struct WalkList {
-    std::vector<Behaviour*> members;
+    // A behaviour that leaves leaves a hole (null) that keeps its creation order, so leaving costs a
+    // search and no shifting, and one that comes back (a pooled object taken again) fills its own hole.
+    // The holes are closed up, in order, once they are half the list.
+    struct Member {
+      uint64_t order;
+      Behaviour* behaviour;
+    };
+    std::vector<Member> members;
+    std::size_t holes = 0;
     uint64_t edits = 0;  // a walk finds its place again when this moved during a step
   };
   WalkList walks[Behaviour::kWalks];
   uint64_t nextCreationOrder = 0;
+  uint64_t objectListEdits = 0;
   std::vector<class TrailRenderer*> trails;
   bool anyDestroyed = false;
+  // While the whole scene goes, the walk lists and the trails are dropped at the end rather than edited
+  // one leaver at a time (which made clearing n behaviours cost n * n).
+  bool clearing = false;
   bool reloadRequested = false;
   Camera* mainCamera = nullptr;
   RoutineScheduler routines;

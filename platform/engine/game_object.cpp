@@ -56,11 +56,9 @@ void GameObject::SetParent(GameObject* newParent, Keep keep) {
   for (const GameObject* p = newParent; p; p = p->parentObject)
     if (p == this) return;
   Vector3 world = transform.position();
-  if (parentObject) std::erase(parentObject->childObjects, this);
+  if (parentObject) parentObject->RemoveChild(this);
   parentObject = newParent;
-  if (parentObject) {
-    parentObject->childObjects.push_back(this);
-  }
+  if (parentObject) parentObject->AddChild(this);
   if (keep == Keep::WorldPosition) transform.SetPosition(world);
   RefreshActivation();
 }
@@ -95,12 +93,48 @@ void GameObject::ApplyActivation(bool active) {
       if (hierarchyActive != active) return;
     }
   }
-  // Walk by index: a child's hook may reparent children.
+  // Walk by index: a child's hook may reparent children (one that leaves leaves a hole; one that joins
+  // is visited too).
+  ++childWalks;
   for (std::size_t i = 0; i < childObjects.size(); ++i) {
     GameObject* child = childObjects[i];
+    if (!child) continue;
     bool should = child->selfActive && hierarchyActive && !child->destroyed;
     if (should != child->hierarchyActive) child->ApplyActivation(should);
   }
+  --childWalks;
+  MaybeCloseUpChildren();
+}
+
+void GameObject::AddChild(GameObject* child) {
+  // Close up before the list would grow, so a parent whose children come and go keeps its buffer.
+  if (childHoles > 0 && childWalks == 0 && childObjects.size() == childObjects.capacity()) CloseUpChildren();
+  child->childSlot = static_cast<int>(childObjects.size());
+  childObjects.push_back(child);
+}
+
+void GameObject::RemoveChild(GameObject* child) {
+  childObjects[static_cast<std::size_t>(child->childSlot)] = nullptr;
+  child->childSlot = -1;
+  ++childHoles;
+  MaybeCloseUpChildren();
+}
+
+// Half the list in holes: closing up costs no more than the removals that made them.
+void GameObject::MaybeCloseUpChildren() {
+  if (childWalks == 0 && childHoles > 0 && static_cast<std::size_t>(childHoles) * 2 >= childObjects.size())
+    CloseUpChildren();
+}
+
+void GameObject::CloseUpChildren() {
+  std::size_t kept = 0;
+  for (GameObject* c : childObjects) {
+    if (!c) continue;
+    c->childSlot = static_cast<int>(kept);
+    childObjects[kept++] = c;
+  }
+  childObjects.resize(kept);
+  childHoles = 0;
 }
 
 }  // namespace Pellmora

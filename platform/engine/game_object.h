@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/child_list.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/tag.h"
@@ -53,7 +54,7 @@ class GameObject {
   bool IsDestroyed() const { return destroyed; }
 
   GameObject* parent() const { return parentObject; }
-  const std::vector<GameObject*>& children() const { return childObjects; }
+  ChildList children() const { return {childObjects, childObjects.size() - static_cast<std::size_t>(childHoles)}; }
   // Where a child stays when its parent changes: at its place in the world, or at its local position,
   // now under the new parent (a scene builder lays children out in their parent's space).
   enum class Keep { WorldPosition, LocalPosition };
@@ -77,6 +78,9 @@ class GameObject {
 
   // Pooled objects: true while the object sits in the pool's stock.
   bool inPoolStock = false;
+  // The mark of the pool's stock that owns it (0: none; the pool's own number, opaque here), so a return
+  // need not search.
+  uint64_t pooledBy = 0;
 
  private:
   friend class Engine;
@@ -84,10 +88,21 @@ class GameObject {
   void RefreshActivation();
   void ApplyActivation(bool active);
   void SetHierarchyActive(bool active);  // the one writer of hierarchyActive: it keeps the engine's lists
+  void AddChild(GameObject* child);
+  void RemoveChild(GameObject* child);
+  void MaybeCloseUpChildren();  // when no walk over them is under way and enough holes have built up
+  void CloseUpChildren();
 
   Engine* owningEngine;
   GameObject* parentObject = nullptr;
+  // In the order they joined. A child that leaves leaves a hole (null) at its slot instead of shifting
+  // the rest, so leaving a parent with many children (the pool's stock) costs no more than leaving one
+  // with few; the holes are closed up, in order, once they are half the list and no walk by index over
+  // it is under way.
   std::vector<GameObject*> childObjects;
+  int childSlot = -1;  // this object's index in its parent's childObjects
+  int childHoles = 0;
+  int childWalks = 0;  // walks over childObjects under way
   std::vector<std::unique_ptr<Component>> components;
   bool selfActive = true;
   bool hierarchyActive = false;

@@ -114,7 +114,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine, int64_t
   Slot& s = slots[static_cast<std::size_t>(index)];
   occupiedEnd = std::max(occupiedEnd, static_cast<std::size_t>(index) + 1);
   s.handle = h;
-  s.owner = owner;
+  Link(index, owner);
   s.running = false;
   s.stopRequested = false;
   RoutineHandle result{index, s.generation};
@@ -135,8 +135,8 @@ void RoutineScheduler::Resume(int32_t index) {
 void RoutineScheduler::Free(int32_t index) {
   Slot& s = slots[static_cast<std::size_t>(index)];
   Routine::Handle h = s.handle;
+  Unlink(index);
   s.handle = {};
-  s.owner = nullptr;
   s.stopRequested = false;
   ++s.generation;
   freeSlots.push_back(index);
@@ -159,14 +159,50 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   return s.handle && s.generation == handle.generation && !s.stopRequested;
 }
 
+void RoutineScheduler::Link(int32_t index, Behaviour* owner) {
+  Slot& s = slots[static_cast<std::size_t>(index)];
+  s.owner = owner;
+  s.prevOfOwner = s.nextOfOwner = -1;
+  if (!owner) return;
+  // After the last of the owner's slots below this one: a behaviour holds a few routines at most.
+  int32_t before = -1;
+  for (int32_t i = owner->firstRoutine; i >= 0 && i < index; i = slots[static_cast<std::size_t>(i)].nextOfOwner)
+    before = i;
+  s.prevOfOwner = before;
+  s.nextOfOwner = before < 0 ? owner->firstRoutine : slots[static_cast<std::size_t>(before)].nextOfOwner;
+  if (before < 0)
+    owner->firstRoutine = index;
+  else
+    slots[static_cast<std::size_t>(before)].nextOfOwner = index;
+  if (s.nextOfOwner >= 0) slots[static_cast<std::size_t>(s.nextOfOwner)].prevOfOwner = index;
+}
+
+void RoutineScheduler::Unlink(int32_t index) {
+  Slot& s = slots[static_cast<std::size_t>(index)];
+  if (!s.owner) return;
+  if (s.prevOfOwner >= 0)
+    slots[static_cast<std::size_t>(s.prevOfOwner)].nextOfOwner = s.nextOfOwner;
+  else
+    s.owner->firstRoutine = s.nextOfOwner;
+  if (s.nextOfOwner >= 0) slots[static_cast<std::size_t>(s.nextOfOwner)].prevOfOwner = s.prevOfOwner;
+  s.owner = nullptr;
+  s.prevOfOwner = s.nextOfOwner = -1;
+}
+
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    Slot& s = slots[i];
-    if (!s.handle || s.owner != owner) continue;
-    if (s.running)
+  if (!owner) return;
+  for (int32_t i = owner->firstRoutine; i >= 0;) {
+    Slot& s = slots[static_cast<std::size_t>(i)];
+    const int32_t next = s.nextOfOwner;
+    if (s.running) {
+      // It is executing now and ends when it suspends; off its owner's list already, since the owner may
+      // be released before then.
       s.stopRequested = true;
-    else
-      Free(static_cast<int32_t>(i));
+      Unlink(i);
+    } else {
+      Free(i);
+    }
+    i = next;
   }
 }
 
@@ -174,10 +210,12 @@ void RoutineScheduler::StopEverything() {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     Slot& s = slots[i];
     if (!s.handle) continue;
-    if (s.running)
+    if (s.running) {
       s.stopRequested = true;
-    else
+      Unlink(static_cast<int32_t>(i));
+    } else {
       Free(static_cast<int32_t>(i));
+    }
   }
 }
 

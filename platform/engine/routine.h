@@ -90,13 +90,20 @@ class RoutineScheduler {
  private:
   struct Slot {
     Routine::Handle handle;
-    Behaviour* owner = nullptr;
+    Behaviour* owner = nullptr;  // set while the slot is on its owner's list
+    int32_t nextOfOwner = -1;    // the owner's next routine, by slot
+    int32_t prevOfOwner = -1;
     uint32_t generation = 0;
     bool running = false;
     bool stopRequested = false;
   };
   void Resume(int32_t index);
   void Free(int32_t index);
+  // Each behaviour's routines are a list through the slots, in slot order: stopping them all frees them in
+  // the order a walk over every slot would, so the free list, and which slot the next routine takes, come
+  // out as they always did.
+  void Link(int32_t index, Behaviour* owner);
+  void Unlink(int32_t index);
 
   std::vector<Slot> slots;
   std::vector<int32_t> freeSlots;

@@ -48,6 +48,7 @@ void ObjectPool::Fill(const std::vector<StockEntry>& stock, Factory factory) {
 
 void ObjectPool::Adopt(TypeStock& s, GameObject* o) {
   s.owned.push_back(o);
+  o->pooledBy = s.mark;
   if (s.ring.size() >= s.owned.size()) return;
   // The ring holds a slot for every owned object; it grows by doubling, with the stock's order kept, so
   // filling a stock of n objects takes time in proportion to n.
@@ -95,9 +96,13 @@ void ObjectPool::Stock(GameObject* object, bool madeNow) {
   if (!object) return;
   TypeStock* s = Find(object->name);
   if (!s || object->inPoolStock || object->IsDestroyed()) return;
-  // An object of a pool type that the pool did not make (or made before this type had a slot) joins it;
-  // one it has just made is known to be new, which keeps a fill from searching its own stock each time.
-  if (madeNow || std::find(s->owned.begin(), s->owned.end(), object) == s->owned.end()) Adopt(*s, object);
+  // An object of a pool type that the pool did not make (or made before this type had a slot) joins it.
+  // One it has just made is known to be new, and one this stock owns carries its mark, so neither a fill
+  // nor a return searches the stock; only an object marked by another stock (renamed, or another pool's)
+  // is looked for.
+  const bool owned = !madeNow && (object->pooledBy == s->mark || (object->pooledBy != 0 &&
+                                  std::find(s->owned.begin(), s->owned.end(), object) != s->owned.end()));
+  if (!owned) Adopt(*s, object);
   object->SetActive(false);
   object->SetParent(&gameObject());
   object->transform.SetPosition(transform().position());

@@ -2,6 +2,7 @@
 // The object pool: a FIFO stock of ready-made objects per pool type. A take hands out the object returned
 // longest ago, activated but still at the pool's position, so its activation runs before the caller places
 // it. A return deactivates the object, parks it under the pool and appends it to the back of its stock.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ class ObjectPool : public Behaviour {
     std::size_t front = 0;
     std::size_t size = 0;
     std::vector<GameObject*> owned;
+    uint64_t mark = ++lastStockMark;
   };
   TypeStock* Find(std::string_view type);
   const TypeStock* Find(std::string_view type) const;
@@ -61,6 +63,9 @@ class ObjectPool : public Behaviour {
 
   static inline ObjectPool* instance = nullptr;
   std::vector<TypeStock> types;
+  // Stocks are numbered from 1, never reusing a number (a new pool's stock may take a gone one's memory),
+  // so an object can carry the number of the stock that owns it as a mark.
+  static inline uint64_t lastStockMark = 0;
   Factory make;
 };
 

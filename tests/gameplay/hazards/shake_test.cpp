@@ -10,8 +10,9 @@ namespace {
 class Shaker : public Behaviour {
  public:
   Vector3 originalPos;
+  int shaking = 0;
   RoutineHandle Start(float duration, float amplitude) {
-    return StartRoutine(ShakeRoutine(transform(), originalPos, duration, amplitude));
+    return StartRoutine(ShakeRoutine(transform(), originalPos, shaking, duration, amplitude));
   }
 };
 
@@ -52,6 +53,30 @@ TEST_F(ShakeTest, JittersWithinTheAmplitudeForItsDurationAndEndsWhereItBegan) {
     engine.SetTimeScale(c.timeScale);
     Frames(1);
     EXPECT_EQ(ShakenSteps(c.duration, c.amplitude), c.steps) << c.duration << " at scale " << c.timeScale;
+    EXPECT_EQ(object->transform.position(), home);
+    EXPECT_EQ(shaker->originalPos, home);
+  }
+}
+
+// A shake begun while another runs keeps the first one's rest: however the two overlap, the object ends
+// where it stood before the first.
+TEST_F(ShakeTest, OverlappingShakesEndWhereTheFirstBegan) {
+  struct Case {
+    float first, second;
+    int gap;  // frames between the two starts
+  };
+  const Case cases[] = {{0.15f, 0.15f, 1}, {0.3f, 0.1f, 2}, {0.1f, 0.3f, 2}, {0.2f, 0.0f, 1}, {0.2f, 0.2f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second << " after " << c.gap);
+    object->transform.SetPosition(home);
+    shaker->Start(c.first, 0.1f);
+    Frames(c.gap);
+    ASSERT_NE(object->transform.position(), home) << "the first shake still jitters";
+    shaker->Start(c.second, 0.1f);
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_LE(Offset(), 0.1f * 1.0001f) << "frame " << i;
+      Frames(1);
+    }
     EXPECT_EQ(object->transform.position(), home);
     EXPECT_EQ(shaker->originalPos, home);
   }

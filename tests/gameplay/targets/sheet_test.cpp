@@ -269,6 +269,27 @@ TEST_F(SheetTest, AHitJustAbovePosYInSlowMotionStillEndsAtPosY) {
   }
 }
 
+// A second hit while the first hit's shake still runs: the sheet must come to rest where it hung before
+// the first, not where the jitter had it when the second began.
+TEST_F(SheetTest, TwoHitsInQuickSuccessionLeaveTheSheetWhereItHung) {
+  Begin();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    SheetController& sheet = TakeWith(3);
+    Settle(sheet);
+    const Vector3 hung = At(sheet);
+    probe->Touch(hung);  // the first shake begins
+    probe->Leave();
+    probe->Touch(hung);  // two frames on: the first shake (0.1 s) still runs
+    ASSERT_EQ(sheet.healPoint, 1) << "both touches hit";
+    probe->Leave();
+    s.Step(10);
+    EXPECT_EQ(At(sheet), hung);
+    s.Cube().TargetList.clear();
+    s.pool->Return(&sheet.gameObject());
+  }
+}
+
 TEST_F(SheetTest, AMovingSheetGetsTwoGearsThatTravelWithItAndAStillOneNone) {
   Begin();
   const int gears = s.pool->InStock("Gear");

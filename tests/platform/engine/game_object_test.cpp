@@ -37,6 +37,30 @@ TEST_F(GameObjectTest, DestroyRunsTheHooksAtOnceAndReleasesTheObjectAtTheEndOfTh
   engine.Destroy(nullptr);  // destroying nothing is harmless
 }
 
+// What remembers objects across frames (the bot) learns from this count that the list changed, even when
+// a new object takes a released one's memory and so its address.
+TEST_F(GameObjectTest, TheObjectListEditsCountEveryObjectMadeOrReleasedAndNothingElse) {
+  GameObject* stone = engine.CreateObject("Stone", "Obstacle");
+  GameObject* gem = engine.CreateObject("Gem", "Diamond");
+  uint64_t edits = engine.ObjectListEdits();
+  stone->SetActive(false);
+  stone->SetActive(true);
+  gem->SetParent(stone);
+  Frames(2);
+  EXPECT_EQ(engine.ObjectListEdits(), edits) << "activation, parents and frames change no list";
+
+  engine.Destroy(stone);  // the gem goes with it
+  EXPECT_EQ(engine.ObjectListEdits(), edits) << "still held until the frame ends";
+  Frames(1);
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "released";
+  edits = engine.ObjectListEdits();
+  engine.CreateObject("Stone", "Obstacle");
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "made, wherever it lands in memory";
+  edits = engine.ObjectListEdits();
+  engine.BuildScene();
+  EXPECT_GT(engine.ObjectListEdits(), edits) << "the scene cleared";
+}
+
 TEST_F(GameObjectTest, DestroyedDuringAFrameIsNotSteppedLaterInThatFrame) {
   auto* killer = engine.CreateObject("Killer")->AddComponent<Scripted>();
   GameObject* victim = engine.CreateObject("Victim");
@@ -165,6 +189,60 @@ TEST_F(GameObjectTest, ParentingUnderAnInactiveObjectDeactivatesAndBackReactivat
   o->SetParent(nullptr);
   EXPECT_TRUE(o->activeInHierarchy());
   EXPECT_EQ(log, (HookLog{"I.deactivate", "I.activate"}));
+}
+
+// A parent's children stay in the order they joined while others leave (reparented, or destroyed and
+// released) and join, in any mix: a seeded run of changes against a plain list of what should be there.
+TEST_F(GameObjectTest, ChildrenKeepTheOrderTheyJoinedInWhileOthersComeAndGo) {
+  GameObject* parent = engine.CreateObject("Parent");
+  std::vector<GameObject*> expected;
+  Random rng(5);
+  for (int change = 0; change < 400; ++change) {
+    SCOPED_TRACE(change);
+    const int pick = rng.Range(0, 10);
+    if (expected.empty() || pick < 4) {
+      GameObject* o = engine.CreateObject("Child");
+      o->SetParent(parent);
+      expected.push_back(o);
+    } else {
+      const auto at = expected.begin() + rng.Range(0, static_cast<int>(expected.size()));
+      if (pick < 8) {
+        (*at)->SetParent(nullptr);
+      } else {
+        engine.Destroy(*at);
+        Frames(1);  // released at the end of the frame
+      }
+      expected.erase(at);
+    }
+    ASSERT_EQ(parent->children().size(), expected.size());
+    ASSERT_EQ(std::vector<GameObject*>(parent->children()), expected);
+  }
+}
+
+// Leaves its parent as soon as it is deactivated.
+class LeavesWhenDeactivated : public Behaviour {
+  void OnDeactivate() override { gameObject().SetParent(nullptr); }
+};
+
+// A child that leaves while its parent's activation walks the children must not make the walk pass
+// over the next one, which would stay active under an inactive parent.
+TEST_F(GameObjectTest, AChildLeavingDuringItsParentsDeactivationHidesNoSibling) {
+  GameObject* parent = engine.CreateObject("Parent");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 4; ++i) {
+    kids.push_back(engine.CreateObject("Child"));
+    kids.back()->SetParent(parent);
+  }
+  kids[0]->AddComponent<LeavesWhenDeactivated>();
+  kids[2]->AddComponent<LeavesWhenDeactivated>();
+  parent->SetActive(false);
+  EXPECT_FALSE(kids[1]->activeInHierarchy());
+  EXPECT_FALSE(kids[3]->activeInHierarchy());
+  EXPECT_EQ(std::vector<GameObject*>(parent->children()), (std::vector<GameObject*>{kids[1], kids[3]}));
+  EXPECT_EQ(kids[0]->parent(), nullptr);
+  parent->SetActive(true);
+  EXPECT_TRUE(kids[1]->activeInHierarchy());
+  EXPECT_TRUE(kids[3]->activeInHierarchy());
 }
 
 struct TranslateCase {

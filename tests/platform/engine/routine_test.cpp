@@ -151,6 +151,37 @@ TEST_F(RoutineTest, StopByHandleEndsOnlyThatRoutine) {
   EXPECT_FALSE(b.ended);
 }
 
+// Stopping one behaviour's routines touches only its own, and frees their slots lowest first, as a walk
+// over every slot would: the free list, and so which slot each later routine takes and the order in
+// which the routine phase resumes them, stay what recorded runs expect.
+TEST_F(RoutineTest, StoppingABehavioursRoutinesFreesOnlyItsOwnLowestSlotFirst) {
+  GameObject* aObject = engine.CreateObject("A");
+  auto* a = aObject->AddComponent<Scripted>();
+  auto* b = engine.CreateObject("B")->AddComponent<Scripted>();
+  RoutineProbe& kept1 = NewProbe();
+  RoutineProbe& kept2 = NewProbe();
+  std::vector<RoutineProbe*> stopped{&NewProbe(), &NewProbe(), &NewProbe()};
+  std::vector<int32_t> aSlots;
+  aSlots.push_back(a->StartRoutine(CountFrames(stopped[0])).slot);
+  b->StartRoutine(CountFrames(&kept1));
+  aSlots.push_back(a->StartRoutine(CountFrames(stopped[1])).slot);
+  b->StartRoutine(CountFrames(&kept2));
+  aSlots.push_back(a->StartRoutine(CountFrames(stopped[2])).slot);
+  Frames(1);
+
+  aObject->SetActive(false);
+  for (RoutineProbe* p : stopped) EXPECT_TRUE(p->ended);
+  EXPECT_FALSE(kept1.ended);
+  EXPECT_FALSE(kept2.ended);
+  // The last slot freed is the first taken again: the highest of A's.
+  int steps = 0;
+  for (auto slot = aSlots.rbegin(); slot != aSlots.rend(); ++slot)
+    EXPECT_EQ(b->StartRoutine(WaitOnce(1.0f, &steps)).slot, *slot);
+  Frames(1);
+  EXPECT_EQ(kept1.steps, 3);
+  EXPECT_EQ(kept2.steps, 3);
+}
+
 TEST_F(RoutineTest, StaleHandleDoesNotStopTheRoutineThatReusedItsSlot) {
   auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
   RoutineProbe& a = NewProbe();

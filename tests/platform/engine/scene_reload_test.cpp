@@ -2,6 +2,8 @@
 // static values of a class survive.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/engine/engine.h"
 #include "tests/platform/engine/engine_test_support.h"
 
@@ -113,6 +115,46 @@ TEST_F(SceneReloadTest, TimeAndFrameCountRunOnThroughAReload) {
   EXPECT_GT(engine.GameTime(), time);
   EXPECT_EQ(engine.FrameCount(), frames + 1);
   EXPECT_EQ(engine.activeSceneName, "Main");
+}
+
+Routine WaitForever() {
+  for (;;) co_await Seconds{1.0f};
+}
+
+// Clearing a scene costs in proportion to what it holds: no behaviour, routine or collider that goes
+// searches what is left. Half the objects wait in a pool-like container, half are in play with a routine
+// each. Searched once per leaver, 40,000 took 1.5 s and 80,000 over 4 s; now 80,000 take about a tenth
+// of a second (well under a second in the sanitizer build).
+TEST_F(EngineTest, ClearingALargeSceneTakesTimeInProportionToItsSize) {
+  constexpr int kObjects = 80000;
+  GameObject* shelf = engine.CreateObject("Shelf");
+  for (int i = 0; i < kObjects; ++i) {
+    GameObject* o = engine.CreateToAwaken("Stone", "Obstacle");
+    o->transform.SetPosition({static_cast<float>(i) * 2.0f, 0, 0});
+    o->AddComponent<BoxCollider>();
+    auto* b = o->AddComponent<Scripted>();
+    if (i % 2) {
+      o->SetParent(shelf);
+      o->SetActive(false);
+    }
+    engine.Awaken(o);
+    if (!(i % 2)) b->StartRoutine(WaitForever());
+  }
+  Frames(1);
+  ASSERT_EQ(engine.Routines().ActiveCount(), static_cast<std::size_t>(kObjects / 2));
+  const auto start = std::chrono::steady_clock::now();
+  engine.BuildScene();  // no builder: cleared, and nothing made
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 3.0) << "a clear that searches what is left per leaver";
+  EXPECT_TRUE(engine.Objects().empty());
+  EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+
+  // The walks start afresh: a new behaviour is stepped once a frame.
+  auto* fresh = engine.CreateObject("Fresh")->AddComponent<Scripted>();
+  int steps = 0;
+  fresh->onUpdate = [&] { ++steps; };
+  Frames(2);
+  EXPECT_EQ(steps, 2);
 }
 
 }  // namespace

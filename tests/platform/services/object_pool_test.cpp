@@ -176,6 +176,28 @@ TEST_F(ObjectPoolTest, ObjectOfAPoolTypeThatThePoolDidNotMakeJoinsTheStock) {
   EXPECT_EQ(pool->Take("Gear"), sceneGear);
 }
 
+// An object carries the mark of the stock that owns it, so a return searches nothing; a mark from another
+// stock (a pool gone, whose memory a new one may take) is no claim: the object joins as a stranger would.
+TEST_F(ObjectPoolTest, AnObjectOfAGonePoolJoinsTheNextPoolsStock) {
+  Fill({{"Stone", 1}});
+  GameObject* stone = pool->Take("Stone");
+  engine.Destroy(&pool->gameObject());
+  Frames(1);
+  for (int round = 0; round < 3; ++round) {  // new pools, possibly where the old ones were
+    SCOPED_TRACE(round);
+    GameObject* holder = engine.CreateObject("ObjectPool");
+    auto* next = holder->AddComponent<ObjectPool>();
+    next->Fill({{"Stone", 1}}, [this](const std::string& type) { return engine.CreateObject(type, "Obstacle"); });
+    next->Return(stone);  // the stock is full: the ring must grow for the stranger
+    EXPECT_EQ(next->Owned("Stone"), 2);
+    EXPECT_EQ(next->InStock("Stone"), 2);
+    next->Take("Stone");
+    EXPECT_EQ(next->Take("Stone"), stone);
+    engine.Destroy(holder);
+    Frames(1);
+  }
+}
+
 TEST_F(ObjectPoolTest, FillingAgainWhileObjectsAreOutKeepsTheOrder) {
   Fill({{"Stone", 2}});
   GameObject* a = pool->Take("Stone");
@@ -223,6 +245,30 @@ TEST_F(ObjectPoolTest, ALargeStockFillsInTimeInProportionToItsSize) {
   // The order survives the growth: the first made is the first handed out, then the next.
   EXPECT_EQ(pool->Take("Stone"), made[0]);
   EXPECT_EQ(pool->Take("Stone"), made[1]);
+}
+
+// A take and a return cost the same however many objects wait in stock: leaving the pool's place and
+// being marked as the pool's own need no search of the stock. Searched, 100,000 of each over a stock of
+// 100,000 took several seconds; now a few milliseconds.
+TEST_F(ObjectPoolTest, TakesAndReturnsDoNotSearchTheStock) {
+  constexpr int kEach = 50000;
+  pool->Fill({{"Stone", kEach}, {"Diamond", kEach}}, [this](const std::string& type) {
+    made.push_back(engine.CreateObject(type, "Obstacle"));
+    return made.back();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2 * kEach; ++i) {
+    GameObject* o = pool->Take(i % 2 ? "Diamond" : "Stone");
+    ASSERT_NE(o, nullptr);
+    pool->Return(o);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0) << "a take or a return that searches the stock";
+  // Every object went round once, in order: the first made is first again.
+  EXPECT_EQ(pool->Take("Stone"), made[0]);
+  EXPECT_EQ(pool->InStock("Stone"), kEach - 1);
+  EXPECT_EQ(pool->Owned("Stone"), kEach);
+  EXPECT_EQ(pool->gameObject().children().size(), static_cast<std::size_t>(2 * kEach - 1));
 }
 
 TEST_F(ObjectPoolTest, AStockThatGrewKeepsItsOrder) {
