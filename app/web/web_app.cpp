@@ -249,7 +249,11 @@ void WebApp::Frame(double nowMs) {
     lastDrawMs = nowMs;
   }
   redraw = false;
-  if (firstFrameMs < 0) firstFrameMs = nowMs;
+  if (firstFrameMs < 0) {
+    firstFrameMs = nowMs;
+  } else {
+    audio.Prepare();  // the first picture is out: now the sounds can be made
+  }
   ++frames;
   Publish();
 }

@@ -104,12 +104,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellmora_fill_audio(WebAudioOut* out, float
   out->Fill(samples, frames);
 }
 
-WebAudioOut::WebAudioOut()
-    : bank(std::make_unique<SoundBank>(SynthesiseSounds(kRate))), mixer(std::make_unique<Mixer>(*bank)) {}
+WebAudioOut::WebAudioOut() = default;
 
 WebAudioOut::~WebAudioOut() = default;
 
+void WebAudioOut::Prepare() {
+  if (mixer) return;
+  bank = std::make_unique<SoundBank>(SynthesiseSounds(kRate));
+  mixer = std::make_unique<Mixer>(*bank);
+  mixer->SetMuted(muted);
+  mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
+  mixer->SetMenuMusic(menuMusic);
+}
+
+void WebAudioOut::SetMuted(bool m) {
+  muted = m;
+  if (mixer) mixer->SetMuted(m);
+}
+
+void WebAudioOut::SetMenuMusic(bool on) {
+  menuMusic = on;
+  if (mixer) mixer->SetMenuMusic(on);
+}
+
+void WebAudioOut::SetVolumes(int music, int effects) {
+  musicPercent = music;
+  effectsPercent = effects;
+  if (mixer) mixer->SetVolumes(static_cast<float>(music) / 100.0f, static_cast<float>(effects) / 100.0f);
+}
+
 void WebAudioOut::Start() {
+  Prepare();
   StartAudioNode(this, kRate);
   started = true;
   if (paused) PauseAudioNode(true);
@@ -135,7 +160,9 @@ void WebAudioOut::PlayMusic(MusicRepeat repeat) {
   if (started) mixer->StartMusic(repeat == MusicRepeat::Loop);
 }
 
-void WebAudioOut::StopMusic() { mixer->StopMusic(); }
+void WebAudioOut::StopMusic() {
+  if (mixer) mixer->StopMusic();
+}
 
 void WebAudioOut::SetPaused(bool p) {
   paused = p;

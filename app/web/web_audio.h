@@ -2,7 +2,8 @@
 // The sound player's backend in the browser: the same synthesised bank and mixer as the desktop, mixed
 // on the page's one thread and played by an AudioWorklet (a ScriptProcessorNode where the browser has
 // none). Browsers start sound only from a user's gesture, so the context is made on the first tap
-// (Start); until then sounds are dropped.
+// (Start); until then sounds are dropped. The sounds are synthesised once the first frame is out
+// (Prepare), since on the page's one thread that would hold the first picture back by a good part of its time.
 #include <memory>
 
 #include "app/front/front_end_audio.h"
@@ -20,16 +21,16 @@ class WebAudioOut : public FrontEndAudio {
   WebAudioOut(const WebAudioOut&) = delete;
   WebAudioOut& operator=(const WebAudioOut&) = delete;
 
+  // Synthesises the sounds, once; the settings given before are kept for it. Start prepares too.
+  void Prepare();
   // Call from inside a tap's or key's handler: makes or resumes the page's audio context.
   void Start();
   void PlaySound(SoundId id, const SoundOptions& options) override;
   void PlayMusic(MusicRepeat repeat) override;
   void StopMusic() override;
-  void SetMuted(bool m) override { mixer->SetMuted(m); }
-  void SetMenuMusic(bool on) override { mixer->SetMenuMusic(on); }
-  void SetVolumes(int musicPercent, int effectsPercent) override {
-    mixer->SetVolumes(static_cast<float>(musicPercent) / 100.0f, static_cast<float>(effectsPercent) / 100.0f);
-  }
+  void SetMuted(bool m) override;
+  void SetMenuMusic(bool on) override;
+  void SetVolumes(int musicPercent, int effectsPercent) override;
   void SetPaused(bool p) override;
 
   // Once an animation frame: mixes the worklet's next blocks (the script node pulls its own).
@@ -39,8 +40,11 @@ class WebAudioOut : public FrontEndAudio {
 
  private:
   std::unique_ptr<SoundBank> bank;
-  std::unique_ptr<Mixer> mixer;
+  std::unique_ptr<Mixer> mixer;  // none until Prepare
   bool started = false, paused = false;
+  // What the front end set before the sounds were made, given to the mixer when it is.
+  bool muted = false, menuMusic = false;
+  int musicPercent = 100, effectsPercent = 100;
 };
 
 }  // namespace Pellmora
