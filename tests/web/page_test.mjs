@@ -258,12 +258,13 @@ try {
   console.log(`sound: ${sound.played} frames played, ${sound.starved} frames of silence for want of a block`);
   check('the sound plays through an AudioWorklet', sound.kind === 'worklet' && sound.played > 44100 && sound.state === 'running',
         `(${JSON.stringify(sound)})`);
-  // The browser draws each animation frame (60 a second here), the game steps 30 times a second: the
-  // frames between steps place the cube between where the last two steps left it.
+  // The browser draws each animation frame, the game steps 30 times a second: the frames between steps
+  // place the cube between where the last two steps left it. How many frames the browser gives is the
+  // machine's (a busy one gives fewer than the steps), so the check asks only that most drawn frames blend.
   const drawnAtEnd = await state();
   const draws = drawnAtEnd.draws - drawnAtStart.draws, blended = drawnAtEnd.blendedDraws - drawnAtStart.blendedDraws;
   const steps = drawnAtEnd.steps - drawnAtStart.steps;
-  check('the page blends frames between steps', drawnAtEnd.blends && blended > 0 && draws > steps,
+  check('the page blends frames between steps', drawnAtEnd.blends && blended > 0 && blended * 2 >= draws,
         `(blends ${drawnAtEnd.blends}, ${draws} drawn, ${blended} between steps, ${steps} steps)`);
   console.log(`drawn frames in play: ${draws}, between steps ${blended}, steps ${steps}`);
   check('a death shows the game-over screen', deaths > 0);
