@@ -12,16 +12,25 @@ constexpr float kTau = 6.28318530718f;
 
 enum class Wave { Sine, Triangle, Square };
 
-float Osc(Wave w, float phase) {  // phase in turns
-  float p = phase - std::floor(phase);
+// sin(2 pi p) for p in [0, 1): an odd polynomial after folding into a quarter turn, within 1e-6 of
+// std::sin and several times quicker (the music alone sounds some three million samples of notes).
+inline float SinTurns(float p) {
+  const float x = kTau * (0.5f - p);  // sin(2 pi p) = sin(pi - 2 pi p), x in (-pi, pi]
+  // sin(x) = sin(pi - x): fold onto [-pi/2, pi/2], without a branch.
+  const float a = std::min(std::fabs(x), kTau / 2 - std::fabs(x));
+  const float y = std::copysign(a, x), y2 = y * y;
+  return y * (1 + y2 * (-1.0f / 6 + y2 * (1.0f / 120 + y2 * (-1.0f / 5040 + y2 * (1.0f / 362880 - y2 / 39916800)))));
+}
+
+float Osc(Wave w, float p) {  // p: the phase in turns, in [0, 1)
   switch (w) {
     case Wave::Sine:
-      return std::sin(kTau * p);
+      return SinTurns(p);
     case Wave::Triangle:
       return 4.0f * std::fabs(p - 0.5f) - 1.0f;
     case Wave::Square:
       // Softened, so it buzzes less.
-      return std::tanh(4.0f * std::sin(kTau * p)) * 0.7f;
+      return std::tanh(4.0f * SinTurns(p)) * 0.7f;
   }
   return 0;
 }
@@ -36,14 +45,20 @@ class Writer {
     std::size_t s0 = static_cast<std::size_t>(start * rate);
     std::size_t n = static_cast<std::size_t>(length * rate);
     Grow(s0 + n);
+    // The pitch, the phase and the fall as running sums and products, the phase kept within a turn:
+    // no exponential, floor or division a sample (the music alone sounds some three million).
+    const float perSample = 1.0f / rate;
+    const float glide = (f1 - f0) / length * perSample;  // the phase step's change a second
+    const double fall = std::exp(-1.0 / (static_cast<double>(decay) * rate));
     float phase = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / rate;
-      float f = f0 + (f1 - f0) * (t / length);
-      phase += f / rate;
-      float env = std::min(1.0f, t / 0.004f) * std::exp(-t / decay);
-      float tail = std::min(1.0f, (length - t) / 0.01f);  // no click at the end
-      out[s0 + i] += amp * env * tail * Osc(w, phase);
+    double env = 1;
+    for (std::size_t i = 0; i < n; ++i, env *= fall) {
+      const float t = static_cast<float>(i) * perSample;
+      phase += f0 * perSample + glide * t;
+      if (phase >= 1) phase -= 1;
+      const float attack = std::min(1.0f, t * 250.0f);         // 4 ms
+      const float tail = std::min(1.0f, (length - t) * 100.0f);  // 10 ms: no click at the end
+      out[s0 + i] += amp * attack * static_cast<float>(env) * tail * Osc(w, phase);
     }
   }
 
@@ -53,13 +68,15 @@ class Writer {
     std::size_t n = static_cast<std::size_t>(length * rate);
     Grow(s0 + n);
     float lp = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    const double fall = std::exp(-1.0 / (static_cast<double>(decay) * rate));
+    double env = 1;
+    for (std::size_t i = 0; i < n; ++i, env *= fall) {
       float t = static_cast<float>(i) / rate;
       seed = seed * 1664525u + 1013904223u;
       float white = static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 2.0f - 1.0f;
       lp += bright * (white - lp);
       float tail = std::min(1.0f, (length - t) / 0.01f);
-      out[s0 + i] += amp * lp * std::exp(-t / decay) * tail;
+      out[s0 + i] += amp * lp * static_cast<float>(env) * tail;
     }
   }
 
