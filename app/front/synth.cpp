@@ -13,7 +13,7 @@ constexpr float kTau = 6.28318530718f;
 enum class Wave { Sine, Triangle, Square };
 
 // sin(2 pi p) for p in [0, 1): an odd polynomial after folding into a quarter turn, within 1e-6 of
-// std::sin and several times quicker (the music alone sounds some three million samples of notes).
+// std::sin and several times quicker.
 inline float SinTurns(float p) {
   const float x = kTau * (0.5f - p);  // sin(2 pi p) = sin(pi - 2 pi p), x in (-pi, pi]
   // sin(x) = sin(pi - x): fold onto [-pi/2, pi/2], without a branch.

@@ -48,6 +48,33 @@ TEST_F(MixerTest, EverySoundAndTheMusicAreMadeAndAudible) {
   }
 }
 
+// A note sounds at its pitch and glides as it should: a wave crosses zero twice a period, so over a
+// stretch where one note sounds alone the crossings are twice the turns its pitch makes there.
+TEST_F(MixerTest, NotesSoundAtTheirPitchAndGlide) {
+  auto midi = [](int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); };
+  struct Case {
+    SoundId sound;
+    double from, to;  // seconds into the sound, one note alone
+    double f0, f1, noteStart, noteLength;  // that note's glide, as the sound makes it
+  } cases[] = {
+      {SoundId::Coin, 0.08, 0.18, midi(88), midi(88), 0.06, 0.16},   // the second, held note
+      {SoundId::Collide, 0.10, 0.29, 160, 45, 0, 0.3},                // a thud falling, past its noise
+      {SoundId::GameOver, 0.70, 1.10, midi(55), midi(55) * 0.97, 0.66, 0.55},  // the last, sagging note
+  };
+  for (const Case& c : cases) {
+    const std::vector<float>& s = Bank().Sound(c.sound);
+    int crossings = 0;
+    for (auto i = static_cast<std::size_t>(c.from * 8000) + 1; i < static_cast<std::size_t>(c.to * 8000); ++i)
+      crossings += (s[i - 1] < 0) != (s[i] < 0);
+    // The turns: the integral of a pitch gliding linearly over the note.
+    auto turns = [&](double t) {
+      const double u = t - c.noteStart;
+      return c.f0 * u + (c.f1 - c.f0) * u * u / (2 * c.noteLength);
+    };
+    EXPECT_NEAR(crossings, 2 * (turns(c.to) - turns(c.from)), 2.0) << SoundName(c.sound);
+  }
+}
+
 // Root mean square of what the mixer writes over `seconds`, in dB below full scale.
 double MixedDb(Mixer& mixer, double seconds) {
   std::vector<float> out(static_cast<std::size_t>(seconds * 8000));
