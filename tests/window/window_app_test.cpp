@@ -81,6 +81,27 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {  // RGBA32 surfaces
   return {p[0], p[1], p[2], p[3]};
 }
 
+// A PNG the program wrote, as an RGBA32 surface (null if it cannot be read: the caller asserts).
+SDL_Surface* LoadPngRgba(const fs::path& png) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return s;
+}
+
+// Pixels within a few levels of a colour (opaque ones only, if asked): where a thing of that colour shows.
+int PixelsNear(SDL_Surface* s, Rgba colour, bool opaqueOnly) {
+  int near = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      SDL_Color c = PixelAt(s, x, y);
+      near += (!opaqueOnly || c.a == 255) && std::abs(c.r - colour.r) < 6 && std::abs(c.g - colour.g) < 6 &&
+              std::abs(c.b - colour.b) < 6;
+    }
+  return near;
+}
+
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1304,10 +1325,8 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
                     "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadFile(dir / "stderr.txt");
   EXPECT_EQ(ReadFile(dir / "stderr.txt"), "") << "a screenshot that works says nothing on standard error";
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_EQ(s->w, 1280);
   EXPECT_EQ(s->h, 720);
   EXPECT_GT(DistinctColours(s), 40);
@@ -1317,13 +1336,7 @@ TEST_P(WindowBinaryTest, WritesAScreenshotOfEachMode) {
   const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
   ASSERT_NE(look, nullptr);
   const Rgba cube = Palette::ToRgba(look->fill);
-  int near = 0;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      SDL_Color c = PixelAt(s, x, y);
-      near += std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
-    }
-  EXPECT_GT(near, 400) << "pixels in the cube's colour";
+  EXPECT_GT(PixelsNear(s, cube, false), 400) << "pixels in the cube's colour";
   SDL_FreeSurface(s);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -1340,10 +1353,8 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
                           png.string() + "' --icon-size 64 2> '" + err.string() + "'";
   ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
   EXPECT_EQ(ReadFile(err), "");
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
   ASSERT_EQ(s->w, 64);
   ASSERT_EQ(s->h, 64);
   EXPECT_EQ(PixelAt(s, 0, 0).a, 0) << "the corners are clear";
@@ -1353,13 +1364,7 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
   const Look* look = scene.scene->FindLook(scene.scene->characters.at(0).look);
   ASSERT_NE(look, nullptr);
   const Rgba cube = Palette::ToRgba(look->fill);
-  int near = 0;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      SDL_Color c = PixelAt(s, x, y);
-      near += c.a == 255 && std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
-    }
-  EXPECT_GT(near, 64 * 64 / 3) << "most of the square is the cube, in its colour";
+  EXPECT_GT(PixelsNear(s, cube, true), 64 * 64 / 3) << "most of the square is the cube, in its colour";
   SDL_FreeSurface(s);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -1460,10 +1465,8 @@ TEST(WindowBinary, PlaysInARealWindowUnderXvfb) {
 
   std::string shot = run + " --mode 0 --frames 20 --screenshot '" + png.string() + "' 2> '" + err.string() + "'";
   ASSERT_EQ(std::system(shot.c_str()), 0) << shot << "\n" << ReadFile(err);
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_GT(DistinctColours(s), 40);
   SDL_FreeSurface(s);
   std::error_code ignored;
