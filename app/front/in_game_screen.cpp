@@ -145,7 +145,9 @@ void InGameScreen::Draw(UiContext& ui) {
   Canvas& c = ui.canvas;
   DrawScoreAndCoins(ui);
   pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
-  DrawButton(c, pause, Palette::WithAlpha(Palette::kPanel, 200), Palette::kInk);
+  // The light panels are opaque in play: at nearly full cover little showed through them anyway, and
+  // blending costs a software rasteriser more than filling.
+  DrawButton(c, pause, Palette::WithAlpha(Palette::kPanel, 255), Palette::kInk);
 
   // Running power-ups along the top, each with its icon and what it has left.
   float x = ui.width * 0.5f - 160;
@@ -157,7 +159,7 @@ void InGameScreen::Draw(UiContext& ui) {
     else
       std::snprintf(text, sizeof text, "%.1f", static_cast<double>(k.secondsLeft));
     const TimerCard t = TimerCard::At(x, text, k.label);
-    DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, Palette::WithAlpha(Palette::kPanel, 210));
+    DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, Palette::WithAlpha(Palette::kPanel, 255));
     DrawIcon(c, k.look, x + 30, 48, 44, ui.time);
     BitmapFont::Draw(c, text, t.value.x, t.value.y, 3, Palette::kInk);
     BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 1.5f, Palette::kInk);

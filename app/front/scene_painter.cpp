@@ -135,10 +135,12 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     canvas.Rect(0, 0, view.width, floorY, sky);
   if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.width, zenithBottom, zenith, sky);
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
-  // with the sky behind them, so they stay opaque (cheap for the software renderer).
+  // with the sky behind them, so they stay opaque (cheap for the software renderer). Four in a span
+  // of 1.6 views, about two and a half in view: each costs Mesa's rasteriser about 1% of a frame.
+  constexpr int kClouds = 4;
   float span = view.width * 1.6f;
-  for (int i = 0; i < 5; ++i) {
-    float x = static_cast<float>(i) * span / 5.0f - view.centreX * view.pixelsPerUnit * 0.2f;
+  for (int i = 0; i < kClouds; ++i) {
+    float x = static_cast<float>(i) * span / kClouds - view.centreX * view.pixelsPerUnit * 0.2f;
     x = std::fmod(x, span);
     if (x < 0) x += span;
     x -= view.width * 0.3f;
