@@ -10,7 +10,9 @@
 # Prints a line a pair and the median ratio B/A with its range:
 #   pair 1: A 4.906 ms, B 4.788 ms CPU per drawn frame (0 and 0 dropped), ratio 0.976
 #   mode 1: B/A median 0.976 (0.951-0.990) over 3 pairs; A 4.91 ms, B 4.79 ms median
-# The run is recorded with BUILD_A, headless, on the first seed whose bot does not die in SECONDS.
+# The run is recorded headless on the first seed whose bot does not die in SECONDS with BUILD_A, and
+# again with BUILD_B on that seed, so each side replays its own recording (a replay names the scene it
+# was made with, and an edit to the scene's looks leaves play as it was).
 set -euo pipefail
 buildA=$(cd "${1:?build directory A}" && pwd)
 buildB=$(cd "${2:?build directory B}" && pwd)
@@ -25,16 +27,21 @@ field() {  # the value of key=value in a line of text
   sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2" | head -1
 }
 
-replay=""
+found=""
 for seed in 1 2 3 4 5 6 7 8; do
-  summary=$("$buildA/pellmora" --headless --bot --mode "$mode" --seed "$seed" --frames "$frames" --record "$work/run.replay")
+  summary=$("$buildA/pellmora" --headless --bot --mode "$mode" --seed "$seed" --frames "$frames" --record "$work/A.replay")
   if [ "$(field deaths "$summary")" = 0 ]; then
-    replay=$work/run.replay
+    found=$seed
     break
   fi
 done
-if [ -z "$replay" ]; then
+if [ -z "$found" ]; then
   echo "window_pair.sh: mode $mode: the bot died within $frames frames on every seed tried" >&2
+  exit 1
+fi
+summary=$("$buildB/pellmora" --headless --bot --mode "$mode" --seed "$found" --frames "$frames" --record "$work/B.replay")
+if [ "$(field deaths "$summary")" != 0 ]; then
+  echo "window_pair.sh: mode $mode: with BUILD_B the bot dies within $frames frames on seed $found, where with BUILD_A it does not" >&2
   exit 1
 fi
 
@@ -42,7 +49,7 @@ play() {  # SIDE BUILD ENV-WORDS: replays the run in a window, its --stats into 
   local side=$1 build=$2
   read -r -a extra <<<"$3"
   env SDL_AUDIODRIVER=dummy "${extra[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" "$build/pellmora" \
-    --replay "$replay" --fps 30 --data-dir "$work/data-$side" --stats >"$work/$side"
+    --replay "$work/$side.replay" --fps 30 --data-dir "$work/data-$side" --stats >"$work/$side"
 }
 
 : >"$work/ratios"
