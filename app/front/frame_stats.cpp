@@ -25,6 +25,19 @@ void FrameStats::NoteFirstFrame() {
   using namespace std::chrono;
   firstFrameClockUs = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   cpuAtFirstFrame = ProcessCpuSeconds();
+  NoteSteadyPlay();
+}
+
+void FrameStats::NoteSteadyPlay() {
+  cpuAtSteadyPlay = ProcessCpuSeconds();
+  drawsAtSteadyPlay = draws;
+}
+
+double FrameStats::CpuMsPerDraw() const {
+  const bool steadyFrames = draws > drawsAtSteadyPlay;
+  const double since = steadyFrames ? cpuAtSteadyPlay : cpuAtFirstFrame;
+  const int64_t frames = steadyFrames ? draws - drawsAtSteadyPlay : draws - 1;
+  return frames > 0 ? (ProcessCpuSeconds() - since) * 1e3 / static_cast<double>(frames) : 0.0;
 }
 
 void FrameStats::Print(const char* rendererName, double lostNow) const {
@@ -38,10 +51,10 @@ void FrameStats::Print(const char* rendererName, double lostNow) const {
       perDraw(static_cast<double>(drawn.blendedTriangles)),
       perDraw(drawn.pixels) / (static_cast<double>(LogicalSize::kWidth) * LogicalSize::kHeight));
   // For the benchmarks: frames lost (never drawn, or dropped by the pacer), the process's CPU per drawn
-  // frame after the first, and the wall clock at the first frame.
+  // frame of steady play, and the wall clock at the first frame.
   const auto dropped = static_cast<long long>(undrawnSteps + static_cast<int64_t>(lostSteps + lostNow + 0.5));
   std::printf("window: dropped=%lld cpu_ms_per_draw=%.3f first_frame_clock_us=%lld\n", dropped,
-              draws > 1 ? (ProcessCpuSeconds() - cpuAtFirstFrame) * 1e3 / static_cast<double>(draws - 1) : 0.0,
+              CpuMsPerDraw(),
               static_cast<long long>(firstFrameClockUs));
 }
 

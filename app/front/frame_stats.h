@@ -15,6 +15,10 @@ struct FrameStats {
   // For the benchmarks (bench/window_cpu.sh, bench/first_frame.sh):
   int64_t firstFrameClockUs = 0;  // the wall clock at the first present, to measure from process start
   double cpuAtFirstFrame = 0;     // the process's CPU seconds then, every thread's
+  // The same and the frames drawn when steady play began: at the first frame, or later where start-up
+  // work still ran beside the first frames (the sounds' synthesis).
+  double cpuAtSteadyPlay = 0;
+  int64_t drawsAtSteadyPlay = 0;
   int64_t undrawnSteps = 0;       // steps run in a tick beside another: never shown
   double lostSteps = 0;           // dropped by the pacers before the present one
 
@@ -32,6 +36,11 @@ struct FrameStats {
     }
   }
   void NoteFirstFrame();
+  // Start-up is over once this frame is drawn: CPU per drawn frame counts only the frames after it.
+  void NoteSteadyPlay();
+  // The process's CPU per drawn frame of steady play, in milliseconds; from the first frame on if none
+  // followed the start of steady play, 0 before two frames.
+  double CpuMsPerDraw() const;
   void NoteStep(double seconds) {
     stepSeconds += seconds;
     ++steps;

@@ -135,6 +135,12 @@ void WindowApp::Draw() {
   const double t0 = NowSeconds();
   const Canvas::Counts drawn = shell.Present([this] { front.DrawContents(!shell.Letterboxed()); });
   front.Stats().NoteDraw(t0, NowSeconds(), drawn);
+  // The sounds are made on a thread of their own as the first frames are drawn; the CPU per drawn
+  // frame (--stats) counts from the first frame after them, so start-up stays out of it.
+  if (!steadyPlay && (!audio.IsOpen() || audio.SoundsReady())) {
+    front.Stats().NoteSteadyPlay();
+    steadyPlay = true;
+  }
   shell.StartGamepads();  // once the first frame is out
 }
 

@@ -91,6 +91,7 @@ class WindowApp {
   FrameInput pending;
   bool quit = false;
   bool redraw = false;  // an event came in since the last drawn frame
+  bool steadyPlay = false;  // start-up is over: the sounds are made (or there is no device)
 };
 
 }  // namespace Pellmora
