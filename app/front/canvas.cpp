@@ -91,7 +91,7 @@ void Canvas::Triangle(Pt a, Pt b, Pt c, Rgba color) {
   if (color.a == 0 || OffPicture(a, b, c)) return;
   Begin(color.a == 255 ? DrawBatch::Kind::Opaque : DrawBatch::Kind::Blended);
   ++(color.a == 255 ? counts.opaqueTriangles : counts.blendedTriangles);
-  counts.pixels += ShownArea(a, b, c);
+  if (countsPixels) counts.pixels += ShownArea(a, b, c);
   Vertex(a, color);
   Vertex(b, color);
   Vertex(c, color);
@@ -114,14 +114,14 @@ void Canvas::Rect(float x, float y, float w, float h, Rgba color) {
 void Canvas::Clear(Rgba color) {
   Begin(DrawBatch::Kind::Clear);
   batches.back().clear = {color.r, color.g, color.b, 255};
-  counts.pixels += static_cast<double>(shown.x) * shown.y;
+  if (countsPixels) counts.pixels += static_cast<double>(shown.x) * shown.y;
 }
 
 // Its own batch of two triangles, so a back end may fill it as one rectangle.
 void Canvas::FillRect(float x, float y, float w, float h, Rgba color) {
   Begin(DrawBatch::Kind::BlendedRect);
   batches.back().rect = {x, y, w, h};
-  counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
+  if (countsPixels) counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
   Vertex({x, y}, color);
   Vertex({x + w, y}, color);
   Vertex({x + w, y + h}, color);
@@ -134,7 +134,7 @@ void Canvas::VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba
   top.a = bottom.a = 255;
   Begin(DrawBatch::Kind::Opaque);
   counts.opaqueTriangles += 2;
-  counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
+  if (countsPixels) counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
   Vertex({x, y}, top);
   Vertex({x + w, y}, top);
   Vertex({x + w, y + h}, bottom);

@@ -80,14 +80,17 @@ class Canvas {
   void FillLargeSeeThroughRects(bool on) { fillsRects = on; }
 
   // What was drawn since the counts were last taken, for --stats: batches (a back end's calls),
-  // triangles of each kind and the logical pixels they cover on screen (overlaps counted each time, as
-  // the rasteriser fills them; a clear counts the whole picture).
+  // triangles of each kind and, once CountPixels is on, the logical pixels they cover on screen
+  // (overlaps counted each time, as the rasteriser fills them; a clear counts the whole picture).
   struct Counts {
     int64_t batches = 0;
     int64_t opaqueTriangles = 0;
     int64_t blendedTriangles = 0;
     double pixels = 0;
   };
+  // The pixels' count works out every triangle's area on the picture as it is drawn, which play
+  // without --stats need not pay for.
+  void CountPixels(bool on) { countsPixels = on; }
   Counts TakeCounts() {
     Counts c = counts;
     counts = {};
@@ -127,6 +130,7 @@ class Canvas {
   Counts counts;
   Pt shown;                 // the logical picture's size
   bool fillsRects = false;  // large see-through rectangles as batches of their own
+  bool countsPixels = false;
 };
 
 }  // namespace Pellmora

@@ -26,6 +26,7 @@ int WindowApp::Open() {
   if (!shell.StartVideo(screenshot) || !shell.OpenWindow(!screenshot)) return 1;
   FrontEnd::Platform platform;
   platform.canvas = &shell.GetCanvas();
+  shell.GetCanvas().CountPixels(options.window.stats);
   platform.saveFolder = Progress::Folder(options.window.dataDir);
   // A screenshot is silent: it runs faster than real time and nobody listens.
   platform.soundOn = !screenshot && audio.Open();

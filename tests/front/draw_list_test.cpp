@@ -76,16 +76,19 @@ TEST(DrawList, LargeSeeThroughRectsJoinTheBlendedBatchUnlessTheBackEndFillsThem)
 
 // The counts for --stats: triangles of each kind, and only the pixels that land on the picture.
 TEST(DrawList, CountsTrianglesAndThePixelsOnThePicture) {
-  Canvas canvas(100, 50);
-  canvas.Clear({0, 0, 0, 255});                         // the whole picture: 5000
-  canvas.Rect(10, 10, 10, 10, {1, 2, 3, 255});          // inside: 100
-  canvas.Rect(-20, 40, 40, 40, {1, 2, 3, 128});         // a corner of 20 x 10 shows
-  canvas.Rect(200, 0, 10, 10, {1, 2, 3, 255});          // off the picture: not drawn at all
-  const Canvas::Counts c = canvas.TakeCounts();
-  EXPECT_EQ(c.opaqueTriangles, 2);
-  EXPECT_EQ(c.blendedTriangles, 2);
-  EXPECT_NEAR(c.pixels, 5000 + 100 + 200, 1e-6);
-  EXPECT_EQ(canvas.TakeCounts().opaqueTriangles, 0);  // taken: the next frame counts afresh
+  for (const bool pixels : {true, false}) {
+    Canvas canvas(100, 50);
+    canvas.CountPixels(pixels);                           // --stats asks for them; play does not
+    canvas.Clear({0, 0, 0, 255});                         // the whole picture: 5000
+    canvas.Rect(10, 10, 10, 10, {1, 2, 3, 255});          // inside: 100
+    canvas.Rect(-20, 40, 40, 40, {1, 2, 3, 128});         // a corner of 20 x 10 shows
+    canvas.Rect(200, 0, 10, 10, {1, 2, 3, 255});          // off the picture: not drawn at all
+    const Canvas::Counts c = canvas.TakeCounts();
+    EXPECT_EQ(c.opaqueTriangles, 2);
+    EXPECT_EQ(c.blendedTriangles, 2);
+    EXPECT_NEAR(c.pixels, pixels ? 5000 + 100 + 200 : 0, 1e-6);
+    EXPECT_EQ(canvas.TakeCounts().opaqueTriangles, 0);  // taken: the next frame counts afresh
+  }
 }
 
 // A level or upright line is the rectangle it covers, corner for corner as Rect gives them (Mesa's fast

@@ -27,6 +27,7 @@ TEST(BitmapFontTest, EveryGlyphCoversExactlyItsSetPixels) {
     SDL_RenderClear(renderer);
     {
       Canvas canvas;
+      canvas.CountPixels(true);
       BitmapFont::Draw(canvas, std::string(1, c), 0, 0, kPixel, Rgba{255, 255, 255, 255});
       SubmitDrawList(renderer, canvas.List());
       // No stroke overlaps another (see-through text would show it): the strokes' areas add up to the
