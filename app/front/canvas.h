@@ -130,7 +130,7 @@ class Canvas {
   Counts counts;
   Pt shown;                 // the logical picture's size
   bool fillsRects = false;  // large see-through rectangles as batches of their own
-  bool countsPixels = false;
+  bool countsPixels = false;  // the pixels in the counts, for --stats
 };
 
 }  // namespace Pellmora
