@@ -15,8 +15,8 @@ struct FrameStats {
   // For the benchmarks (bench/window_cpu.sh, bench/first_frame.sh):
   int64_t firstFrameClockUs = 0;  // the wall clock at the first present, to measure from process start
   double cpuAtFirstFrame = 0;     // the process's CPU seconds then, every thread's
-  // The same and the frames drawn when steady play began: at the first frame, or later where start-up
-  // work still ran beside the first frames (the sounds' synthesis).
+  // The CPU seconds and the frames drawn when steady play began: at the first frame, or later where
+  // start-up work still ran beside the first frames (the sounds' synthesis).
   double cpuAtSteadyPlay = 0;
   int64_t drawsAtSteadyPlay = 0;
   int64_t undrawnSteps = 0;       // steps run in a tick beside another: never shown
