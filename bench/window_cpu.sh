@@ -6,8 +6,9 @@
 # The game plays a recorded bot run with no death (recorded here first, headless, so it follows the game
 # as it is today), replayed in the window: every frame is a frame of play. Per run it reports the CPU per
 # drawn frame of each program (every thread, from its first frame on, or for the game from the first
-# frame after its sounds are made, so start-up is left out), their ratio, and the frames the game dropped (steps never drawn, or lost to the pacer); a run that drops more
-# than 1% of its frames fails the script, since its CPU figure is then not one of 30 fps.
+# frame after its sounds are made, so start-up is left out), their ratio, and the frames the game
+# dropped (steps never drawn, or lost to the pacer); a run that drops more than 1% of its frames fails
+# the script, since its CPU figure is then not one of 30 fps.
 #   bench/window_cpu.sh BUILD_DIR [SECONDS [FPS [RUNS [MODES]]]]   (defaults: 30, 30, 3, "0 1 2")
 # Both programs draw FPS frames a second (the game still steps at 30).
 # Extra environment (SDL_RENDER_DRIVER=software, LP_NUM_THREADS=1) passes on to both programs.

@@ -22,6 +22,13 @@ void Canvas::Reset() {
   batches.clear();
 }
 
+void Canvas::CountShownRect(float x, float y, float w, float h) {
+  if (!countsPixels) return;
+  const double across = std::min(x + w, shown.x) - std::max(x, 0.0f);
+  const double down = std::min(y + h, shown.y) - std::max(y, 0.0f);
+  if (across > 0 && down > 0) counts.pixels += across * down;
+}
+
 // The area of a triangle's part inside the shown picture, for the counts: the rasteriser fills no more.
 double Canvas::ShownArea(Pt a, Pt b, Pt c) const {
   auto in = [this](Pt p) { return p.x >= 0 && p.x <= shown.x && p.y >= 0 && p.y <= shown.y; };
@@ -114,14 +121,14 @@ void Canvas::Rect(float x, float y, float w, float h, Rgba color) {
 void Canvas::Clear(Rgba color) {
   Begin(DrawBatch::Kind::Clear);
   batches.back().clear = {color.r, color.g, color.b, 255};
-  if (countsPixels) counts.pixels += static_cast<double>(shown.x) * shown.y;
+  CountShownRect(0, 0, shown.x, shown.y);
 }
 
 // Its own batch of two triangles, so a back end may fill it as one rectangle.
 void Canvas::FillRect(float x, float y, float w, float h, Rgba color) {
   Begin(DrawBatch::Kind::BlendedRect);
   batches.back().rect = {x, y, w, h};
-  if (countsPixels) counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
+  CountShownRect(x, y, w, h);
   Vertex({x, y}, color);
   Vertex({x + w, y}, color);
   Vertex({x + w, y + h}, color);
@@ -134,7 +141,7 @@ void Canvas::VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba
   top.a = bottom.a = 255;
   Begin(DrawBatch::Kind::Opaque);
   counts.opaqueTriangles += 2;
-  if (countsPixels) counts.pixels += ShownArea({x, y}, {x + w, y}, {x + w, y + h}) + ShownArea({x, y}, {x + w, y + h}, {x, y + h});
+  CountShownRect(x, y, w, h);
   Vertex({x, y}, top);
   Vertex({x + w, y}, top);
   Vertex({x + w, y + h}, bottom);

@@ -124,6 +124,8 @@ class Canvas {
   void Begin(DrawBatch::Kind kind);  // continues the last batch when it is of this kind, else opens one
   void FillRect(float x, float y, float w, float h, Rgba color);
   double ShownArea(Pt a, Pt b, Pt c) const;
+  // Adds an upright rectangle's part on the picture to the pixels' count, when it is on.
+  void CountShownRect(float x, float y, float w, float h);
 
   std::vector<DrawVertex> vertices;  // reserved once: a frame draws without growing it
   std::vector<DrawBatch> batches;

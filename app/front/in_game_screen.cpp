@@ -16,6 +16,10 @@ namespace Pellmora {
 
 namespace {
 
+// The light panels are opaque in play: at nearly full cover little showed through them anyway, and
+// blending costs a software rasteriser more than filling.
+constexpr Rgba kPlayPanel = Palette::WithAlpha(Palette::kPanel, 255);
+
 // The card's gem in whole-pixel rows, like the letters beside it: upright rectangles keep the card's
 // tiles on Mesa's fast path, where a slanted edge would send them, text and all, down the slow one.
 void SmallGem(Canvas& c, float x, float y, float s) {
@@ -145,9 +149,7 @@ void InGameScreen::Draw(UiContext& ui) {
   Canvas& c = ui.canvas;
   DrawScoreAndCoins(ui);
   pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
-  // The light panels are opaque in play: at nearly full cover little showed through them anyway, and
-  // blending costs a software rasteriser more than filling.
-  DrawButton(c, pause, Palette::WithAlpha(Palette::kPanel, 255), Palette::kInk);
+  DrawButton(c, pause, kPlayPanel, Palette::kInk);
 
   // Running power-ups along the top, each with its icon and what it has left.
   float x = ui.width * 0.5f - 160;
@@ -159,7 +161,7 @@ void InGameScreen::Draw(UiContext& ui) {
     else
       std::snprintf(text, sizeof text, "%.1f", static_cast<double>(k.secondsLeft));
     const TimerCard t = TimerCard::At(x, text, k.label);
-    DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, Palette::WithAlpha(Palette::kPanel, 255));
+    DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, kPlayPanel);
     DrawIcon(c, k.look, x + 30, 48, 44, ui.time);
     BitmapFont::Draw(c, text, t.value.x, t.value.y, 3, Palette::kInk);
     BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 1.5f, Palette::kInk);

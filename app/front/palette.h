@@ -22,7 +22,7 @@ inline constexpr Rgba kInk{24, 28, 36, 255};         // text on light panels
 inline constexpr Rgba kPanel{250, 248, 240, 235};    // button and card faces
 inline constexpr Rgba kShade{10, 14, 24, 150};       // dims the scene behind a screen
 
-inline Rgba WithAlpha(Rgba c, uint8_t a) { return {c.r, c.g, c.b, a}; }
+constexpr Rgba WithAlpha(Rgba c, uint8_t a) { return {c.r, c.g, c.b, a}; }
 
 inline uint8_t ToByte(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
