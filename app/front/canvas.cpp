@@ -256,18 +256,6 @@ void Canvas::Circle(Pt centre, float radius, Rgba color) {
   }
 }
 
-void Canvas::Sector(Pt centre, float radius, float a0, float a1, Rgba color) {
-  if (radius <= 0 || a1 <= a0) return;
-  int n = std::max(1, static_cast<int>(std::ceil(static_cast<float>(CircleSegments(radius)) * (a1 - a0) / kTau)));
-  Pt prev{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)};
-  for (int i = 1; i <= n; ++i) {
-    float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
-    Pt p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-    Triangle(centre, prev, p, color);
-    prev = p;
-  }
-}
-
 void Canvas::Ring(Pt centre, float radius, float width, Rgba color) {
   if (radius <= 0 || width <= 0) return;
   int n = CircleSegments(radius);

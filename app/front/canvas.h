@@ -110,8 +110,6 @@ class Canvas {
   void Outline(const Pt* points, int count, float width, Rgba color);
   void Line(Pt a, Pt b, float width, Rgba color);
   void Circle(Pt centre, float radius, Rgba color);
-  // The part of a disc from angle a0 to a1 (radians, y down, so pi/2 points down the screen).
-  void Sector(Pt centre, float radius, float a0, float a1, Rgba color);
   void Ring(Pt centre, float radius, float width, Rgba color);
 
   // Sides for a circle of this radius in pixels: as few as keep the edge within a pixel of the true circle.

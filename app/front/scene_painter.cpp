@@ -1,9 +1,11 @@
 #include "app/front/scene_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/front/palette.h"
 #include "app/front/step_blend.h"
@@ -136,7 +138,7 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.width, zenithBottom, zenith, sky);
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
   // with the sky behind them, so they stay opaque (cheap for the software renderer). Four in a span
-  // of 1.6 views, about two and a half in view: each costs Mesa's rasteriser about 1% of a frame.
+  // of 1.6 views, about two and a half in view.
   constexpr int kClouds = 4;
   float span = view.width * 1.6f;
   for (int i = 0; i < kClouds; ++i) {
@@ -146,14 +148,44 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
     x -= view.width * 0.3f;
     float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
     float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
-    Rgba cloud = Palette::Mix(skyAt(y), Palette::kWhite, 0.6f);
-    // Three puffs on a flat base; the base hides the puffs' lower parts, so only what shows is drawn
-    // (the side puffs reach a little under the base, so no seam shows where they meet).
-    constexpr float kPi = 3.14159265359f;
-    canvas.Sector({x, y}, r, kPi, 2 * kPi, cloud);
-    canvas.Sector({x + r * 1.1f, y + r * 0.2f}, r * 0.8f, -kPi, 0.6f * kPi, cloud);
-    canvas.Sector({x - r * 1.0f, y + r * 0.3f}, r * 0.7f, 0.4f * kPi, 2 * kPi, cloud);
-    canvas.Rect(x - r * 1.05f, y, r * 2.2f, r, cloud);
+    PaintCloud(canvas, {x, y}, r, Palette::Mix(skyAt(y), Palette::kWhite, 0.6f));
+  }
+}
+
+// Each row of blocks is the spans the puffs and the base cover there, joined where they meet, so no
+// pixel is filled twice. Upright rectangles keep the sky's screen tiles on Mesa's fast path, where a
+// curved edge sends every tile it crosses down the slow one (smooth puffs cost 2% more of a frame).
+void PaintCloud(Canvas& canvas, Pt at, float radius, Rgba colour) {
+  constexpr float kBlock = 4;
+  struct Puff {
+    float x, y, r;
+    bool upperHalfOnly;
+  };
+  const float r = radius;
+  const Puff puffs[] = {{at.x, at.y, r, true}, {at.x + r * 1.1f, at.y + r * 0.2f, r * 0.8f, false},
+                        {at.x - r * 1.0f, at.y + r * 0.3f, r * 0.7f, false}};
+  const float bottom = at.y + r;
+  // Blocks counted from the cloud's own corner, so that they drift with it instead of crawling.
+  const float left = at.x - 2 * r;
+  auto block = [&](float x) { return left + std::round((x - left) / kBlock) * kBlock; };
+  for (float y = at.y - r; y < bottom - 0.5f; y += kBlock) {
+    const float mid = y + kBlock * 0.5f;
+    std::array<std::pair<float, float>, 4> spans;
+    std::size_t n = 0;
+    for (const Puff& p : puffs) {
+      const float d = std::fabs(p.y - mid);
+      if (d > p.r || (p.upperHalfOnly && mid > p.y)) continue;
+      const float half = std::sqrt(p.r * p.r - d * d);
+      spans[n++] = {block(p.x - half), block(p.x + half)};
+    }
+    if (mid >= at.y) spans[n++] = {block(at.x - r * 1.05f), block(at.x + r * 1.15f)};
+    for (std::size_t i = 1; i < n; ++i)  // at most four: in order of their left ends
+      for (std::size_t j = i; j > 0 && spans[j].first < spans[j - 1].first; --j) std::swap(spans[j], spans[j - 1]);
+    for (std::size_t i = 0; i < n;) {
+      float from = spans[i].first, to = spans[i].second;
+      for (++i; i < n && spans[i].first <= to; ++i) to = std::max(to, spans[i].second);
+      if (to > from) canvas.Rect(from, y, to - from, std::min(kBlock, bottom - y), colour);
+    }
   }
 }
 

@@ -22,6 +22,10 @@ bool Scores(const GameObject& object);
 // The light rim every scoring object wears, just outside its look.
 void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale);
 
+// A far cloud of radius `radius` whose flat base's top is centred on `at`: three puffs on the base, in
+// rows of whole blocks like the letters of the HUD.
+void PaintCloud(Canvas& canvas, Pt at, float radius, Rgba colour);
+
 // The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
 // "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
 // shows the reach the game uses in every mode.

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/run/game_scene.h"
 #include "app/run/runner.h"
@@ -123,6 +125,54 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     EXPECT_GE(fromAbove, entries) << "each came in from above the picture, not from a side";
     EXPECT_GT(fightingFrames, 300);
   }
+}
+
+// A cloud is upright blocks, none over another, as wide and tall as its puffs and base reach, and its
+// blocks move with it: drawn a third of a pixel to the right, every corner is a third of a pixel to the
+// right (blocks snapped to the screen's own grid would crawl as the cloud drifts).
+TEST(ScenePainter, ACloudIsUprightBlocksThatDriftWithIt) {
+  constexpr float kRadius = 30, kX = 400, kY = 200;
+  auto corners = [](float x) {
+    Canvas canvas;
+    PaintCloud(canvas, {x, kY}, kRadius, Rgba{220, 235, 245, 255});
+    const DrawList list = canvas.List();
+    return std::vector<DrawVertex>(list.vertices, list.vertices + list.vertexCount);
+  };
+  const std::vector<DrawVertex> here = corners(kX), moved = corners(kX + 0.3f);
+  ASSERT_EQ(here.size(), moved.size());
+  ASSERT_GT(here.size(), 0u);
+  ASSERT_EQ(here.size() % 6, 0u) << "two triangles a block";
+  std::vector<ScreenBox> blocks;
+  for (std::size_t i = 0; i < here.size(); i += 6) {
+    ScreenBox b{here[i].x, here[i].y, here[i].x, here[i].y};
+    for (std::size_t k = i; k < i + 6; ++k) {
+      b = {std::min(b.left, here[k].x), std::min(b.top, here[k].y), std::max(b.right, here[k].x),
+           std::max(b.bottom, here[k].y)};
+      EXPECT_NEAR(moved[k].x, here[k].x + 0.3f, 1e-3f);
+      EXPECT_EQ(moved[k].y, here[k].y);
+    }
+    for (std::size_t k = i; k < i + 6; ++k)
+      EXPECT_TRUE((here[k].x == b.left || here[k].x == b.right) && (here[k].y == b.top || here[k].y == b.bottom))
+          << "block " << i / 6 << " is not upright";
+    blocks.push_back(b);
+  }
+  ScreenBox all = blocks.front();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const ScreenBox& a = blocks[i];
+    all = {std::min(all.left, a.left), std::min(all.top, a.top), std::max(all.right, a.right),
+           std::max(all.bottom, a.bottom)};
+    for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+      const ScreenBox& b = blocks[j];
+      const float across = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const float down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      EXPECT_FALSE(across > 0.01f && down > 0.01f) << "blocks " << i << " and " << j << " overlap";
+    }
+  }
+  // The side puffs reach 1.7 and 1.9 radii out from the middle, the middle one a radius above the base.
+  EXPECT_NEAR(all.left, kX - 1.7f * kRadius, 4);
+  EXPECT_NEAR(all.right, kX + 1.9f * kRadius, 4);
+  EXPECT_NEAR(all.top, kY - kRadius, 0.01f);
+  EXPECT_NEAR(all.bottom, kY + kRadius, 0.01f);
 }
 
 }  // namespace
