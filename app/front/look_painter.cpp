@@ -451,8 +451,8 @@ void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion
   const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
   if (DetailHas(look.detail, "hills")) {
     // One hump per look, meeting the neighbour at the ends. Each step is the body and, if the look has
-    // one, the outline along the crest, stacked without overlap, and steps off screen are skipped. (A lit band under the outline
-    // cost a tenth of a frame's rasterising: the crest's screen tiles take Mesa's slow path.)
+    // one, the outline along the crest, stacked without overlap, and steps off screen are skipped. (A lit
+    // band under the crest cost a tenth of a frame's rasterising: its screen tiles take Mesa's slow path.)
     constexpr int kSteps = 12;  // each step costs the rasteriser more than the few pixels it saves
     // Both ends at the same height, so pieces laid end to end join without a step.
     auto crest = [&](float t) {
