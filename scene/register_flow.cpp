@@ -18,7 +18,7 @@ void RegisterFlow(BehaviourRegistry& registry) {
   // A restarted controller places the cube from the border as soon as it is created.
   registry.RequireOrder(ObjectMatch::Behaviour("GameManager"), ObjectMatch::Behaviour("BoundaryController"),
                         "a restarted game controller reads the screen border when it is created");
-  registry.RequireStock("StoneColumn", 2, "the wall of modes 1 and 2 stacks two columns");
+  registry.RequireStock("StoneColumn", 3, "the wall of modes 1 and 2 stacks two columns on a foot");
 }
 
 }  // namespace Pellmora

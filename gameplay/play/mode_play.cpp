@@ -12,6 +12,11 @@
 
 namespace Pellmora {
 
+namespace {
+// The wall's foot stands a column's reach under the ground, so it meets the column on the ground.
+constexpr float kWallFootDepth = 4.0f;
+}  // namespace
+
 void GameManager::OnActivate() {
   PlayerController::PlayerDied.Subscribe<&GameManager::PlayerController_PlayerDied>(this);
   MenuNotifications::ModeSet.Subscribe<&GameManager::MenuLayer_SetMode>(this);
@@ -53,6 +58,9 @@ Routine GameManager::InitializeMode1() {
   ObjectPool& pool = ObjectPool::InScene();
   if (GameObject* low = pool.Take(kColumnType)) low->transform.SetPosition({x, 0, 0});
   if (GameObject* high = pool.Take(kColumnType)) high->transform.SetPosition({x, 4, 0});
+  // The wall's foot, under the ground: the bounce's lowest frame can take the cube below y = 0, and a
+  // dash flattens it, so a dash from there would pass under the column that stands on the ground.
+  if (GameObject* foot = pool.Take(kColumnType)) foot->transform.SetPosition({x, -kWallFootDepth, 0});
 }
 
 void GameManager::OnUpdate() {

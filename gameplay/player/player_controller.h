@@ -72,6 +72,7 @@ class PlayerController : public Behaviour {
   void NormalDash(float _speedDash);
   void SuperDash(float _speedDash);
   Routine DashAnimation();
+  bool AlreadyTouches(const Transform& target) const;  // the cube's collider overlaps the target's now
 
   Bounce Shape() const;  // the bounce from the tuning above; a look-ahead may follow it too
 

@@ -1,5 +1,6 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
+#include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
@@ -9,6 +10,12 @@ namespace Pellmora {
 namespace {
 void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash); }
 }  // namespace
+
+bool PlayerController::AlreadyTouches(const Transform& target) const {
+  const Collider* mine = gameObject().GetComponent<Collider>();
+  const Collider* theirs = target.gameObject().GetComponent<Collider>();
+  return mine && theirs && mine->enabled && theirs->enabled && mine->Overlaps(*theirs);
+}
 
 void PlayerController::TapTest() {
   const Input& in = World().input;
@@ -53,8 +60,11 @@ void PlayerController::SuperDash(float _speedDash) {
       return;
     }
     Vector3 p = t.position();
-    Vector3 q = TargetList.front()->position();
-    if ((q - p).SqrMagnitude() < 1e-10f) {
+    Transform& target = *TargetList.front();
+    Vector3 q = target.position();
+    // A touch is a contact that begins: a cube that already touches its target (the target moved into
+    // it, or it never left since the last touch) would chase a moving one for ever, so it is there.
+    if ((q - p).SqrMagnitude() < 1e-10f || AlreadyTouches(target)) {
       IsDash = false;
       return;
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <string>
 
 #include "app/run/menu_layer.h"
@@ -11,6 +13,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
+#include "gameplay/targets/sheet_controller.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "tests/app/game_scene_support.h"
@@ -42,11 +45,12 @@ struct DashRun {
   float endX = 0;  // where the dash ended
 };
 
-// One tap in frame `tapFrame` of a fresh run, then frames until the dash is over.
-DashRun DashOnce(Runner& r, int mode, int tapFrame) {
-  r.Build(3);
+// One tap in frame `tapFrame` of a fresh run (after one in `earlierTap`, if given), then frames until the
+// dash is over.
+DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t seed = 3) {
+  r.Build(seed);
   r.PressButton(ModeButton(mode));
-  for (int f = 1; f < tapFrame; ++f) r.Step();
+  for (int f = 1; f < tapFrame; ++f) r.Step(f == earlierTap);
   PlayerController& cube = CubeOf(r);
   const int64_t score = ScoreKeeper::Instance().Current();
   r.Step(true);
@@ -102,15 +106,15 @@ TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
     SCOPED_TRACE("tap in frame " + std::to_string(tapFrame));
     EXPECT_EQ(r.Deaths(), 1);
     EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::GameOver);
-    // The wall it died on: two columns at the right edge + 0.2 (give or take the shake the touch set
-    // off), one on the ground and one on top of it.
+    // The wall it died on: three columns at the right edge + 0.2 (give or take the shake the touch set
+    // off), one on the ground, one on top of it and its foot under the ground.
     const float right = BoundaryController::Instance()->RightEdge();
     int columns = 0;
     ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
       if (type == "StoneColumn" && !o->inPoolStock && std::abs(o->transform.position().x - (right + 0.2f)) < 0.5f)
         ++columns;
     });
-    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(columns, 3);
 
     // The game-over screen 1 s later, then the runner's restart: the same mode plays again from the left.
     const int loads = r.engine().SceneLoads();
@@ -158,6 +162,94 @@ TEST_P(FixedScreen, AHitStopsAtTheTargetAndEasesBackToTapAgain) {
     return;
   }
   ADD_FAILURE() << "no tap between frames 8 and 70 met a target";
+}
+
+// The bounce's lowest frame takes the cube below the ground (down to about y = -0.17 at 30 frames a
+// second), and a dash flattens it to half its height: from there it must still meet the wall. The cube
+// bounces once a first dash has set it falling, so a first tap that stops at a target comes before.
+TEST_P(FixedScreen, ADashFromUnderTheGroundStillEndsOnTheWallOrATarget) {
+  const int mode = GetParam();
+  // Where the bounce bottoms out depends on when the first dash set it falling: every first tap that
+  // stops at a target, and the frames after it that find the cube lower than its flattened half-height.
+  struct LowTap {
+    uint64_t seed;
+    int firstTap, tapFrame;
+  };
+  std::vector<LowTap> lowTaps;
+  for (uint64_t seed = 1; seed <= 6; ++seed)
+  for (int firstTap = 8; firstTap <= 70; ++firstTap) {
+    FreshProgram();
+    Runner probe(*scene);
+    if (DashOnce(probe, mode, firstTap, 0, seed).outcome != Outcome::StoppedAtTarget) continue;
+    const PlayerController& cube = CubeOf(probe);
+    for (int f = 0; f < 120 && !cube.IsDie(); ++f) {
+      probe.Step();
+      const bool waiting = cube.isPlay && !cube.IsDash && cube.timeTap > cube.timeCooldown;
+      if (waiting && cube.transform().position().y < -0.125f)
+        lowTaps.push_back({seed, firstTap, static_cast<int>(probe.FramesStepped()) + 1});  // the next frame's tap
+    }
+  }
+  ASSERT_FALSE(lowTaps.empty()) << "the bounce never dipped under the ground";
+  int onWall = 0;
+  for (const LowTap& low : lowTaps) {
+    FreshProgram();
+    Runner r(*scene);
+    DashRun run = DashOnce(r, mode, low.tapFrame, low.firstTap, low.seed);
+    SCOPED_TRACE("seed " + std::to_string(low.seed) + ", taps in frames " + std::to_string(low.firstTap) + " and " +
+                 std::to_string(low.tapFrame) + ": " + Name(run.outcome));
+    EXPECT_NE(run.outcome, Outcome::Stranded) << "ended at x " << run.endX;
+    EXPECT_NE(run.outcome, Outcome::NoDash);
+    onWall += run.outcome == Outcome::DiedOnWall;
+  }
+  EXPECT_GT(onWall, 0) << "no low dash reached the wall, so the case is not shown";
+}
+
+// A super dash flies at its target until it touches it, and a touch is a contact that begins. A cube
+// that already touches a moving sheet (the sheet moved into it) must not chase it for ever.
+TEST(FixedScreenSuper, ADashAtASheetTheCubeAlreadyTouchesEnds) {
+  FreshProgram();
+  const SceneFile* scene = GameSceneFile();
+  ASSERT_NE(scene, nullptr);
+  std::unique_ptr<Runner> run;
+  // The first target (the one a super dash flies at) a moving sheet at the end of its fall, moving up
+  // and down in its band, with heal points to spare: the first wave of some seed has one.
+  Transform* sheet = nullptr;
+  for (uint64_t seed = 1; seed <= 40 && !sheet; ++seed) {
+    FreshProgram();
+    run = std::make_unique<Runner>(*scene);
+    run->Build(seed);
+    run->PressButton(ModeButton(1));
+    PlayerController& waiting = CubeOf(*run);
+    for (int f = 0; f < 60 && !sheet; ++f) {
+      run->Step();
+      if (waiting.TargetList.empty()) continue;
+      Transform* first = waiting.TargetList.front();
+      const auto* c = first->gameObject().GetComponent<SheetController>();
+      if (c && c->isMove && c->healPoint >= 3 && first->position().y <= c->posY + 1e-3f) sheet = first;
+    }
+  }
+  ASSERT_NE(sheet, nullptr) << "no first wave began with a moving sheet";
+  Runner& r = *run;
+  PlayerController& cube = CubeOf(r);
+  cube.IsSuper = true;
+  cube.StepDash = 5;
+  cube.LimitLeft = 8;  // no easing back: the cube stays where it is put
+  // The cube is put on the sheet until the touch has begun (a hit, a super step used) and the hit's shake
+  // is over, so that the two touch and nothing moves them apart but the sheet's own motion.
+  auto* sheetBehaviour = sheet->gameObject().GetComponent<SheetController>();
+  for (int f = 0; f < 10 && (cube.StepDash == 5 || sheetBehaviour->shaking > 0); ++f) {
+    cube.transform().SetPosition(sheet->position());
+    r.Step();
+  }
+  ASSERT_EQ(cube.StepDash, 4);
+  cube.transform().SetPosition(sheet->position());
+  ASSERT_TRUE(cube.AlreadyTouches(*sheet));
+  r.Step(true);
+  ASSERT_TRUE(cube.IsDash);
+  for (int f = 0; f < 5 && cube.IsDash; ++f) r.Step();
+  EXPECT_FALSE(cube.IsDash) << "the dash chases the sheet it is already on";
+  EXPECT_TRUE(cube.IsSuper);
+  EXPECT_EQ(cube.StepDash, 4) << "a dash that ends there touches nothing new";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FixedScreen, ::testing::Values(1, 2),

@@ -118,7 +118,7 @@ TEST_F(Menu, AButtonPressedAfterGameOverPlaysTheNewModeAfterTheReload) {
   ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
     if (type == "StoneColumn" && o->activeInHierarchy() && o->transform.position().x == wallX) ++wall;
   });
-  EXPECT_EQ(wall, 2);
+  EXPECT_EQ(wall, 3);  // two columns and their foot under the ground
 }
 
 TEST_F(Menu, TheGameOverScreenShowsOneSecondOfGameTimeAfterDeath) {

@@ -82,16 +82,16 @@ TEST(GameFlow, ModesOneAndTwoPlaceTheCubeAndStandAWall) {
     EXPECT_FLOAT_EQ(s.Cube().MileStoneList[0], 7.0f);
     EXPECT_EQ(s.pool->InStock("StoneColumn"), 4);
     s.Step(2);  // 0.05 s later
-    EXPECT_EQ(s.pool->InStock("StoneColumn"), 2);
+    EXPECT_EQ(s.pool->InStock("StoneColumn"), 1);
     int found = 0;
     for (auto& o : s.engine.Objects()) {
       if (o->name != "StoneColumn" || !o->activeInHierarchy()) continue;
       EXPECT_FLOAT_EQ(o->transform.position().x, right + 0.2f);
       float y = o->transform.position().y;
-      EXPECT_TRUE(y == 0.0f || y == 4.0f);
+      EXPECT_TRUE(y == -4.0f || y == 0.0f || y == 4.0f) << y;  // the foot, on the ground, on top
       ++found;
     }
-    EXPECT_EQ(found, 2);
+    EXPECT_EQ(found, 3);
   }
 }
 
