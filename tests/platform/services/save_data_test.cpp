@@ -491,6 +491,38 @@ TEST_F(SaveStoreTest, TwoGamesOnOneFolderLoseNoCoinAndNoBest) {
   EXPECT_EQ(onDisk().coins, 57);
 }
 
+// A save file that is a link to a file elsewhere (kept in a synced folder, say) stays a link: each save
+// replaces the file it leads to, and the backup is a file of its own in the data folder.
+TEST_F(SaveStoreTest, ASaveThatIsALinkIsWrittenWhereItLeads) {
+  const fs::path elsewhere = root / "synced" / "pellmora.sav";
+  ASSERT_TRUE(SaveStore(root / "synced").Save(SaveData{40, {7}, 1, false}));
+  fs::rename(root / "synced" / "progress.sav", elsewhere);
+  fs::create_directories(folder);
+  fs::create_symlink("../../synced/pellmora.sav", MainFile());
+
+  SaveStore store(folder);
+  ::testing::internal::CaptureStderr();
+  SaveData data = store.Load().data;
+  EXPECT_EQ(data.coins, 40);
+  data.coins = 45;
+  ASSERT_TRUE(store.Save(data));
+  data.coins = 50;
+  ASSERT_TRUE(store.Save(data));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  EXPECT_TRUE(fs::is_symlink(MainFile()));
+  SaveData there;
+  ASSERT_FALSE(DecodeSave(Get(elsewhere), there));
+  EXPECT_EQ(there.coins, 50);
+  EXPECT_FALSE(fs::is_symlink(BackupFile()));
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 50);
+  fs::remove(MainFile());
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 45) << "the backup is the save before";
+  for (const fs::path& f : {folder, root / "synced"})
+    for (const auto& e : fs::directory_iterator(f))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
 TEST_F(SaveStoreTest, NeverOverwritesASetAsideFile) {
   Put(folder / "progress.sav.bad-1", "earlier one");
   Put(folder / "progress.sav.bad-2", "earlier two");
@@ -557,6 +589,8 @@ TEST_F(SaveStoreTest, AMainFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
   } cases[] = {
       {"folder", [](const fs::path& p) { fs::create_directories(p); }, "is a directory"},
       {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+      {"link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "cannot open the save file (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
