@@ -50,6 +50,7 @@ int FollowLinks(const std::string& path, std::string& leadsTo) {
     std::vector<char> text(PATH_MAX);
     const ssize_t n = ::readlink(leadsTo.c_str(), text.data(), text.size());
     if (n < 0) return errno;
+    if (n == 0) return ENOENT;
     if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
     std::string next(text.data(), static_cast<std::size_t>(n));
     leadsTo = next.front() == '/' ? next : FolderOf(leadsTo) + "/" + next;  // relative to the link's folder

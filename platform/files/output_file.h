@@ -23,8 +23,6 @@ class OutputFile {
   bool Ok() const { return error.empty(); }
   const std::string& Error() const { return error; }  // "cannot write run.replay (No space left on device)"
   const std::string& Path() const { return path; }
-  // The file that is replaced: Path(), or where the links at Path() lead.
-  const std::string& Target() const { return target; }
   // For writers that open the file by name themselves (an image library): write here, then Commit.
   // (The target itself when it is a device or a FIFO.)
   const std::string& TemporaryPath() const { return temp; }
@@ -43,7 +41,7 @@ class OutputFile {
   std::string Named() const;
 
   std::string path;
-  std::string target;
+  std::string target;  // the file replaced: `path`, or where the links at `path` lead
   std::string temp;
   int fd = -1;
   bool direct = false;  // the target is a device or a FIFO: written in place, no temporary
