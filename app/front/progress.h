@@ -36,7 +36,8 @@ class Progress {
   // unlocked, whatever the file says.
   Extras Load();
   void ApplyCharacter() const;
-  // Writes the services' values as they stand now, with the window's part.
+  // Writes the services' values as they stand now, with the window's part, merged into what another
+  // game on the same folder saved since (SaveStore::Save); the values here stay this game's own.
   bool Save(const Extras& extras);
   int Saves() const { return saves; }
   const SaveStore& Store() const { return store; }

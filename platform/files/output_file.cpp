@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -38,6 +39,24 @@ int SyncFolder(const std::string& folder) {
   return result;
 }
 
+// Where `path` leads through every symbolic link on the way (itself when it is none, or is missing), or
+// the system's reason it cannot be followed: ELOOP after 40 links, as the system counts.
+int FollowLinks(const std::string& path, std::string& leadsTo) {
+  leadsTo = path;
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (::lstat(leadsTo.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+    if (links == 40) return ELOOP;
+    std::vector<char> text(PATH_MAX);
+    const ssize_t n = ::readlink(leadsTo.c_str(), text.data(), text.size());
+    if (n < 0) return errno;
+    if (n == 0) return ENOENT;
+    if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
+    std::string next(text.data(), static_cast<std::size_t>(n));
+    leadsTo = next.front() == '/' ? next : FolderOf(leadsTo) + "/" + next;  // relative to the link's folder
+  }
+}
+
 }  // namespace
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -64,7 +83,9 @@ void RemoveStaleTemporaries(const std::string& path) {
   }
 }
 
-std::string CheckWritableFolder(const std::string& path) {
+std::string CheckWritableFolder(const std::string& named) {
+  std::string path;
+  if (int e = FollowLinks(named, path); e != 0) return named + " is a link that cannot be followed (" + Reason(e) + ")";
   const std::string folder = FolderOf(path);
   struct stat info;
   if (::stat(folder.c_str(), &info) != 0) return "the folder " + folder + " cannot be used (" + Reason(errno) + ")";
@@ -76,31 +97,36 @@ std::string CheckWritableFolder(const std::string& path) {
   return "";
 }
 
-OutputFile::OutputFile(std::string target) : path(std::move(target)) {
+OutputFile::OutputFile(std::string name) : path(std::move(name)) {
+  // Renaming over a link would replace the link, and leave the file it leads to as it was.
+  if (int e = FollowLinks(path, target); e != 0) {
+    Failed("cannot write " + path + ", a link that cannot be followed", e);
+    return;
+  }
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) {
-      Failed("cannot write " + path, EISDIR);
+      Failed("cannot write " + Named(), EISDIR);
       return;
     }
     // A device or a FIFO (/dev/null, a pipe to a reader) is written as it is: renaming a file over it
     // would replace the device itself.
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) Failed("cannot write " + path, errno);
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) Failed("cannot write " + Named(), errno);
     direct = true;
-    temp = path;
+    temp = target;
     return;
   }
-  RemoveStaleTemporaries(path);
-  std::string pattern = path + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  RemoveStaleTemporaries(target);
+  std::string pattern = target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+  std::vector<char> tempName(pattern.begin(), pattern.end());
+  tempName.push_back('\0');
+  fd = ::mkostemp(tempName.data(), O_CLOEXEC);
   if (fd < 0) {
-    Failed("cannot create a file beside " + path, errno);
+    Failed("cannot create a file beside " + Named(), errno);
     return;
   }
-  temp = name.data();
+  temp = tempName.data();
   ::fchmod(fd, 0644);  // mkostemp makes it 0600; a save or a replay is not secret
 }
 
@@ -108,6 +134,9 @@ OutputFile::~OutputFile() {
   if (fd >= 0) ::close(fd);
   if (!committed && !direct && !temp.empty()) ::unlink(temp.c_str());
 }
+
+// The file as the caller named it, and where it leads when that is a link.
+std::string OutputFile::Named() const { return target == path ? path : path + " (a link to " + target + ")"; }
 
 void OutputFile::Failed(const std::string& what, int e) {
   if (error.empty()) error = what + " (" + Reason(e) + ")";
@@ -119,7 +148,7 @@ bool OutputFile::Write(const void* data, std::size_t size) {
     ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Failed("cannot write " + path, errno);
+      Failed("cannot write " + Named(), errno);
       break;
     }
     p += n;
@@ -131,18 +160,18 @@ bool OutputFile::Write(const void* data, std::size_t size) {
 bool OutputFile::Commit() {
   if (!Ok()) return false;
   // A full disk often shows only here. A device or a pipe has nothing to flush.
-  if (!direct && ::fsync(fd) != 0) Failed("cannot write " + path, errno);
+  if (!direct && ::fsync(fd) != 0) Failed("cannot write " + Named(), errno);
   int closed = ::close(fd);
   fd = -1;
-  if (Ok() && closed != 0) Failed("cannot write " + path, errno);
+  if (Ok() && closed != 0) Failed("cannot write " + Named(), errno);
   if (direct) {
     committed = Ok();
     return Ok();
   }
-  if (Ok() && ::rename(temp.c_str(), path.c_str()) != 0) Failed("cannot replace " + path, errno);
+  if (Ok() && ::rename(temp.c_str(), target.c_str()) != 0) Failed("cannot replace " + Named(), errno);
   if (!Ok()) return false;
   committed = true;
-  if (int e = SyncFolder(FolderOf(path)); e != 0) Failed("wrote " + path + " but cannot flush its folder", e);
+  if (int e = SyncFolder(FolderOf(target)); e != 0) Failed("wrote " + Named() + " but cannot flush its folder", e);
   return Ok();
 }
 

@@ -4,7 +4,8 @@
 // the target, so a reader sees the old file or the new one, never half of one. A failure anywhere keeps
 // the old file, removes the temporary and says why, with the system's reason. Temporaries left by a
 // process that is gone (a crash, a kill) are removed when the next one is made. A target that is a
-// device or a FIFO is written in place; a directory is refused.
+// symbolic link is followed: the file it leads to is replaced, the same way, in that file's own folder,
+// and the link stays. A target that is a device or a FIFO is written in place; a directory is refused.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ class OutputFile {
 
  private:
   void Failed(const std::string& what, int error);
+  std::string Named() const;
 
   std::string path;
+  std::string target;  // the file replaced: `path`, or where the links at `path` lead
   std::string temp;
   int fd = -1;
   bool direct = false;  // the target is a device or a FIFO: written in place, no temporary
@@ -49,7 +52,8 @@ class OutputFile {
 // Removes "<name>.tmp-<pid>-*" beside `path` whose process no longer runs. Best effort.
 void RemoveStaleTemporaries(const std::string& path);
 
-// The folder of `path` ("." when it has none); the system's reason when it cannot be written to, or "".
+// The folder of `path` ("." when it has none; where a link at `path` leads, when it is one); the system's
+// reason when it cannot be written to, or "".
 std::string CheckWritableFolder(const std::string& path);
 
 }  // namespace Pellmora

@@ -3,9 +3,11 @@
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
 #include "platform/files/read_error.h"
+#include "platform/services/save_merge.h"
 #include "platform/services/save_text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,25 @@ std::string SyncFolder(const fs::path& folder) {
   ::close(fd);
   return error;
 }
+
+// Holds the folder's lock while it lives, so that a second game on the same folder does not read the
+// file between this one's read and its write (and so lose what this one writes). Best effort: a folder
+// that cannot be opened or locked (or a file system without locks) is used without it.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    while (fd >= 0 && ::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd >= 0) ::close(fd);  // closing lets the lock go
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd;
+};
 
 struct SetAsideResult {
   fs::path path;  // empty on failure
@@ -90,6 +111,7 @@ SaveStore::SaveStore(fs::path folderPath) : folder(folderPath.empty() ? fs::path
 }
 
 LoadResult SaveStore::Load() {
+  FolderLock lock(folder);
   LoadResult result;
   const std::pair<const fs::path*, SaveSource> candidates[] = {{&mainPath, SaveSource::Main},
                                                                {&backupPath, SaveSource::Backup}};
@@ -124,6 +146,7 @@ LoadResult SaveStore::Load() {
     if (moved) ++result.filesSetAside;
   }
   if (result.filesSetAside > 0) SyncFolder(folder);  // best effort: the load itself succeeded
+  base = result.data;
   return result;
 }
 
@@ -148,6 +171,7 @@ bool SaveStore::Save(const SaveData& data) {
     fs::path parent = folder.parent_path();
     SyncFolder(parent.empty() ? fs::path(".") : parent);  // best effort
   }
+  FolderLock lock(folder);
 
   // Only a good save becomes the backup; anything else in the main file's place (a newer
   // version's file, say) is set aside, never overwritten.
@@ -159,13 +183,14 @@ bool SaveStore::Save(const SaveData& data) {
     return false;
   }
   RemoveOldTemporaries();
+  SaveData written = data;
   if (current.status != ReadStatus::Missing) {
     ReadError problem = ReadError::Because(current.error);
-    if (current.status == ReadStatus::Ok) {
-      SaveData good;
-      problem = DecodeSave(current.bytes, good);
-    }
+    SaveData good;
+    if (current.status == ReadStatus::Ok) problem = DecodeSave(current.bytes, good);
     if (!problem) {
+      // Another game on this folder may have saved since this one read it: keep what it saved.
+      if (base) written = MergeSave(good, *base, data);
       // The new coins matter more than an older backup: say so and save anyway.
       if (std::string error = OutputFile::WriteWhole(backupPath.string(), current.bytes); !error.empty())
         Complain("save file " + mainPath.string() + ": backup not updated, " + error);
@@ -181,11 +206,12 @@ bool SaveStore::Save(const SaveData& data) {
   }
 
   OutputFile out(mainPath.string());
-  out.Write(EncodeSave(data));
+  out.Write(EncodeSave(written));
   if (!out.Commit()) {
     Complain("save file " + mainPath.string() + ": not saved, " + out.Error());
     return false;
   }
+  base = data;
   return true;
 }
 

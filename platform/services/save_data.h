@@ -1,9 +1,11 @@
 #pragma once
 // The player's saved progress: coins, the best score of each mode, chosen character and mute, kept in
-// one small text file that survives a crash at any moment (the previous good save is kept as a backup).
+// one small text file that survives a crash at any moment (the previous good save is kept as a backup)
+// and a second game open on the same folder.
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/services/score_keeper.h"
@@ -44,8 +46,11 @@ class SaveStore {
   // at all is left alone, and this store then saves nothing (see LoadResult::notSaving).
   LoadResult Load();
   // Writes atomically (platform/files/output_file.h) and keeps the previous good save as the backup.
-  // False (with one line on standard error) when the values are out of range, the folder cannot be
-  // written, or the main file could not be read.
+  // After a Load or a Save, `data` is merged into the good save the file holds then (MergeSave in
+  // save_merge.h): what another game saved there since is kept. A store that has neither loaded nor
+  // saved writes `data` as it is. Loads and saves of all stores on one folder take turns (a lock on
+  // the folder). False (with one line on standard error) when the values are out of range, the folder
+  // cannot be written, or the main file could not be read.
   bool Save(const SaveData& data);
 
   const std::filesystem::path& MainPath() const { return mainPath; }
@@ -64,6 +69,9 @@ class SaveStore {
   std::filesystem::path mainPath;    // progress.sav
   std::filesystem::path backupPath;  // progress.sav.bak
   std::string notSaving;  // set by Load when the main file cannot be read: Save then writes nothing
+  // This game's values when it last loaded or saved: what it has changed since is what Save adds to
+  // the file's.
+  std::optional<SaveData> base;
   bool notSavingSaid = false;
   void RemoveOldTemporaries() const;
 };

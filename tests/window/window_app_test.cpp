@@ -339,6 +339,34 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
+// A second game open on the same data folder saves before this window's run ends and again after:
+// neither loses the other's coins or bests.
+TEST_F(WindowAppTest, TwoGamesOnOneDataFolderKeepEachOthersCoinsAndBests) {
+  ASSERT_TRUE(SaveStore(dataDir).Save(SaveData{10, {0, 0, 2}, 1, false}));
+  Open();
+  SaveStore other(dataDir);
+  SaveData theirs = other.Load().data;
+  theirs.coins += 7;
+  theirs.bestScores[1] = 40;
+  ASSERT_TRUE(other.Save(theirs));
+
+  Press("Mode3Btn");
+  Frames(10);
+  ScoreKeeper::Instance().AddPoints(5);
+  CoinWallet::Instance().AddCoins(3);
+  ReachGameOver();
+  LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.coins, 20);
+  EXPECT_EQ(saved.data.bestScores, (std::array<int64_t, 3>{0, 40, 5}));
+
+  theirs.coins += 2;
+  ASSERT_TRUE(other.Save(theirs));
+  Press("HomeBtn");  // saves again, with the window's own view of 13 coins
+  saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.coins, 22);
+  EXPECT_EQ(saved.data.bestScores, (std::array<int64_t, 3>{0, 40, 5}));
+}
+
 // Ends the run in play and steps until its game-over screen shows.
 void WindowAppTest::ReachGameOver() {
   app->GetRunner().Menu()->EndAction();

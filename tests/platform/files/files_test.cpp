@@ -144,6 +144,59 @@ TEST_F(FilesTest, AWriteThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"sub"})) << "no temporary is left";
 }
 
+// A link is followed: the file it leads to is replaced in its own folder and the link stays a link.
+// A link that cannot be followed is refused, and stays as it was.
+TEST_F(FilesTest, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+  struct Case {
+    const char* what;
+    const char* leadsTo;  // the link's text, from the folder "links"
+    const char* written;  // the file that gets the bytes, from the test's folder; null: refused
+    const char* says;     // words the refusal holds
+  } cases[] = {
+      {"a file in another folder", "../real/save", "real/save", ""},
+      {"a missing file in another folder", "../real/new", "real/new", ""},
+      {"a link to a link", "hop", "real/save", ""},
+      {"the absolute path of a file", "@/real/save", "real/save", ""},
+      {"a missing folder", "../nowhere/save", nullptr, "cannot create a file beside"},
+      {"itself", "out", nullptr, "a link that cannot be followed (Too many levels of symbolic links)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "links");
+    fs::remove_all(dir / "real");
+    fs::create_directories(dir / "links");
+    fs::create_directories(dir / "real");
+    Put(dir / "real" / "save", "old");
+    fs::create_symlink("../real/save", dir / "links" / "hop");
+    const fs::path link = dir / "links" / "out";
+    std::string text = c.leadsTo;
+    if (text[0] == '@') text = dir.string() + text.substr(1);
+    fs::create_symlink(text, link);
+
+    std::string error = OutputFile::WriteWhole(link.string(), "new");
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link is not replaced";
+    EXPECT_EQ(fs::read_symlink(link), text);
+    if (c.written) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(Get(dir / c.written), "new");
+    } else {
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_NE(error.find(link.string()), std::string::npos) << error;
+    }
+    if (!c.written || std::string(c.written) != "real/save") {
+      EXPECT_EQ(Get(dir / "real" / "save"), "old");
+    }
+    for (const fs::path& folder : {dir / "links", dir / "real"})
+      for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
+  // A recording's folder is checked where its link leads.
+  EXPECT_NE(CheckWritableFolder((dir / "links" / "out").string()).find("cannot be followed"), std::string::npos);
+  fs::remove(dir / "links" / "out");
+  fs::create_symlink("../nowhere/x", dir / "links" / "out");
+  EXPECT_NE(CheckWritableFolder((dir / "links" / "out").string()).find("nowhere"), std::string::npos);
+}
+
 TEST_F(FilesTest, OnlyTheTemporariesOfWritersThatAreGoneAreRemoved) {
   pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);

@@ -439,6 +439,90 @@ TEST_F(SaveStoreTest, ThePreviousSaveIsTheBackup) {
   EXPECT_EQ(result.data.bestScores[0], 2);
 }
 
+// Two games open on one folder: each save keeps what the other saved since, whichever saves last, and
+// each game's later saves add only what it won since its own last save.
+TEST_F(SaveStoreTest, TwoGamesOnOneFolderLoseNoCoinAndNoBest) {
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{40, {7, 0, 0}, 2, false, 3}));
+  SaveStore a(folder);
+  SaveStore b(folder);
+  SaveData ours = a.Load().data;
+  SaveData theirs = b.Load().data;
+  auto onDisk = [&] { return SaveStore(folder).Load().data; };
+
+  ::testing::internal::CaptureStderr();
+  ours.coins += 25;  // A scores and quits
+  ours.bestScores[0] = 30;
+  ours.scoredModes |= 1;
+  ASSERT_TRUE(a.Save(ours));
+  theirs.coins += 5;  // then B, which never saw A's run, quits
+  theirs.bestScores[2] = 12;
+  theirs.scoredModes |= 4;
+  theirs.muted = true;
+  ASSERT_TRUE(b.Save(theirs));
+  SaveData both = onDisk();
+  EXPECT_EQ(both.coins, 70);
+  EXPECT_EQ(both.bestScores, (std::array<int64_t, 3>{30, 0, 12}));
+  EXPECT_EQ(both.scoredModes, 5u);
+  EXPECT_TRUE(both.muted) << "the choices are those of the game that saved last";
+
+  theirs.coins += 1;  // B plays on: its next save adds the one coin, not its 5 again
+  ASSERT_TRUE(b.Save(theirs));
+  EXPECT_EQ(onDisk().coins, 71);
+  ours.coins -= 20;  // A, still showing 65, buys character 3 for 20
+  ours.unlocked |= 4;
+  ours.characterIndex = 3;
+  ASSERT_TRUE(a.Save(ours));
+  SaveData last = onDisk();
+  EXPECT_EQ(last.coins, 51);
+  EXPECT_EQ(last.bestScores, (std::array<int64_t, 3>{30, 0, 12}));
+  EXPECT_EQ(last.unlocked, 7u);
+  EXPECT_EQ(last.characterIndex, 3);
+  EXPECT_FALSE(last.muted);
+  ASSERT_TRUE(a.Save(ours));  // nothing new since: the file stays as it is
+  EXPECT_EQ(onDisk().coins, 51);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // A load starts a game's count afresh from the file.
+  ours = a.Load().data;
+  theirs.coins += 4;
+  ASSERT_TRUE(b.Save(theirs));
+  ours.coins += 2;
+  ASSERT_TRUE(a.Save(ours));
+  EXPECT_EQ(onDisk().coins, 57);
+}
+
+// A save file that is a link to a file elsewhere (kept in a synced folder, say) stays a link: each save
+// replaces the file it leads to, and the backup is a file of its own in the data folder.
+TEST_F(SaveStoreTest, ASaveThatIsALinkIsWrittenWhereItLeads) {
+  const fs::path elsewhere = root / "synced" / "pellmora.sav";
+  ASSERT_TRUE(SaveStore(root / "synced").Save(SaveData{40, {7}, 1, false}));
+  fs::rename(root / "synced" / "progress.sav", elsewhere);
+  fs::create_directories(folder);
+  fs::create_symlink("../../synced/pellmora.sav", MainFile());
+
+  SaveStore store(folder);
+  ::testing::internal::CaptureStderr();
+  SaveData data = store.Load().data;
+  EXPECT_EQ(data.coins, 40);
+  data.coins = 45;
+  ASSERT_TRUE(store.Save(data));
+  data.coins = 50;
+  ASSERT_TRUE(store.Save(data));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  EXPECT_TRUE(fs::is_symlink(MainFile()));
+  SaveData there;
+  ASSERT_FALSE(DecodeSave(Get(elsewhere), there));
+  EXPECT_EQ(there.coins, 50);
+  EXPECT_FALSE(fs::is_symlink(BackupFile()));
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 50);
+  fs::remove(MainFile());
+  EXPECT_EQ(SaveStore(folder).Load().data.coins, 45) << "the backup is the save before";
+  for (const fs::path& f : {folder, root / "synced"})
+    for (const auto& e : fs::directory_iterator(f))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
 TEST_F(SaveStoreTest, NeverOverwritesASetAsideFile) {
   Put(folder / "progress.sav.bad-1", "earlier one");
   Put(folder / "progress.sav.bad-2", "earlier two");
@@ -505,6 +589,8 @@ TEST_F(SaveStoreTest, AMainFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
   } cases[] = {
       {"folder", [](const fs::path& p) { fs::create_directories(p); }, "is a directory"},
       {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+      {"link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "cannot open the save file (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -721,6 +807,36 @@ TEST_F(SaveStoreTest, CoinsNeverGoDownWhenTheWriterIsKilled) {
   }
   ::close(errorFd);
   EXPECT_EQ(Get(errorLog), "") << "the writer complained";
+}
+
+// Two processes on one folder, each loading once and then saving coin after coin: every save of each
+// is kept, though they save at the same moments.
+TEST_F(SaveStoreTest, TwoGamesSavingAtOnceKeepEveryCoin) {
+  constexpr int kSaves = 150;
+  ASSERT_TRUE(SaveStore(folder).Save(SaveData{}));
+  const std::string writer = PELLMORA_SAVE_KILL_WRITER;
+  const std::string folderArg = folder.string();
+  const std::string saves = std::to_string(kSaves);
+  std::vector<pid_t> games;
+  for (const char* mode : {"0", "1"}) {
+    char* argv[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(folderArg.c_str()),
+                    const_cast<char*>(saves.c_str()), const_cast<char*>(mode), nullptr};
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::execv(argv[0], argv);
+      ::_exit(127);
+    }
+    games.push_back(pid);
+  }
+  for (pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  }
+  SaveData both = SaveStore(folder).Load().data;
+  EXPECT_EQ(both.coins, 2 * kSaves);
+  EXPECT_EQ(both.bestScores, (std::array<int64_t, 3>{kSaves, kSaves, 0}));
 }
 
 }  // namespace
