@@ -44,8 +44,8 @@ EM_JS(void, RestoreFolder, (const char* folder), {
     line.textContent = text;
   };
   saves.sayNotKept = (why) => saves.say('storage', why === 'full'
-      ? "PROGRESS IS NOT KEPT - THE BROWSER'S STORAGE FOR THIS PAGE IS FULL"
-      : 'PROGRESS IS NOT KEPT - THE BROWSER HAS STORAGE TURNED OFF FOR THIS PAGE');
+      ? "PROGRESS NOT KEPT - THE BROWSER'S STORAGE IS FULL"
+      : 'PROGRESS NOT KEPT - THE BROWSER HAS STORAGE TURNED OFF');
 
   // The folder made what the storage holds. An entry that is not the base64 the page writes (other
   // letters, spaces, no padding: text that would not come back as it was) is set aside, its text as it
@@ -135,8 +135,8 @@ EM_JS(void, SettleFolder, (const char* mainName, const char* backupName), {
   // A damaged backup alone changes nothing the player sees.
   if (!setAside.some(n => n.startsWith(main + '.bad-'))) return;
   saves.say('damaged', names.indexOf(backup) >= 0
-      ? 'YOUR SAVE WAS DAMAGED - IT IS KEPT ASIDE, AND YOU GO ON FROM THE ONE BEFORE'
-      : 'YOUR SAVE WAS DAMAGED - IT IS KEPT ASIDE, AND YOU START AFRESH');
+      ? 'SAVE DAMAGED - KEPT ASIDE, GOING ON FROM THE ONE BEFORE'
+      : 'SAVE DAMAGED - KEPT ASIDE, STARTING AFRESH');
   const seen = () => saves.say('damaged', "");
   for (const event of ['pointerdown', 'keydown'])
     window.addEventListener(event, seen, {capture : true, once : true});

@@ -233,10 +233,10 @@ async function damagedSavesSetAside() {
   check('two gifts leave a save and a backup', !!good['pellmora:progress.sav'] && !!backup, `(${Object.keys(good)})`);
   const cases = [
     // the stored save, its stored backup (null: none), the coins the game starts with, the line's end
-    ['not base64!!', backup, 10, 'YOU GO ON FROM THE ONE BEFORE'],
-    ['not base64!!', null, 0, 'YOU START AFRESH'],
-    ['not base64!!', 'nor this', 0, 'YOU START AFRESH'],  // atob reads it, dropping the space,
-    [btoa('base64, but no save'), backup, 10, 'YOU GO ON FROM THE ONE BEFORE'],
+    ['not base64!!', backup, 10, 'GOING ON FROM THE ONE BEFORE'],
+    ['not base64!!', null, 0, 'STARTING AFRESH'],
+    ['not base64!!', 'nor this', 0, 'STARTING AFRESH'],  // atob would read it, dropping the space
+    [btoa('base64, but no save'), backup, 10, 'GOING ON FROM THE ONE BEFORE'],
   ];
   const decoded = (text) => { try { return atob(text); } catch { return null; } };
   for (const [main, bak, coins, line] of cases) {
@@ -299,7 +299,7 @@ async function storageNotKept() {
     await takeGift(tab, 0);
     const said = await notice(tab, 'storage');
     check('full storage: the page says progress is not kept, for the storage is full',
-          said === "PROGRESS IS NOT KEPT - THE BROWSER'S STORAGE FOR THIS PAGE IS FULL", `(${said})`);
+          said === "PROGRESS NOT KEPT - THE BROWSER'S STORAGE IS FULL", `(${said})`);
     await tab.p.evaluate(() => localStorage.removeItem('filler-0'));
     await takeGift(tab, 1);
     check('full storage, then room: the line goes', (await notice(tab, 'storage')) === null);
@@ -317,7 +317,7 @@ async function storageNotKept() {
     if (plays) {
       const said = await notice(tab, 'storage');
       check('storage turned off: the page says progress is not kept, for storage is off',
-            said === 'PROGRESS IS NOT KEPT - THE BROWSER HAS STORAGE TURNED OFF FOR THIS PAGE', `(${said})`);
+            said === 'PROGRESS NOT KEPT - THE BROWSER HAS STORAGE TURNED OFF', `(${said})`);
       await takeGift(tab, 0);
       check('storage turned off: the game plays on', (await tab.state()).coins === 10);
       check('storage turned off: nothing thrown', tab.thrown.length === 0, tab.thrown.join(' | '));
