@@ -21,8 +21,8 @@ EM_JS(void, RestoreFolder, (const char* folder), {
   };
   saves.names = () => FS.readdir(saves.dir).filter(n => FS.isFile(FS.stat(saves.dir + '/' + n).mode));
 
-  // The page's lines of news about the progress, one a topic, over the foot of the picture; taps go
-  // through them. An empty text takes the topic's line away.
+  // The page's lines of news about the progress, one a topic ('damaged', 'storage'), at the top of the
+  // page (shell.html places them). An empty text takes the topic's line away.
   saves.say = (topic, text) => {
     let box = document.getElementById('notice');
     if (!box) {
