@@ -28,6 +28,7 @@ FrontEnd::~FrontEnd() {
 
 void FrontEnd::Start(Platform platform) {
   canvas = platform.canvas;
+  toSave = std::move(platform.toSave);
   saved = std::move(platform.saved);
   soundOn = platform.soundOn;
   if (platform.saveFolder) {
@@ -246,7 +247,9 @@ void FrontEnd::SetMuted(bool m) {
 }
 
 void FrontEnd::SaveProgress() {
-  if (progress && keepsProgress && progress->Save(extras) && saved) saved();
+  if (!progress || !keepsProgress) return;
+  if (toSave) toSave();
+  if (progress->Save(extras) && saved) saved();
 }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {

@@ -44,6 +44,7 @@ class FrontEnd : private UiHost {
     bool soundOn = false;                         // the audio plays (a device opened)
     double displayRate = 60;                      // the display's refresh
     int drawCap = 0;                              // frames a second to draw at most; 0: the display's
+    std::function<void()> toSave;                 // before each save (the page brings in another tab's)
     std::function<void()> saved;                  // after each save written (the page copies it out)
   };
 
@@ -154,7 +155,7 @@ class FrontEnd : private UiHost {
   std::optional<Progress> progress;
   bool keepsProgress = true;
   Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
-  std::function<void()> saved;
+  std::function<void()> toSave, saved;
   bool subscribed = false;
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for

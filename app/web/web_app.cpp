@@ -61,17 +61,19 @@ EM_JS(void, ShowRefusal, (const char* message), {
   window.pellmora = {refused : text};
 });
 
-// What the page's test reads: the screen, the counters, and where the mode buttons are in CSS pixels.
+// What the page's test reads: the screen, the counters, the bests, and where the mode and gift buttons are in
+// CSS pixels.
 EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double frames, double firstFrameMs,
                            const float* buttons, double dashes, double draws, double blendedDraws,
-                           double steps, int blends, int paused, int focused), {
+                           double steps, int blends, int paused, int focused, const int* bests), {
   const at = (i) => HEAPF32[(buttons >> 2) + i];
   window.pellmora = {screen : ['start', 'playing', 'gameover'][screen], score : score, coins : coins, mode : mode,
+                     bests : [0, 1, 2].map(m => HEAP32[(bests >> 2) + m]),
                      frames : frames, firstFrameMs : firstFrameMs, dashes : dashes, draws : draws,
                      blendedDraws : blendedDraws, steps : steps, blends : !!blends, paused : !!paused,
                      focused : focused,
                      modeButtons : [0, 1, 2].map(m => at(2 * m) < 0 ? null : {x : at(2 * m), y : at(2 * m + 1)}),
-                     giftButton : at(6) < 0 ? null : {x : at(6), y : at(7)}};
+                     giftButtons : [3, 4].map(g => at(2 * g) < 0 ? null : {x : at(2 * g), y : at(2 * g + 1)})};
 });
 
 // Browsers grant full screen only inside a key's or tap's handler, so the key handler calls this itself.
@@ -183,8 +185,10 @@ int WebApp::Open() {
   // draws at, so that every animation frame is drawn unless --fps says fewer.
   platform.displayRate = FrontEnd::kMaxDrawRate;
   platform.drawCap = options.window.fps;
+  platform.toSave = RefreshSaveFolder;
   platform.saved = KeepSaveFolder;
   front.Start(std::move(platform));
+  SettleSaveFolder();
   if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
@@ -280,9 +284,9 @@ void WebApp::Publish() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
   const Letterbox box = Letterbox::Fit(static_cast<float>(cssW), static_cast<float>(cssH), kLogicalWidth, kLogicalHeight);
-  float buttons[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  for (int m = 0; m < 4; ++m) {
-    const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : "ExtraCoinBtn1";
+  float buttons[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int m = 0; m < 5; ++m) {
+    const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : m == 3 ? "ExtraCoinBtn1" : "ExtraCoinBtn2";
     const Button* b = screens.Paused() ? nullptr : screens.FindButton(name);
     if (!b || !b->shown) continue;
     const Pt c = b->Centre();
@@ -296,11 +300,14 @@ void WebApp::Publish() {
     for (int m = 0; m < 3; ++m)
       if (f->name == ModeButton(m)) focused = m;
   }
+  int bests[3] = {};
+  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(ScoreKeeper::Instance().Bests()[static_cast<std::size_t>(m)]);
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
                static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
                static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
                static_cast<double>(draws), static_cast<double>(blendedDraws),
-               static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused);
+               static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,
+               bests);
 }
 
 }  // namespace Pellmora
