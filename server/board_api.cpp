@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -170,9 +171,16 @@ void BoardApi::Page(const httplib::Request& req, httplib::Response& res) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) return Refuse(res, 404, "no such file");
-  if (file->gzip) res.set_header("Content-Encoding", "gzip");
   res.set_header("Vary", "Accept-Encoding");
-  res.set_content(bytes.str(), file->contentType);
+  if (!file->gzip) return res.set_content(bytes.str(), file->contentType);  // httplib may compress it itself
+  // The build's twin, sent as it is: httplib compresses a body, but not a provider's bytes of known length.
+  res.set_header("Content-Encoding", "gzip");
+  auto twin = std::make_shared<std::string>(bytes.str());
+  res.set_content_provider(twin->size(), file->contentType,
+                           [twin](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             sink.write(twin->data() + offset, std::min(length, twin->size() - offset));
+                             return true;
+                           });
 }
 
 std::string DateText(int64_t seconds) {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   }
   ReplayWorkers workers(self.string(), scenePath,
                         WorkerLimits{options.workerCpuSeconds, options.workerWallSeconds, options.workerMemoryMb,
-                                     options.workers});
+                                     options.workers, options.maxBody});
 
   // Signals are taken by the stopping thread alone: blocked here before any other thread starts.
   sigset_t signals;

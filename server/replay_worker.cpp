@@ -100,7 +100,7 @@ RunVerdict ReplayWorkers::RunOne(std::string_view replayBytes) {
 
   // Everything the child needs is made before the fork: after it, a threaded program may only make
   // async-signal-safe calls until exec.
-  const std::string maxBytes = std::to_string(replayBytes.size());
+  const std::string maxBytes = std::to_string(limits.maxReplayBytes);
   std::vector<const char*> argv{executable.c_str(), "--worker", "--scene", scenePath.c_str(),
                                 "--max-body",       maxBytes.c_str(), nullptr};
   const rlim_t cpu = static_cast<rlim_t>(limits.cpuSeconds);

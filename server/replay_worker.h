@@ -17,6 +17,7 @@ struct WorkerLimits {
   int wallSeconds = 120;
   int memoryMb = 1024;
   int count = 2;  // workers at once
+  std::size_t maxReplayBytes = 4u << 20;  // what the worker reads of its input
 };
 
 class ReplayWorkers {
