@@ -7,6 +7,9 @@ PELLMORA_GAME_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libsdl2-dev
 # What the tests, the benchmarks, the long checks and the package need beside it.
 PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind
   dpkg-dev stress)
+# The leaderboard server (server/, docs/server.md): HTTP, SQLite and PostgreSQL's client library, and
+# PostgreSQL itself for its tests, which start a cluster of their own.
+PELLMORA_TEST_PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql)
 # The browser build: what ./run --web needs (its JSON library is the system's header-only one).
 PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten)
 # The browser build's checks in ./test: the build, node to replay under, headless chromium for the page
