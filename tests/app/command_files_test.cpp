@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,11 +81,13 @@ TEST_F(CommandFiles, EachKindOfBadInputIsRefusedAtOnce) {
   std::ofstream(File("big"), std::ios::binary) << "";
   fs::resize_file(File("big"), 2'000'000'000);  // sparse: nothing is written, but its size says 2 GB
   fs::create_directories(File("folder"));
-  // Replays the recorder never writes: 2^30 quiet frames in 70 bytes (they would play for minutes), and
-  // 150 frames without a state hash (they would play unchecked).
-  ReplayRecorder hashless({});
-  for (int f = 0; f < 150; ++f) hashless.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
+  // Replays the recorder never writes, for the game's own scene: 2^30 quiet frames in 70 bytes (they
+  // would play for minutes), and 150 frames without a state hash (they would play unchecked).
   std::string error;
+  const std::optional<uint64_t> gameScene = FileChecksum(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json", &error);
+  ASSERT_TRUE(gameScene) << error;
+  ReplayRecorder hashless({.sceneChecksum = *gameScene});
+  for (int f = 0; f < 150; ++f) hashless.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
   ASSERT_TRUE(hashless.Save(File("hashless.replay"), error)) << error;
   std::string quiet = hashless.Encode();
   constexpr std::size_t kFirstSpanFrames = 48;
@@ -266,14 +269,18 @@ TEST_F(CommandFiles, ASummaryThatCannotBeWrittenIsReportedAndTheFilesAreStillWri
     if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (!WIFEXITED(status)) {
+      ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+      continue;
+    }
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadAll(err), c.says);
     if (c.args.find("--record") != std::string::npos) {
       std::string error;
       auto replay = ReplayReader::Load(rec, error);
-      ASSERT_TRUE(replay) << error;
-      EXPECT_EQ(replay->TotalFrames(), c.args.find("3000") != std::string::npos ? 3000u : 300u);
+      EXPECT_TRUE(replay) << "no recording: " << error;
+      const uint32_t frames = c.args.find("3000") != std::string::npos ? 3000u : 300u;
+      EXPECT_EQ(replay ? replay->TotalFrames() : 0u, frames);
       Exit played = Run("--replay " + rec);
       EXPECT_EQ(played.status, 0) << played.err;
     }
