@@ -50,7 +50,7 @@ inline constexpr float kMaxReplayDt = 1.0f;      // a frame longer than a second
 inline constexpr std::size_t kMaxReplayBytes = kReplayInput.maxBytes;
 // The most frames a recording may hold: even with every frame unlike the one before, its file stays
 // within kMaxReplayBytes, so whatever is recorded can be played. The reader takes no more: a few bytes
-// of quiet frames cannot make a replay that plays for hours.
+// of quiet frames cannot make a replay that plays for minutes.
 inline constexpr uint32_t kMaxRecordFrames = 25'000'000;
 static_assert(uint64_t{kMaxRecordFrames} * 10 + (kMaxRecordFrames / 60 + 2) * 12 + 64 < kMaxReplayBytes);
 
