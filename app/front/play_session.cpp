@@ -9,6 +9,7 @@
 #include "app/tools/replay.h"
 #include "app/front/logical_size.h"
 #include "platform/files/output_file.h"
+#include "platform/files/standard_output.h"
 
 namespace Pellmora {
 
@@ -226,7 +227,8 @@ int PlaySession::Finish() {
       replay->ReportMismatch(options.tools.replayPath);
       status = 1;
     }
-    std::printf("%s hashes_checked=%u\n", runner->Summary().Line().c_str(), r.HashesChecked());
+    const std::string line = runner->Summary().Line() + " hashes_checked=" + std::to_string(r.HashesChecked()) + "\n";
+    if (!WriteStandardOutput(line, "the summary line") && status == 0) status = 1;
   }
   return status;
 }

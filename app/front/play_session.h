@@ -63,7 +63,8 @@ class PlaySession {
   bool BotPlays() const { return bot.has_value(); }
 
   // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
-  // the exit status, 0, 1 for a replay that went another way, 2 for a recording that cannot be written.
+  // the exit status, 0, 1 for a replay that went another way or a summary line that cannot be written, 2
+  // for a recording that cannot be written.
   int Finish();
 
  private:

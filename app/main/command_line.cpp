@@ -184,6 +184,12 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
     r.error = clash;
     return r;
   }
+  if (!o.headless)
+    for (const FlagRow* row : given)
+      if (!row->headlessOnly.empty()) {
+        r.error = std::string(row->name) + " works only with --headless: " + std::string(row->headlessOnly);
+        return r;
+      }
   if (ReadError e = CheckToolLimits(o)) r.error = FlagMessage(e);
   return r;
 }

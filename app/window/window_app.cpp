@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/tools/stop_signals.h"
 #include "app/window/icon.h"
 #include "app/window/png_file.h"
 #include "platform/files/output_file.h"
@@ -70,7 +71,10 @@ int WindowApp::Run() {
   double last = NowSeconds();
   double lastDraw = -1;
   bool drawn = false;
-  while (!quit) {
+  // SIGHUP (the terminal closed) as SIGTERM and SIGINT: the window closes as the player closes it, the
+  // progress saved and the recording written. SDL turns only the other two into a quit.
+  StopSignals stop;
+  while (!quit && !StopSignals::Caught()) {
     PumpEvents();
     double now = NowSeconds();
     if (timed) pending.suspend = false;  // a timed run is not watched: it never pauses itself

@@ -70,6 +70,8 @@ TEST(RunnerCommand, BadArgumentsExitWithStatus2AndSayWhatIsWrong) {
       {"--headless --tap-at 0", "--tap-at needs frame numbers >= 1"},
       {"--headless --tap-every 0", "--tap-every needs a whole number >= 1"},
       {"--headless --mode 1 --mode 2", "--mode is given twice"},
+      {"--trace t.jsonl --frames 3", "--trace works only with --headless: the window writes no event trace"},
+      {"--soak --frames 3", "--soak works only with --headless: the window runs no soak"},
       {"--headless --scene /nonexistent/x.scene.json", "/nonexistent/x.scene.json: cannot open the scene file (No such file or directory)"},
   };
   for (const Case& c : cases) {

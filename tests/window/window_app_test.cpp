@@ -1641,6 +1641,63 @@ TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
   fs::remove_all(dir, ignored);
 }
 
+// SIGTERM, or SIGHUP when the terminal it was started from closes: the window closes as the player
+// closes it, the progress saved and the recording written, and the recording plays back.
+TEST(WindowBinary, ASignalClosesTheWindowWithTheProgressSavedAndTheRecordingWritten) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path dir = FreshDir("signal" + std::to_string(signal));
+    const fs::path save = dir / "progress.sav", rec = dir / "run.replay", err = dir / "stderr.txt";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(errFd, STDERR_FILENO);
+      // Mode 0 without a tap: the cube meets the first column, and the game over saves the progress.
+      ::execl(PELLMORA_BINARY, PELLMORA_BINARY, "--data-dir", dir.c_str(), "--record", rec.c_str(), "--mode", "0",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(save) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool over = fs::exists(save);
+    fs::remove(save);  // the progress the signal saves is a file of its own
+    ::kill(pid, signal);
+    ASSERT_TRUE(over) << "no game over within two minutes: " << ReadFile(err);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(err);
+    EXPECT_TRUE(fs::exists(save)) << "the progress is saved as the window closes";
+    std::string error;
+    auto replay = ReplayReader::Load(rec.string(), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_GT(replay->TotalFrames(), 1u);
+    const std::string play = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + rec.string() + "'";
+    EXPECT_EQ(ExitStatus(play + " > /dev/null"), 0) << play;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+}
+
+// The window's replay ends with the headless replay's summary line; standard output that cannot take it
+// is reported, exit 1.
+TEST(WindowBinary, AReplaysSummaryThatCannotBeWrittenIsReported) {
+  const fs::path dir = FreshDir("replayfull");
+  const fs::path rec = dir / "run.replay", err = dir / "stderr.txt";
+  const std::string binary = "'" + std::string(PELLMORA_BINARY) + "'";
+  ASSERT_EQ(ExitStatus(binary + " --headless --frames 20 --tap-every 7 --record '" + rec.string() + "' > /dev/null"), 0);
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + binary + " --replay '" + rec.string() +
+                          "' --data-dir '" + dir.string() + "' > /dev/full 2> '" + err.string() + "'";
+  EXPECT_EQ(ExitStatus(cmd), 1) << cmd;
+  EXPECT_EQ(ReadFile(err), "pellmora: cannot write the summary line to standard output (No space left on device)\n");
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
 TEST(WindowBinary, RefusesAScreenshotThatIsNotPng) {
   std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + PELLMORA_BINARY + "' --screenshot shot.bmp 2>/dev/null";
   int status = std::system(cmd.c_str());
