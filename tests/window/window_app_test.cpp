@@ -263,6 +263,51 @@ TEST_F(WindowAppTest, HidingOrMinimisingPausesAndTheKeysToggleIt) {
   }
 }
 
+// Once a finger touches, every screen's hints speak of taps and name no key; a key brings the keys back.
+TEST_F(WindowAppTest, AfterATouchTheHintsNameNoKeyUntilAKeyIsPressed) {
+  const char* keyWords[] = {"SPACE", "F11", "M SOUND", "P PAUSE", "ESC", "ENTER"};
+  auto namesNoKey = [&](const std::string& words) {
+    for (const char* k : keyWords)
+      if (words.find(k) != std::string::npos) return false;
+    return true;
+  };
+  auto touchAt = [&](Pt p) {
+    Touch(p.x / WindowApp::kLogicalWidth, p.y / WindowApp::kLogicalHeight);
+    app->Tick(0);
+  };
+  Open();
+  Frames(2);
+  std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("TAP OR SPACE TO DASH RIGHT"), std::string::npos) << words;
+  EXPECT_NE(words.find("F11"), std::string::npos) << words;
+
+  touchAt({40, 300});  // away from every button
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "start screen: " << words;
+  EXPECT_NE(words.find("TAP TO DASH RIGHT"), std::string::npos) << words;
+
+  touchAt(*app->ButtonCentre("Mode1Btn"));
+  ASSERT_EQ(Showing(), MenuLayer::Screen::InGame);
+  Frames(2);
+  EXPECT_TRUE(namesNoKey(app->DrawnWords())) << "in play: " << app->DrawnWords();
+  touchAt(*app->ButtonCentre("PauseBtn"));
+  ASSERT_TRUE(app->IsPaused());
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "paused: " << words;
+  EXPECT_NE(words.find("TAP TO GO ON"), std::string::npos) << words;
+  EXPECT_EQ(words.find("VIBRATE"), std::string::npos) << "the desktop has no vibration to set: " << words;
+  touchAt({640, 200});
+  ASSERT_FALSE(app->IsPaused());
+  ReachGameOver();
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "game over: " << words;
+  EXPECT_NE(words.find("TAP TO RETRY"), std::string::npos) << words;
+
+  Key(SDLK_LEFT);
+  app->Tick(0);
+  EXPECT_NE(app->DrawnWords().find("TAP OR SPACE TO RETRY"), std::string::npos) << app->DrawnWords();
+}
+
 struct ModeCase {
   const char* button;
   int mode;
