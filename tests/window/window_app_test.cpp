@@ -1443,6 +1443,40 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
   fs::remove_all(dir, ignored);
 }
 
+// The page's maskable icon: a square of sky to every edge, the cube whole inside the middle circle of
+// 80% that a launcher's crop keeps.
+TEST(WindowBinary, DrawsTheMaskableIconOnSkyWithTheCubeInsideTheSafeCircle) {
+  fs::path dir = FreshDir("maskable");
+  const fs::path png = dir / "icon.png", err = dir / "stderr.txt";
+  const std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER '" + std::string(PELLMORA_BINARY) + "' --icon '" +
+                          png.string() + "' --icon-size 512 --icon-maskable 2> '" + err.string() + "'";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  ASSERT_EQ(s->w, 512);
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Rgba cube = Palette::ToRgba(scene.scene->FindLook(scene.scene->characters.at(0).look)->fill);
+  int opaque = 0, cubeOutside = 0, cubeInside = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const SDL_Color c = PixelAt(s, x, y);
+      opaque += c.a == 255;
+      const bool isCube = std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+      const float dx = static_cast<float>(x) + 0.5f - 256, dy = static_cast<float>(y) + 0.5f - 256;
+      (dx * dx + dy * dy <= 0.4f * 512 * 0.4f * 512 ? cubeInside : cubeOutside) += isCube;
+    }
+  EXPECT_EQ(opaque, 512 * 512) << "nothing is see-through";
+  const SDL_Color corner = PixelAt(s, 0, 0);
+  EXPECT_EQ((std::array<int, 3>{corner.r, corner.g, corner.b}),
+            (std::array<int, 3>{Palette::kSkyBlue.r, Palette::kSkyBlue.g, Palette::kSkyBlue.b}));
+  EXPECT_GT(cubeInside, 512 * 512 / 6) << "the cube is big enough to read";
+  EXPECT_EQ(cubeOutside, 0) << "no part of the cube is cropped away";
+  SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
 // An X server of the test's own. Xvfb picks a free display itself and writes its number once it takes
 // connections (-displayfd), so nothing waits a fixed time and two servers started at once never clash.
 class XServer {
