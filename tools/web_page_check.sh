@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the page built in WEB_DIR/page in Debian's headless chromium (tests/web/page_test.mjs), with
 # puppeteer-core as tests/web/package-lock.json pins it (installed by tools/setup.sh with npm ci).
-# Usage: web_page_check.sh WEB_DIR [SHOT_DIR]
+# Usage: [PELLMORA_PAGE_TEST=NAME.mjs] web_page_check.sh WEB_DIR [SHOT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
@@ -11,4 +11,5 @@ fi
 page=$(cd "$1/page" && pwd)
 shots=${2:+$(cd "$2" && pwd)}
 cd "$root/tests/web"
-exec node page_test.mjs "$page" ${shots:+"$shots"}
+# PELLMORA_PAGE_TEST names another test of the page beside it (phone_test.mjs).
+exec node "${PELLMORA_PAGE_TEST:-page_test.mjs}" "$page" ${shots:+"$shots"}

@@ -143,6 +143,7 @@ float BitmapFont::Width(std::string_view text, float pixel) {
 }
 
 void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color) {
+  canvas.NoteText(text);
   float penX = x;
   for (char c : text) {
     if (const int i = GlyphIndex(c); i >= 0) {

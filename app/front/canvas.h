@@ -15,8 +15,10 @@
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/front/logical_size.h"
@@ -79,6 +81,12 @@ class Canvas {
   // the see-through batch, as upright rectangles are on Mesa's fast path and SDL's fill is not.
   void FillLargeSeeThroughRects(bool on) { fillsRects = on; }
 
+  // The words written on the frame so far (BitmapFont notes them), one line each, for the tests that
+  // read what a screen says. The first kTextBytes are kept; more are dropped.
+  void NoteText(std::string_view text);
+  std::string_view Texts() const { return {texts.data(), textsUsed}; }
+  static constexpr std::size_t kTextBytes = 2048;
+
   // What was drawn since the counts were last taken, for --stats: batches (a back end's calls),
   // triangles of each kind and, once CountPixels is on, the logical pixels they cover on screen
   // (overlaps counted each time, as the rasteriser fills them; a clear counts the whole picture).
@@ -131,6 +139,8 @@ class Canvas {
   Pt shown;                 // the logical picture's size
   bool fillsRects = false;  // large see-through rectangles as batches of their own
   bool countsPixels = false;  // the pixels in the counts, for --stats
+  std::array<char, kTextBytes> texts{};  // fixed: noting words allocates nothing
+  std::size_t textsUsed = 0;
 };
 
 }  // namespace Pellmora

@@ -15,6 +15,12 @@
 
 namespace Pellmora {
 
+namespace {
+// A short buzz says the run is over; a shorter one, a sheet broken or a boss beaten.
+constexpr int kDeathBuzzMs = 80;
+constexpr int kBreakBuzzMs = 35;
+}  // namespace
+
 FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
   stats.openedAt = NowSeconds();
 }
@@ -30,6 +36,8 @@ void FrontEnd::Start(Platform platform) {
   canvas = platform.canvas;
   toSave = std::move(platform.toSave);
   saved = std::move(platform.saved);
+  vibrate = std::move(platform.vibrate);
+  touchInput = platform.touchFirst;
   soundOn = platform.soundOn;
   if (platform.saveFolder) {
     progress.emplace(*platform.saveFolder);
@@ -70,6 +78,8 @@ void FrontEnd::Start(Platform platform) {
 
 int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
+  if (in.touch) touchInput = true;
+  else if (in.AnyKey()) touchInput = false;
   if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
   SyncScreen();
@@ -123,6 +133,7 @@ void FrontEnd::StepOnce() {
   const double t0 = NowSeconds();
   blend.BeforeStep(session.ShownEngine());
   session.Step();
+  NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(GameManager::gameMode);
     if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
@@ -260,9 +271,29 @@ void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
 
+void FrontEnd::SetVibrates(bool on) {
+  extras.vibrate = on;
+  SaveProgress();
+}
+
+void FrontEnd::Buzz(int ms) const {
+  if (vibrate && extras.vibrate) vibrate(ms);
+}
+
+// A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
+// game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
+void FrontEnd::NoteBreaks() {
+  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
+  if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
+  breaksOf = manager;
+  breaksSeen = breaks;
+}
+
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
   death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }

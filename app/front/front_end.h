@@ -46,6 +46,8 @@ class FrontEnd : private UiHost {
     int drawCap = 0;                              // frames a second to draw at most; 0: the display's
     std::function<void()> toSave;                 // before each save (the page brings in another tab's)
     std::function<void()> saved;                  // after each save written (the page copies it out)
+    std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
+    bool touchFirst = false;                      // the pointer is a finger before any input says so
   };
 
   // `options` and `audio` outlive the front end.
@@ -110,6 +112,10 @@ class FrontEnd : private UiHost {
   // UiHost, which the platforms call too (a key toggles mute).
   bool Muted() const override { return extras.muted; }
   void SetMuted(bool m) override;
+  bool TouchInput() const override { return touchInput; }
+  bool CanVibrate() const override { return static_cast<bool>(vibrate); }
+  bool Vibrates() const override { return extras.vibrate; }
+  void SetVibrates(bool on) override;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -137,6 +143,8 @@ class FrontEnd : private UiHost {
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
   void OnPlayerDied();
+  void Buzz(int ms) const;
+  void NoteBreaks();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -156,6 +164,10 @@ class FrontEnd : private UiHost {
   bool keepsProgress = true;
   Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
   std::function<void()> toSave, saved;
+  std::function<void(int ms)> vibrate;
+  bool touchInput = false;
+  const void* breaksOf = nullptr;  // the game controller whose sheets broken and bosses beaten were counted
+  int breaksSeen = 0;
   bool subscribed = false;
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for

@@ -97,7 +97,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 215, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  BitmapFont::DrawCentred(c, "TAP OR SPACE TO RETRY", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2,
+  BitmapFont::DrawCentred(c, ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2,
                           Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", ui.width * 0.5f, ui.height * 0.86f - 62, 2, Palette::kWhite);
   DrawModeButtons(c, modes);

@@ -171,7 +171,7 @@ void InGameScreen::Draw(UiContext& ui) {
   if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
     DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(GameManager::gameMode));
   else if (ui.time - shownAt < 3.0f)
-    DrawBottomLine(c, ui.width, ui.height - 64, "TAP OR SPACE TO DASH");
+    DrawBottomLine(c, ui.width, ui.height - 64, ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH");
   if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);
 }
 

@@ -26,6 +26,11 @@ void PauseScreen::Layout(const UiContext& ui) {
   else
     std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
+  // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, in the
+  // place of the keys' line.
+  vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
+  vibrate.rect = {cx - 120, y + 176, 240, 56};
+  vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
 }
 
 int NextVolume(int percent) {
@@ -60,6 +65,11 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     Layout(ui);
     return;
   }
+  if (in.tap && vibrate.Hit(in.tapAt)) {
+    ui.host.SetVibrates(!ui.host.Vibrates());
+    Layout(ui);
+    return;
+  }
   if (in.tap && drawRate.Hit(in.tapAt)) {
     ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
     Layout(ui);
@@ -77,7 +87,10 @@ void PauseScreen::Draw(UiContext& ui) {
   c.Rect(ui.width * 0.5f - 44, cy - 230, 30, 90, Palette::kWhite);
   c.Rect(ui.width * 0.5f + 14, cy - 230, 30, 90, Palette::kWhite);
   BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 110, 8, Palette::kWhite);
-  BitmapFont::DrawCentred(c, ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON",
+  const char* goOn = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
+                     : ui.host.TouchInput() ? "TAP TO GO ON"
+                                            : "TAP OR SPACE TO GO ON";
+  BitmapFont::DrawCentred(c, goOn,
                           ui.width * 0.5f, cy - 20, 3, Palette::kYellow);
   DrawButton(c, resume, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
@@ -85,7 +98,8 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
   DrawButton(c, music, Palette::kPanel, Palette::kInk);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk);
-  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
+  if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk);
+  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
 }
 
 std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
@@ -94,11 +108,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&sound, 1, out, n, max);
   n = AddShown(&drawRate, 1, out, n, max);
   n = AddShown(&music, 1, out, n, max);
-  return AddShown(&effects, 1, out, n, max);
+  n = AddShown(&effects, 1, out, n, max);
+  return AddShown(&vibrate, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
     if (b->name == name) return b;
   return nullptr;
 }

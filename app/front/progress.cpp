@@ -21,6 +21,7 @@ Progress::Extras Progress::Load() {
   e.scoredModes = loaded.scoredModes;
   e.musicVolume = loaded.musicVolume;
   e.effectsVolume = loaded.effectsVolume;
+  e.vibrate = loaded.vibrate;
   return e;
 }
 
@@ -36,6 +37,7 @@ bool Progress::Save(const Extras& extras) {
   d.scoredModes = extras.scoredModes;
   d.musicVolume = extras.musicVolume;
   d.effectsVolume = extras.effectsVolume;
+  d.vibrate = extras.vibrate;
   ++saves;
   return store.Save(d);
 }

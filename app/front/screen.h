@@ -47,6 +47,12 @@ class UiHost {
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away
+  // The player plays by touch (a finger touched, or the device's pointer is a finger): hints name no key.
+  virtual bool TouchInput() const = 0;
+  // Short vibrations on a death and a break: whether the platform has them, and the player's setting.
+  virtual bool CanVibrate() const = 0;
+  virtual bool Vibrates() const = 0;
+  virtual void SetVibrates(bool on) = 0;
 };
 
 struct UiContext {

@@ -121,8 +121,9 @@ void StartScreen::Draw(UiContext& ui) {
   DrawDemoTag(ui);
   BitmapFont::DrawCentred(c, "PELLMORA", ui.width * 0.5f + 6, ui.height * 0.1f + 6, 12, Palette::WithAlpha(Palette::kInk, 120));
   BitmapFont::DrawCentred(c, "PELLMORA", ui.width * 0.5f, ui.height * 0.1f, 12, Palette::kYellow);
-  BitmapFont::DrawCentred(c, "TAP OR SPACE TO DASH RIGHT - MISS THE STONES", ui.width * 0.5f, ui.height * 0.1f + 104, 3,
-                          Palette::kWhite);
+  BitmapFont::DrawCentred(c, ui.host.TouchInput() ? "TAP TO DASH RIGHT - MISS THE STONES"
+                                                  : "TAP OR SPACE TO DASH RIGHT - MISS THE STONES",
+                          ui.width * 0.5f, ui.height * 0.1f + 104, 3, Palette::kWhite);
   BitmapFont::DrawCentred(c, "CHOOSE A MODE", ui.width * 0.5f, ui.height * 0.46f - 70, 3, Palette::kWhite);
   DrawModeButtons(c, modes);
   DrawPicker(ui);
@@ -142,7 +143,8 @@ void StartScreen::Draw(UiContext& ui) {
     const RectF& r = modes[m].rect;
     BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
   }
-  BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
+  if (!ui.host.TouchInput())  // a finger has no keys to be told of
+    BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
   if (ui.host.Muted()) BitmapFont::Draw(c, "MUTED", 24, 20, 3, Palette::kWhite);
 }
 

@@ -76,6 +76,27 @@ EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double fr
                      giftButtons : [3, 4].map(g => at(2 * g) < 0 ? null : {x : at(2 * g), y : at(2 * g + 1)})};
 });
 
+// Where the pointer is a finger (a phone, a tablet), the hints speak of taps before the first touch.
+EM_JS(bool, CoarsePointer, (), { return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches); });
+
+EM_JS(bool, CanVibrate, (), { return typeof navigator.vibrate === 'function'; });
+
+EM_JS(void, Vibrate, (int ms), { navigator.vibrate(ms); });
+
+// The page's own part of window.pellmora, beside the shared fields: touch hints, vibration, and the
+// pause screen's vibration button in CSS pixels.
+EM_JS(void, PublishPhone, (int touch, int canVibrate, int vibrates, float buttonX, float buttonY), {
+  const state = window.pellmora;
+  state.touch = !!touch;
+  state.canVibrate = !!canVibrate;
+  state.vibrates = !!vibrates;
+  state.vibrateButton = buttonX < 0 ? null : {x : buttonX, y : buttonY};
+});
+
+EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToString(words); });
+
+WebApp* theApp = nullptr;  // for the page's test, which asks for the words on demand
+
 // Browsers grant full screen only inside a key's or tap's handler, so the key handler calls this itself.
 void ToggleFullScreen() {
   EmscriptenFullscreenChangeEvent status{};
@@ -101,6 +122,7 @@ EM_BOOL OnMouse(int, const EmscriptenMouseEvent* e, void* app) {
 EM_BOOL OnTouch(int, const EmscriptenTouchEvent* e, void* app) {
   auto* a = static_cast<WebApp*>(app);
   a->StartAudio();
+  a->Pending().touch = true;
   for (int i = 0; i < e->numTouches; ++i)
     if (e->touches[i].isChanged) {
       a->Tap(static_cast<float>(e->touches[i].targetX), static_cast<float>(e->touches[i].targetY));
@@ -129,8 +151,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
 
 EM_BOOL OnHidden(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
   if (e->hidden) {
-    static_cast<WebApp*>(app)->Pending().suspend = true;
-    static_cast<WebApp*>(app)->Pending().background = true;
+    static_cast<WebApp*>(app)->Hide();
   } else {
     static_cast<WebApp*>(app)->Pending().comeBack = true;
   }
@@ -158,6 +179,10 @@ EM_BOOL OnAnimationFrame(double nowMs, void* app) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pellmora_publish_words() {
+  if (theApp) PublishWords(theApp->Words().c_str());
+}
 
 int WebApp::Open() {
   char* query = PageQuery();
@@ -187,6 +212,8 @@ int WebApp::Open() {
   platform.drawCap = options.window.fps;
   platform.toSave = RefreshSaveFolder;
   platform.saved = KeepSaveFolder;
+  if (CanVibrate()) platform.vibrate = [](int ms) { Vibrate(ms); };
+  platform.touchFirst = CoarsePointer();
   front.Start(std::move(platform));
   SettleSaveFolder();
   if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
@@ -201,7 +228,18 @@ int WebApp::Open() {
   emscripten_set_gamepadconnected_callback(this, EM_TRUE, OnPadChange);
   emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, OnPadChange);
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
+  theApp = this;
+  words.reserve(Canvas::kTextBytes);
   return 0;
+}
+
+void WebApp::Hide() {
+  FrameInput leave;
+  leave.suspend = true;
+  leave.background = true;  // a page may be closed once hidden: save too
+  front.Tick(leave, 0);
+  redraw = true;
+  Publish();
 }
 
 void WebApp::Tap(float cssX, float cssY) {
@@ -266,6 +304,7 @@ void WebApp::Draw(int width, int height) {
   if (front.SceneUnsettled()) return;  // the last picture stays, as on the desktop
   front.DrawContents(false);  // the WebGL back end keeps every clear inside the picture's box
   drawCalls += gl.Submit(canvas.List(), width, height);
+  words.assign(canvas.Texts());
   canvas.Reset();
   drawn = true;
   ++draws;
@@ -308,6 +347,12 @@ void WebApp::Publish() {
                static_cast<double>(draws), static_cast<double>(blendedDraws),
                static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,
                bests);
+  float vibrateAt[2] = {-1, -1};
+  if (const Button* v = screens.Paused() ? screens.FindButton("VibrateBtn") : nullptr; v && v->shown) {
+    vibrateAt[0] = box.x + v->Centre().x * box.scale;
+    vibrateAt[1] = box.y + v->Centre().y * box.scale;
+  }
+  PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
 }
 
 }  // namespace Pellmora

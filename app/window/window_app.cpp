@@ -149,6 +149,16 @@ void WindowApp::Draw() {
   shell.StartGamepads();  // once the first frame is out
 }
 
+std::string WindowApp::DrawnWords() {
+  Canvas& canvas = shell.GetCanvas();
+  canvas.Reset();
+  front.DrawContents(!shell.Letterboxed());
+  std::string words(canvas.Texts());
+  canvas.Reset();
+  canvas.TakeCounts();  // not a frame shown: --stats leaves it out
+  return words;
+}
+
 SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { front.DrawContents(!shell.Letterboxed()); }); }
 
 }  // namespace Pellmora

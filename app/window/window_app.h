@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/front/front_end.h"
@@ -53,6 +54,8 @@ class WindowApp {
   void Draw();
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
+  // The words the current frame writes on the screen, one line each (drawn, not shown).
+  std::string DrawnWords();
 
   bool HasGame() const { return front.Session().HasGame(); }
   Runner& GetRunner() { return front.Session().GetRunner(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The player's saved progress: coins, the best score of each mode, chosen character and mute, kept in
+// The player's saved progress: coins, the best score of each mode, chosen character and settings, kept in
 // one small text file that survives a crash at any moment (the previous good save is kept as a backup)
 // and a second game open on the same folder.
 #include <array>
@@ -23,6 +23,8 @@ struct SaveData {
   uint32_t scoredModes = 0;
   int musicVolume = 70;     // percent
   int effectsVolume = 100;  // percent
+  // Since format 4. Short vibrations on a death, a broken sheet and a beaten boss, where the device has them.
+  bool vibrate = true;
 };
 
 // Where the values of a load came from.
@@ -61,7 +63,8 @@ class SaveStore {
   // 3: the unlocked characters, the modes scored in and the music and effects volumes. A file of an
   // earlier format loads with its chosen character unlocked (all were free then), no mode scored in
   // and the default volumes.
-  static constexpr int kFormatVersion = 3;
+  // 4: whether the device vibrates. A file of an earlier format loads with vibration on.
+  static constexpr int kFormatVersion = 4;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

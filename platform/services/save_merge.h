@@ -9,7 +9,7 @@ namespace Pellmora {
 // were `base` when it last read or wrote the file: the coins it earned or spent since are added to the
 // file's (never below 0, never past the top); each mode's best is the higher one; the characters
 // unlocked and the modes scored in are those of either; the player's choices (character, mute, the
-// volumes) are ours.
+// volumes, vibration) are ours.
 SaveData MergeSave(const SaveData& disk, const SaveData& base, const SaveData& ours);
 
 }  // namespace Pellmora

@@ -13,7 +13,7 @@
 #include "platform/engine/fnv1a.h"
 
 // The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 3
+//   pellmora-save 4
 //   coins=40
 //   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
 //   best1=12
@@ -24,8 +24,9 @@
 //   scored=1       the modes scored in once, one bit each
 //   music=70       percent
 //   effects=100    percent
+//   vibrate=1      a death or a break vibrates, where the device can
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
-// Formats 1 and 2 end at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
+// Format 3 ends at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
 
 namespace Pellmora {
 
@@ -47,7 +48,7 @@ struct Entry {
 
 // The entries of a file of one format, in the order they are written.
 struct Entries {
-  std::array<Entry, 10> list{};
+  std::array<Entry, 11> list{};
   std::size_t count = 0;
   Entry* begin() { return list.data(); }
   Entry* end() { return list.data() + count; }
@@ -75,6 +76,7 @@ Entries EntriesOf(SaveData& d, int version) {
     add({"music", &d.musicVolume, "the music volume", 0, 100});
     add({"effects", &d.effectsVolume, "the effects volume", 0, 100});
   }
+  if (version >= 4) add({"vibrate", &d.vibrate});
   return e;
 }
 

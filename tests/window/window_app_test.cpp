@@ -263,6 +263,51 @@ TEST_F(WindowAppTest, HidingOrMinimisingPausesAndTheKeysToggleIt) {
   }
 }
 
+// Once a finger touches, every screen's hints speak of taps and name no key; a key brings the keys back.
+TEST_F(WindowAppTest, AfterATouchTheHintsNameNoKeyUntilAKeyIsPressed) {
+  const char* keyWords[] = {"SPACE", "F11", "M SOUND", "P PAUSE", "ESC", "ENTER"};
+  auto namesNoKey = [&](const std::string& words) {
+    for (const char* k : keyWords)
+      if (words.find(k) != std::string::npos) return false;
+    return true;
+  };
+  auto touchAt = [&](Pt p) {
+    Touch(p.x / WindowApp::kLogicalWidth, p.y / WindowApp::kLogicalHeight);
+    app->Tick(0);
+  };
+  Open();
+  Frames(2);
+  std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("TAP OR SPACE TO DASH RIGHT"), std::string::npos) << words;
+  EXPECT_NE(words.find("F11"), std::string::npos) << words;
+
+  touchAt({40, 300});  // away from every button
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "start screen: " << words;
+  EXPECT_NE(words.find("TAP TO DASH RIGHT"), std::string::npos) << words;
+
+  touchAt(*app->ButtonCentre("Mode1Btn"));
+  ASSERT_EQ(Showing(), MenuLayer::Screen::InGame);
+  Frames(2);
+  EXPECT_TRUE(namesNoKey(app->DrawnWords())) << "in play: " << app->DrawnWords();
+  touchAt(*app->ButtonCentre("PauseBtn"));
+  ASSERT_TRUE(app->IsPaused());
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "paused: " << words;
+  EXPECT_NE(words.find("TAP TO GO ON"), std::string::npos) << words;
+  EXPECT_EQ(words.find("VIBRATE"), std::string::npos) << "the desktop has no vibration to set: " << words;
+  touchAt({640, 200});
+  ASSERT_FALSE(app->IsPaused());
+  ReachGameOver();
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "game over: " << words;
+  EXPECT_NE(words.find("TAP TO RETRY"), std::string::npos) << words;
+
+  Key(SDLK_LEFT);
+  app->Tick(0);
+  EXPECT_NE(app->DrawnWords().find("TAP OR SPACE TO RETRY"), std::string::npos) << app->DrawnWords();
+}
+
 struct ModeCase {
   const char* button;
   int mode;
@@ -1393,6 +1438,40 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
   ASSERT_NE(look, nullptr);
   const Rgba cube = Palette::ToRgba(look->fill);
   EXPECT_GT(PixelsNear(s, cube, true), 64 * 64 / 3) << "most of the square is the cube, in its colour";
+  SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// The page's maskable icon: a square of sky to every edge, the cube whole inside the middle circle of
+// 80% that a launcher's crop keeps.
+TEST(WindowBinary, DrawsTheMaskableIconOnSkyWithTheCubeInsideTheSafeCircle) {
+  fs::path dir = FreshDir("maskable");
+  const fs::path png = dir / "icon.png", err = dir / "stderr.txt";
+  const std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER '" + std::string(PELLMORA_BINARY) + "' --icon '" +
+                          png.string() + "' --icon-size 512 --icon-maskable 2> '" + err.string() + "'";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  ASSERT_EQ(s->w, 512);
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Rgba cube = Palette::ToRgba(scene.scene->FindLook(scene.scene->characters.at(0).look)->fill);
+  int opaque = 0, cubeOutside = 0, cubeInside = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const SDL_Color c = PixelAt(s, x, y);
+      opaque += c.a == 255;
+      const bool isCube = std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+      const float dx = static_cast<float>(x) + 0.5f - 256, dy = static_cast<float>(y) + 0.5f - 256;
+      (dx * dx + dy * dy <= 0.4f * 512 * 0.4f * 512 ? cubeInside : cubeOutside) += isCube;
+    }
+  EXPECT_EQ(opaque, 512 * 512) << "nothing is see-through";
+  const SDL_Color corner = PixelAt(s, 0, 0);
+  EXPECT_EQ((std::array<int, 3>{corner.r, corner.g, corner.b}),
+            (std::array<int, 3>{Palette::kSkyBlue.r, Palette::kSkyBlue.g, Palette::kSkyBlue.b}));
+  EXPECT_GT(cubeInside, 512 * 512 / 6) << "the cube is big enough to read";
+  EXPECT_EQ(cubeOutside, 0) << "no part of the cube is cropped away";
   SDL_FreeSurface(s);
   std::error_code ignored;
   fs::remove_all(dir, ignored);

@@ -71,7 +71,7 @@ const std::string kGood = Signed(Body("40"));                        // coins 40
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
 // A format we do not read yet.
 const std::string kNewer =
-    Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
+    Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -315,6 +315,42 @@ TEST_F(SaveStoreTest, AnEarlierFormatLoadsWithItsChosenCharacterUnlocked) {
   }
 }
 
+// A file the build before vibration wrote (tests/data/saves/format3.sav) loads whole, vibration on; the
+// setting then round-trips, and a format 4 file without it or with another value is refused.
+TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFormatFourKeepsTheSetting) {
+  const std::string old = Get(PELLMORA_SOURCE_DIR "/tests/data/saves/format3.sav");
+  ASSERT_EQ(old.rfind("pellmora-save 3\n", 0), 0u) << "the fixture is a format 3 file";
+  Put(MainFile(), old);
+  std::string messages;
+  LoadResult loaded = LoadQuietly(messages);
+  EXPECT_EQ(messages, "");
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.coins, 25);
+  EXPECT_EQ(loaded.data.bestScores, (std::array<int64_t, 3>{4, 9, 0}));
+  EXPECT_TRUE(loaded.data.muted);
+  EXPECT_EQ(loaded.data.unlocked, 3u);
+  EXPECT_EQ(loaded.data.scoredModes, 1u);
+  EXPECT_EQ(loaded.data.musicVolume, 40);
+  EXPECT_EQ(loaded.data.effectsVolume, 70);
+  EXPECT_TRUE(loaded.data.vibrate);
+
+  SaveData off = loaded.data;
+  off.vibrate = false;
+  ASSERT_TRUE(SaveStore(folder).Save(off));
+  EXPECT_EQ(Get(BackupFile()), old);
+  EXPECT_FALSE(SaveStore(folder).Load().data.vibrate);
+
+  const std::string v4 = "pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
+                         "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
+  for (const std::string& bad : {v4, v4 + "vibrate=2\n", v4 + "vibrate=1\nvibrate=0\n"}) {
+    SaveData out;
+    EXPECT_TRUE(DecodeSave(Signed(bad), out)) << bad;
+  }
+  SaveData out;
+  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\n"), out));
+  EXPECT_FALSE(out.vibrate);
+}
+
 TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissingOrOutOfRange) {
   SaveData saved;
   saved.coins = 40;
@@ -356,10 +392,10 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
-TEST(SaveText, WritesFormatThreeLineForLine) {
-  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35};
-  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
-                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\n"));
+TEST(SaveText, WritesFormatFourLineForLine) {
+  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false};
+  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
+                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
@@ -381,7 +417,7 @@ TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
   const Case cases[] = {
       {"empty", "", "", "empty file"},
       {"not a save", "hello\n", "", "not a save file"},
-      {"newer", kNewer, "line 1", "newer version of the game (format 4"},
+      {"newer", kNewer, "line 1", "newer version of the game (format 5"},
       {"version zero", Signed(Body("40", "7", "2", "1", "0")), "line 1", "unknown format version 0"},
       {"version not a number", Signed(Body("40", "7", "2", "1", "x")), "line 1", "unreadable format version"},
       {"last line cut", kGood.substr(0, kGood.size() - 1), "line 6", "the last line is incomplete"},

@@ -53,16 +53,19 @@ TEST(MergeSave, ThePlayersChoicesAreThoseOfTheGameThatSaves) {
   disk.muted = true;
   disk.musicVolume = 10;
   disk.effectsVolume = 20;
+  disk.vibrate = true;
   SaveData ours = Values(40, {}, 5);
   ours.characterIndex = 3;
   ours.muted = false;
   ours.musicVolume = 90;
   ours.effectsVolume = 0;
+  ours.vibrate = false;
   SaveData merged = MergeSave(disk, Values(40), ours);
   EXPECT_EQ(merged.characterIndex, 3);
   EXPECT_FALSE(merged.muted);
   EXPECT_EQ(merged.musicVolume, 90);
   EXPECT_EQ(merged.effectsVolume, 0);
+  EXPECT_FALSE(merged.vibrate);
 }
 
 }  // namespace
