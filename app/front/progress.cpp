@@ -21,6 +21,9 @@ Progress::Extras Progress::Load() {
   e.scoredModes = loaded.scoredModes;
   e.musicVolume = loaded.musicVolume;
   e.effectsVolume = loaded.effectsVolume;
+  e.dailyDay = loaded.dailyDay;
+  e.dailyBest = loaded.dailyBest;
+  e.giftDays = loaded.giftDays;
   return e;
 }
 
@@ -36,6 +39,9 @@ bool Progress::Save(const Extras& extras) {
   d.scoredModes = extras.scoredModes;
   d.musicVolume = extras.musicVolume;
   d.effectsVolume = extras.effectsVolume;
+  d.dailyDay = extras.dailyDay;
+  d.dailyBest = extras.dailyBest;
+  d.giftDays = extras.giftDays;
   ++saves;
   return store.Save(d);
 }
