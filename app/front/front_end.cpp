@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/front/character_shop.h"
+#include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
@@ -240,9 +241,38 @@ bool FrontEnd::Unlock(int index) {
   return result != UnlockResult::Refused;
 }
 
-void FrontEnd::GiftCoins(int coins) {
-  CoinWallet::Instance().AddCoins(coins);
+int64_t FrontEnd::GiftWait(int gift) const {
+  const int64_t now = WallClock::Now();
+  return extras.giftDays[static_cast<std::size_t>(gift)] == DayOf(now) ? SecondsToNextDay(now) : 0;
+}
+
+void FrontEnd::TakeGift(int gift) {
+  if (gift < 0 || gift > 1 || GiftWait(gift) > 0) return;
+  extras.giftDays[static_cast<std::size_t>(gift)] = WallClock::Today();
+  CoinWallet::Instance().AddCoins(kGiftCoins[gift]);
   SaveProgress();
+}
+
+int64_t FrontEnd::RunCoins() const {
+  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(CoinWallet::Instance().Total() - coinsAtRunStart, 0);
+}
+
+int64_t FrontEnd::DailyBest(int mode) const {
+  const std::optional<int64_t> day = session.Daily();
+  if (!day || extras.dailyDay != *day || mode < 0 || mode >= ScoreKeeper::kModes) return 0;
+  return extras.dailyBest[static_cast<std::size_t>(mode)];
+}
+
+// Only today's course counts toward the daily best: a run of another date's (--daily DATE) is practice.
+void FrontEnd::NoteDailyScore() {
+  const std::optional<int64_t> day = session.RunDay();
+  if (!day || *day != WallClock::Today()) return;
+  if (extras.dailyDay != *day) {
+    extras.dailyDay = *day;
+    extras.dailyBest = {};
+  }
+  int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
+  best = std::max(best, ScoreKeeper::Instance().Current());
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -266,7 +296,11 @@ void FrontEnd::SaveProgress() {
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::GameOver) SaveProgress();  // a run ended: its coins and best score are kept
+  if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
+  if (newState == GameState::GameOver) {
+    NoteDailyScore();
+    SaveProgress();  // a run ended: its coins and best score are kept
+  }
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }

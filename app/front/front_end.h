@@ -125,7 +125,12 @@ class FrontEnd : private UiHost {
   void Pause() override;
   void Resume() override;
   void PickCharacter(int index) override;
-  void GiftCoins(int coins) override;
+  int64_t GiftWait(int gift) const override;
+  void TakeGift(int gift) override;
+  std::optional<int64_t> Daily() const override { return session.Daily(); }
+  void SetDaily(bool on) override { session.SetDaily(on); }
+  int64_t DailyBest(int mode) const override;
+  int64_t RunCoins() const override;
   bool Unlocked(int character) const override { return extras.Unlocked(character); }
   int Price(int character) const override;
   bool Unlock(int character) override;
@@ -145,6 +150,7 @@ class FrontEnd : private UiHost {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
+  void NoteDailyScore();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -178,6 +184,7 @@ class FrontEnd : private UiHost {
   std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
+  int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
 };
 
 }  // namespace Pellmora

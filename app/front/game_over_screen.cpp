@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/front/bitmap_font.h"
+#include "app/run/calendar.h"
 #include "app/front/palette.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
@@ -88,12 +90,25 @@ void GameOverScreen::Draw(UiContext& ui) {
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 130, 5, Palette::kInk);
   const char* modeName = ModeTitle(GameManager::gameMode);
-  if (newBest)
+  bool newLineBest = newBest;
+  if (const std::optional<int64_t> day = ui.host.Daily()) {
+    // The day's course: its own best of the day, with its date.
+    const long long dayBest = ui.host.DailyBest(static_cast<int>(GameManager::gameMode));
+    newLineBest = score > 0 && score >= dayBest;
+    const std::string date = DateText(*day);
+    if (newLineBest)
+      std::snprintf(text, sizeof text, "NEW DAILY BEST! %s", date.c_str());
+    else
+      std::snprintf(text, sizeof text, "DAILY %s BEST %lld", date.c_str(), dayBest);
+  } else if (newBest) {
     std::snprintf(text, sizeof text, "NEW %s BEST!", modeName);
-  else
+  } else {
     std::snprintf(text, sizeof text, "%s BEST %lld", modeName, best);
-  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 180, 3, newBest ? Palette::kVermillion : Palette::kInk);
-  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
+  }
+  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 180, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
+  // The wallet, with what this run put in it.
+  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
+                static_cast<long long>(ui.host.RunCoins()));
   BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 215, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);

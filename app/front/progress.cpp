@@ -22,6 +22,9 @@ Progress::Extras Progress::Load() {
   e.musicVolume = loaded.musicVolume;
   e.effectsVolume = loaded.effectsVolume;
   e.vibrate = loaded.vibrate;
+  e.dailyDay = loaded.dailyDay;
+  e.dailyBest = loaded.dailyBest;
+  e.giftDays = loaded.giftDays;
   return e;
 }
 
@@ -38,6 +41,9 @@ bool Progress::Save(const Extras& extras) {
   d.musicVolume = extras.musicVolume;
   d.effectsVolume = extras.effectsVolume;
   d.vibrate = extras.vibrate;
+  d.dailyDay = extras.dailyDay;
+  d.dailyBest = extras.dailyBest;
+  d.giftDays = extras.giftDays;
   ++saves;
   return store.Save(d);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/front/bitmap_font.h"
 #include "app/front/look_painter.h"
@@ -63,11 +65,25 @@ void StartScreen::Layout(const UiContext& ui) {
   float cy = ui.height * 0.68f, cx = ui.width * 0.5f;
   picker = {Button{"CharPrevBtn", "<", {cx - 190, cy - 32, 64, 64}}, Button{"CharNextBtn", ">", {cx + 126, cy - 32, 64, 64}}};
   float gy = ui.height * 0.87f;
-  gifts = {Button{"ExtraCoinBtn1", "+10 COINS", {cx - 290, gy - 28, 260, 56}},
-           Button{"ExtraCoinBtn2", "+25 COINS", {cx + 30, gy - 28, 260, 56}}};
+  gifts = {Button{"ExtraCoinBtn1", "", {cx - 290, gy - 28, 260, 56}},
+           Button{"ExtraCoinBtn2", "", {cx + 30, gy - 28, 260, 56}}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
   bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
-  for (std::size_t i = 0; i < 2; ++i) gifts[i].shown = offered && !giftTaken[i];
+  for (std::size_t i = 0; i < 2; ++i) {
+    gifts[i].shown = offered;
+    // At most a day: the wait is until the next midnight.
+    const int wait = static_cast<int>(std::clamp<int64_t>(ui.host.GiftWait(static_cast<int>(i)), 0, 86400));
+    const int minutes = (wait + 59) / 60;
+    if (wait <= 0)
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d COINS", kGiftCoins[i]);
+    else if (minutes >= 60)
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d IN %dH %dM", kGiftCoins[i], minutes / 60, minutes % 60);
+    else
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d IN %dM", kGiftCoins[i], minutes);
+    gifts[i].label = giftLabels[i];
+  }
+  daily.rect = {cx + 210, cy + 34, 230, 48};
+  daily.label = ui.host.Daily() ? "DAILY ON" : "DAILY";
   const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
   if (preview < 1 || preview > count) preview = CharacterStore::Instance().CurrentIndex();
   unlock.rect = {cx + 210, cy - 24, 230, 48};
@@ -104,13 +120,10 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
   if (picker[0].Hit(in.tapAt)) Browse(ui, -1);
   if (picker[1].Hit(in.tapAt)) Browse(ui, 1);
   if (unlock.Hit(in.tapAt)) ui.host.Unlock(preview);
-  const int amounts[2] = {kGiftSmall, kGiftLarge};
+  if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
   for (std::size_t i = 0; i < 2; ++i)
-    if (gifts[i].Hit(in.tapAt)) {
-      giftTaken[i] = true;
-      ui.host.GiftCoins(amounts[i]);
-    }
-  Layout(ui);  // a gift taken goes at once
+    if (gifts[i].Hit(in.tapAt)) ui.host.TakeGift(static_cast<int>(i));
+  Layout(ui);  // a gift taken says at once when the next comes
 }
 
 void StartScreen::Draw(UiContext& ui) {
@@ -132,14 +145,27 @@ void StartScreen::Draw(UiContext& ui) {
     const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
-  for (const Button& b : gifts) DrawButton(c, b, Palette::kBluishGreen, Palette::kInk);
+  for (std::size_t i = 0; i < gifts.size(); ++i)
+    DrawButton(c, gifts[i], ui.host.GiftWait(static_cast<int>(i)) > 0 ? Palette::WithAlpha(Palette::kPanel, 160) : Palette::kBluishGreen,
+               Palette::kInk);
+  const std::optional<int64_t> day = ui.host.Daily();
+  DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
 
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
   BitmapFont::Draw(c, text, ui.width - BitmapFont::Width(text, 3) - 24, 20, 3, Palette::kWhite);
-  // Each mode keeps its own best, shown under its button.
+  // Each mode keeps its own best, shown under its button; the day's course its own of the day.
+  if (day) {
+    const std::string date = DateText(*day);
+    BitmapFont::DrawCentred(c, date.c_str(), daily.rect.x + daily.rect.w * 0.5f, daily.rect.y + daily.rect.h + 10, 2,
+                            Palette::kWhite);
+  }
   for (std::size_t m = 0; m < modes.size(); ++m) {
-    std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(static_cast<int>(m))));
+    const int mode = static_cast<int>(m);
+    if (day)
+      std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.host.DailyBest(mode)));
+    else
+      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(mode)));
     const RectF& r = modes[m].rect;
     BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
   }
@@ -198,6 +224,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
   n = AddShown(picker.data(), picker.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
+  n = AddShown(&daily, 1, out, n, max);
   return AddShown(gifts.data(), gifts.size(), out, n, max);
 }
 
@@ -205,6 +232,7 @@ const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;
+  if (name == daily.name) return &daily;
   return FindIn(gifts.data(), gifts.size(), name);
 }
 

@@ -2,7 +2,9 @@
 // The start screen: the three mode buttons, the character picker and, until the first run since the
 // program started has ended, the extra-coin buttons. The game has not started while it shows. The
 // picker shows every character; one still locked wears a lock and its price, with an UNLOCK button
-// that spends the coins, and the run is played with the last unlocked pick until then.
+// that spends the coins, and the run is played with the last unlocked pick until then. Each gift comes
+// once a day; while it waits its button says when the next comes. DAILY switches the mode buttons to the
+// day's course, the same for every player on that date, with the day's bests under them.
 #include <array>
 
 #include "app/front/screen.h"
@@ -17,9 +19,6 @@ class StartScreen : public ScreenUnit {
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;
 
-  static constexpr int kGiftSmall = 10;
-  static constexpr int kGiftLarge = 25;
-
  private:
   void Layout(const UiContext& ui);
   void Browse(UiContext& ui, int step);
@@ -30,9 +29,10 @@ class StartScreen : public ScreenUnit {
   std::array<Button, 2> picker;  // previous, next character
   std::array<Button, 2> gifts;   // the extra-coin buttons
   Button unlock{"UnlockBtn", "UNLOCK"};  // under a locked character: spends its price
+  Button daily{"DailyBtn", "DAILY"};     // the day's course on or off
   int preview = 0;  // the character the picker shows (0: the current one); a locked one is only shown
   char unlockLabel[24] = "UNLOCK";
-  bool giftTaken[2] = {false, false};  // each gift once per program run
+  char giftLabels[2][64] = {};
 };
 
 }  // namespace Pellmora

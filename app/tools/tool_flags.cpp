@@ -42,7 +42,7 @@ constexpr FlagRow kToolRows[] = {
      "play a replay file again (its seed, mode and inputs), checking its state hashes;\n"
      "exit 1 at the first frame that differs, 2 for a bad file",
      [](std::string_view v, Options& o) { return SetPath(v, o.tools.replayPath); }, kReplayClashes},
-    {"--trace", "FILE", "write one JSON line per game event (see the README, \"Event trace\")",
+    {"--trace", "FILE", "write one JSON line per game event (see docs/tools.md, \"Event trace\")",
      [](std::string_view v, Options& o) { return SetPath(v, o.tools.tracePath); }, {},
      "the window writes no event trace"},
     {"--soak", "",

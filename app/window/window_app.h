@@ -67,6 +67,8 @@ class WindowApp {
   int64_t DashTaps() const { return front.Session().DashTaps(); }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
+  const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
+  uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }
   const AudioOut& Audio() const { return audio; }
   const DeathShow& Death() const { return front.Death(); }

@@ -72,6 +72,12 @@ TEST(RunnerCommand, BadArgumentsExitWithStatus2AndSayWhatIsWrong) {
       {"--headless --mode 1 --mode 2", "--mode is given twice"},
       {"--trace t.jsonl --frames 3", "--trace works only with --headless: the window writes no event trace"},
       {"--soak --frames 3", "--soak works only with --headless: the window runs no soak"},
+      {"--headless --daily 2027-02-29", "--daily needs a date YYYY-MM-DD (from 1970) or today, not \"2027-02-29\""},
+      {"--headless --daily 2027-1-2", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily yesterday", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily 1969-12-31", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily", "--daily needs a value"},
+      {"--headless --daily 2027-01-02 --seed 4", "--daily and --seed cannot go together: the date gives the seed"},
       {"--headless --scene /nonexistent/x.scene.json", "/nonexistent/x.scene.json: cannot open the scene file (No such file or directory)"},
   };
   for (const Case& c : cases) {
@@ -117,6 +123,18 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
     EXPECT_LT(e.err.size(), 1000u);  // the list of known behaviours alone is 500 bytes
   }
   std::filesystem::remove(file);
+}
+
+// The daily course of a date is the run of its seed, FNV-1a 64 of the date's text: the same for the
+// window, the page and any build that replays it.
+TEST(RunnerCommand, ADailyRunPlaysTheSeedOfItsDate) {
+  const std::string run = "--headless --mode 2 --frames 900 --bot ";
+  Exit daily = RunBinary(run + "--daily 2027-01-02");
+  Exit seeded = RunBinary(run + "--seed 16555417674163481857");
+  Exit other = RunBinary(run + "--daily 2027-01-03");
+  ASSERT_EQ(daily.status, 0) << daily.err;
+  EXPECT_EQ(daily.out, seeded.out);
+  EXPECT_NE(daily.out, other.out) << "the next day plays another course";
 }
 
 TEST(RunnerCommand, AGoodRunPrintsOneSummaryLine) {

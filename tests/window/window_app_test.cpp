@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "app/main/command_line.h"
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/run/menu_layer.h"
 #include "app/tools/bot.h"
@@ -123,9 +124,13 @@ class WindowAppTest : public ::testing::Test {
     fs::remove_all(dataDir, ignored);
   }
 
+  // The player's runs pick seeds of their own; a test plays seed 1 unless it names one (or a day, or a
+  // replay), or asks for fresh seeds with pinSeed = false.
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    auto given = [&](const char* flag) { return std::find(extra.begin(), extra.end(), flag) != extra.end(); };
+    if (pinSeed && !given("--seed") && !given("--daily") && !given("--replay")) args.insert(args.end(), {"--seed", "1"});
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
@@ -178,6 +183,7 @@ class WindowAppTest : public ::testing::Test {
   void ReachGameOver();
 
   fs::path dataDir;
+  bool pinSeed = true;
   OptionsParse parsed;
   std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
@@ -1072,17 +1078,6 @@ TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
   EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
 }
 
-TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
-  Open();
-  ASSERT_TRUE(app->ButtonCentre("ExtraCoinBtn1"));
-  Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
-  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn1")) << "each gift once";
-  EXPECT_TRUE(app->ButtonCentre("ExtraCoinBtn2"));
-  GameManager::SetGameCount(1);
-  app->Tick(0);
-  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
-}
 
 // Once play is under way, stepping and drawing a frame takes nothing from the heap in our code, counted
 // for every allocation function; what SDL and the drivers beneath it take is counted apart and reported.
@@ -1267,6 +1262,147 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_TRUE(app->ReplayOver());
   EXPECT_EQ(app->GetRunner().FramesStepped(), frames);
   EXPECT_EQ(app->Finish(), 0);
+}
+
+// The gifts show only before the first run since the program started, and each comes once a day per
+// save, across program starts: its button says when the next comes, and the day's change brings it back.
+// The clock is set, not waited for.
+TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
+  const int64_t day = *ParseDate("2027-01-02");
+  WallClock::Override clock(day * kSecondsPerDay + 13 * 3600);  // 13:00 UTC
+  auto label = [&](const char* name) {
+    const Button* b = app->FindButton(name);
+    return b ? std::string(b->label) : std::string("(not shown)");
+  };
+  Open();
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 11H 0M");
+  EXPECT_EQ(label("ExtraCoinBtn2"), "+25 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10) << "once a day";
+
+  // The program starts again later that day: the save holds the gift's day.
+  app.reset();
+  services.reset();
+  GameManager::ResetProgramState();
+  services = std::make_unique<Testing::FreshServices>();
+  clock.Set(day * kSecondsPerDay + 23 * 3600 + 59 * 60 + 30);  // 23:59:30
+  Open();
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 1M");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  Press("ExtraCoinBtn2");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 35);
+
+  clock.Set((day + 1) * kSecondsPerDay + 10);  // past midnight, the window still open
+  app->Tick(0);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 45);
+  EXPECT_EQ(SaveStore(dataDir).Load().data.giftDays, (std::array<int64_t, 2>{day + 1, day}));
+
+  GameManager::SetGameCount(1);  // a run has ended since the program started
+  app->Tick(0);
+  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
+}
+
+// Each run the player starts plays a course of its own: after going home, and at the next launch.
+// --seed plays one course every time. A recording keeps the seed its run had.
+TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
+  pinSeed = false;
+  auto relaunch = [&](std::vector<std::string> flags) {
+    app.reset();
+    services.reset();
+    GameManager::ResetProgramState();
+    services = std::make_unique<Testing::FreshServices>();
+    Open(flags);
+  };
+  auto play = [&](bool home) {
+    if (home) {
+      ReachGameOver();
+      Press("HomeBtn");
+    }
+    Press("Mode1Btn");
+    Frames(60);  // a few columns placed
+    return std::pair{app->RunSeed(), StateHash(app->GetRunner().engine())};
+  };
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, std::vector<std::string>{"--seed", "7"}}) {
+    const bool seeded = !flags.empty();
+    SCOPED_TRACE(seeded ? "--seed 7" : "no seed");
+    relaunch(flags);
+    const auto first = play(false), again = play(true);
+    relaunch(flags);
+    const auto nextLaunch = play(false);
+    if (seeded) {
+      EXPECT_EQ(first.first, 7u);
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(nextLaunch, first);
+    } else {
+      EXPECT_NE(again.first, first.first);
+      EXPECT_NE(nextLaunch.first, first.first);
+      EXPECT_NE(again.second, first.second) << "another course";
+      EXPECT_NE(nextLaunch.second, first.second) << "another course";
+    }
+  }
+
+  const fs::path file = dataDir / "fresh.replay";
+  relaunch({"--record", file.string()});
+  const auto run = play(false);
+  ASSERT_EQ(app->Finish(), 0);
+  app.reset();
+  std::string error;
+  auto reader = ReplayReader::Parse(ReadFile(file), error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->Header().seed, run.first);
+  const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
+  EXPECT_EQ(ExitStatus(headless), 0) << headless;
+}
+
+// DAILY plays the day's course: the seed of the date (UTC), the same for every attempt, with the day's
+// best kept in the save and the date shown. A daily run recorded here replays headless.
+TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
+  pinSeed = false;
+  const int64_t day = *ParseDate("2027-01-02");
+  WallClock::Override clock(day * kSecondsPerDay + 8 * 3600);
+  const fs::path file = dataDir / "daily.replay";
+  Open({"--record", file.string()});
+  Press("DailyBtn");
+  ASSERT_TRUE(app->FindButton("DailyBtn"));
+  EXPECT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY ON");
+  Press("Mode3Btn");
+  EXPECT_EQ(app->RunSeed(), 16555417674163481857u) << "FNV-1a 64 of \"2027-01-02\"";
+  Frames(3);
+  const uint64_t startHash = StateHash(app->GetRunner().engine());
+  for (int i = 0; i < 900 && Showing() != MenuLayer::Screen::GameOver; ++i) {
+    if (i % 13 == 6) ClickAt({640, 500});
+    app->Tick(Frame());
+  }
+  if (Showing() != MenuLayer::Screen::GameOver) ReachGameOver();
+  const int64_t score = ScoreKeeper::Instance().Current();
+  EXPECT_GT(score, 0) << "the taps hit the boss";
+  const LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.dailyDay, day);
+  EXPECT_EQ(saved.data.dailyBest, (std::array<int64_t, 3>{0, 0, score}));
+
+  Press("RestartBtn");
+  EXPECT_EQ(app->RunSeed(), DailySeed(day));
+  Frames(3);
+  EXPECT_EQ(StateHash(app->GetRunner().engine()), startHash) << "the next attempt plays the same course from its start";
+  ReachGameOver();  // a score of 0 leaves the day's best as it was
+  EXPECT_EQ(SaveStore(dataDir).Load().data.dailyBest[2], score);
+  ASSERT_EQ(app->Finish(), 0);
+  app.reset();
+
+  std::string error;
+  auto reader = ReplayReader::Parse(ReadFile(file), error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->Header().seed, DailySeed(day)) << "the recording holds the first attempt";
+  EXPECT_EQ(reader->Header().mode, 2);
+  const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
+  EXPECT_EQ(ExitStatus(headless), 0) << headless;
 }
 
 // A timed run steps exactly its frames and taps on its own frames, however real time falls into ticks:

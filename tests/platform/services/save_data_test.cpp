@@ -342,12 +342,13 @@ TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFormatFourKeepsTheS
 
   const std::string v4 = "pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
                          "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
-  for (const std::string& bad : {v4, v4 + "vibrate=2\n", v4 + "vibrate=1\nvibrate=0\n"}) {
+  const std::string days = "daily=0\ndaily0=0\ndaily1=0\ndaily2=0\ngift10=0\ngift25=0\n";
+  for (const std::string& bad : {v4 + days, v4 + "vibrate=2\n" + days, v4 + "vibrate=1\nvibrate=0\n" + days}) {
     SaveData out;
     EXPECT_TRUE(DecodeSave(Signed(bad), out)) << bad;
   }
   SaveData out;
-  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\n"), out));
+  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\n" + days), out));
   EXPECT_FALSE(out.vibrate);
 }
 
@@ -393,12 +394,54 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
 TEST(SaveText, WritesFormatFourLineForLine) {
-  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false};
+  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, 20820, {12, 0, 31}, {20820, 20819}};
   EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
-                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\n"));
+                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\n"
+                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
+}
+
+// A save of format 3 loads with no daily best and both gifts due; in format 4 the days and the daily
+// bests are refused missing or negative.
+TEST_F(SaveStoreTest, FormatFourAddsTheDailyBestsAndTheGiftDays) {
+  const std::string v3 = "pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
+                         "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v3);
+  LoadResult loaded = SaveStore(folder).Load();
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.coins, 40);
+  EXPECT_EQ(loaded.data.dailyDay, 0);
+  EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{0, 0, 0}));
+  EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{0, 0}));
+
+  const std::string v4 = "pellmora-save 4" + v3.substr(v3.find('\n')) + "vibrate=1\n";
+  const std::string days = "daily=20820\ndaily0=1\ndaily1=2\ndaily2=3\n";
+  struct Bad {
+    const char* what;
+    std::string text;
+  };
+  for (const Bad& b : {Bad{"format 4 without its entries", v4}, Bad{"no gift days", v4 + days},
+                       Bad{"a negative daily best", v4 + "daily=20820\ndaily0=-1\ndaily1=2\ndaily2=3\ngift10=0\ngift25=0\n"},
+                       Bad{"a negative gift day", v4 + days + "gift10=-4\ngift25=0\n"},
+                       Bad{"format 3 with a daily entry", v3 + "daily=20820\n"}}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(b.text);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Defaults) << b.what;
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << b.what;
+  }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v4 + days + "gift10=20819\ngift25=0\n");
+  loaded = SaveStore(folder).Load();
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.dailyDay, 20820);
+  EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{1, 2, 3}));
+  EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{20819, 0}));
 }
 
 // A refused save names what is wrong and, where one line holds the fault, that line (the first line
