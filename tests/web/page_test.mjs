@@ -268,8 +268,11 @@ async function damagedSavesSetAside() {
     await tab.p.reload();
     await started(tab);
     const again = await stored(tab), saidAgain = await notice(tab, 'damaged');
+    // The page saves when it is hidden, as it is on the way out of a reload, so only the keys set aside
+    // are compared.
+    const asideOf = (keys) => JSON.stringify(Object.entries(keys).filter(([k]) => k.includes('.bad-')).sort());
     check(`${what}: the next load sets nothing more aside and says nothing`,
-          JSON.stringify(again) === JSON.stringify(kept) && saidAgain === null && (await tab.state()).coins === coins,
+          asideOf(again) === asideOf(kept) && saidAgain === null && (await tab.state()).coins === coins,
           `(${saidAgain}; ${JSON.stringify(kept)} -> ${JSON.stringify(again)})`);
     check(`${what}: nothing thrown`, tab.thrown.length === 0, tab.thrown.join(' | '));
     await context.close();
