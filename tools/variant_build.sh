@@ -10,7 +10,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:?usage: variant_build.sh asan|clang [DIR]}
 dir=${2:-$root/build/variants/$variant}
-jobs=$(nproc)
+# Compile jobs: PELLMORA_JOBS, or half the cores (at least one), since ctest runs both variants' builds side
+# by side and beside other tests.
+cores=$(nproc)
+jobs=${PELLMORA_JOBS:-$((cores > 1 ? cores / 2 : 1))}
 case $variant in
   asan)
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DPELLMORA_SANITIZE=ON \
