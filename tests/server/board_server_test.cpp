@@ -31,8 +31,8 @@ enum class Backend { Sqlite, Postgres };
 struct TempFolder {
   fs::path path;
   TempFolder() {
-    char name[] = "/tmp/pellmora-server-test-XXXXXX";
-    path = ::mkdtemp(name);
+    std::string name = (fs::temp_directory_path() / "pellmora-server-test-XXXXXX").string();
+    path = ::mkdtemp(name.data());
   }
   ~TempFolder() {
     std::error_code error;

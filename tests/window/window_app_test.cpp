@@ -50,6 +50,7 @@
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fresh_services.h"
+#include "tests/support/temp_folder.h"
 #include "tests/window/x_window_image.h"
 
 namespace Pellmora {
@@ -59,10 +60,9 @@ using Testing::CaseName;
 
 namespace fs = std::filesystem;
 
-// A new, empty folder of this process's own: ctest runs the tests as separate processes, and other
-// checkouts of the game may run the same tests on the same machine at the same time.
+// A new, empty folder in this process's own, which goes as the process ends.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name + "_" + std::to_string(::getpid()));
+  fs::path dir = Testing::ProcessTempFolder() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
