@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -696,6 +697,110 @@ TEST(ServerPage, ServesThePageFolderWithItsTypes) {
   EXPECT_EQ(client.Get("/../runs.sqlite")->status, 404);
   EXPECT_EQ(client.Get("/missing.js")->status, 404);
   EXPECT_EQ(client.Get("/api/boards?mode=0")->status, 200) << "the page does not hide the api";
+}
+
+TEST(ServerPage, TheWorkerAndThePageAreAskedForAgainThePicturesKept) {
+  TempFolder folder;
+  fs::create_directories(folder.path / "page");
+  for (const char* name : {"index.html", "index.js", "index.wasm", "sw.js", "manifest.json", "icon-192.png"})
+    WriteFile(folder / (std::string("page/") + name), std::string("the bytes of ") + name);
+  ServerProcess server({"--db", folder / "runs.sqlite", "--page", folder / "page"});
+  ASSERT_TRUE(server.Listening()) << server.Failed();
+  httplib::Client client = server.Client();
+  client.set_decompress(false);
+  struct Case {
+    const char* path;
+    const char* cacheControl;
+  };
+  for (const Case& c : {Case{"/", "no-cache"}, Case{"/index.html", "no-cache"}, Case{"/sw.js", "no-cache"},
+                        Case{"/manifest.json", "no-cache"}, Case{"/index.js", "no-cache"},
+                        Case{"/index.wasm", "no-cache"}, Case{"/icon-192.png", "public, max-age=604800"}}) {
+    const httplib::Result r = client.Get(c.path);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, 200) << c.path;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), c.cacheControl) << c.path;
+    // A browser that asks again with the tag it was given gets no body; with another tag, the file.
+    const std::string tag = r->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty()) << c.path;
+    const httplib::Result again = client.Get(c.path, {{"If-None-Match", tag}});
+    ASSERT_TRUE(again) << c.path;
+    EXPECT_EQ(again->status, 304) << c.path;
+    EXPECT_TRUE(again->body.empty()) << c.path;
+    EXPECT_EQ(again->get_header_value("Cache-Control"), c.cacheControl) << c.path;
+    const httplib::Result other = client.Get(c.path, {{"If-None-Match", "\"another\", W/\"one\""}});
+    ASSERT_TRUE(other) << c.path;
+    EXPECT_EQ(other->status, 200) << c.path;
+    EXPECT_EQ(other->body, r->body) << c.path;
+  }
+  // A new build writes the file anew: the tag the browser kept is the old file's.
+  const std::string before = client.Get("/index.js")->get_header_value("ETag");
+  WriteFile(folder / "page/index.js", "the next build's bytes, longer than the first build's");
+  const httplib::Result changed = client.Get("/index.js", {{"If-None-Match", before}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_NE(changed->get_header_value("ETag"), before);
+  // The twin is another body: its tag is not the plain file's.
+  const CommandResult gz = RunCommand({"/bin/sh", "-c", "gzip -9nk " + folder / "page/index.js"});
+  ASSERT_EQ(gz.status, 0);
+  const httplib::Result twin = client.Get("/index.js", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_NE(twin->get_header_value("ETag"), client.Get("/index.js")->get_header_value("ETag"));
+}
+
+// The page as the browser build makes it (PELLMORA_WEB_PAGE: its page folder; ctest's web.served): each
+// text and wasm file has its .gz twin, which comes back to a browser that takes gzip, with the file's
+// type and its cache header, and is the file compressed.
+TEST(ServerPage, TheBuiltPageComesBackGzipWithItsTypesAndCacheHeaders) {
+  const char* page = std::getenv("PELLMORA_WEB_PAGE");
+  if (!page) GTEST_SKIP() << "no built page: ctest's web.served names one in PELLMORA_WEB_PAGE";
+  TempFolder folder;
+  ServerProcess server({"--db", folder / "runs.sqlite", "--page", page});
+  ASSERT_TRUE(server.Listening()) << server.Failed();
+  httplib::Client client = server.Client();
+  client.set_decompress(false);
+  struct Want {
+    const char* name;
+    const char* type;
+    const char* cacheControl;
+    bool gzip;
+  };
+  const Want wants[] = {
+      {"index.html", "text/html; charset=utf-8", "no-cache", true},
+      {"index.js", "text/javascript; charset=utf-8", "no-cache", true},
+      {"index.wasm", "application/wasm", "no-cache", true},
+      {"sw.js", "text/javascript; charset=utf-8", "no-cache", true},
+      {"manifest.json", "application/json", "no-cache", true},
+      {"icon-192.png", "image/png", "public, max-age=604800", false},
+      {"favicon.png", "image/png", "public, max-age=604800", false},
+  };
+  for (const Want& w : wants) {
+    const std::string file = std::string(page) + "/" + w.name;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(fs::exists(file + ".gz"), w.gzip) << file << ".gz";
+    const httplib::Result r = client.Get(("/" + std::string(w.name)).c_str(), {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(r) << w.name;
+    EXPECT_EQ(r->status, 200) << w.name;
+    EXPECT_EQ(r->get_header_value("Content-Type"), w.type) << w.name;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), w.cacheControl) << w.name;
+    EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding") << w.name;
+    if (!w.gzip) {
+      EXPECT_EQ(r->body, ReadFile(file)) << w.name;
+      continue;
+    }
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), "gzip") << w.name;
+    EXPECT_LT(r->body.size(), fs::file_size(file)) << w.name;
+    // The twin is this build's file: unpacked, the file as it is.
+    const std::string sent = folder / "sent.gz";
+    WriteFile(sent, r->body);
+    const CommandResult unpacked = RunCommand({"/bin/sh", "-c", "gzip -dc " + sent});
+    EXPECT_EQ(unpacked.status, 0) << w.name;
+    EXPECT_TRUE(unpacked.out == ReadFile(file)) << w.name << ": the twin is not the file compressed";
+  }
+  // The worker keeps the page's own files, not their twins.
+  const std::string worker = ReadFile(std::string(page) + "/sw.js");
+  EXPECT_EQ(worker.find(".gz"), std::string::npos) << "sw.js lists a .gz twin";
+  EXPECT_NE(worker.find("'index.wasm'"), std::string::npos);
 }
 
 TEST(ServerCommandLine, ABadFlagIsNamedAndExits2) {
