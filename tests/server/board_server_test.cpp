@@ -803,6 +803,18 @@ TEST(ServerPage, TheBuiltPageComesBackGzipWithItsTypesAndCacheHeaders) {
   EXPECT_NE(worker.find("'index.wasm'"), std::string::npos);
 }
 
+TEST(ServerCommandLine, APortInUseIsSaid) {
+  TempFolder folder;
+  ServerProcess first({"--db", folder / "first.sqlite"});
+  ASSERT_TRUE(first.Listening()) << first.Failed();
+  // Bounded: a second server that took the port as well would listen until it is stopped.
+  const CommandResult second = RunCommand({"/bin/sh", "-c", "exec timeout 30 \"$0\" \"$@\" 2>&1", PELLMORA_SERVER_BINARY,
+                                           "--port", std::to_string(first.Port()), "--db", folder / "second.sqlite"});
+  EXPECT_EQ(second.status, 1) << second.out;
+  EXPECT_NE(second.out.find("in use"), std::string::npos) << second.out;
+  EXPECT_EQ(first.Client().Get("/api/boards?mode=0")->status, 200) << "the first server still answers";
+}
+
 TEST(ServerCommandLine, ABadFlagIsNamedAndExits2) {
   TempFolder folder;
   struct Case {
