@@ -1,6 +1,7 @@
 // The leaderboard server under load on loopback (bench/server_load.sh runs it; docs/server.md has its
 // figures). It records distinct bot runs with the game (varied seeds, modes and lengths), starts a
-// pellmora-server of its own on a fresh SQLite file, pinned to a few cores, sends every run from many
+// pellmora-server of its own on a fresh SQLite file (or, with --postgres, a fresh database of a PostgreSQL
+// cluster it starts itself, as the server's tests do), pinned to a few cores, sends every run from many
 // clients at once, then reads the boards many times, and reports: runs verified a second and per core
 // second (the server's and its workers' CPU time), the latency of each (median, 99th percentile), that
 // every run was kept once and none twice (counted in the file afterwards, and sent again: refused), and
@@ -8,6 +9,7 @@
 // answered anything but 201 (after 503s, which it sends again), so a small run of it is a test.
 #include <fcntl.h>
 #include <httplib.h>
+#include <pqxx/pqxx>
 #include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -29,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/server/postgres_cluster.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,13 +41,14 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string game, server, dir;
   int runs = 2000, clients = 32, reads = 20000, repeat = 1, cores = 6, recorders = 6;
+  bool postgres = false;
 };
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr,
                "server_load: %s\n"
                "usage: server_load --game PELLMORA --server PELLMORA-SERVER --dir FOLDER [--runs N] [--clients N]\n"
-               "                   [--reads N] [--repeat N] [--cores N] [--recorders N]\n",
+               "                   [--reads N] [--repeat N] [--cores N] [--recorders N] [--postgres]\n",
                why);
   std::exit(2);
 }
@@ -52,6 +57,10 @@ Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--postgres") {
+      o.postgres = true;
+      continue;
+    }
     if (i + 1 >= argc) Usage((flag + " needs a value").c_str());
     const std::string value = argv[++i];
     auto number = [&](int& out, int low, int high) {
@@ -181,8 +190,16 @@ struct Figures {
 
 Figures RunOnce(const Options& o, const std::vector<std::string>& runs, int round) {
   Figures fig;
-  const std::string db = o.dir + "/load" + std::to_string(round) + ".sqlite";
+  std::string db = o.dir + "/load" + std::to_string(round) + ".sqlite";
   for (const char* end : {"", "-wal", "-shm"}) fs::remove(db + end);
+  if (o.postgres) {
+    Pellmora::Testing::PostgresCluster* cluster = Pellmora::Testing::PostgresCluster::Get();
+    if (!cluster) {
+      std::fprintf(stderr, "server_load: no PostgreSQL cluster: %s\n", Pellmora::Testing::PostgresCluster::Why().c_str());
+      std::exit(1);
+    }
+    db = cluster->NewDatabase();
+  }
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) std::exit(1);
   // As many workers as clients: a client waits on its run, not on a 503. The limits are the load's own.
@@ -279,19 +296,32 @@ Figures RunOnce(const Options& o, const std::vector<std::string>& runs, int roun
   if (Wait(server) != 0) faults.push_back("the server did not stop cleanly");
   ::close(pipeFds[0]);
 
-  // Counted in the file: every run once, no run twice.
-  sqlite3* file = nullptr;
+  // Counted in the store: every run once, no run twice.
   long long rows = -1, digests = -1;
-  if (sqlite3_open_v2(db.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* count = nullptr;
-    if (sqlite3_prepare_v2(file, "SELECT COUNT(*), COUNT(DISTINCT digest) FROM runs", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW) {
-      rows = sqlite3_column_int64(count, 0);
-      digests = sqlite3_column_int64(count, 1);
+  if (o.postgres) {
+    try {
+      pqxx::connection c(db);
+      pqxx::read_transaction w(c);
+      const pqxx::row count = w.exec1("SELECT COUNT(*), COUNT(DISTINCT digest) FROM runs");
+      rows = count[0].as<long long>();
+      digests = count[1].as<long long>();
+    } catch (const std::exception& e) {
+      faults.push_back(std::string("cannot count the runs: ") + e.what());
     }
-    sqlite3_finalize(count);
+  } else {
+    sqlite3* file = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* count = nullptr;
+      if (sqlite3_prepare_v2(file, "SELECT COUNT(*), COUNT(DISTINCT digest) FROM runs", -1, &count, nullptr) ==
+              SQLITE_OK &&
+          sqlite3_step(count) == SQLITE_ROW) {
+        rows = sqlite3_column_int64(count, 0);
+        digests = sqlite3_column_int64(count, 1);
+      }
+      sqlite3_finalize(count);
+    }
+    sqlite3_close(file);
   }
-  sqlite3_close(file);
   const std::set<long long> distinct(ids.begin(), ids.end());
   if (rows != o.runs || digests != o.runs || distinct.size() != static_cast<std::size_t>(o.runs) || distinct.count(0))
     faults.push_back("kept " + std::to_string(rows) + " rows (" + std::to_string(digests) + " digests, " +
@@ -334,8 +364,9 @@ int main(int argc, char** argv) {
   fs::create_directories(o.dir);
   const auto t0 = Clock::now();
   const std::vector<std::string> runs = RecordRuns(o);
-  std::printf("recorded %d distinct bot runs in %.1f s; the server pinned to %d cores, %d clients\n", o.runs,
-              std::chrono::duration<double>(Clock::now() - t0).count(), o.cores, o.clients);
+  std::printf("recorded %d distinct bot runs in %.1f s; the server pinned to %d cores, %d clients, on %s\n", o.runs,
+              std::chrono::duration<double>(Clock::now() - t0).count(), o.cores, o.clients,
+              o.postgres ? "PostgreSQL" : "SQLite");
   std::vector<Figures> rounds;
   bool good = true;
   for (int r = 1; r <= o.repeat; ++r) {
