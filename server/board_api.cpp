@@ -206,10 +206,13 @@ void BoardApi::Page(const httplib::Request& req, httplib::Response& res) {
   const std::optional<PageFile> file =
       FindPageFile(options.pageDir, req.path, AcceptsGzip(req.get_header_value("Accept-Encoding")));
   if (!file) return Refuse(res, 404, "no such file");
-  res.set_header("Vary", "Accept-Encoding");
-  res.set_header("Cache-Control", file->cacheControl);
-  res.set_header("ETag", file->etag);
+  auto cacheHeaders = [&] {
+    res.set_header("Vary", "Accept-Encoding");
+    res.set_header("Cache-Control", file->cacheControl);
+    res.set_header("ETag", file->etag);
+  };
   if (MatchesTag(req.get_header_value("If-None-Match"), file->etag)) {
+    cacheHeaders();
     res.status = 304;  // the browser's copy is the file: no body
     return;
   }
@@ -217,6 +220,7 @@ void BoardApi::Page(const httplib::Request& req, httplib::Response& res) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) return Refuse(res, 404, "no such file");
+  cacheHeaders();
   if (!file->gzip) return res.set_content(bytes.str(), file->contentType);  // httplib may compress it itself
   // The build's twin, sent as it is: httplib compresses a body, but not a provider's bytes of known length.
   res.set_header("Content-Encoding", "gzip");
