@@ -1,5 +1,8 @@
 #include "app/front/pause_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "app/front/bitmap_font.h"
@@ -7,15 +10,27 @@
 
 namespace Pellmora {
 
+// The pause sign, the words and the buttons in one column, centred; the buttons three to a row, or
+// two on a narrow screen.
 void PauseScreen::Layout(const UiContext& ui) {
-  const float cx = ui.width * 0.5f, y = ui.height * 0.5f + 60;
-  resume.rect = {cx - 380, y, 240, 72};
-  home.rect = {cx - 120, y, 240, 72};
-  sound.rect = {cx + 140, y, 240, 72};
+  const float cx = ui.width * 0.5f;
+  const bool three = ui.width >= 3 * 240 + 2 * 20 + 32;
+  const float bw = three ? 240 : std::min(240.0f, (ui.width - 48) * 0.5f), gap = three ? 20 : 16;
+  const float rows = three ? 2 : 3, rowH = 72;
+  const float grid = rows * rowH + (rows - 1) * 16;
+  signH = ui.height < 620 ? 56 : 90;
+  pausedPx = std::min(8.0f, std::floor((ui.width - 40) / 35));
+  const auto tops = Stack(std::array<float, 4>{signH, BitmapFont::Height(pausedPx), 21 * 2 + 8, grid}, 16, ui.height - 16, 40);
+  signY = tops[0];
+  pausedY = tops[1];
+  hintY = tops[2];
+  Button* order[6] = {&resume, &home, &sound, &drawRate, &music, &effects};
+  const int cols = three ? 3 : 2;
+  const float x0 = cx - (static_cast<float>(cols) * bw + static_cast<float>(cols - 1) * gap) * 0.5f;
+  for (int i = 0; i < 6; ++i)
+    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(i / cols) * (rowH + 16),
+                      bw, rowH};
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
-  drawRate.rect = {cx - 380, y + 96, 240, 56};
-  music.rect = {cx - 120, y + 96, 240, 56};
-  effects.rect = {cx + 140, y + 96, 240, 56};
   std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(AudioChannel::Music));
   std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(AudioChannel::Effects));
   music.label = musicLabel;
@@ -72,20 +87,23 @@ void PauseScreen::Draw(UiContext& ui) {
   Layout(ui);
   Canvas& c = ui.canvas;
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
-  float cy = ui.height * 0.5f;
   // Two bars: the pause sign reads without words.
-  c.Rect(ui.width * 0.5f - 44, cy - 230, 30, 90, Palette::kWhite);
-  c.Rect(ui.width * 0.5f + 14, cy - 230, 30, 90, Palette::kWhite);
-  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 110, 8, Palette::kWhite);
-  BitmapFont::DrawCentred(c, ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON",
-                          ui.width * 0.5f, cy - 20, 3, Palette::kYellow);
+  const float bar = signH / 3;
+  c.Rect(ui.width * 0.5f - bar * 1.5f, signY, bar, signH, Palette::kWhite);
+  c.Rect(ui.width * 0.5f + bar * 0.5f, signY, bar, signH, Palette::kWhite);
+  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, pausedY, pausedPx, Palette::kWhite);
+  const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON";
+  const float room = ui.width - 40;
+  BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
   DrawButton(c, resume, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk);
   DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
   DrawButton(c, music, Palette::kPanel, Palette::kInk);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk);
-  BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
+  const float keysY = effects.rect.y + effects.rect.h + 24;
+  if (keysY + 14 <= ui.height - 8 && ui.width >= 400)
+    BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
 }
 
 std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {

@@ -28,6 +28,7 @@ class PauseScreen : public ScreenUnit {
   Button drawRate{"FpsBtn", "SMOOTH"};  // the drawing rate: the display's, 60 or 30 a second
   Button music{"MusicBtn", "MUSIC"}, effects{"EffectsBtn", "EFFECTS"};  // each volume in steps
   char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
+  float signY = 0, signH = 90, pausedY = 0, pausedPx = 8, hintY = 0;  // the words over the buttons, in points
 };
 
 }  // namespace Pellmora

@@ -18,9 +18,6 @@ namespace Pellmora {
 
 class WebApp {
  public:
-  static constexpr int kLogicalWidth = FrontEnd::kLogicalWidth;
-  static constexpr int kLogicalHeight = FrontEnd::kLogicalHeight;
-
   WebApp() : front(options, audio) {}
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
@@ -46,6 +43,8 @@ class WebApp {
  private:
   void SampleGamepads();
   void Draw(int pixelWidth, int pixelHeight);
+  // The picture for the canvas as it is now: its drawing buffer's pixels and its CSS size.
+  Stage CanvasStage() const;
 
   Options options;
   WebAudioOut audio;  // before the front end, which plays through it
@@ -58,6 +57,7 @@ class WebApp {
   double lastMs = -1, lastDrawMs = -1e9;
   int64_t frames = 0, draws = 0, blendedDraws = 0, drawCalls = 0;
   double firstFrameMs = -1;
+  Stage stage;
 };
 
 }  // namespace Pellmora
