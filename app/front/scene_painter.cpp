@@ -112,6 +112,35 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     DrawItem(canvas, item, view, time, &item == floor);
   }
   if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
+  if (floor && view.top + view.height < view.pictureHeight) DrawEarth(canvas, *floor, view);
+}
+
+void ScenePainter::DrawEarth(Canvas& canvas, const Item& floor, const View& view) {
+  constexpr Rgba kSoil{122, 92, 58, 255};
+  const Rgba grass = Palette::Tinted(floor.look->fill, floor.sprite->color);
+  const Rgba earth = Palette::Mix(grass, kSoil, 0.7f), dark = Palette::Shade(earth, -0.18f),
+             light = Palette::Shade(earth, 0.12f);
+  const float top = view.top + view.height, ppu = view.pixelsPerUnit;
+  canvas.Rect(0, top, view.pictureWidth, view.pictureHeight - top, earth);
+  canvas.Rect(0, top, view.pictureWidth, 6, dark);  // where the grass's roots end
+  // Set stones and darker layers, fixed in the world so they move with the ground; upright blocks, for
+  // the rasteriser's fast path.
+  const float unitsDown = (view.pictureHeight - top) / ppu;
+  const float leftX = view.centreX - (view.width * 0.5f + view.left) / ppu;
+  for (int row = 0; static_cast<float>(row) < unitsDown; ++row) {
+    const float y = top + (static_cast<float>(row) + 0.6f) * ppu;
+    if (row % 2 == 1) canvas.Rect(0, y + 0.3f * ppu, view.pictureWidth, 4, dark);
+    const float across = view.pictureWidth / ppu + 2;
+    for (int k = static_cast<int>(std::floor(leftX)) - 1; static_cast<float>(k) < leftX + across; ++k) {
+      const uint32_t hash = (static_cast<uint32_t>(k) * 2654435761u) ^ (static_cast<uint32_t>(row) * 40503u);
+      if (hash % 3 != 0) continue;  // a stone in about every third unit
+      const float x = view.left + view.width * 0.5f + (static_cast<float>(k) + static_cast<float>(hash % 7) / 8 - view.centreX) * ppu;
+      const float w = ppu * (0.18f + static_cast<float>(hash % 5) * 0.04f), h = w * 0.6f;
+      const float sy = y + static_cast<float>((hash >> 4) % 5) * 0.1f * ppu;
+      canvas.Rect(x, sy, w, h, light);
+      canvas.Rect(x, sy + h, w, 3, dark);
+    }
+  }
 }
 
 // The near ground: the highest-topped opaque, unturned rectangle that covers the camera's view to its
@@ -265,13 +294,15 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   place.shownMin = {0, 0};
   const float margin = 0.5f * ppu;
   if (isFloor) {
-    // The near ground reaches past the picture's sides and down to its bottom, however large the
-    // picture: grown about its pivot, its top edge where it is.
+    // The near ground reaches past the picture's sides, however wide it is: grown about its pivot,
+    // its top edge where it is.
     const Look& l = *item.look;
     float w = l.size.x * scale.x * ppu, h = l.size.y * scale.y * ppu;
     if (l.pivot.x > 0) w = std::max(w, (place.origin.x + margin) / l.pivot.x);
     if (l.pivot.x < 1) w = std::max(w, (view.pictureWidth + margin - place.origin.x) / (1 - l.pivot.x));
-    if (l.pivot.y > 0) h = std::max(h, (view.pictureHeight + margin - place.origin.y) / l.pivot.y);
+    // Down to the view's bottom edge; below that the earth is drawn (DrawEarth).
+    const float bottom = std::min(view.pictureHeight, view.top + view.height) + margin;
+    if (l.pivot.y > 0) h = std::max(h, (bottom - place.origin.y) / l.pivot.y);
     scale = {w / (l.size.x * ppu), h / (l.size.y * ppu)};
   }
   // Off the picture by more than half a unit (outlines and glows reach a little past a look's box): not

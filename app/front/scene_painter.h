@@ -74,6 +74,9 @@ class ScenePainter {
   // edge, or null. It is drawn across the whole picture and down to its bottom.
   const Item* OpaqueFloor(const View& view) const;
   void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  // Under the world's view, on a taller screen: the earth below the near ground, over whatever reaches
+  // down past the view's bottom edge (a column's foot), as the screen's edge hides it in the view.
+  void DrawEarth(Canvas& canvas, const Item& floor, const View& view);
   void DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor);
 
   const SceneFile& scene;

@@ -114,11 +114,12 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   at.picker = {cx, h * 0.68f};
   at.row = {cx - 470, h * 0.68f - 40};
   at.coins = {w - 24, 20};
-  const float gy = h * 0.87f;
+  const float gy = h * 0.85f;
   gifts[0].rect = {cx - 290, gy - 28, 260, kButtonH};
   gifts[1].rect = {cx + 30, gy - 28, 260, kButtonH};
-  settings[0].rect = {kMargin, kMargin, 200, kButtonH};
-  settings[1].rect = {kMargin + 212, kMargin, 230, kButtonH};
+  // The settings in the bottom right corner, beside the keys' line.
+  settings[1].rect = {w - kMargin - 230, h - kMargin - kButtonH, 230, kButtonH};
+  settings[0].rect = {settings[1].rect.x - 12 - 200, settings[1].rect.y, 200, kButtonH};
 }
 
 void StartScreen::LayoutStacked(const UiContext& ui) {
