@@ -95,12 +95,14 @@ void PauseScreen::Draw(UiContext& ui) {
   const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON";
   const float room = ui.width - 40;
   BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
-  DrawButton(c, resume, Palette::kYellow, Palette::kInk);
-  DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  DrawButton(c, sound, Palette::kPanel, Palette::kInk);
-  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
-  DrawButton(c, music, Palette::kPanel, Palette::kInk);
-  DrawButton(c, effects, Palette::kPanel, Palette::kInk);
+  // One size for every label of the grid, so that none looks louder than the others.
+  const float px = CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects});
+  DrawButton(c, resume, Palette::kYellow, Palette::kInk, px);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, sound, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, music, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, effects, Palette::kPanel, Palette::kInk, px);
   const float keysY = effects.rect.y + effects.rect.h + 24;
   if (keysY + 14 <= ui.height - 8 && ui.width >= 400)
     BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);

@@ -13,13 +13,25 @@ void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face) {
   canvas.Rect(x, y, w, h, face);
 }
 
-void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink) {
+namespace {
+float LabelPixel(const Button& b) {
+  return BitmapFont::FittingPixel(b.label, b.rect.w - 20, {b.rect.h >= 60 ? 4.0f : 3.0f, 3, 2});
+}
+}  // namespace
+
+float CommonLabelPixel(std::initializer_list<const Button*> buttons) {
+  float px = 4;
+  for (const Button* b : buttons) px = std::min(px, LabelPixel(*b));
+  return px;
+}
+
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink, float px) {
   if (!b.shown) return;
   const RectF& r = b.rect;
   DrawPanel(canvas, r.x, r.y, r.w, r.h, face);
   Pt corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   canvas.Outline(corners, 4, 3, ink);
-  const float px = BitmapFont::FittingPixel(b.label, r.w - 20, {r.h >= 60 ? 4.0f : 3.0f, 3, 2});
+  if (px <= 0) px = LabelPixel(b);
   BitmapFont::DrawCentred(canvas, b.label, r.x + r.w * 0.5f, r.y + (r.h - BitmapFont::Height(px)) * 0.5f, px, ink);
 }
 

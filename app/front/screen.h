@@ -4,6 +4,7 @@
 // unloads the old screen before it inits the new one.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/front/canvas.h"
@@ -97,7 +98,10 @@ class ScreenUnit {
 };
 
 // Shared drawing for the screens.
-void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
+// The label at `px` font pixels, or (0) the largest that fits the button.
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink, float px = 0);
+// The largest label size at which every one of `buttons` fits its own.
+float CommonLabelPixel(std::initializer_list<const Button*> buttons);
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
 // The mode's name on its button and in its best: "ENDLESS", "SHEETS", "BOSS".
 const char* ModeTitle(GameMode mode);

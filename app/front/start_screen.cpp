@@ -65,7 +65,13 @@ constexpr float kMargin = 16, kButtonH = 56;
 constexpr float kPickerHalfH = 56;      // the picker's panel above and below its centre
 constexpr float kPickerBelow = 116;     // the panel's lower half and the slot under it (name or UNLOCK)
 constexpr float kPickerW = 380;         // the arrows and the panel between them
-constexpr float kRowW = 4 * 86 - 10, kRowH = 80;
+constexpr float kRowH = 80;
+
+// The character row's width: a card for each character, four at most.
+float RowWidth() {
+  const std::size_t n = std::min<std::size_t>(4, CharacterStore::Instance().Characters().size());
+  return static_cast<float>(n) * 86 - 10;
+}
 
 float TitleHeight(float px, std::string_view tagline, float taglinePx, float width) {
   return BitmapFont::Height(px) + 12 + BitmapFont::WrappedHeight(tagline, taglinePx, width);
@@ -151,7 +157,7 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   at.choose = blocks[1] > 0 ? Pt{cx, tops[1]} : Pt{-1, 0};
   modes = ModeButtons(cx, tops[2], w - 2 * kMargin);
   at.picker = {cx, tops[3] + kPickerHalfH};
-  at.row = blocks[4] > 0 ? Pt{cx - kRowW * 0.5f, tops[4]} : Pt{-1, 0};
+  at.row = blocks[4] > 0 ? Pt{cx - RowWidth() * 0.5f, tops[4]} : Pt{-1, 0};
   const float gw = std::min(260.0f, (w - 3 * kMargin) * 0.5f);
   gifts[0].rect = {cx - kMargin * 0.5f - gw, tops[5], gw, kButtonH};
   gifts[1].rect = {cx + kMargin * 0.5f, tops[5], gw, kButtonH};
@@ -185,7 +191,7 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   if (right[0] + right[1] + right[2] > bottom - top) right[1] = 0;
   const auto rt = Stack(right, top, bottom, 24);
   at.picker = {rx, rt[0] + kPickerHalfH};
-  at.row = right[1] > 0 ? Pt{rx - kRowW * 0.5f, rt[1]} : Pt{-1, 0};
+  at.row = right[1] > 0 ? Pt{rx - RowWidth() * 0.5f, rt[1]} : Pt{-1, 0};
   const float gw = std::min(260.0f, (rw - kMargin) * 0.5f);
   gifts[0].rect = {rx - kMargin * 0.5f - gw, rt[2], gw, kButtonH};
   gifts[1].rect = {rx + kMargin * 0.5f, rt[2], gw, kButtonH};
@@ -249,7 +255,8 @@ void StartScreen::Draw(UiContext& ui) {
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
   for (const Button& b : gifts) DrawButton(c, b, Palette::kBluishGreen, Palette::kInk);
-  for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk);
+  const float settingsPx = CommonLabelPixel({&settings[0], &settings[1]});
+  for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk, settingsPx);
 
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));

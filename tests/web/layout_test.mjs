@@ -112,6 +112,15 @@ async function playOn({name, viewport, phone: isPhone}) {
   const start = await holds('start');
   check(`${name}: the start screen has buttons for sound and full screen`,
         ['SoundBtn', 'FullScreenBtn'].every((n) => start.controls.some((c) => c.name === n)));
+  // The full-screen button asks the browser from inside the tap's own handler, which it grants there only.
+  await press('FullScreenBtn');
+  await until(() => !!document.fullscreenElement, null, 10000).catch(() => {});
+  check(`${name}: FULL SCREEN goes full screen`, await p.evaluate(() => !!document.fullscreenElement));
+  await frames(5);
+  await press('FullScreenBtn');
+  await until(() => !document.fullscreenElement, null, 10000).catch(() => {});
+  check(`${name}: and back`, await p.evaluate(() => !document.fullscreenElement));
+  await frames(5);
   for (const mode of [0, 1, 2]) {
     await press(`Mode${mode + 1}Btn`);
     await until((m) => window.pellmora.screen === 'playing' && window.pellmora.mode === m, mode);

@@ -980,6 +980,26 @@ TEST_F(WindowAppTest, AWindowOfAnyShapeIsCoveredAndLaidOutForIt) {
   }
 }
 
+// The start screen's SOUND and FULL SCREEN buttons do what M and F11 do, and say what is on.
+TEST_F(WindowAppTest, TheStartScreensButtonsToggleTheSoundAndFullScreen) {
+  Open();
+  Frames(2);
+  ASSERT_FALSE(app->Muted());
+  Press("SoundBtn");
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->Extras().muted) << "kept with the progress";
+  Press("SoundBtn");
+  EXPECT_FALSE(app->Muted());
+  ASSERT_FALSE(app->Shell().FullScreen());
+  Press("FullScreenBtn");
+  EXPECT_TRUE(app->Shell().FullScreen());
+  app->Draw();
+  Press("FullScreenBtn");
+  EXPECT_FALSE(app->Shell().FullScreen());
+  EXPECT_TRUE(app->OnStartScreen()) << "neither button starts a run";
+  EXPECT_FALSE(app->HasGame());
+}
+
 // What scores wears a light rim just outside its look; what kills has none: the two read apart in
 // greyscale as well as in colour.
 TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
