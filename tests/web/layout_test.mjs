@@ -66,7 +66,7 @@ async function playOn({name, viewport, phone: isPhone}) {
     return {picture: {w: l.picture[0] * c, h: l.picture[1] * c}, band: css(l.band),
             controls: l.controls.map((b) => ({name: b.name, ...css(b.box)})), texts: l.texts.map(css)};
   };
-  const canvas = await p.evaluate(() => {
+  const canvasBox = () => p.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return {x: r.x, y: r.y, w: r.width, h: r.height};
   });
@@ -74,6 +74,7 @@ async function playOn({name, viewport, phone: isPhone}) {
   // What every screen must hold: the picture over the whole screen, and on a phone a finger's sizes.
   const holds = async (screen) => {
     const l = await layout();
+    const canvas = await canvasBox();
     const barX = Math.max(canvas.x, viewport.width - canvas.x - Math.min(canvas.w, l.picture.w));
     const barY = Math.max(canvas.y, viewport.height - canvas.y - Math.min(canvas.h, l.picture.h));
     check(`${name} ${screen}: the picture covers the screen`, barX <= viewport.width * 0.02 && barY <= viewport.height * 0.02,
@@ -117,6 +118,7 @@ async function playOn({name, viewport, phone: isPhone}) {
   await until(() => !!document.fullscreenElement, null, 10000).catch(() => {});
   check(`${name}: FULL SCREEN goes full screen`, await p.evaluate(() => !!document.fullscreenElement));
   await frames(5);
+  await holds('start-full-screen');
   await press('FullScreenBtn');
   await until(() => !document.fullscreenElement, null, 10000).catch(() => {});
   check(`${name}: and back`, await p.evaluate(() => !document.fullscreenElement));
