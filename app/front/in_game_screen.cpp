@@ -181,6 +181,8 @@ void InGameScreen::Draw(UiContext& ui) {
   }
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
   // Under the world's view when the screen has room there (upright), else over its bottom.
+  // Under the pause screen they would show through its buttons; they wait for the play to go on.
+  if (ui.covered) return;
   const float below = ui.height - (ui.band.y + ui.band.h);
   const float hintY = below >= 120 ? ui.band.y + ui.band.h + 40 : ui.height - 64;
   if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)

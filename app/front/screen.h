@@ -67,6 +67,7 @@ struct UiContext {
   const Engine* shown = nullptr;  // the scene drawn behind the screen
   RectF band{0, 0, 1280, 720};    // the world's view, in points: the play goes on there
   Stage stage{};                  // the picture, in logical pixels
+  bool covered = false;           // another screen lies over this one (paused): its passing lines wait
   // Shorter than the world's view and wide: the screens put their parts side by side.
   bool Short() const { return height < 620 && width >= 760; }
   // Too narrow for a row of the three mode buttons: the screens stack their parts.

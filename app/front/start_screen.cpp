@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "app/run/menu_layer.h"
 #include "app/front/bitmap_font.h"
@@ -55,6 +56,13 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
   }
   const Pt at = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
   const float w = BitmapFont::Width("DEMO", 2) + 12, y = at.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
+  // Not half hidden under a button the demo's cube passes behind.
+  const Button* controls[16];
+  const std::size_t n = Controls(controls, std::size(controls));
+  for (std::size_t i = 0; i < n; ++i) {
+    const RectF& r = controls[i]->rect;
+    if (at.x + w * 0.5f > r.x && at.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h) return;
+  }
   ui.canvas.Rect(at.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
   BitmapFont::DrawCentred(ui.canvas, "DEMO", at.x, y + 4, 2, Palette::kWhite);
 }
@@ -128,10 +136,15 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   settings[0].rect = {settings[1].rect.x - 12 - 200, settings[1].rect.y, 200, kButtonH};
 }
 
+namespace {
+// The mode buttons' block: in a row the bests go under the buttons, stacked they go inside them.
+float ModesHeight(float width) { return ModeButtonsHeight(width) + (ModeButtonsInRow(width) ? 26 : 0); }
+}  // namespace
+
 void StartScreen::LayoutStacked(const UiContext& ui) {
   const float w = ui.width, h = ui.height, cx = w * 0.5f;
   at.keysLine = false;
-  at.bestsInside = true;
+  at.bestsInside = !ModeButtonsInRow(w - 2 * kMargin);
   const float half = std::min(230.0f, (w - 3 * kMargin) * 0.5f);
   settings[0].rect = {kMargin, kMargin, half, kButtonH};
   settings[1].rect = {w - kMargin - half, kMargin, half, kButtonH};
@@ -141,7 +154,7 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   at.taglinePx = BitmapFont::FittingPixel(kTagline, at.textWidth, {3, 2});
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   std::array<float, 6> blocks = {TitleHeight(at.titlePx, kTagline, at.taglinePx, at.textWidth), 21,
-                                 ModeButtonsHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow, kRowH,
+                                 ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow, kRowH,
                                  anyGift ? kButtonH : 0};
   const float top = at.coins.y + 26, bottom = h - kMargin;
   auto total = [&] {
@@ -166,13 +179,13 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
 void StartScreen::LayoutSideBySide(const UiContext& ui) {
   const float w = ui.width, h = ui.height;
   at.keysLine = false;
-  at.bestsInside = true;
   // The left half: the title and the modes.
   const float lw = w * 0.5f - 2 * kMargin, lx = kMargin + lw * 0.5f;
+  at.bestsInside = !ModeButtonsInRow(lw);
   at.textWidth = lw;
   at.titlePx = std::clamp(std::floor((lw - 20) / 47), 4.0f, 10.0f);
   at.taglinePx = BitmapFont::FittingPixel(kTagline, lw, {3, 2});
-  std::array<float, 3> left = {TitleHeight(at.titlePx, kTagline, at.taglinePx, lw), 21, ModeButtonsHeight(lw)};
+  std::array<float, 3> left = {TitleHeight(at.titlePx, kTagline, at.taglinePx, lw), 21, ModesHeight(lw)};
   if (left[0] + left[1] + left[2] > h - 2 * kMargin) left[1] = 0;
   const auto lt = Stack(left, kMargin, h - kMargin);
   at.title = {lx, lt[0]};

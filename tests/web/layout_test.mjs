@@ -99,6 +99,16 @@ async function playOn({name, viewport, phone: isPhone}) {
         if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) over.push(`${a.name}/${b.name}`);
       }
     check(`${name} ${screen}: no control covers another`, over.length === 0, over.join(' '));
+    // Nor a text another, but for its own drop shadow (the same size, a little off).
+    const crossed = [];
+    for (let i = 0; i < l.texts.length; ++i)
+      for (let j = i + 1; j < l.texts.length; ++j) {
+        const a = l.texts[i], b = l.texts[j];
+        const shadow = Math.abs(a.w - b.w) < 0.5 && Math.abs(a.h - b.h) < 0.5 && Math.abs(a.x - b.x) < a.h / 2 && Math.abs(a.y - b.y) < a.h / 2;
+        if (!shadow && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          crossed.push(`[${[a.x, a.y, a.w, a.h].map((v) => v.toFixed(0))}]/[${[b.x, b.y, b.w, b.h].map((v) => v.toFixed(0))}]`);
+      }
+    check(`${name} ${screen}: no text covers another`, crossed.length === 0, crossed.join(' '));
     if (shotDir) await p.screenshot({path: path.join(shotDir, `${name}-${screen}.png`)});
     return l;
   };
