@@ -54,17 +54,19 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
     view.centreX = c.x;
     view.centreY = c.y;
   }
-  const Pt at = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
-  const float w = BitmapFont::Width("DEMO", 2) + 12, y = at.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
+  const Pt tag = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
+  const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
   // Not half hidden under a button the demo's cube passes behind.
   const Button* controls[16];
   const std::size_t n = Controls(controls, std::size(controls));
   for (std::size_t i = 0; i < n; ++i) {
     const RectF& r = controls[i]->rect;
-    if (at.x + w * 0.5f > r.x && at.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h) return;
+    const bool mode = controls[i] == &modes[0] || controls[i] == &modes[1] || controls[i] == &modes[2];
+    const float under = mode && !at.bestsInside ? 34 : 0;  // its best, under it
+    if (tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h + under) return;
   }
-  ui.canvas.Rect(at.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
-  BitmapFont::DrawCentred(ui.canvas, "DEMO", at.x, y + 4, 2, Palette::kWhite);
+  ui.canvas.Rect(tag.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
+  BitmapFont::DrawCentred(ui.canvas, "DEMO", tag.x, y + 4, 2, Palette::kWhite);
 }
 
 namespace {
@@ -100,10 +102,10 @@ void StartScreen::Layout(const UiContext& ui) {
   bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
   gifts = {Button{"ExtraCoinBtn1", "+10 COINS"}, Button{"ExtraCoinBtn2", "+25 COINS"}};
   for (std::size_t i = 0; i < 2; ++i) gifts[i].shown = offered && !giftTaken[i];
-  if (ui.Narrow())
-    LayoutStacked(ui);
-  else if (ui.Short())
+  if (ui.Short())
     LayoutSideBySide(ui);
+  else if (ui.Narrow())
+    LayoutStacked(ui);
   else
     LayoutWide(ui);
   const float cx = at.picker.x, cy = at.picker.y;
@@ -111,7 +113,7 @@ void StartScreen::Layout(const UiContext& ui) {
             Button{"CharNextBtn", ">", {cx + kPickerW * 0.5f - 64, cy - 32, 64, 64}}};
   const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
   if (preview < 1 || preview > count) preview = CharacterStore::Instance().CurrentIndex();
-  if (!ui.Narrow() && !ui.Short()) unlock.rect = {cx + 210, cy - 28, 230, kButtonH};
+  if (!ui.Narrow() && !ui.Short()) unlock.rect = {cx + 210, cy - 28, 230, kButtonH};  // beside the picker
   else unlock.rect = {cx - 115, cy + kPickerBelow - kButtonH, 230, kButtonH};
   unlock.shown = !ui.host.Unlocked(preview);
   std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.host.Price(preview));

@@ -935,6 +935,16 @@ TEST_F(WindowAppTest, AWindowOfAnyShapeIsCoveredAndLaidOutForIt) {
         }
       }
       EXPECT_FALSE(canvas.TextBoxes().empty());
+      // No text over another, but for its own drop shadow (the same size, a little off).
+      const auto& texts = canvas.TextBoxes();
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+          const RectF &a = texts[i], &b = texts[j];
+          const bool shadow = std::fabs(a.w - b.w) < 0.5f && std::fabs(a.h - b.h) < 0.5f &&
+                              std::fabs(a.x - b.x) < a.h / 2 && std::fabs(a.y - b.y) < a.h / 2;
+          EXPECT_FALSE(!shadow && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+              << "texts at " << a.x << "," << a.y << " " << a.w << "x" << a.h << " and " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+        }
       if (shape.phone) {
         for (const RectF& t : canvas.TextBoxes()) EXPECT_GE(t.h * points, 12) << "a text at " << t.x << "," << t.y;
       }
