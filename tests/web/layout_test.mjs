@@ -1,5 +1,6 @@
-// The page on screens of every shape: phones upright (390x844, 360x640: touch, three device pixels to a
-// CSS pixel) and across (844x390), a tablet upright (768x1024) and a laptop (1280x720). On each, the
+// The page on screens of every shape: phones upright (390x844, 360x640, 9:21: touch, three device
+// pixels to a CSS pixel) and across (844x390), a tablet upright (768x1024), a laptop (1280x720) and a
+// 21:9 screen. On each, the
 // start screen, play in each mode and the game-over screen are checked from the layout the page reports
 // (window.pellmoraLayout, asked for with window.pellmoraLayoutWanted): the picture covers the screen (no
 // bar wider than 2% of it on any side); on the phones every control is at least 44x44 CSS pixels and
@@ -44,6 +45,8 @@ const screens = [
   {name: 'phone-844x390', viewport: phone(844, 390), phone: true},
   {name: 'tablet-768x1024', viewport: {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true}},
   {name: 'laptop-1280x720', viewport: {width: 1280, height: 720}},
+  {name: 'phone-9x21', viewport: phone(360, 840), phone: true},
+  {name: 'desktop-21x9', viewport: {width: 1680, height: 720}},
 ];
 
 async function playOn({name, viewport, phone: isPhone}) {
