@@ -1,6 +1,6 @@
 #pragma once
 // The SDL side of the window: the video subsystem, the window, its renderer and the canvas drawn on it,
-// full screen, the letterbox and reading a frame back. It knows nothing of the game: what is drawn comes
+// full screen, the picture made for the window's shape and reading a frame back. It knows nothing of the game: what is drawn comes
 // in as a callback.
 #include <SDL.h>
 
