@@ -282,6 +282,17 @@ Vector2 DrawnScale(const GameObject& object, const Look& look) {
   return {across / look.size.x, across / look.size.y};
 }
 
+namespace {
+
+// A look whose origin is its foot and which stands up from it, and ends nowhere in particular at its
+// top: a chain, a column of bricks.
+bool RisesPastTheTop(const Look& look) {
+  return look.pivot.y == 0 && look.size.y > 0 &&
+         (look.shape == "chain" || (look.shape == "rect" && DetailHas(look.detail, "bricks")));
+}
+
+}  // namespace
+
 void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor) {
   const Transform& tr = item.object->transform;
   Vector3 pos = PositionOf(*item.object);
@@ -305,6 +316,17 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
     if (l.pivot.y > 0) h = std::max(h, (bottom - place.origin.y) / l.pivot.y);
     scale = {w / (l.size.x * ppu), h / (l.size.y * ppu)};
   }
+  // On a taller screen, what rises from its foot past the top of the camera's view (a chain, a column of
+  // bricks) goes on up to the top of the picture, as it does past the top of the view: copies of it
+  // stacked on its top, as the wall's columns stand, so its bricks and links keep their size. A wall does
+  // not end in the sky, nor a hanging stone's chain.
+  int above = 0;
+  float rise = 0;
+  if (!isFloor && view.top > 0 && RisesPastTheTop(*item.look) && tr.eulerAngles.z == 0 && scale.y > 0) {
+    rise = item.look->size.y * scale.y * ppu;
+    if (place.origin.y - rise < view.top && place.origin.y > view.top)
+      above = std::min(16, static_cast<int>(std::ceil(place.origin.y / rise)) - 1);
+  }
   // Off the picture by more than half a unit (outlines and glows reach a little past a look's box): not
   // drawn. An unturned look's box is known from its pivot; a turned one may reach its full size from its
   // origin.
@@ -325,6 +347,10 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
   if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+  for (int k = 0; k < above; ++k) {
+    place.origin.y -= rise;
+    PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  }
 }
 
 bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }
