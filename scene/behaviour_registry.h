@@ -44,9 +44,9 @@ ReadError ReadObjectRef(const Json& j, U*& out, const ObjectLookup& objects) {
   }
   if (!j.is_string()) return ReadError::Because("expected the name of an object, found " + KindOf(j));
   const std::string& name = j.get_ref<const std::string&>();
-  if (!objects.Has(name)) return ReadError::Because("no object named \"" + name + "\" is created before this one");
+  if (!objects.Has(name)) return ReadError::Because("no object named " + Quoted(name) + " is created before this one");
   Component* c = objects.Find(name, +[](const Component* c) { return dynamic_cast<const U*>(c) != nullptr; });
-  if (!c) return ReadError::Because("object \"" + name + "\" has no " + TypeName(typeid(U)));
+  if (!c) return ReadError::Because("object " + Quoted(name) + " has no " + TypeName(typeid(U)));
   out = dynamic_cast<U*>(c);
   return {};
 }

@@ -8,10 +8,11 @@ namespace Pellmora {
 
 namespace {
 
-// Whole numbers exactly ("2147483647", not "2.14748e+09"), others short.
+// Whole numbers exactly ("2147483647", not "2.14748e+09"), others short. (The size is checked first:
+// casting a double beyond long long is undefined.)
 std::string NumberText(double v) {
   char text[40];
-  if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e15)
+  if (std::abs(v) < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
     std::snprintf(text, sizeof text, "%.0f", v);
   else
     std::snprintf(text, sizeof text, "%g", v);
@@ -62,24 +63,38 @@ ReadError FromJson(const Json& j, double& out) {
 ReadError FromJson(const Json& j, float& out) {
   double v = 0;
   if (ReadError e = FromJson(j, v)) return e;
-  if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-    return ReadError::Because("number too large");
+  constexpr double kMost = std::numeric_limits<float>::max();
+  if (v > kMost) return ReadError::Because("too large for a float (at most " + NumberText(kMost) + "), is " + NumberText(v));
+  if (v < -kMost)
+    return ReadError::Because("too small for a float (at least " + NumberText(-kMost) + "), is " + NumberText(v));
   out = static_cast<float>(v);
   return {};
 }
 
 ReadError FromJson(const Json& j, int& out) {
+  constexpr long long kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+  const auto tooLarge = [&](const std::string& is) {
+    return ReadError::Because("too large for an int (at most " + std::to_string(kMost) + "), is " + is);
+  };
+  const auto tooSmall = [&](const std::string& is) {
+    return ReadError::Because("too small for an int (at least " + std::to_string(kLeast) + "), is " + is);
+  };
+  // A whole number past 64 bits comes from the parser as a double: it is too large, not a fraction.
+  if (j.is_number_float()) {
+    double v = j.get<double>();
+    if (v > static_cast<double>(kMost)) return tooLarge(NumberText(v));
+    if (v < static_cast<double>(kLeast)) return tooSmall(NumberText(v));
+  }
   if (!j.is_number_integer()) return ReadError::Because("expected an integer, found " + KindOf(j));
   if (j.is_number_unsigned()) {
     auto v = j.get<unsigned long long>();
-    if (v > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-      return ReadError::Because("integer out of range");
+    if (v > static_cast<unsigned long long>(kMost)) return tooLarge(std::to_string(v));
     out = static_cast<int>(v);
     return {};
   }
   auto v = j.get<long long>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    return ReadError::Because("integer out of range");
+  if (v < kLeast) return tooSmall(std::to_string(v));
+  if (v > kMost) return tooLarge(std::to_string(v));
   out = static_cast<int>(v);
   return {};
 }
@@ -133,7 +148,7 @@ ReadError FromJson(const Json& j, Vector3& out) {
 ReadError FromJson(const Json& j, Color& out) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    const auto bad = ReadError::Because("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+    const auto bad = ReadError::Because("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + Quoted(s));
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return bad;
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {

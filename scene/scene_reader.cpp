@@ -139,7 +139,7 @@ class Reader {
 
   ReadError CheckLook(const std::string& look) const {
     if (look.empty()) return Fail("a look must be named");
-    if (!scene.FindLook(look)) return Fail("unknown look \"" + look + "\"");
+    if (!scene.FindLook(look)) return Fail("unknown look " + Quoted(look));
     return {};
   }
 
@@ -152,7 +152,7 @@ class Reader {
       // Only an earlier object can be a parent, so the one cycle left is an object naming itself.
       if (def.parent == def.name) return Fail("an object cannot be its own parent").At("parent").AtIndex(i);
       if (!def.parent.empty() && !standIns.Has(def.parent))
-        return Fail("no object named \"" + def.parent + "\" is created before this one").At("parent").AtIndex(i);
+        return Fail("no object named " + Quoted(def.parent) + " is created before this one").At("parent").AtIndex(i);
       if (def.role == kRolePool) {
         if (poolObject != npos) return Fail("a second object with role \"pool\"").At("role").AtIndex(i);
         if (j[i].contains("position")) return Fail("the pool object stands at pool.position").At("position").AtIndex(i);
@@ -172,7 +172,7 @@ class Reader {
     standIns.LimitTo(objectsBeforeTemplates);
     for (const auto& [type, value] : j.items()) {
       for (const std::string& name : objectNames)
-        if (name == type) return Fail("\"" + type + "\" names both a template and a scene object").At(type);
+        if (name == type) return Fail(Quoted(type) + " names both a template and a scene object").At(type);
       ObjectDef def;
       def.name = type;
       if (ReadError e = ReadObject(value, def, DefKind::Template)) return e.At(type);
@@ -193,7 +193,7 @@ class Reader {
       int count = 0;
       if (ReadError e = FromJson(value, count)) return e.At(type).At("stock");
       if (ReadError e = CheckBounds(count, kStockBounds)) return e.At(type).At("stock");
-      if (!scene.FindTemplate(type)) return Fail("missing template \"" + type + "\"").At(type).At("stock");
+      if (!scene.FindTemplate(type)) return Fail("missing template " + Quoted(type)).At(type).At("stock");
       scene.stock.push_back({type, count});
     }
     for (const BehaviourRegistry::StockNeed& need : registry.StockNeeds()) {
@@ -241,7 +241,7 @@ class Reader {
       } else if (key == "role" && topLevel) {
         e = FromJson(value, def.role);
         if (!e && def.role != kRolePool && def.role != kRoleCoinParking)
-          e = Fail("unknown role \"" + def.role + "\" (known: pool, coinParking)");
+          e = Fail("unknown role " + Quoted(def.role) + " (known: pool, coinParking)");
       } else if (key == "camera" && inScene) {
         e = ReadFields(value, def.camera.emplace(), kCameraFields);
       } else if (key == "collider") {
@@ -267,14 +267,14 @@ class Reader {
     // Fields name scene objects, so no pooled object may answer to a scene object's name.
     if (kind == DefKind::TemplateChild)
       for (const std::string& n : objectNames)
-        if (n == def.name) return Fail("\"" + n + "\" names a scene object too").At("name");
+        if (n == def.name) return Fail(Quoted(n) + " names a scene object too").At("name");
 
     // Stand-ins of every part first, so a field can name its own object.
     StandIns::Object local;
     StandIns::Object& parts = inScene ? standIns.Add(def.name) : local;
     if (inScene) {
       for (const std::string& n : objectNames)
-        if (n == def.name) return Fail("a second object named \"" + def.name + "\"").At("name");
+        if (n == def.name) return Fail("a second object named " + Quoted(def.name)).At("name");
       objectNames.push_back(def.name);
     }
     AddComponentStandIns(def, parts);
@@ -305,7 +305,7 @@ class Reader {
     } else if (c.shape == "circle") {
       if (j.contains("size")) return Fail("a circle collider has a radius, not a size").At("size");
     } else {
-      return Fail("unknown collider shape \"" + c.shape + "\" (known: box, circle)").At("shape");
+      return Fail("unknown collider shape " + Quoted(c.shape) + " (known: box, circle)").At("shape");
     }
     return {};
   }

@@ -1,8 +1,9 @@
 // The layers the code holds to (docs/architecture.md): an include points down a layer or stays in its own
-// (app -> scene -> gameplay -> platform/services -> platform/engine), never up; the folders of one layer
+// (server -> app -> scene -> gameplay -> platform/services -> platform/engine), never up; the folders of one layer
 // include each other without a circle; SDL is included in app/window alone and emscripten's headers in
 // app/web alone, and neither front end's files are included by the other or by the front end they share
-// (app/front). Every #include of the source tree is read, so a new file is held to this without being
+// (app/front); the server reaches the app through the headless runner (app/run) and the replay tools
+// (app/tools) alone, and its libraries (HTTP, SQLite, PostgreSQL) are included in server/ alone. Every #include of the source tree is read, so a new file is held to this without being
 // listed anywhere.
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ struct Include {
 };
 
 // Low first; a file belongs to the first layer whose folder starts its path.
-const std::vector<std::string> kLayers{"platform/engine/", "platform/services/", "gameplay/", "scene/", "app/"};
+const std::vector<std::string> kLayers{"platform/engine/", "platform/services/", "gameplay/", "scene/", "app/",
+                                       "server/"};
 
 int LayerOf(const std::string& path) {
   for (std::size_t i = 0; i < kLayers.size(); ++i)
@@ -39,7 +41,7 @@ std::string FolderOf(const std::string& path) { return fs::path(path).parent_pat
 
 std::vector<Include> ReadIncludes(const fs::path& root) {
   std::vector<Include> all;
-  for (const char* top : {"platform", "gameplay", "scene", "app"}) {
+  for (const char* top : {"platform", "gameplay", "scene", "app", "server"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -134,6 +136,25 @@ std::vector<std::string> FrontEndLeaks(const std::vector<Include>& includes) {
   return leaks;
 }
 
+// The server plays runs headless: of the app it includes the runner and the replay tools, never a front
+// end or the game's command line; and the libraries it serves and keeps runs with stay in its folder.
+const std::vector<std::string> kServerReaches{"app/run/", "app/tools/"};
+const std::vector<std::string> kServerHeaders{"httplib", "sqlite3", "pqxx/", "libpq"};
+
+std::vector<std::string> ServerLeaks(const std::vector<Include>& includes) {
+  std::vector<std::string> leaks;
+  for (const Include& i : includes) {
+    const bool fromServer = i.from.starts_with("server/");
+    const auto starts = [&](const std::vector<std::string>& list) {
+      return std::any_of(list.begin(), list.end(), [&](const std::string& p) { return i.to.starts_with(p); });
+    };
+    if (fromServer && !i.angled && i.to.starts_with("app/") && !starts(kServerReaches))
+      leaks.push_back(Where(i) + " (the server reaches app/run and app/tools alone)");
+    if (!fromServer && i.angled && starts(kServerHeaders)) leaks.push_back(Where(i) + " (server/ alone)");
+  }
+  return leaks;
+}
+
 std::string Join(const std::vector<std::string>& lines, const char* between) {
   std::string s;
   for (const std::string& l : lines) s += (s.empty() ? "" : between) + l;
@@ -182,6 +203,29 @@ TEST(Layers, TheChecksFindAFrontEndOutOfItsFolder) {
                                  }));
 }
 
+TEST(Layers, TheChecksFindTheServerOutOfItsPlace) {
+  const std::vector<Include> made{
+      {"app/tools/replay.cpp", "server/run_check.h", 3},           // the app on the server
+      {"server/board_api.cpp", "app/front/canvas.h", 4},           // a front end in the server
+      {"server/main.cpp", "app/main/command_line.h", 5},           // the game's command line
+      {"app/run/runner.cpp", "httplib.h", 6, true},                // the server's libraries elsewhere
+      {"scene/scene_file.cpp", "pqxx/pqxx", 7, true},
+      {"server/run_check.cpp", "app/run/runner.h", 8},             // where it belongs
+      {"server/replay_worker.cpp", "app/tools/replay.h", 9},
+      {"server/sqlite_run_store.cpp", "sqlite3.h", 10, true},
+      {"server/run_check.cpp", "gameplay/flow/game_manager.h", 11},
+  };
+  EXPECT_EQ(UpArrows(made), std::vector<std::string>{"app/tools/replay.cpp:3 includes server/run_check.h"});
+  EXPECT_EQ(ServerLeaks(made), (std::vector<std::string>{
+                                   "server/board_api.cpp:4 includes app/front/canvas.h (the server reaches app/run "
+                                   "and app/tools alone)",
+                                   "server/main.cpp:5 includes app/main/command_line.h (the server reaches app/run "
+                                   "and app/tools alone)",
+                                   "app/run/runner.cpp:6 includes httplib.h (server/ alone)",
+                                   "scene/scene_file.cpp:7 includes pqxx/pqxx (server/ alone)",
+                               }));
+}
+
 class SourceTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { includes = new std::vector<Include>(ReadIncludes(PELLMORA_SOURCE_DIR)); }
@@ -198,6 +242,11 @@ TEST_F(SourceTree, NoIncludeRunsUpALayer) {
 TEST_F(SourceTree, NoCircleBetweenTheFoldersOfALayer) {
   const std::vector<std::string> circle = FindCircle(FolderEdges(*includes));
   EXPECT_TRUE(circle.empty()) << "the folders include each other round " << Join(circle, " -> ");
+}
+
+TEST_F(SourceTree, TheServerStaysOnItsSide) {
+  const std::vector<std::string> leaks = ServerLeaks(*includes);
+  EXPECT_TRUE(leaks.empty()) << Join(leaks, "\n");
 }
 
 TEST_F(SourceTree, EachFrontEndStaysInItsFolder) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the install and the Debian package as a player or a packager gets them.
 #   install  cmake --install into a fresh prefix; the installed game plays headless from there, reads the
-#            scene file installed beside it, and the desktop entry and the icons are in place
+#            scene file installed beside it, and the desktop entry and the icons are in place; where the
+#            build has pellmora-server, it plays a run the installed game recorded, on that scene file
 #   deb      cpack -G DEB; the package lists the right dependencies and files, and the game unpacked from
 #            it plays headless
 # usage: tools/package_check.sh install|deb BUILD_DIR
@@ -49,6 +50,23 @@ check_prefix() {
   cp "$work/scene.good" "$scene"
   [ "$status" -eq 2 ] || fail "with its scene file spoilt the installed game exited $status, not 2"
   [[ $err == *"$scene"* ]] || fail "the installed game did not read $scene: $err"
+  [ -x "$build/pellmora-server" ] && check_server "$prefix"
+  return 0
+}
+
+# The server, where the build has it: installed beside the game, it plays a run the installed game
+# recorded, and it reads the scene file installed with them.
+check_server() {
+  local prefix=$1 scene=$1/share/pellmora/pellmora.scene.json verdict status=0 err
+  [ -f "$prefix/bin/pellmora-server" ] || fail "bin/pellmora-server is missing from $prefix"
+  (cd "$work" && "$prefix/bin/pellmora" --headless --bot --mode 1 --frames 600 --record "$work/run.replay" >/dev/null) ||
+    fail "the installed game did not record a run"
+  verdict=$(cd "$work" && "$prefix/bin/pellmora-server" --worker <"$work/run.replay")
+  [[ $verdict == *'"accepted":true'* ]] || fail "the installed server refused the installed game's run: $verdict"
+  echo '{' >"$scene"
+  err=$(cd "$work" && "$prefix/bin/pellmora-server" --port 0 --db "$work/runs.sqlite" 2>&1 >/dev/null) || status=$?
+  cp "$work/scene.good" "$scene"
+  [ "$status" -eq 2 ] && [[ $err == *"$scene"* ]] || fail "the installed server did not read $scene (status $status): $err"
 }
 
 case $check in
@@ -76,6 +94,15 @@ case $check in
     done
     ! grep -q -e '/include/' -e '\.a$' -e 'pellmora_tests' <<<"$contents" || fail "the package holds build files"
     dpkg-deb -x "$deb" "$work/root"
+    if [ -x "$build/pellmora-server" ]; then
+      server_deb=$(ls "$work"/out/pellmora-server_*.deb 2>/dev/null | head -n1)
+      [ -n "$server_deb" ] || fail "cpack made no pellmora-server .deb in $work/out"
+      server_depends=$(dpkg-deb --info "$server_deb" | sed -n 's/^ Depends: //p')
+      for lib in pellmora libsqlite3-0 libpqxx libcpp-httplib; do
+        [[ $server_depends == *"$lib"* ]] || fail "pellmora-server's Depends lacks $lib: $server_depends"
+      done
+      dpkg-deb -x "$server_deb" "$work/root"
+    fi
     check_prefix "$work/root/usr"
     ;;
   *)

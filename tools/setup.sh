@@ -7,8 +7,12 @@ PELLMORA_GAME_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libsdl2-dev
 # What the tests, the benchmarks, the long checks and the package need beside it.
 PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind
   dpkg-dev stress)
-# The browser build: what ./run --web needs (its JSON library is the system's header-only one).
-PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten)
+# The leaderboard server (server/, docs/server.md): HTTP, SQLite and PostgreSQL's client library, and
+# PostgreSQL itself for its tests, which start a cluster of their own.
+PELLMORA_TEST_PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql)
+# The browser build: what ./run --web needs (its JSON library is the system's header-only one), with
+# what the desktop game needs, which draws the page's icons.
+PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten g++ pkg-config libsdl2-dev libsdl2-image-dev)
 # The browser build's checks in ./test: the build, node to replay under, headless chromium for the page
 # and npm to install its driver (Debian's nodejs may come with npm already).
 PELLMORA_TEST_PACKAGES+=(emscripten chromium)
@@ -70,8 +74,9 @@ pellmora_build() {
     { grep --line-buffered -v -e 'Built target' -e 'Consolidate compiler generated dependencies' >&2 || true; }
 }
 
-# pellmora_build_web DIR: the browser page (index.html, its .js and .wasm) in DIR/page, configured with
-# emscripten the first time (Release: the page is downloaded), a line per file compiled.
+# pellmora_build_web DIR: the browser page (index.html, its .js and .wasm, the manifest, the icons and
+# the service worker) in DIR/page, configured with emscripten the first time (Release: the page is
+# downloaded), a line per file compiled. The icons' native pellmora is built in DIR/host.
 pellmora_build_web() {
   local dir=$1
   if [ ! -f "$dir/CMakeCache.txt" ]; then

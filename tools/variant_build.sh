@@ -15,7 +15,13 @@ case $variant in
   asan)
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DPELLMORA_SANITIZE=ON \
       -DPELLMORA_WINDOW=ON >/dev/null
-    cmake --build "$dir" -j"$jobs" --target pellmora pellmora_tests pellmora_window_tests save_kill_writer
+    targets=(pellmora pellmora_tests pellmora_window_tests save_kill_writer)
+    # The server and its tests where their libraries were found (the sanitized suite runs what is built).
+    known=$(cmake --build "$dir" --target help)
+    if grep -q pellmora_server_tests <<<"$known"; then
+      targets+=(pellmora-server pellmora_server_tests)
+    fi
+    cmake --build "$dir" -j"$jobs" --target "${targets[@]}"
     ;;
   clang)
     # The sanitizers are given here rather than through PELLMORA_SANITIZE: clang 14 cannot emit the function

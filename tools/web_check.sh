@@ -42,6 +42,14 @@ for mode in 0 1 2; do
     fi
   done
 done
+# The daily course of a date is the run of the seed the desktop gives that date (FNV-1a 64 of its text).
+same "daily 2027-01-02" --headless --daily 2027-01-02 --mode 2 --frames 900 --bot
+want=$("$desktop" --headless --seed 16555417674163481857 --mode 2 --frames 900 --bot 2>&1)
+if got=$(node "$web/pellmora.js" --headless --daily 2027-01-02 --mode 2 --frames 900 --bot 2>&1) && [ "$got" = "$want" ]; then
+  passed=$((passed + 1))
+else
+  echo "daily 2027-01-02 under node is not seed 16555417674163481857: $got"; failed=$((failed + 1))
+fi
 want=$("$bits") got=$(node "$web/sine_cosine_bits.js")
 if [ "$want" = "$got" ]; then passed=$((passed + 1)); else
   echo "sine and cosine: desktop $want, node $got"; failed=$((failed + 1)); fi

@@ -143,8 +143,9 @@ float BitmapFont::Width(std::string_view text, float pixel) {
 }
 
 void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color) {
+  canvas.NoteText(text);
   if (text.empty()) return;
-  canvas.NoteText(x, y, Width(text, pixel), Height(pixel));
+  canvas.NoteTextBox(x, y, Width(text, pixel), Height(pixel));
   float penX = x;
   for (char c : text) {
     if (const int i = GlyphIndex(c); i >= 0) {

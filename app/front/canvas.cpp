@@ -20,6 +20,14 @@ Canvas::Canvas(float width, float height) : shown{width, height} {
 void Canvas::Reset() {
   vertices.clear();
   batches.clear();
+  textsUsed = 0;
+}
+
+void Canvas::NoteText(std::string_view text) {
+  if (textsUsed + text.size() + 1 > texts.size()) return;
+  std::copy(text.begin(), text.end(), texts.begin() + static_cast<std::ptrdiff_t>(textsUsed));
+  textsUsed += text.size();
+  texts[textsUsed++] = '\n';
 }
 
 void Canvas::CountShownRect(float x, float y, float w, float h) {

@@ -15,8 +15,10 @@
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/front/logical_size.h"
@@ -81,14 +83,14 @@ class Canvas {
 
   // While on, the box of every text drawn is kept, in logical pixels, for the layout's report.
   void KeepTextBoxes(bool on) {
-    keepsTexts = on;
-    texts.clear();
+    keepsTextBoxes = on;
+    textBoxes.clear();
   }
-  void NoteText(float x, float y, float w, float h) {
-    if (keepsTexts) texts.push_back({x * pointScale, y * pointScale, w * pointScale, h * pointScale});
+  void NoteTextBox(float x, float y, float w, float h) {
+    if (keepsTextBoxes) textBoxes.push_back({x * pointScale, y * pointScale, w * pointScale, h * pointScale});
   }
-  const std::vector<RectF>& TextBoxes() const { return texts; }
-  void ClearTextBoxes() { texts.clear(); }
+  const std::vector<RectF>& TextBoxes() const { return textBoxes; }
+  void ClearTextBoxes() { textBoxes.clear(); }
 
   // The frame so far, for a back end to submit; Reset starts the next frame with the same storage.
   DrawList List() const { return {vertices.data(), vertices.size(), batches.data(), batches.size()}; }
@@ -98,6 +100,12 @@ class Canvas {
   // large ones then come as batches of their own. Otherwise (OpenGL, WebGL) they are two triangles in
   // the see-through batch, as upright rectangles are on Mesa's fast path and SDL's fill is not.
   void FillLargeSeeThroughRects(bool on) { fillsRects = on; }
+
+  // The words written on the frame so far (BitmapFont notes them), one line each, for the tests that
+  // read what a screen says. The first kTextBytes are kept; more are dropped.
+  void NoteText(std::string_view text);
+  std::string_view Texts() const { return {texts.data(), textsUsed}; }
+  static constexpr std::size_t kTextBytes = 2048;
 
   // What was drawn since the counts were last taken, for --stats: batches (a back end's calls),
   // triangles of each kind and, once CountPixels is on, the logical pixels they cover on screen
@@ -152,8 +160,10 @@ class Canvas {
   bool fillsRects = false;  // large see-through rectangles as batches of their own
   bool countsPixels = false;  // the pixels in the counts, for --stats
   float pointScale = 1;
-  bool keepsTexts = false;
-  std::vector<RectF> texts;
+  bool keepsTextBoxes = false;
+  std::vector<RectF> textBoxes;
+  std::array<char, kTextBytes> texts{};  // fixed: noting words allocates nothing
+  std::size_t textsUsed = 0;
 };
 
 }  // namespace Pellmora

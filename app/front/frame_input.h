@@ -12,6 +12,7 @@ enum class DashFrom { Tap, Space };
 struct FrameInput {
   bool tap = false;  // mouse button 0 or a touch, counted once; `tapAt` in logical pixels
   Pt tapAt;
+  bool touch = false;  // a finger touched: from now on the hints speak of taps only
   bool space = false;
   bool pauseKey = false;  // Esc or P
   bool muteKey = false;   // M
@@ -26,6 +27,8 @@ struct FrameInput {
   // A gamepad: the d-pad moves the focus over a menu's buttons, any face button presses (in play, taps).
   int focusStep = 0;     // -1 back (left, up), +1 on (right, down)
   bool confirm = false;  // A, B, X or Y
+  // A key was pressed: the hints may name keys again.
+  bool AnyKey() const { return space || pauseKey || muteKey || fullScreenKey || restartKey || pickStep != 0 || modeKey >= 0; }
   bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0 || confirm || focusStep != 0; }
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/front/character_shop.h"
+#include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
@@ -16,6 +17,12 @@
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
+
+namespace {
+// A short buzz says the run is over; a shorter one, a sheet broken or a boss beaten.
+constexpr int kDeathBuzzMs = 80;
+constexpr int kBreakBuzzMs = 35;
+}  // namespace
 
 FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
   stats.openedAt = NowSeconds();
@@ -30,10 +37,13 @@ FrontEnd::~FrontEnd() {
 
 void FrontEnd::Start(Platform platform) {
   canvas = platform.canvas;
+  toSave = std::move(platform.toSave);
   saved = std::move(platform.saved);
   toggleFullScreen = std::move(platform.toggleFullScreen);
   fullScreen = std::move(platform.fullScreen);
   canvas->SetPicture(stage.width, stage.height);
+  vibrate = std::move(platform.vibrate);
+  touchInput = platform.touchFirst;
   soundOn = platform.soundOn;
   if (platform.saveFolder) {
     progress.emplace(*platform.saveFolder);
@@ -74,6 +84,8 @@ void FrontEnd::Start(Platform platform) {
 
 int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
+  if (in.touch) touchInput = true;
+  else if (in.AnyKey()) touchInput = false;
   if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
   SyncScreen();
@@ -129,6 +141,7 @@ void FrontEnd::StepOnce() {
   const double t0 = NowSeconds();
   blend.BeforeStep(session.ShownEngine());
   session.Step();
+  NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(GameManager::gameMode);
     if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
@@ -284,9 +297,38 @@ bool FrontEnd::Unlock(int index) {
   return result != UnlockResult::Refused;
 }
 
-void FrontEnd::GiftCoins(int coins) {
-  CoinWallet::Instance().AddCoins(coins);
+int64_t FrontEnd::GiftWait(int gift) const {
+  const int64_t now = WallClock::Now();
+  return extras.giftDays[static_cast<std::size_t>(gift)] == DayOf(now) ? SecondsToNextDay(now) : 0;
+}
+
+void FrontEnd::TakeGift(int gift) {
+  if (gift < 0 || gift > 1 || GiftWait(gift) > 0) return;
+  extras.giftDays[static_cast<std::size_t>(gift)] = WallClock::Today();
+  CoinWallet::Instance().AddCoins(kGiftCoins[gift]);
   SaveProgress();
+}
+
+int64_t FrontEnd::RunCoins() const {
+  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(CoinWallet::Instance().Total() - coinsAtRunStart, 0);
+}
+
+int64_t FrontEnd::DailyBest(int mode) const {
+  const std::optional<int64_t> day = session.Daily();
+  if (!day || extras.dailyDay != *day || mode < 0 || mode >= ScoreKeeper::kModes) return 0;
+  return extras.dailyBest[static_cast<std::size_t>(mode)];
+}
+
+// Only today's course counts toward the daily best: a run of another date's (--daily DATE) is practice.
+void FrontEnd::NoteDailyScore() {
+  const std::optional<int64_t> day = session.RunDay();
+  if (!day || *day != WallClock::Today()) return;
+  if (extras.dailyDay != *day) {
+    extras.dailyDay = *day;
+    extras.dailyBest = {};
+  }
+  int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
+  best = std::max(best, ScoreKeeper::Instance().Current());
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -302,20 +344,46 @@ void FrontEnd::SetMuted(bool m) {
 }
 
 void FrontEnd::SaveProgress() {
-  if (progress && keepsProgress && progress->Save(extras) && saved) saved();
+  if (!progress || !keepsProgress) return;
+  if (toSave) toSave();
+  if (progress->Save(extras) && saved) saved();
 }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::GameOver) SaveProgress();  // a run ended: its coins and best score are kept
+  if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
+  if (newState == GameState::GameOver) {
+    NoteDailyScore();
+    SaveProgress();  // a run ended: its coins and best score are kept
+  }
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
 
+void FrontEnd::SetVibrates(bool on) {
+  extras.vibrate = on;
+  SaveProgress();
+}
+
+void FrontEnd::Buzz(int ms) const {
+  if (vibrate && extras.vibrate) vibrate(ms);
+}
+
+// A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
+// game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
+void FrontEnd::NoteBreaks() {
+  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
+  if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
+  breaksOf = manager;
+  breaksSeen = breaks;
+}
+
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
   death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
 }

@@ -47,10 +47,13 @@ class FrontEnd : private UiHost {
     bool soundOn = false;                         // the audio plays (a device opened)
     double displayRate = 60;                      // the display's refresh
     int drawCap = 0;                              // frames a second to draw at most; 0: the display's
+    std::function<void()> toSave;                 // before each save (the page brings in another tab's)
     std::function<void()> saved;                  // after each save written (the page copies it out)
     // The start screen's full-screen button: what F11 does (none: the platform does it itself).
     std::function<void()> toggleFullScreen;
     std::function<bool()> fullScreen;             // whether it is on now
+    std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
+    bool touchFirst = false;                      // the pointer is a finger before any input says so
   };
 
   // `options` and `audio` outlive the front end.
@@ -132,6 +135,10 @@ class FrontEnd : private UiHost {
   // UiHost, which the platforms call too (a key toggles mute).
   bool Muted() const override { return extras.muted; }
   void SetMuted(bool m) override;
+  bool TouchInput() const override { return touchInput; }
+  bool CanVibrate() const override { return static_cast<bool>(vibrate); }
+  bool Vibrates() const override { return extras.vibrate; }
+  void SetVibrates(bool on) override;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -141,7 +148,12 @@ class FrontEnd : private UiHost {
   void Pause() override;
   void Resume() override;
   void PickCharacter(int index) override;
-  void GiftCoins(int coins) override;
+  int64_t GiftWait(int gift) const override;
+  void TakeGift(int gift) override;
+  std::optional<int64_t> Daily() const override { return session.Daily(); }
+  void SetDaily(bool on) override { session.SetDaily(on); }
+  int64_t DailyBest(int mode) const override;
+  int64_t RunCoins() const override;
   bool Unlocked(int character) const override { return extras.Unlocked(character); }
   int Price(int character) const override;
   bool Unlock(int character) override;
@@ -163,6 +175,9 @@ class FrontEnd : private UiHost {
   void OnGameStateChanged(GameState newState, GameState oldState);
   void OnCharacterChanged();
   void OnPlayerDied();
+  void Buzz(int ms) const;
+  void NoteBreaks();
+  void NoteDailyScore();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -181,9 +196,13 @@ class FrontEnd : private UiHost {
   std::optional<Progress> progress;
   bool keepsProgress = true;
   Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
-  std::function<void()> saved;
+  std::function<void()> toSave, saved;
   std::function<void()> toggleFullScreen;
   std::function<bool()> fullScreen;
+  std::function<void(int ms)> vibrate;
+  bool touchInput = false;
+  const void* breaksOf = nullptr;  // the game controller whose sheets broken and bosses beaten were counted
+  int breaksSeen = 0;
   Stage stage;
   bool subscribed = false;
   bool frozen = false;
@@ -195,6 +214,7 @@ class FrontEnd : private UiHost {
   std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
+  int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
 };
 
 }  // namespace Pellmora

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/front/bitmap_font.h"
 #include "app/front/palette.h"
+#include "app/run/calendar.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -129,16 +131,29 @@ void GameOverScreen::Draw(UiContext& ui) {
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   line(text, top + kScoreY, 5, Palette::kInk);
   const char* modeName = ModeTitle(GameManager::gameMode);
-  if (newBest)
+  bool newLineBest = newBest;
+  if (const std::optional<int64_t> day = ui.host.Daily()) {
+    // The day's course: its own best of the day, with its date.
+    const long long dayBest = ui.host.DailyBest(static_cast<int>(GameManager::gameMode));
+    newLineBest = score > 0 && score >= dayBest;
+    const std::string date = DateText(*day);
+    if (newLineBest)
+      std::snprintf(text, sizeof text, "NEW DAILY BEST! %s", date.c_str());
+    else
+      std::snprintf(text, sizeof text, "DAILY %s BEST %lld", date.c_str(), dayBest);
+  } else if (newBest) {
     std::snprintf(text, sizeof text, "NEW %s BEST!", modeName);
-  else
+  } else {
     std::snprintf(text, sizeof text, "%s BEST %lld", modeName, best);
-  line(text, top + kBestY, 3, newBest ? Palette::kVermillion : Palette::kInk);
-  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
+  }
+  line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
+  // The wallet, with what this run put in it.
+  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
+                static_cast<long long>(ui.host.RunCoins()));
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  line("TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
+  line(ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
   if (newBest) DrawConfetti(c, ui.width, ui.time - shownAt);

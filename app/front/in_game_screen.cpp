@@ -188,7 +188,7 @@ void InGameScreen::Draw(UiContext& ui) {
   if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
     DrawLineCard(c, ui.width, hintY, ModeHint(GameManager::gameMode));
   else if (ui.time - shownAt < 3.0f)
-    DrawLineCard(c, ui.width, hintY, "TAP OR SPACE TO DASH");
+    DrawLineCard(c, ui.width, hintY, ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH");
   // What a power-up does, over the world's view: above it where there is room.
   if (const char* saying = PowerUpSaying(ui.timers)) {
     if (ui.band.y >= 200)

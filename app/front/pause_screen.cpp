@@ -14,22 +14,32 @@ namespace Pellmora {
 // two on a narrow screen.
 void PauseScreen::Layout(const UiContext& ui) {
   const float cx = ui.width * 0.5f;
+  // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
+  // grid's last one.
+  vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
+  const int count = vibrate.shown ? 7 : 6;
   const bool three = ui.width >= 3 * 240 + 2 * 20 + 32;
-  const float bw = three ? 240 : std::min(240.0f, (ui.width - 48) * 0.5f), gap = three ? 20 : 16;
-  const float rows = three ? 2 : 3, rowH = 72;
-  const float grid = rows * rowH + (rows - 1) * 16;
+  // A short screen across has no room for a third row: the seventh button makes the rows four wide.
+  const int cols = !three ? 2 : count > 6 && ui.Short() ? 4 : 3;
+  const float gap = three ? 20 : 16;
+  const float bw = std::min(240.0f, (ui.width - 32 - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols));
+  const int rows = (count + cols - 1) / cols;
+  const float rowH = 72;
+  const float grid = static_cast<float>(rows) * rowH + static_cast<float>(rows - 1) * 16;
   signH = ui.height < 620 ? 56 : 90;
   pausedPx = std::min(8.0f, std::floor((ui.width - 40) / 35));
   const auto tops = Stack(std::array<float, 4>{signH, BitmapFont::Height(pausedPx), 21 * 2 + 8, grid}, 16, ui.height - 16, 40);
   signY = tops[0];
   pausedY = tops[1];
   hintY = tops[2];
-  Button* order[6] = {&resume, &home, &sound, &drawRate, &music, &effects};
-  const int cols = three ? 3 : 2;
-  const float x0 = cx - (static_cast<float>(cols) * bw + static_cast<float>(cols - 1) * gap) * 0.5f;
-  for (int i = 0; i < 6; ++i)
-    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(i / cols) * (rowH + 16),
-                      bw, rowH};
+  Button* order[7] = {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate};
+  for (int i = 0; i < count; ++i) {
+    // A last row short of buttons is centred.
+    const int row = i / cols, inRow = std::min(cols, count - row * cols);
+    const float x0 = cx - (static_cast<float>(inRow) * bw + static_cast<float>(inRow - 1) * gap) * 0.5f;
+    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(row) * (rowH + 16), bw,
+                      rowH};
+  }
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
   std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(AudioChannel::Music));
   std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(AudioChannel::Effects));
@@ -41,6 +51,7 @@ void PauseScreen::Layout(const UiContext& ui) {
   else
     std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
+  vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
 }
 
 int NextVolume(int percent) {
@@ -75,6 +86,11 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     Layout(ui);
     return;
   }
+  if (in.tap && vibrate.Hit(in.tapAt)) {
+    ui.host.SetVibrates(!ui.host.Vibrates());
+    Layout(ui);
+    return;
+  }
   if (in.tap && drawRate.Hit(in.tapAt)) {
     ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
     Layout(ui);
@@ -92,19 +108,24 @@ void PauseScreen::Draw(UiContext& ui) {
   c.Rect(ui.width * 0.5f - bar * 1.5f, signY, bar, signH, Palette::kWhite);
   c.Rect(ui.width * 0.5f + bar * 0.5f, signY, bar, signH, Palette::kWhite);
   BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, pausedY, pausedPx, Palette::kWhite);
-  const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON" : "TAP OR SPACE TO GO ON";
+  const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
+                     : ui.host.TouchInput() ? "TAP TO GO ON"
+                                            : "TAP OR SPACE TO GO ON";
   const float room = ui.width - 40;
   BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
   // One size for every label of the grid, so that none looks louder than the others.
-  const float px = CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects});
+  const float px = vibrate.shown ? CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
+                                 : CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects});
   DrawButton(c, resume, Palette::kYellow, Palette::kInk, px);
   DrawButton(c, home, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, drawRate, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, music, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk, px);
-  const float keysY = effects.rect.y + effects.rect.h + 24;
-  if (keysY + 14 <= ui.height - 8 && ui.width >= 400)
+  if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk, px);
+  const Button& last = vibrate.shown ? vibrate : effects;
+  const float keysY = last.rect.y + last.rect.h + 24;
+  if (!ui.host.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
     BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
 }
 
@@ -114,11 +135,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&sound, 1, out, n, max);
   n = AddShown(&drawRate, 1, out, n, max);
   n = AddShown(&music, 1, out, n, max);
-  return AddShown(&effects, 1, out, n, max);
+  n = AddShown(&effects, 1, out, n, max);
+  return AddShown(&vibrate, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
     if (b->name == name) return b;
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The pause screen, over the game in play: go on, home, sound on or off, and how often to draw. A tap away from its buttons,
-// Space, Esc or P goes on too; the game's own state is never touched, the window only stops stepping it.
+// The pause screen, over the game in play: go on, home, sound on or off, how often to draw and, on a
+// phone, vibration. A tap away from its buttons, Space, Esc or P goes on too; the game's own state is
+// never touched, the window only stops stepping it.
 #include <array>
 
 #include "app/front/screen.h"
@@ -27,6 +28,7 @@ class PauseScreen : public ScreenUnit {
   Button sound{"SoundBtn", "SOUND ON"};
   Button drawRate{"FpsBtn", "SMOOTH"};  // the drawing rate: the display's, 60 or 30 a second
   Button music{"MusicBtn", "MUSIC"}, effects{"EffectsBtn", "EFFECTS"};  // each volume in steps
+  Button vibrate{"VibrateBtn", "VIBRATE ON"};  // a phone's buzz on a death or a break
   char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
   float signY = 0, signH = 90, pausedY = 0, pausedPx = 8, hintY = 0;  // the words over the buttons, in points
 };

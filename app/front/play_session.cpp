@@ -1,14 +1,18 @@
 #include "app/front/play_session.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/front/logical_size.h"
+#include "gameplay/flow/game_manager.h"
 #include "platform/files/output_file.h"
+#include "platform/files/standard_output.h"
 
 namespace Pellmora {
 
@@ -19,6 +23,12 @@ int ModeOf(std::string_view button) {
   for (int m = 0; m < 3; ++m)
     if (button == ModeButton(m)) return m;
   return -1;
+}
+
+// A seed nobody chose: the system's entropy (the page's comes from the browser's crypto source).
+uint64_t FreshSeed() {
+  std::random_device entropy;
+  return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ int PlaySession::LoadReplayFiles() {
 
 void PlaySession::Start(SoundBackend* sound) {
   playerSound = sound;
+  if (options.dailyDay && !replayFile) daily = options.dailyDay;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
     demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
@@ -92,13 +103,16 @@ void PlaySession::BuildGame(int mode) {
     replayFile.reset();
   } else {
     if (options.dt) runner->SetFrameTime(*options.dt);
-    runner->Build(options.seed);
+    if (daily && !options.dailyDay) daily = WallClock::Today();  // left on past midnight: the new day's course
+    runSeed = SeedForRun();
+    runDay = daily;
+    runner->Build(runSeed);
     if (options.tools.bot) bot.emplace();
   }
   if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) {
     // The recording starts right after the build, as a headless replay starts: nothing has stepped yet.
     ReplayHeader header;
-    header.seed = options.seed;
+    header.seed = runSeed;
     header.mode = mode;
     header.sceneChecksum = sceneChecksum;
     header.buildDt = runner->FrameTime();
@@ -106,6 +120,31 @@ void PlaySession::BuildGame(int mode) {
   }
   sceneLoadSeen = engine.SceneLoads();
   restartAsked = false;
+}
+
+// Each run the player starts plays a course of its own, unless a seed was asked for; a scripted run (a
+// timed run, a screenshot) keeps the default, so that its pictures and measurements repeat.
+uint64_t PlaySession::SeedForRun() const {
+  if (daily) return DailySeed(*daily);
+  if (options.seedGiven && !options.dailyDay) return options.seed;
+  if (options.frames > 0 || !options.window.screenshotPath.empty()) return options.seed;
+  return FreshSeed();
+}
+
+void PlaySession::SetDaily(bool on) {
+  if (replay) return;
+  daily = on ? std::optional<int64_t>(options.dailyDay.value_or(WallClock::Today())) : std::nullopt;
+}
+
+// A daily attempt starts from the day's seed, as every player's does: a new runner, not the generator
+// carried on from the attempt before. A recording holds one runner's run: it ends here.
+void PlaySession::StartDailyAttempt(int mode) {
+  if (recorder) recordingEnded = true;
+  runner.reset();
+  BuildGame(mode);
+  runner->PressButton(ModeButton(mode));
+  menuSinceStep = MenuAction::None;
+  modePressAfterStep = -1;
 }
 
 void PlaySession::Step() {
@@ -166,6 +205,10 @@ ScreenId PlaySession::Showing() {
 void PlaySession::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
   if (replay || mode < 0) return;  // a replay plays its own presses
+  if (runDay && runner && runner->Menu() && runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
+    StartDailyAttempt(mode);
+    return;
+  }
   if (!demo && menuSinceStep != MenuAction::None) {
     modePressAfterStep = mode;  // the last press wins, one step later
     return;
@@ -188,6 +231,10 @@ void PlaySession::PressModeButton(std::string_view name) {
 
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
+  if (runDay) {
+    StartDailyAttempt(static_cast<int>(GameManager::gameMode));
+    return;
+  }
   if (MenuLayer* menu = runner->Menu()) {
     restartAsked = true;
     menu->RestartAction();
@@ -200,6 +247,7 @@ void PlaySession::GoHome() {
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
   runner.reset();  // one scene at a time: the player's goes before the demo's is built
+  runDay.reset();
   demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
 }
 
@@ -226,7 +274,8 @@ int PlaySession::Finish() {
       replay->ReportMismatch(options.tools.replayPath);
       status = 1;
     }
-    std::printf("%s hashes_checked=%u\n", runner->Summary().Line().c_str(), r.HashesChecked());
+    const std::string line = runner->Summary().Line() + " hashes_checked=" + std::to_string(r.HashesChecked()) + "\n";
+    if (!WriteStandardOutput(line, "the summary line") && status == 0) status = 1;
   }
   return status;
 }

@@ -61,15 +61,28 @@ class PlaySession {
   bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
   int64_t DashTaps() const { return dashTaps; }
   bool BotPlays() const { return bot.has_value(); }
+  // The seed the player's runner was built with.
+  uint64_t RunSeed() const { return runSeed; }
+
+  // The daily course (app/run/calendar.h): while it is on, the mode buttons play the day's seed and
+  // every attempt starts from it. --daily turns it on with its date; the start screen's DAILY button
+  // with today's.
+  void SetDaily(bool on);
+  std::optional<int64_t> Daily() const { return daily; }
+  // The day whose course the player's runner plays, or none for a run of its own seed.
+  std::optional<int64_t> RunDay() const { return runDay; }
 
   // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
-  // the exit status, 0, 1 for a replay that went another way, 2 for a recording that cannot be written.
+  // the exit status, 0, 1 for a replay that went another way or a summary line that cannot be written, 2
+  // for a recording that cannot be written.
   int Finish();
 
  private:
   int LoadReplayFiles();
   void BuildGame(int mode);
   void StepGame();
+  uint64_t SeedForRun() const;
+  void StartDailyAttempt(int mode);
 
   const Options& options;
   SceneLoad scene;
@@ -92,6 +105,8 @@ class PlaySession {
   int modePressAfterStep = -1;
   int sceneLoadSeen = -1;
   int64_t dashTaps = 0;
+  uint64_t runSeed = 1;
+  std::optional<int64_t> daily, runDay;
 };
 
 }  // namespace Pellmora

@@ -21,6 +21,10 @@ Progress::Extras Progress::Load() {
   e.scoredModes = loaded.scoredModes;
   e.musicVolume = loaded.musicVolume;
   e.effectsVolume = loaded.effectsVolume;
+  e.vibrate = loaded.vibrate;
+  e.dailyDay = loaded.dailyDay;
+  e.dailyBest = loaded.dailyBest;
+  e.giftDays = loaded.giftDays;
   return e;
 }
 
@@ -36,6 +40,10 @@ bool Progress::Save(const Extras& extras) {
   d.scoredModes = extras.scoredModes;
   d.musicVolume = extras.musicVolume;
   d.effectsVolume = extras.effectsVolume;
+  d.vibrate = extras.vibrate;
+  d.dailyDay = extras.dailyDay;
+  d.dailyBest = extras.dailyBest;
+  d.giftDays = extras.giftDays;
   ++saves;
   return store.Save(d);
 }

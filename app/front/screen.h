@@ -4,7 +4,9 @@
 // unloads the old screen before it inits the new one.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "app/front/canvas.h"
@@ -18,6 +20,9 @@ class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
+
+// The start screen's extra-coin gifts, each given once a day.
+inline constexpr int kGiftCoins[2] = {10, 25};
 
 // The two sounds whose volumes the player sets apart.
 enum class AudioChannel { Music, Effects };
@@ -33,7 +38,17 @@ class UiHost {
   virtual void Pause() = 0;
   virtual void Resume() = 0;
   virtual void PickCharacter(int index) = 0;
-  virtual void GiftCoins(int coins) = 0;
+  // Seconds until gift `gift` (an index into kGiftCoins) can be taken again, 0 when it can be now; and
+  // taking it, which does nothing while it waits.
+  virtual int64_t GiftWait(int gift) const = 0;
+  virtual void TakeGift(int gift) = 0;
+  // The daily course: the day the mode buttons play while it is on (none while off), switching it, and
+  // the best score of that day's course in a mode.
+  virtual std::optional<int64_t> Daily() const = 0;
+  virtual void SetDaily(bool on) = 0;
+  virtual int64_t DailyBest(int mode) const = 0;
+  // The coins the last run (or the one in play) put in the wallet.
+  virtual int64_t RunCoins() const = 0;
   // Characters beyond the first are unlocked with coins: Unlock spends the price and picks it, or
   // does nothing (false) when the coins do not reach.
   virtual bool Unlocked(int character) const = 0;
@@ -53,6 +68,12 @@ class UiHost {
   // Full screen on or off, as F11 does; whether it is on.
   virtual void ToggleFullScreen() = 0;
   virtual bool FullScreen() const = 0;
+  // The player plays by touch (a finger touched, or the device's pointer is a finger): hints name no key.
+  virtual bool TouchInput() const = 0;
+  // Short vibrations on a death and a break: whether the platform has them, and the player's setting.
+  virtual bool CanVibrate() const = 0;
+  virtual bool Vibrates() const = 0;
+  virtual void SetVibrates(bool on) = 0;
 };
 
 struct UiContext {

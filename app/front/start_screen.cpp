@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
+#include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/front/bitmap_font.h"
 #include "app/front/look_painter.h"
@@ -43,32 +45,6 @@ void SmallCoin(Canvas& c, float x, float y) {
 
 }  // namespace
 
-// "DEMO" over the demo's cube, so nobody takes it for their own.
-void StartScreen::DrawDemoTag(UiContext& ui) {
-  if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
-  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
-  if (!cube || !cube->activeInHierarchy()) return;
-  View view = View::Of(*ui.shown, ui.stage);
-  if (const Camera* cam = ui.shown->MainCamera()) {
-    const Vector3 c = ui.painter.PositionOf(cam->gameObject());
-    view.centreX = c.x;
-    view.centreY = c.y;
-  }
-  const Pt tag = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
-  const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
-  // Not half hidden under a button the demo's cube passes behind.
-  const Button* controls[16];
-  const std::size_t n = Controls(controls, std::size(controls));
-  for (std::size_t i = 0; i < n; ++i) {
-    const RectF& r = controls[i]->rect;
-    const bool mode = controls[i] == &modes[0] || controls[i] == &modes[1] || controls[i] == &modes[2];
-    const float under = mode && !at.bestsInside ? 34 : 0;  // its best, under it
-    if (tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h + under) return;
-  }
-  ui.canvas.Rect(tag.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
-  BitmapFont::DrawCentred(ui.canvas, "DEMO", tag.x, y + 4, 2, Palette::kWhite);
-}
-
 namespace {
 
 constexpr float kMargin = 16, kButtonH = 56;
@@ -87,9 +63,52 @@ float TitleHeight(float px, std::string_view tagline, float taglinePx, float wid
   return BitmapFont::Height(px) + 12 + BitmapFont::WrappedHeight(tagline, taglinePx, width);
 }
 
+// What a tap does, and, but for a finger, the key that does it too.
+std::string_view Tagline(const UiContext& ui) {
+  return ui.host.TouchInput() ? "TAP TO DASH RIGHT - MISS THE STONES" : "TAP OR SPACE TO DASH RIGHT - MISS THE STONES";
+}
+
 }  // namespace
 
-constexpr std::string_view kTagline = "TAP OR SPACE TO DASH RIGHT - MISS THE STONES";
+// "DEMO" over the demo's cube, so nobody takes it for their own.
+void StartScreen::DrawDemoTag(UiContext& ui) {
+  if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
+  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
+  if (!cube || !cube->activeInHierarchy()) return;
+  View view = View::Of(*ui.shown, ui.stage);
+  if (const Camera* cam = ui.shown->MainCamera()) {
+    const Vector3 c = ui.painter.PositionOf(cam->gameObject());
+    view.centreX = c.x;
+    view.centreY = c.y;
+  }
+  const Pt tag = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
+  const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
+  // Not half hidden under a button the demo's cube passes behind, nor over the screen's words.
+  auto over = [&](const RectF& r) { return tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h; };
+  const Button* controls[16];
+  const std::size_t n = Controls(controls, std::size(controls));
+  for (std::size_t i = 0; i < n; ++i) {
+    RectF r = controls[i]->rect;
+    const bool mode = controls[i] == &modes[0] || controls[i] == &modes[1] || controls[i] == &modes[2];
+    if (mode && !at.bestsInside) r.h += 34;                      // its best, under it
+    if (controls[i] == &daily && !at.dateRight) r.h += 30;       // the day's date, under it
+    if (over(r)) return;
+  }
+  const float title = BitmapFont::Height(at.titlePx) +
+                      (at.tagline.x >= 0 ? 12 + BitmapFont::WrappedHeight(Tagline(ui), at.taglinePx, at.textWidth) : 0);
+  const RectF words[] = {
+      {at.title.x - at.textWidth * 0.5f, at.title.y, at.textWidth, title},
+      at.choose.x >= 0 ? RectF{at.choose.x - 120, at.choose.y, 240, 21} : RectF{},
+      {at.coins.x - 220, at.coins.y, 220, at.dateRight ? 50.0f : 21.0f},
+      {at.picker.x - kPickerW * 0.5f, at.picker.y - kPickerHalfH, kPickerW, kPickerHalfH + kPickerBelow},
+      at.row.x >= 0 ? RectF{at.row.x, at.row.y, RowWidth(), kRowH} : RectF{},
+      at.keysLine ? RectF{24, ui.height - 30, 400, 14} : RectF{},
+  };
+  for (const RectF& r : words)
+    if (r.w > 0 && over(r)) return;
+  ui.canvas.Rect(tag.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
+  BitmapFont::DrawCentred(ui.canvas, "DEMO", tag.x, y + 4, 2, Palette::kWhite);
+}
 
 // Three arrangements: the landscape one the world's view was made for; on a narrow (upright) screen
 // one part above another; on a short, wide one (a phone held across) the modes beside the rest.
@@ -100,8 +119,21 @@ void StartScreen::Layout(const UiContext& ui) {
               Button{"FullScreenBtn", fullScreen ? "WINDOWED" : "FULL SCREEN"}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
   bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
-  gifts = {Button{"ExtraCoinBtn1", "+10 COINS"}, Button{"ExtraCoinBtn2", "+25 COINS"}};
-  for (std::size_t i = 0; i < 2; ++i) gifts[i].shown = offered && !giftTaken[i];
+  gifts = {Button{"ExtraCoinBtn1", ""}, Button{"ExtraCoinBtn2", ""}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    gifts[i].shown = offered;
+    // At most a day: the wait is until the next midnight.
+    const int wait = static_cast<int>(std::clamp<int64_t>(ui.host.GiftWait(static_cast<int>(i)), 0, 86400));
+    const int minutes = (wait + 59) / 60;
+    if (wait <= 0)
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d COINS", kGiftCoins[i]);
+    else if (minutes >= 60)
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d IN %dH %dM", kGiftCoins[i], minutes / 60, minutes % 60);
+    else
+      std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d IN %dM", kGiftCoins[i], minutes);
+    gifts[i].label = giftLabels[i];
+  }
+  daily = Button{"DailyBtn", ui.host.Daily() ? "DAILY ON" : "DAILY"};
   if (ui.Short())
     LayoutSideBySide(ui);
   else if (ui.Narrow())
@@ -113,8 +145,13 @@ void StartScreen::Layout(const UiContext& ui) {
             Button{"CharNextBtn", ">", {cx + kPickerW * 0.5f - 64, cy - 32, 64, 64}}};
   const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
   if (preview < 1 || preview > count) preview = CharacterStore::Instance().CurrentIndex();
-  if (!ui.Narrow() && !ui.Short()) unlock.rect = {cx + 210, cy - 28, 230, kButtonH};  // beside the picker
-  else unlock.rect = {cx - 115, cy + kPickerBelow - kButtonH, 230, kButtonH};
+  if (!ui.Narrow() && !ui.Short()) {
+    // Beside the picker, over DAILY.
+    unlock.rect = daily.rect;
+    unlock.rect.y = cy - 4 - kButtonH;
+  } else {
+    unlock.rect = {cx - 115, cy + kPickerBelow - kButtonH, 230, kButtonH};
+  }
   unlock.shown = !ui.host.Unlocked(preview);
   std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.host.Price(preview));
   unlock.label = unlockLabel;
@@ -122,6 +159,7 @@ void StartScreen::Layout(const UiContext& ui) {
 
 void StartScreen::LayoutWide(const UiContext& ui) {
   const float w = ui.width, h = ui.height, cx = w * 0.5f;
+  at.keysLine = !ui.host.TouchInput();  // a finger has no keys to be told of
   at.title = {cx, h * 0.1f};
   at.tagline = {cx, h * 0.1f + 104};
   at.textWidth = w - 40;
@@ -130,12 +168,29 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   at.picker = {cx, h * 0.68f};
   at.row = {cx - 470, h * 0.68f - 40};
   at.coins = {w - 24, 20};
-  const float gy = h * 0.85f;
-  gifts[0].rect = {cx - 290, gy - 28, 260, kButtonH};
-  gifts[1].rect = {cx + 30, gy - 28, 260, kButtonH};
-  // The settings in the bottom right corner, beside the keys' line.
+  // DAILY beside the picker (UNLOCK over it), the date under it.
+  const float sideW = std::min(230.0f, w - kMargin - (cx + 210));
+  daily.rect = {cx + 210, at.picker.y + 4, sideW, kButtonH};
+  at.date = {daily.rect.x + sideW * 0.5f, daily.rect.y + kButtonH + 8};
+  // The settings in the bottom right corner, beside the keys' line; the gifts over them.
   settings[1].rect = {w - kMargin - 230, h - kMargin - kButtonH, 230, kButtonH};
   settings[0].rect = {settings[1].rect.x - 12 - 200, settings[1].rect.y, 200, kButtonH};
+  const float gy = std::min(h * 0.85f - 28, settings[1].rect.y - 12 - kButtonH);
+  gifts[0].rect = {cx - 290, gy, 260, kButtonH};
+  gifts[1].rect = {cx + 30, gy, 260, kButtonH};
+}
+
+// Along the top of the part from `x0`, `width` wide: SOUND and FULL SCREEN, then DAILY with the coins
+// and the day's date beside it.
+void StartScreen::LayoutTopBar(const UiContext& /*ui*/, float x0, float width) {
+  const float half = std::min(230.0f, (width - kMargin) * 0.5f);
+  settings[0].rect = {x0, kMargin, half, kButtonH};
+  settings[1].rect = {x0 + width - half, kMargin, half, kButtonH};
+  daily.rect = {x0, kMargin + kButtonH + 12, half, kButtonH};
+  at.coinsRoom = width - half - kMargin;
+  at.coins = {x0 + width, daily.rect.y + 4};
+  at.date = {x0 + width, daily.rect.y + 36};
+  at.dateRight = true;
 }
 
 namespace {
@@ -147,18 +202,16 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   const float w = ui.width, h = ui.height, cx = w * 0.5f;
   at.keysLine = false;
   at.bestsInside = !ModeButtonsInRow(w - 2 * kMargin);
-  const float half = std::min(230.0f, (w - 3 * kMargin) * 0.5f);
-  settings[0].rect = {kMargin, kMargin, half, kButtonH};
-  settings[1].rect = {w - kMargin - half, kMargin, half, kButtonH};
-  at.coins = {w - kMargin, kMargin + kButtonH + 12};
+  LayoutTopBar(ui, kMargin, w - 2 * kMargin);
   at.textWidth = w - 2 * kMargin;
   at.titlePx = std::clamp(std::floor((w - 40) / 47), 4.0f, 12.0f);
-  at.taglinePx = BitmapFont::FittingPixel(kTagline, at.textWidth, {3, 2});
+  const std::string_view tagline = Tagline(ui);
+  at.taglinePx = BitmapFont::FittingPixel(tagline, at.textWidth, {3, 2});
   const bool anyGift = gifts[0].shown || gifts[1].shown;
-  std::array<float, 6> blocks = {TitleHeight(at.titlePx, kTagline, at.taglinePx, at.textWidth), 21,
+  std::array<float, 6> blocks = {TitleHeight(at.titlePx, tagline, at.taglinePx, at.textWidth), 21,
                                  ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow, kRowH,
                                  anyGift ? kButtonH : 0};
-  const float top = at.coins.y + 26, bottom = h - kMargin;
+  const float top = daily.rect.y + kButtonH + 12, bottom = h - kMargin;
   auto total = [&] {
     float t = 0;
     for (float b : blocks) t += b;
@@ -166,9 +219,11 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   };
   if (total() > bottom - top) blocks[4] = 0;  // the character row goes first, the picker shows each
   if (total() > bottom - top) blocks[1] = 0;  // then the words over the modes
+  const bool taglineShown = total() <= bottom - top;  // then the line under the title (the play's hint says it)
+  if (!taglineShown) blocks[0] = BitmapFont::Height(at.titlePx);
   const auto tops = Stack(blocks, top, bottom);
   at.title = {cx, tops[0]};
-  at.tagline = {cx, tops[0] + BitmapFont::Height(at.titlePx) + 12};
+  at.tagline = taglineShown ? Pt{cx, tops[0] + BitmapFont::Height(at.titlePx) + 12} : Pt{-1, 0};
   at.choose = blocks[1] > 0 ? Pt{cx, tops[1]} : Pt{-1, 0};
   modes = ModeButtons(cx, tops[2], w - 2 * kMargin);
   at.picker = {cx, tops[3] + kPickerHalfH};
@@ -186,23 +241,21 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   at.bestsInside = !ModeButtonsInRow(lw);
   at.textWidth = lw;
   at.titlePx = std::clamp(std::floor((lw - 20) / 47), 4.0f, 10.0f);
-  at.taglinePx = BitmapFont::FittingPixel(kTagline, lw, {3, 2});
-  std::array<float, 3> left = {TitleHeight(at.titlePx, kTagline, at.taglinePx, lw), 21, ModesHeight(lw)};
+  const std::string_view tagline = Tagline(ui);
+  at.taglinePx = BitmapFont::FittingPixel(tagline, lw, {3, 2});
+  std::array<float, 3> left = {TitleHeight(at.titlePx, tagline, at.taglinePx, lw), 21, ModesHeight(lw)};
   if (left[0] + left[1] + left[2] > h - 2 * kMargin) left[1] = 0;
   const auto lt = Stack(left, kMargin, h - kMargin);
   at.title = {lx, lt[0]};
   at.tagline = {lx, lt[0] + BitmapFont::Height(at.titlePx) + 12};
   at.choose = left[1] > 0 ? Pt{lx, lt[1]} : Pt{-1, 0};
   modes = ModeButtons(lx, lt[2], lw);
-  // The right half: the settings and the coins along its top, the picker, the row and the gifts.
+  // The right half: the settings, DAILY and the coins along its top, the picker, the row and the gifts.
   const float rx0 = w * 0.5f + kMargin, rw = w - kMargin - rx0, rx = rx0 + rw * 0.5f;
-  const float half = std::min(230.0f, (rw - kMargin) * 0.5f);
-  settings[0].rect = {rx0, kMargin, half, kButtonH};
-  settings[1].rect = {rx0 + half + kMargin, kMargin, half, kButtonH};
-  at.coins = {w - kMargin, kMargin + kButtonH + 10};
+  LayoutTopBar(ui, rx0, rw);
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   std::array<float, 3> right = {kPickerHalfH + kPickerBelow, kRowH, anyGift ? kButtonH : 0};
-  const float top = at.coins.y + 24, bottom = h - kMargin;
+  const float top = daily.rect.y + kButtonH + 8, bottom = h - kMargin;
   if (right[0] + right[1] + right[2] > bottom - top) right[1] = 0;
   const auto rt = Stack(right, top, bottom, 24);
   at.picker = {rx, rt[0] + kPickerHalfH};
@@ -242,13 +295,10 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
   if (unlock.Hit(in.tapAt)) ui.host.Unlock(preview);
   if (settings[0].Hit(in.tapAt)) ui.host.SetMuted(!ui.host.Muted());
   if (settings[1].Hit(in.tapAt)) ui.host.ToggleFullScreen();
-  const int amounts[2] = {kGiftSmall, kGiftLarge};
+  if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
   for (std::size_t i = 0; i < 2; ++i)
-    if (gifts[i].Hit(in.tapAt)) {
-      giftTaken[i] = true;
-      ui.host.GiftCoins(amounts[i]);
-    }
-  Layout(ui);  // a gift taken goes at once
+    if (gifts[i].Hit(in.tapAt)) ui.host.TakeGift(static_cast<int>(i));
+  Layout(ui);  // a gift taken says at once when the next comes
 }
 
 void StartScreen::Draw(UiContext& ui) {
@@ -260,7 +310,8 @@ void StartScreen::Draw(UiContext& ui) {
   const float tp = at.titlePx;
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x + tp * 0.5f, at.title.y + tp * 0.5f, tp, Palette::WithAlpha(Palette::kInk, 120));
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x, at.title.y, tp, Palette::kYellow);
-  BitmapFont::DrawWrapped(c, kTagline, at.tagline.x, at.tagline.y, at.taglinePx, at.textWidth, Palette::kWhite);
+  if (at.tagline.x >= 0)
+    BitmapFont::DrawWrapped(c, Tagline(ui), at.tagline.x, at.tagline.y, at.taglinePx, at.textWidth, Palette::kWhite);
   if (at.choose.x >= 0) BitmapFont::DrawCentred(c, "CHOOSE A MODE", at.choose.x, at.choose.y, 3, Palette::kWhite);
   DrawModeButtons(c, modes);
   DrawPicker(ui);
@@ -269,20 +320,36 @@ void StartScreen::Draw(UiContext& ui) {
     const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
-  for (const Button& b : gifts) DrawButton(c, b, Palette::kBluishGreen, Palette::kInk);
+  for (std::size_t i = 0; i < gifts.size(); ++i)
+    DrawButton(c, gifts[i], ui.host.GiftWait(static_cast<int>(i)) > 0 ? Palette::WithAlpha(Palette::kPanel, 160) : Palette::kBluishGreen,
+               Palette::kInk);
   const float settingsPx = CommonLabelPixel({&settings[0], &settings[1]});
   for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk, settingsPx);
+  const std::optional<int64_t> day = ui.host.Daily();
+  DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
 
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
-  BitmapFont::Draw(c, text, at.coins.x - BitmapFont::Width(text, 3), at.coins.y, 3, Palette::kWhite);
-  // Each mode keeps its own best, shown under its button, or inside it at its right end when the
-  // buttons are stacked.
+  const float coinsPx = BitmapFont::FittingPixel(text, at.coinsRoom, {3, 2});
+  BitmapFont::Draw(c, text, at.coins.x - BitmapFont::Width(text, coinsPx), at.coins.y, coinsPx, Palette::kWhite);
+  if (day) {
+    const std::string date = DateText(*day);
+    if (at.dateRight)
+      BitmapFont::Draw(c, date, at.date.x - BitmapFont::Width(date, 2), at.date.y, 2, Palette::kWhite);
+    else
+      BitmapFont::DrawCentred(c, date, at.date.x, at.date.y, 2, Palette::kWhite);
+  }
+  // Each mode keeps its own best, shown under its button, or inside it along its bottom right when the
+  // buttons are stacked; the day's course its own of the day.
   for (std::size_t m = 0; m < modes.size(); ++m) {
-    std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(static_cast<int>(m))));
+    const int mode = static_cast<int>(m);
+    if (day)
+      std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.host.DailyBest(mode)));
+    else
+      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(mode)));
     const RectF& r = modes[m].rect;
     if (at.bestsInside)
-      BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 24, 2, Palette::kInk);
+      BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 19, 2, Palette::kInk);
     else
       BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
   }
@@ -339,6 +406,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
   n = AddShown(picker.data(), picker.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
+  n = AddShown(&daily, 1, out, n, max);
   n = AddShown(gifts.data(), gifts.size(), out, n, max);
   return AddShown(settings.data(), settings.size(), out, n, max);
 }
@@ -347,6 +415,7 @@ const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;
+  if (name == daily.name) return &daily;
   if (const Button* b = FindIn(settings.data(), settings.size(), name)) return b;
   return FindIn(gifts.data(), gifts.size(), name);
 }

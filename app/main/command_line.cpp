@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/tools/replay.h"
 #include "app/tools/tool_flags.h"
@@ -26,6 +27,17 @@ ReadError SetMode(std::string_view v, Options& o) {
 
 ReadError SetSeed(std::string_view v, Options& o) {
   if (!ParseFlagNumber(v, o.seed)) return Bad("needs a whole number >= 0, not " + QuotedFlagValue(v));
+  o.seedGiven = true;
+  return {};
+}
+
+// The day's course: the seed every player of that date plays.
+ReadError SetDaily(std::string_view v, Options& o) {
+  const std::optional<int64_t> day = v == "today" ? std::optional<int64_t>(WallClock::Today()) : ParseDate(v);
+  if (!day) return Bad("needs a date YYYY-MM-DD (from 1970) or today, not " + QuotedFlagValue(v));
+  o.dailyDay = *day;
+  o.seed = DailySeed(*day);
+  o.seedGiven = true;
   return {};
 }
 
@@ -74,11 +86,18 @@ constexpr std::string_view kWindowOnly = "--headless opens no window";
 constexpr FlagClash kHeadlessClashes[] = {
     {"--screenshot", kWindowOnly}, {"--data-dir", kWindowOnly}, {"--stats", kWindowOnly}};
 
+constexpr FlagClash kDailyClashes[] = {{"--seed", "the date gives the seed"},
+                                       {"--replay", "a replay carries its own seed"}};
+
 constexpr FlagRow kRunRows[] = {
     {"--headless", "", "run without a window and print a summary line",
      [](std::string_view, Options& o) { return (o.headless = true, ReadError{}); }, kHeadlessClashes},
     {"--mode", "N", "0 endless course, 1 sheets, 2 boss (default 0)", SetMode},
-    {"--seed", "S", "seed of the game's generator, a whole number >= 0 (default 1)", SetSeed},
+    {"--seed", "S",
+     "seed of the game's generator, a whole number >= 0 (default: 1 headless, a new one\n"
+     "for each run the player starts in the window)",
+     SetSeed},
+    {"--daily", "DATE", "play the daily course of DATE (YYYY-MM-DD, UTC) or of today", SetDaily, kDailyClashes},
     {"--frames", "F", "frames to step after the mode is chosen, >= 0 (default 0)", SetFrames},
     {"--scene", "FILE", "the scene file (default: the game's own)", SetScene},
     {"--dt", "D", "fixed frame time in seconds, > 0 and at most 1 (default 1 / the target frame rate)", SetDt},
@@ -184,6 +203,12 @@ OptionsParse ParseOptions(int argc, const char* const* argv) {
     r.error = clash;
     return r;
   }
+  if (!o.headless)
+    for (const FlagRow* row : given)
+      if (!row->headlessOnly.empty()) {
+        r.error = std::string(row->name) + " works only with --headless: " + std::string(row->headlessOnly);
+        return r;
+      }
   if (ReadError e = CheckToolLimits(o)) r.error = FlagMessage(e);
   return r;
 }

@@ -6,6 +6,7 @@
 #include "app/run/runner.h"
 #include "app/tools/stop_signals.h"
 #include "app/tools/tool_session.h"
+#include "platform/files/standard_output.h"
 
 namespace Pellmora {
 
@@ -24,8 +25,9 @@ int RunHeadless(const Options& options) {
   TapSchedule taps(options.tapAt, options.tapEvery);
   StopSignals stop;  // SIGTERM, SIGINT, SIGHUP: the summary of the frames played, then 128 + the signal
   for (int64_t frame = 1; frame <= options.frames && !StopSignals::Caught(); ++frame) runner.Step(taps.TapsIn(frame));
-  std::printf("%s\n", runner.Summary().Line().c_str());
-  return StopSignals::Caught() ? 128 + StopSignals::Caught() : 0;
+  const int status = StopSignals::Caught() ? 128 + StopSignals::Caught() : 0;
+  if (!WriteStandardOutput(runner.Summary().Line() + "\n", "the summary line") && status == 0) return 1;
+  return status;
 }
 
 }  // namespace Pellmora

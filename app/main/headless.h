@@ -5,7 +5,8 @@
 
 namespace Pellmora {
 
-// Returns the exit status (0, or 2 for a bad scene file).
+// Returns the exit status: 0; 1 when the summary line cannot be written; 2 for a bad scene file; 128 +
+// the signal that stopped the run.
 int RunHeadless(const Options& options);
 
 }  // namespace Pellmora

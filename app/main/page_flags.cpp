@@ -14,8 +14,8 @@ namespace {
 // What a page can use: the run's seed, mode, step and restart, the autoplayer, and the drawing and sound
 // settings. Files (a scene, replays, traces, screenshots, a save folder, an icon) and --headless are the
 // desktop's.
-constexpr std::string_view kPageFlags[] = {"--mode", "--seed",         "--dt",  "--restart",      "--bot",
-                                           "--fps",  "--music-volume", "--mute", "--effects-volume"};
+constexpr std::string_view kPageFlags[] = {"--mode", "--seed",         "--dt",   "--restart",      "--bot",
+                                           "--fps",  "--music-volume", "--mute", "--effects-volume", "--daily"};
 
 // Parameters that sites and mail add to a shared link, never the player: a link posted somewhere must still
 // start the game, so these are passed over rather than refused.
@@ -81,6 +81,10 @@ PageFlags ParsePageFlags(std::string_view query) {
     if (row->argument.empty()) {
       if (!value->empty()) return Refused(flag + " takes no value, not " + QuotedFlagValue(*value));
       words.push_back(flag);
+      continue;
+    }
+    if (eq == std::string_view::npos && row->name == "--daily") {
+      words.insert(words.end(), {flag, "today"});  // ?daily: today's course, a link that is good every day
       continue;
     }
     if (eq == std::string_view::npos) return Refused(flag + " needs a value");

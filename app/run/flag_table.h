@@ -34,6 +34,9 @@ struct FlagRow {
   // (its source is filled with the flag's name).
   ReadError (*set)(std::string_view value, Options& options);
   std::span<const FlagClash> excludes = {};
+  // Why the flag means nothing without --headless ("the window writes no event trace"); empty for a flag
+  // that the window takes too. Given to the window, it is refused rather than passed over.
+  std::string_view headlessOnly = {};
 };
 
 // strtof rather than from_chars, which the browser build's libc++ lacks for floats; the text from_chars

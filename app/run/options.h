@@ -18,6 +18,8 @@ struct Options {
   int mode = 0;        // 0 endless course, 1 sheets, 2 boss
   bool modeGiven = false;  // --mode was given: a front end starts that mode at once
   uint64_t seed = 1;   // the shared generator's seed: one seed and one input set replay one run
+  bool seedGiven = false;  // --seed or --daily: every run plays that seed; else the player's runs pick their own
+  std::optional<int64_t> dailyDay;  // --daily: the day whose course is played (app/run/calendar.h)
   int64_t frames = 0;  // frames stepped after the mode button is pressed
   std::string scenePath;
   std::optional<float> dt;      // the fixed real delta; otherwise 1 / the game controller's targetFrameRate

@@ -11,6 +11,7 @@ struct WindowOptions {
   bool stats = false;
   std::string iconPath;
   int iconSize = 256;
+  bool iconMaskable = false;  // a full square of sky, the cube inside a launcher's crop
   int fps = 0;  // 0: the display's refresh
   bool mute = false;       // start with the sound off
   int musicVolume = -1;    // percent; -1: as saved

@@ -309,7 +309,8 @@ struct ReplayReader::Parser {
         return Bad(where() + " has the unknown menu action " + std::to_string(menu));
       s.frame.menu = static_cast<MenuAction>(menu);
       total += s.count;
-      if (total > kMaxReplayFrames) return Bad("more than " + std::to_string(kMaxReplayFrames) + " frames");
+      if (total > kMaxRecordFrames)
+        return Bad("more than " + std::to_string(kMaxRecordFrames) + " frames, the most a recording holds");
       r.spans.push_back(s);
     }
     r.totalFrames = static_cast<uint32_t>(total);
@@ -331,7 +332,18 @@ struct ReplayReader::Parser {
                    ", not after the previous one and within the " + std::to_string(r.totalFrames) + " frames");
       r.hashes.push_back(h);
     }
-    return {};
+    return FirstHash();
+  }
+
+  // Where the recorder stores its first hash (ReplayRecorder::WantsHash): a file without it was not
+  // written as recorded, and would play through unchecked.
+  ReadError FirstHash() const {
+    const uint32_t first = r.header.version >= 2 ? 1 : r.header.hashInterval;
+    if (r.totalFrames < first || (!r.hashes.empty() && r.hashes.front().frame == first)) return {};
+    const std::string holds = "; a recording of " + std::to_string(r.totalFrames) + " frames holds one for frame " +
+                              std::to_string(first);
+    if (r.hashes.empty()) return Bad("no state hash at all" + holds);
+    return Bad("the first state hash is for frame " + std::to_string(r.hashes.front().frame) + holds);
   }
 
   ReadError Nothing() const {

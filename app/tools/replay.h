@@ -13,7 +13,8 @@
 // a run, so a file whose mode is changed fails at its first frame. Both versions are read, each checked
 // with its own hash.
 // A file that is cut short, has another version, a bad checksum or values out of range is refused with
-// a message that names what is wrong.
+// a message that names what is wrong; so is one with more than kMaxRecordFrames frames, or one whose
+// first state hash is missing (every recording of a frame or more holds it), as it would prove nothing.
 //
 // A recording starts from a new runner: Build(seed) with the frame time buildDt on an engine whose game
 // clock starts at 0, then frame 1. Each frame's menu action is applied before that frame's step, then its
@@ -46,10 +47,10 @@ struct ReplayFrame {
 
 inline constexpr uint32_t kReplayVersion = 2;  // the version written
 inline constexpr float kMaxReplayDt = 1.0f;      // a frame longer than a second of real time is none the game makes
-inline constexpr uint32_t kMaxReplayFrames = 1u << 30;
 inline constexpr std::size_t kMaxReplayBytes = kReplayInput.maxBytes;
 // The most frames a recording may hold: even with every frame unlike the one before, its file stays
-// within kMaxReplayBytes, so whatever is recorded can be played.
+// within kMaxReplayBytes, so whatever is recorded can be played. The reader takes no more: a few bytes
+// of quiet frames cannot make a replay that plays for minutes.
 inline constexpr uint32_t kMaxRecordFrames = 25'000'000;
 static_assert(uint64_t{kMaxRecordFrames} * 10 + (kMaxRecordFrames / 60 + 2) * 12 + 64 < kMaxReplayBytes);
 

@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP during a headless run: the run stops at the end of the frame it is in, so
 // that the recording and the trace are finished and the summary is printed, and the program then exits
-// with 128 + the signal, as a shell reports a process the signal ended.
+// with 128 + the signal, as a shell reports a process the signal ended. The window's loop reads them too,
+// and closes the window as the player would.
 namespace Pellmora {
 
 class StopSignals {

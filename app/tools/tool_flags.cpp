@@ -42,12 +42,13 @@ constexpr FlagRow kToolRows[] = {
      "play a replay file again (its seed, mode and inputs), checking its state hashes;\n"
      "exit 1 at the first frame that differs, 2 for a bad file",
      [](std::string_view v, Options& o) { return SetPath(v, o.tools.replayPath); }, kReplayClashes},
-    {"--trace", "FILE", "write one JSON line per game event (see the README, \"Event trace\")",
-     [](std::string_view v, Options& o) { return SetPath(v, o.tools.tracePath); }},
+    {"--trace", "FILE", "write one JSON line per game event (see docs/tools.md, \"Event trace\")",
+     [](std::string_view v, Options& o) { return SetPath(v, o.tools.tracePath); }, {},
+     "the window writes no event trace"},
     {"--soak", "",
      "the bot plays, restarts after each death, and the invariants are checked every\n"
      "frame; exit 1 naming the first broken one and its frame",
-     [](std::string_view, Options& o) { return (o.tools.soak = true, ReadError{}); }},
+     [](std::string_view, Options& o) { return (o.tools.soak = true, ReadError{}); }, {}, "the window runs no soak"},
     {"--stock-cap", "N", "cut every pool stock to at most N objects", SetStockCap},
 };
 

@@ -15,6 +15,7 @@
 #include "app/tools/stop_signals.h"
 #include "app/tools/trace.h"
 #include "platform/files/output_file.h"
+#include "platform/files/standard_output.h"
 
 namespace Pellmora {
 
@@ -59,15 +60,15 @@ class ToolSession {
     return 0;
   }
 
-  // The summary always; a recording and a trace as far as the run went. A failure to write one of them
-  // turns a good run's status into 1 (2 for a recording, as before: its file is the run's product).
+  // The summary always; a recording and a trace as far as the run went, also when the summary cannot be
+  // written (a closed pipe). A failure to write one of them turns a good run's status into 1 (2 for a
+  // recording, as before: its file is the run's product).
   int Finish(int status) {
     std::string line = runner->Summary().Line();
     if (bot) line += " taps=" + std::to_string(bot->Taps());
     if (tools.soak) line += " restarts=" + std::to_string(restarts);  // the soak's own figure
     if (player) line += " hashes_checked=" + std::to_string(player->Reader().HashesChecked());
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    const bool summaryWritten = WriteStandardOutput(line + "\n", "the summary line");
     if (trace && !trace->Close()) {
       std::fprintf(stderr, "pellmora: %s\n", trace->Error().c_str());
       if (status == 0) status = 1;
@@ -79,6 +80,7 @@ class ToolSession {
         if (status == 0) status = 2;
       }
     }
+    if (!summaryWritten && status == 0) status = 1;
     return status;
   }
 

@@ -2,7 +2,8 @@
 // A headless run with the tools: the bot or a tap schedule or a replay for input; a recording, a trace
 // and the invariants as it goes; restarts after each death when asked (always in a soak). It prints the
 // runner's summary line and returns the exit status: 0, 1 for a replay that went another way or a broken
-// invariant (naming the frame), 2 for a bad scene or replay file.
+// invariant (naming the frame) or a summary line that could not be written, 2 for a bad scene or replay
+// file.
 #include <cstdint>
 #include <string>
 

@@ -60,17 +60,19 @@ EM_JS(void, ShowRefusal, (const char* message), {
   window.pellmora = {refused : text};
 });
 
-// What the page's test reads: the screen, the counters, and where the mode buttons are in CSS pixels.
+// What the page's test reads: the screen, the counters, the bests, and where the mode and gift buttons are in
+// CSS pixels.
 EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double frames, double firstFrameMs,
                            const float* buttons, double dashes, double draws, double blendedDraws,
-                           double steps, int blends, int paused, int focused), {
+                           double steps, int blends, int paused, int focused, const int* bests), {
   const at = (i) => HEAPF32[(buttons >> 2) + i];
   window.pellmora = {screen : ['start', 'playing', 'gameover'][screen], score : score, coins : coins, mode : mode,
+                     bests : [0, 1, 2].map(m => HEAP32[(bests >> 2) + m]),
                      frames : frames, firstFrameMs : firstFrameMs, dashes : dashes, draws : draws,
                      blendedDraws : blendedDraws, steps : steps, blends : !!blends, paused : !!paused,
                      focused : focused,
                      modeButtons : [0, 1, 2].map(m => at(2 * m) < 0 ? null : {x : at(2 * m), y : at(2 * m + 1)}),
-                     giftButton : at(6) < 0 ? null : {x : at(6), y : at(7)}};
+                     giftButtons : [3, 4].map(g => at(2 * g) < 0 ? null : {x : at(2 * g), y : at(2 * g + 1)})};
 });
 
 // The layout's report, asked for by the page's test (window.pellmoraLayoutWanted) and given as
@@ -80,6 +82,27 @@ EM_JS(void, PublishLayout, (const char* json), {
   window.pellmoraLayout = JSON.parse(UTF8ToString(json));
   window.pellmoraLayoutWanted = false;
 });
+
+// Where the pointer is a finger (a phone, a tablet), the hints speak of taps before the first touch.
+EM_JS(bool, CoarsePointer, (), { return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches); });
+
+EM_JS(bool, CanVibrate, (), { return typeof navigator.vibrate === 'function'; });
+
+EM_JS(void, Vibrate, (int ms), { navigator.vibrate(ms); });
+
+// The page's own part of window.pellmora, beside the shared fields: touch hints, vibration, and the
+// pause screen's vibration button in CSS pixels.
+EM_JS(void, PublishPhone, (int touch, int canVibrate, int vibrates, float buttonX, float buttonY), {
+  const state = window.pellmora;
+  state.touch = !!touch;
+  state.canVibrate = !!canVibrate;
+  state.vibrates = !!vibrates;
+  state.vibrateButton = buttonX < 0 ? null : {x : buttonX, y : buttonY};
+});
+
+EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToString(words); });
+
+WebApp* theApp = nullptr;  // for the page's test, which asks for the words on demand
 
 bool IsFullScreen() {
   EmscriptenFullscreenChangeEvent status{};
@@ -112,6 +135,7 @@ EM_BOOL OnMouse(int, const EmscriptenMouseEvent* e, void* app) {
 EM_BOOL OnTouch(int, const EmscriptenTouchEvent* e, void* app) {
   auto* a = static_cast<WebApp*>(app);
   a->StartAudio();
+  a->Pending().touch = true;
   for (int i = 0; i < e->numTouches; ++i)
     if (e->touches[i].isChanged) {
       a->Tap(static_cast<float>(e->touches[i].targetX), static_cast<float>(e->touches[i].targetY));
@@ -140,8 +164,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
 
 EM_BOOL OnHidden(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
   if (e->hidden) {
-    static_cast<WebApp*>(app)->Pending().suspend = true;
-    static_cast<WebApp*>(app)->Pending().background = true;
+    static_cast<WebApp*>(app)->Hide();
   } else {
     static_cast<WebApp*>(app)->Pending().comeBack = true;
   }
@@ -170,6 +193,10 @@ EM_BOOL OnAnimationFrame(double nowMs, void* app) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void pellmora_publish_words() {
+  if (theApp) PublishWords(theApp->Words().c_str());
+}
+
 int WebApp::Open() {
   char* query = PageQuery();
   const PageFlags flags = ParsePageFlags(query ? query : "");
@@ -196,13 +223,17 @@ int WebApp::Open() {
   // draws at, so that every animation frame is drawn unless --fps says fewer.
   platform.displayRate = FrontEnd::kMaxDrawRate;
   platform.drawCap = options.window.fps;
+  platform.toSave = RefreshSaveFolder;
   platform.saved = KeepSaveFolder;
   platform.fullScreen = IsFullScreen;  // toggled by the tap's own handler (Tap)
+  if (CanVibrate()) platform.vibrate = [](int ms) { Vibrate(ms); };
+  platform.touchFirst = CoarsePointer();
   int width = 0, height = 0;
   FitCanvas(width, height);
   stage = CanvasStage();
   front.SetStage(stage);
   front.Start(std::move(platform));
+  SettleSaveFolder();
   if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
@@ -215,6 +246,8 @@ int WebApp::Open() {
   emscripten_set_gamepadconnected_callback(this, EM_TRUE, OnPadChange);
   emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, OnPadChange);
   emscripten_request_animation_frame_loop(OnAnimationFrame, this);
+  theApp = this;
+  words.reserve(Canvas::kTextBytes);
   return 0;
 }
 
@@ -224,6 +257,15 @@ Stage WebApp::CanvasStage() const {
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   return Stage::For(static_cast<float>(w), static_cast<float>(h), static_cast<float>(cssW));
+}
+
+void WebApp::Hide() {
+  FrameInput leave;
+  leave.suspend = true;
+  leave.background = true;  // a page may be closed once hidden: save too
+  front.Tick(leave, 0);
+  redraw = true;
+  Publish();
 }
 
 void WebApp::Tap(float cssX, float cssY) {
@@ -296,6 +338,7 @@ void WebApp::Draw(int width, int height) {
   if (front.SceneUnsettled()) return;  // the last picture stays, as on the desktop
   front.DrawContents();
   drawCalls += gl.Submit(canvas.List(), stage.width, stage.height, width, height);
+  words.assign(canvas.Texts());
   canvas.Reset();
   drawn = true;
   ++draws;
@@ -311,9 +354,9 @@ void WebApp::Publish() {
   const ScreenSet& screens = front.Screens();
   const ScreenId active = screens.Active();
   const int screen = active == ScreenId::InGame ? 1 : active == ScreenId::GameOver ? 2 : 0;
-  float buttons[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  for (int m = 0; m < 4; ++m) {
-    const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : "ExtraCoinBtn1";
+  float buttons[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int m = 0; m < 5; ++m) {
+    const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : m == 3 ? "ExtraCoinBtn1" : "ExtraCoinBtn2";
     const Button* b = screens.Paused() ? nullptr : screens.FindButton(name);
     if (!b || !b->shown) continue;
     const Pt c = *front.ButtonCentre(name) * stage.cssPerLogical;
@@ -327,11 +370,21 @@ void WebApp::Publish() {
     for (int m = 0; m < 3; ++m)
       if (f->name == ModeButton(m)) focused = m;
   }
+  int bests[3] = {};
+  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(ScoreKeeper::Instance().Bests()[static_cast<std::size_t>(m)]);
   PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
                static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
                static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
                static_cast<double>(draws), static_cast<double>(blendedDraws),
-               static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused);
+               static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,
+               bests);
+  float vibrateAt[2] = {-1, -1};
+  if (const Button* v = screens.Paused() ? screens.FindButton("VibrateBtn") : nullptr; v && v->shown) {
+    const Pt c = *front.ButtonCentre("VibrateBtn") * stage.cssPerLogical;
+    vibrateAt[0] = c.x;
+    vibrateAt[1] = c.y;
+  }
+  PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
 }
 
 }  // namespace Pellmora

@@ -5,6 +5,7 @@
 // fixed-step pacer, pauses when the page is hidden or loses focus, Web Audio, progress kept in
 // localStorage, and the address's query as the command line.
 #include <cstdint>
+#include <string>
 
 #include "app/front/canvas.h"
 #include "app/front/frame_input.h"
@@ -36,9 +37,14 @@ class WebApp {
     return pending;
   }
   void StartAudio() { audio.Start(); }
+  // The page went out of sight: the game pauses and its sound stops at once, as no animation frame
+  // comes while it is hidden.
+  void Hide();
   void ForgetPad(int index) { pads.Forget(static_cast<std::size_t>(index)); }
   // What the page's test reads (window.pellmora).
   void Publish();
+  // The words of the last drawn frame, one line each.
+  const std::string& Words() const { return words; }
 
  private:
   void SampleGamepads();
@@ -58,6 +64,7 @@ class WebApp {
   int64_t frames = 0, draws = 0, blendedDraws = 0, drawCalls = 0;
   double firstFrameMs = -1;
   Stage stage;
+  std::string words;
 };
 
 }  // namespace Pellmora

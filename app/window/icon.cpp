@@ -9,6 +9,7 @@
 #include "app/run/options.h"
 #include "app/front/canvas.h"
 #include "app/front/look_painter.h"
+#include "app/front/palette.h"
 #include "app/window/png_file.h"
 #include "app/window/sdl_drawing.h"
 
@@ -37,14 +38,22 @@ int WriteIcon(const Options& options) {
     return 1;
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  // A maskable icon is a full square of sky that a launcher crops to its own shape (a circle, say): the
+  // cube stays inside the middle circle of 80% that every shape keeps, its corners at 0.39 of the size.
+  const bool maskable = options.window.iconMaskable;
+  const Rgba sky = Palette::kSkyBlue;
+  if (maskable)
+    SDL_SetRenderDrawColor(renderer, sky.r, sky.g, sky.b, 255);
+  else
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
   {
     Canvas canvas(static_cast<float>(size), static_cast<float>(size));
     canvas.FillLargeSeeThroughRects(true);  // a software renderer
     // The cube fills most of the square, its outline inside the edge, its origin where its pivot puts it.
     const float half = 0.5f * static_cast<float>(size);
-    const LookPlacement place = FittedPlacement(*look, {half, half}, 0.82f * static_cast<float>(size));
+    const float fill = maskable ? 0.55f : 0.82f;
+    const LookPlacement place = FittedPlacement(*look, {half, half}, fill * static_cast<float>(size));
     PaintLook(canvas, *look, place, Color{1, 1, 1, 1}, LookMotion{});
     SubmitDrawList(renderer, canvas.List());
   }

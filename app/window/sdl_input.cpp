@@ -59,6 +59,7 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse's copy
       Tap(in, {e.tfinger.x * logicalWidth, e.tfinger.y * logicalHeight});
+      in.touch = true;
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       PressPadButton(PadButtonOf(e.cbutton.button), in);

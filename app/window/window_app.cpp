@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/tools/stop_signals.h"
 #include "app/window/icon.h"
 #include "app/window/png_file.h"
 #include "platform/files/output_file.h"
@@ -76,7 +77,10 @@ int WindowApp::Run() {
   double last = NowSeconds();
   double lastDraw = -1;
   bool drawn = false;
-  while (!quit) {
+  // SIGHUP (the terminal closed) as SIGTERM and SIGINT: the window closes as the player closes it, the
+  // progress saved and the recording written. SDL turns only the other two into a quit.
+  StopSignals stop;
+  while (!quit && !StopSignals::Caught()) {
     PumpEvents();
     double now = NowSeconds();
     if (timed) pending.suspend = false;  // a timed run is not watched: it never pauses itself
@@ -152,6 +156,17 @@ void WindowApp::Draw() {
     steadyPlay = true;
   }
   shell.StartGamepads();  // once the first frame is out
+}
+
+std::string WindowApp::DrawnWords() {
+  Canvas& canvas = shell.GetCanvas();
+  canvas.Reset();
+  front.SetStage(shell.GetStage());
+  front.DrawContents();
+  std::string words(canvas.Texts());
+  canvas.Reset();
+  canvas.TakeCounts();  // not a frame shown: --stats leaves it out
+  return words;
 }
 
 SDL_Surface* WindowApp::CaptureFrame() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/front/front_end.h"
@@ -53,6 +54,8 @@ class WindowApp {
   void Draw();
   // Draws the current frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* CaptureFrame();
+  // The words the current frame writes on the screen, one line each (drawn, not shown).
+  std::string DrawnWords();
 
   bool HasGame() const { return front.Session().HasGame(); }
   Runner& GetRunner() { return front.Session().GetRunner(); }
@@ -65,6 +68,8 @@ class WindowApp {
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
   const FrontEnd& Front() const { return front; }
+  const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
+  uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }
   const AudioOut& Audio() const { return audio; }
   const DeathShow& Death() const { return front.Death(); }

@@ -70,6 +70,8 @@ inline constexpr FlagRow kRows[] = {
      SetVolume<&WindowOptions::effectsVolume>},
     {"--icon", "FILE.png", "draw the game's icon into FILE.png and quit", SetIcon},
     {"--icon-size", "N", "the icon's width and height in pixels, 16 to 1024 (default 256)", SetIconSize},
+    {"--icon-maskable", "", "with --icon: the cube on an opaque sky, inside the middle a launcher may crop to",
+     [](std::string_view, Options& o) { return (o.window.iconMaskable = true, ReadError{}); }},
 };
 
 }  // namespace WindowFlagRows

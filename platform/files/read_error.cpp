@@ -19,6 +19,16 @@ std::size_t Utf8Length(std::string_view t, std::size_t i) {
 
 }  // namespace
 
+std::string Quoted(std::string_view text, char quote) {
+  std::string quoted(1, quote);
+  if (text.size() <= kQuotedBytes) return quoted.append(text) + quote;
+  // Cut before a UTF-8 sequence, not inside one, so the start shows as the text it is.
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  quoted.append(text.substr(0, cut)).append("\u2026") += quote;
+  return quoted.append(" (").append(std::to_string(text.size())).append(" bytes)");
+}
+
 std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());

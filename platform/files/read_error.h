@@ -12,6 +12,11 @@ namespace Pellmora {
 // `text` with control bytes and bytes that are not UTF-8 as \xNN; valid UTF-8 is kept.
 std::string Printable(std::string_view text);
 
+// A string of the input as a message quotes it: "text", or past kQuotedBytes its start and its length,
+// "aaaa…" (1048576 bytes), so a name a megabyte long still gives a message of one short line.
+inline constexpr std::size_t kQuotedBytes = 48;
+std::string Quoted(std::string_view text, char quote = '"');
+
 class ReadError {
  public:
   ReadError() = default;
@@ -22,10 +27,11 @@ class ReadError {
   }
   explicit operator bool() const { return !what.empty(); }
 
-  // Prefix a step of the path: the key or the index under which the faulty value sits. (Appended piece
-  // by piece into a new string: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.)
+  // Prefix a step of the path: the key or the index under which the faulty value sits; a key too long
+  // to show whole is quoted cut. (Appended piece by piece into a new string: g++ 12 at -O3 warns falsely
+  // (-Wrestrict) on "literal" + std::string.)
   ReadError& At(std::string_view key) {
-    if (*this) Prefix(".", key, "");
+    if (*this) Prefix(".", key.size() > kQuotedBytes ? Quoted(key) : std::string(key), "");
     return *this;
   }
   ReadError& AtIndex(std::size_t i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The player's saved progress: coins, the best score of each mode, chosen character and mute, kept in
+// The player's saved progress: coins, the best score of each mode, chosen character and settings, kept in
 // one small text file that survives a crash at any moment (the previous good save is kept as a backup)
 // and a second game open on the same folder.
 #include <array>
@@ -23,6 +23,13 @@ struct SaveData {
   uint32_t scoredModes = 0;
   int musicVolume = 70;     // percent
   int effectsVolume = 100;  // percent
+  // Since format 4. Short vibrations on a death, a broken sheet and a beaten boss, where the device has them.
+  bool vibrate = true;
+  // Since format 4. Days are counted from 1970-01-01 (UTC); 0 is none. The day of the daily course whose
+  // best scores are kept, one per mode, and the day each extra-coin gift was last given.
+  int64_t dailyDay = 0;
+  std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
+  std::array<int64_t, 2> giftDays{};
 };
 
 // Where the values of a load came from.
@@ -61,7 +68,10 @@ class SaveStore {
   // 3: the unlocked characters, the modes scored in and the music and effects volumes. A file of an
   // earlier format loads with its chosen character unlocked (all were free then), no mode scored in
   // and the default volumes.
-  static constexpr int kFormatVersion = 3;
+  // 4: whether the device vibrates, the daily course's day and its best score in each mode, and the day
+  // of each extra-coin gift. A file of an earlier format loads with vibration on, no daily best and both
+  // gifts due.
+  static constexpr int kFormatVersion = 4;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

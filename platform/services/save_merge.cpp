@@ -25,6 +25,16 @@ SaveData MergeSave(const SaveData& disk, const SaveData& base, const SaveData& o
     merged.bestScores[m] = std::max(disk.bestScores[m], ours.bestScores[m]);
   merged.unlocked = disk.unlocked | ours.unlocked;
   merged.scoredModes = disk.scoredModes | ours.scoredModes;
+  // The later day's daily bests stand; on the same day, each mode's higher one.
+  if (disk.dailyDay > ours.dailyDay) {
+    merged.dailyDay = disk.dailyDay;
+    merged.dailyBest = disk.dailyBest;
+  } else if (disk.dailyDay == ours.dailyDay) {
+    for (std::size_t m = 0; m < merged.dailyBest.size(); ++m)
+      merged.dailyBest[m] = std::max(disk.dailyBest[m], ours.dailyBest[m]);
+  }
+  // A gift given by either game is given for that day.
+  for (std::size_t g = 0; g < merged.giftDays.size(); ++g) merged.giftDays[g] = std::max(disk.giftDays[g], ours.giftDays[g]);
   return merged;
 }
 

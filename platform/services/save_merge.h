@@ -8,8 +8,9 @@ namespace Pellmora {
 // What to write over `disk`, the save found in the file now, when this game's values are `ours` and
 // were `base` when it last read or wrote the file: the coins it earned or spent since are added to the
 // file's (never below 0, never past the top); each mode's best is the higher one; the characters
-// unlocked and the modes scored in are those of either; the player's choices (character, mute, the
-// volumes) are ours.
+// unlocked and the modes scored in are those of either; the daily bests are the later day's, each mode's
+// higher one on the same day; a gift's day is the later one; the player's choices (character, mute, the
+// volumes, vibration) are ours.
 SaveData MergeSave(const SaveData& disk, const SaveData& base, const SaveData& ours);
 
 }  // namespace Pellmora

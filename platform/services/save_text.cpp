@@ -13,7 +13,7 @@
 #include "platform/engine/fnv1a.h"
 
 // The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 3
+//   pellmora-save 4
 //   coins=40
 //   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
 //   best1=12
@@ -24,8 +24,15 @@
 //   scored=1       the modes scored in once, one bit each
 //   music=70       percent
 //   effects=100    percent
+//   vibrate=1      a death or a break vibrates, where the device can
+//   daily=20820    the daily course's day (from 1970-01-01, UTC; 0 none), and its best in each mode
+//   daily0=12
+//   daily1=0
+//   daily2=31
+//   gift10=20820   the day the +10 gift was last given (0 never), gift25 the +25
+//   gift25=20819
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
-// Formats 1 and 2 end at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
+// Format 3 ends at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
 
 namespace Pellmora {
 
@@ -47,7 +54,7 @@ struct Entry {
 
 // The entries of a file of one format, in the order they are written.
 struct Entries {
-  std::array<Entry, 10> list{};
+  std::array<Entry, 17> list{};
   std::size_t count = 0;
   Entry* begin() { return list.data(); }
   Entry* end() { return list.data() + count; }
@@ -74,6 +81,15 @@ Entries EntriesOf(SaveData& d, int version) {
     add({"scored", &d.scoredModes});
     add({"music", &d.musicVolume, "the music volume", 0, 100});
     add({"effects", &d.effectsVolume, "the effects volume", 0, 100});
+  }
+  if (version >= 4) {
+    add({"vibrate", &d.vibrate});
+    add({"daily", &d.dailyDay, "the daily course's day"});
+    add({"daily0", &d.dailyBest[0], "the daily best of mode 0"});
+    add({"daily1", &d.dailyBest[1], "the daily best of mode 1"});
+    add({"daily2", &d.dailyBest[2], "the daily best of mode 2"});
+    add({"gift10", &d.giftDays[0], "the day of the +10 gift"});
+    add({"gift25", &d.giftDays[1], "the day of the +25 gift"});
   }
   return e;
 }

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
@@ -79,6 +81,22 @@ TEST_F(CommandFiles, EachKindOfBadInputIsRefusedAtOnce) {
   std::ofstream(File("big"), std::ios::binary) << "";
   fs::resize_file(File("big"), 2'000'000'000);  // sparse: nothing is written, but its size says 2 GB
   fs::create_directories(File("folder"));
+  // Replays the recorder never writes, for the game's own scene: 2^30 quiet frames in 70 bytes (they
+  // would play for minutes), and 150 frames without a state hash (they would play unchecked).
+  std::string error;
+  const std::optional<uint64_t> gameScene = FileChecksum(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json", &error);
+  ASSERT_TRUE(gameScene) << error;
+  ReplayRecorder hashless({.sceneChecksum = *gameScene});
+  for (int f = 0; f < 150; ++f) hashless.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
+  ASSERT_TRUE(hashless.Save(File("hashless.replay"), error)) << error;
+  std::string quiet = hashless.Encode();
+  constexpr std::size_t kFirstSpanFrames = 48;
+  for (int i = 0; i < 4; ++i) quiet[kFirstSpanFrames + i] = static_cast<char>((1u << 30) >> (8 * i));
+  quiet.resize(quiet.size() - 8);
+  const uint64_t sum = Fnv1a64(quiet.data(), quiet.size());
+  for (int i = 0; i < 8; ++i) quiet.push_back(static_cast<char>(sum >> (8 * i)));
+  ASSERT_EQ(quiet.size(), 70u);
+  std::ofstream(File("quiet.replay"), std::ios::binary) << quiet;
 
   struct Case {
     std::string args;
@@ -94,6 +112,8 @@ TEST_F(CommandFiles, EachKindOfBadInputIsRefusedAtOnce) {
       {"--replay " + File("fifo"), "is a FIFO, not a replay file"},
       {"--replay /dev/zero", "is a device, not a replay file"},
       {"--replay " + File("big"), "the most a replay file may hold"},
+      {"--replay " + File("quiet.replay"), "more than 25000000 frames, the most a recording holds"},
+      {"--replay " + File("hashless.replay"), "no state hash at all"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -194,6 +214,82 @@ TEST_F(CommandFiles, ASignalStopsTheRunAtAFrameEndWithEverythingWritten) {
     EXPECT_EQ(lines.back(), '\n') << "the trace ends with a whole line";
     Exit played = Run("--replay " + rec);
     EXPECT_EQ(played.status, 0) << played.err;
+  }
+}
+
+// Standard output that cannot take the summary line: a pipe whose reader is gone (`pellmora ... | true`),
+// a full disk, a descriptor closed before the start. The run still writes its recording and its trace,
+// then says why the summary is lost, exit 1; a closed descriptor's number goes to no file of the run.
+TEST_F(CommandFiles, ASummaryThatCannotBeWrittenIsReportedAndTheFilesAreStillWritten) {
+  enum class Out { PipeWithoutReader, DevFull, Closed };
+  const std::string rec = File("run.replay"), trace = File("trace.jsonl");
+  struct Case {
+    Out out;
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {Out::PipeWithoutReader, "--headless --bot --frames 3000 --record " + rec,
+       "pellmora: cannot write the summary line to standard output (Broken pipe)\n"},
+      {Out::PipeWithoutReader, "--headless --frames 30",
+       "pellmora: cannot write the summary line to standard output (Broken pipe)\n"},
+      {Out::DevFull, "--headless --bot --mode 1 --frames 300 --record " + rec + " --trace " + trace,
+       "pellmora: cannot write the summary line to standard output (No space left on device)\n"},
+      {Out::Closed, "--headless --bot --mode 2 --frames 300 --record " + rec + " --trace " + trace,
+       "pellmora: cannot write the summary line to standard output (Bad file descriptor)\n"},
+      {Out::DevFull, "--help", "pellmora: cannot write the help to standard output (No space left on device)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove(rec);
+    fs::remove(trace);
+    std::vector<std::string> words{PELLMORA_BINARY};
+    std::istringstream split(c.args);
+    for (std::string w; split >> w;) words.push_back(w);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (c.out == Out::PipeWithoutReader) {
+      ASSERT_EQ(::pipe(pipeEnds), 0);
+      ::close(pipeEnds[0]);  // the reader is gone before the run begins, as `| true` soon is
+    }
+    const std::string err = File("stderr");
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner set
+      int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(errFd, STDERR_FILENO);
+      if (c.out == Out::PipeWithoutReader) ::dup2(pipeEnds[1], STDOUT_FILENO);
+      if (c.out == Out::DevFull) ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+      if (c.out == Out::Closed) ::close(STDOUT_FILENO);
+      ::execv(PELLMORA_BINARY, argv.data());
+      ::_exit(127);
+    }
+    if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (!WIFEXITED(status)) {
+      ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadAll(err), c.says);
+    if (c.args.find("--record") != std::string::npos) {
+      std::string error;
+      auto replay = ReplayReader::Load(rec, error);
+      EXPECT_TRUE(replay) << "no recording: " << error;
+      const uint32_t frames = c.args.find("3000") != std::string::npos ? 3000u : 300u;
+      EXPECT_EQ(replay ? replay->TotalFrames() : 0u, frames);
+      Exit played = Run("--replay " + rec);
+      EXPECT_EQ(played.status, 0) << played.err;
+    }
+    if (c.args.find("--trace") != std::string::npos) {
+      const std::string lines = ReadAll(trace);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), '\n') << "the trace ends with a whole line";
+      EXPECT_EQ(lines.find("frames="), std::string::npos) << "the summary line went into the trace";
+    }
   }
 }
 

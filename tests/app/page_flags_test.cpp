@@ -1,5 +1,7 @@
 #include "app/main/page_flags.h"
 
+#include "app/run/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +38,23 @@ TEST(PageFlags, TheAddressSetsWhatTheCommandLineWould) {
     EXPECT_EQ(f.parse.options.seed, 1u) << empty;
     EXPECT_FALSE(f.parse.options.tools.bot) << empty;
   }
+}
+
+// ?daily opens today's course (the page's link for every day); ?daily=DATE a given day's; the seed is
+// the desktop's and the headless runner's for that date.
+TEST(PageFlags, DailyOpensTheDaysCourse) {
+  WallClock::Override clock(*ParseDate("2027-01-02") * kSecondsPerDay + 60);
+  for (const char* query : {"?daily&mode=0", "?mode=0&daily=2027-01-02", "?daily=today&mode=0"}) {
+    PageFlags f = ParsePageFlags(query);
+    ASSERT_EQ(f.parse.error, "") << query;
+    EXPECT_EQ(f.parse.options.seed, 16555417674163481857u) << query;
+    EXPECT_EQ(f.parse.options.dailyDay, ParseDate("2027-01-02")) << query;
+    EXPECT_EQ(f.parse.options.mode, 0) << query;
+    EXPECT_TRUE(f.parse.options.modeGiven) << query;
+  }
+  EXPECT_EQ(ParsePageFlags("?daily=2027-13-01").parse.error,
+            "--daily needs a date YYYY-MM-DD (from 1970) or today, not \"2027-13-01\"");
+  EXPECT_EQ(ParsePageFlags("?daily&seed=3").parse.error, "--daily and --seed cannot go together: the date gives the seed");
 }
 
 // Every refusal is the whole message, as the page shows it: the desktop's own words where the desktop

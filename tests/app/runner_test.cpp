@@ -70,6 +70,14 @@ TEST(RunnerCommand, BadArgumentsExitWithStatus2AndSayWhatIsWrong) {
       {"--headless --tap-at 0", "--tap-at needs frame numbers >= 1"},
       {"--headless --tap-every 0", "--tap-every needs a whole number >= 1"},
       {"--headless --mode 1 --mode 2", "--mode is given twice"},
+      {"--trace t.jsonl --frames 3", "--trace works only with --headless: the window writes no event trace"},
+      {"--soak --frames 3", "--soak works only with --headless: the window runs no soak"},
+      {"--headless --daily 2027-02-29", "--daily needs a date YYYY-MM-DD (from 1970) or today, not \"2027-02-29\""},
+      {"--headless --daily 2027-1-2", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily yesterday", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily 1969-12-31", "--daily needs a date YYYY-MM-DD"},
+      {"--headless --daily", "--daily needs a value"},
+      {"--headless --daily 2027-01-02 --seed 4", "--daily and --seed cannot go together: the date gives the seed"},
       {"--headless --scene /nonexistent/x.scene.json", "/nonexistent/x.scene.json: cannot open the scene file (No such file or directory)"},
   };
   for (const Case& c : cases) {
@@ -81,19 +89,52 @@ TEST(RunnerCommand, BadArgumentsExitWithStatus2AndSayWhatIsWrong) {
   }
 }
 
-TEST(RunnerCommand, AFaultySceneFileExitsWith2AndTheLoadersMessage) {
-  std::string text = ReadAll(kDefaultScenePath);
-  std::string find = "\"speedVer\": 2.2";
-  std::size_t at = text.find(find);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, find.size(), "\"speedVer\": -1");
+TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
+  struct Case {
+    const char* fault;
+    std::string find, replace;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"a range", "\"speedVer\": 2.2", "\"speedVer\": -1",
+       {": objects[", "].behaviours.PlayerController.speedVer: must be positive, is -1"}},
+      // Each of these once crashed the run or flooded the terminal. (Built by insert and append: g++ 12 at
+      // -O3 warns falsely (-Wrestrict) on "literal" + std::string.)
+      {"nesting", "\"speedVer\": 2.2", std::string(100000, '[').insert(0, "\"speedVer\": ").append(100000, ']'),
+       {": arrays and objects nested deeper than 64 levels, at line "}},
+      {"a name of a megabyte", "\"PlayerController\": {", std::string(1 << 20, 'a').insert(0, 1, '"').append("\": {"),
+       {"].behaviours.\"aaaa", "\u2026\" (1048576 bytes): unknown behaviour (known: "}},
+      {"an int past 64 bits", "\"MultiCoin\": 2", "\"MultiCoin\": 99999999999999999999999999",
+       {"MultiCoinPowerController.MultiCoin: too large for an int (at most 2147483647), is 1e+26"}},
+  };
+  const std::string original = ReadAll(kDefaultScenePath);
   auto file = std::filesystem::temp_directory_path() / ("pellmora_faulty." + std::to_string(getpid()) + ".scene.json");
-  { std::ofstream(file) << text; }
-  Exit e = RunBinary("--headless --frames 10 --scene " + file.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string text = original;
+    std::size_t at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.find.size(), c.replace);
+    { std::ofstream(file) << text; }
+    Exit e = RunBinary("--headless --frames 10 --scene " + file.string());
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.err.rfind("pellmora: " + file.string() + ": ", 0), 0u) << e.err.substr(0, 300);
+    for (const std::string& part : c.says) EXPECT_NE(e.err.find(part), std::string::npos) << e.err.substr(0, 300);
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err.substr(0, 300);
+    EXPECT_LT(e.err.size(), 1000u);  // the list of known behaviours alone is 500 bytes
+  }
   std::filesystem::remove(file);
-  EXPECT_EQ(e.status, 2);
-  EXPECT_NE(e.err.find(file.string() + ": objects["), std::string::npos) << e.err;
-  EXPECT_NE(e.err.find("].behaviours.PlayerController.speedVer: must be positive, is -1"), std::string::npos) << e.err;
+}
+
+// The daily course of a date is the run of its seed, FNV-1a 64 of the date's text: the same for the
+// window, the page and any build that replays it.
+TEST(RunnerCommand, ADailyRunPlaysTheSeedOfItsDate) {
+  const std::string run = "--headless --mode 2 --frames 900 --bot ";
+  Exit daily = RunBinary(run + "--daily 2027-01-02");
+  Exit seeded = RunBinary(run + "--seed 16555417674163481857");
+  Exit other = RunBinary(run + "--daily 2027-01-03");
+  ASSERT_EQ(daily.status, 0) << daily.err;
+  EXPECT_EQ(daily.out, seeded.out);
+  EXPECT_NE(daily.out, other.out) << "the next day plays another course";
 }
 
 TEST(RunnerCommand, AGoodRunPrintsOneSummaryLine) {

@@ -96,7 +96,7 @@ Tally PlayMany(int mode) {
 //   mode 0: mean run 4,232 frames, 8 deaths, 218 power-ups, 70.8 columns a minute, a plan in 4% of frames
 //   mode 1: mean run 4,959 frames, 3 deaths, 38.0 sheets broken a minute, 1,042 waves, none stranded,
 //           a plan in 18% of frames
-//   mode 2: mean run 5,400 frames, no deaths, 4.17 bosses killed a minute, none stranded
+//   mode 2: mean run 5,400 frames, no deaths, 3.38 bosses killed a minute, 95 power-ups, none stranded
 // A plan is made afresh in only a small share of the frames: the world mostly moves as foreseen.
 TEST(Bot, PlaysTheCourseLongAndPicksUpPowerUps) {
   Tally t = PlayMany(0);
@@ -123,6 +123,34 @@ TEST(Bot, KillsBosses) {
   EXPECT_GT(t.powerUps, 50);
   EXPECT_GT(t.frames / t.runs, 4000);
   EXPECT_EQ(t.stranded, 0);
+}
+
+// In Boss a cube that never dashes still scores when the boss creeps into it; ten minutes of that earn at
+// most a quarter of the coins and points of ten minutes of the bot's play (seeds 1-8, as docs/balance.md
+// measures them).
+TEST(Bot, WaitingInBossEarnsAQuarterOfWhatDashingDoes) {
+  const SceneFile* scene = GameSceneFile();
+  ASSERT_TRUE(scene);
+  int64_t coins[2] = {}, points[2] = {};
+  for (int bot = 0; bot < 2; ++bot)
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      FreshProgram();
+      Runner runner(*scene);
+      runner.Build(seed);
+      runner.PressButton(ModeButton(2));
+      Bot player;
+      for (int f = 0; f < 18000; ++f) {
+        runner.engine().input.Clear();
+        if (bot && player.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+        runner.Step();
+      }
+      const RunSummary s = runner.Summary();
+      coins[bot] += s.coins;
+      points[bot] += s.best;  // the run's score, kept as the best when the cube died
+    }
+  EXPECT_GT(points[0], 0) << "a boss that reaches the waiting cube is still hit";
+  EXPECT_LE(4 * coins[0], coins[1]) << "coins: waiting " << coins[0] << ", the bot " << coins[1];
+  EXPECT_LE(4 * points[0], points[1]) << "points: waiting " << points[0] << ", the bot " << points[1];
 }
 
 TEST(Bot, DecidesWithoutAllocatingOncePlayIsUnderWay) {

@@ -83,6 +83,25 @@ TEST(FlagClashes, EachPairIsRefusedNamingBothFlags) {
   EXPECT_EQ(Parse({"--headless", "--replay", "r", "--trace", "t", "--scene", "s.json"}).error, "");
 }
 
+// The flags that only a headless run uses are refused by the window, as a clash is, not passed over.
+TEST(FlagClashes, TheWindowRefusesTheFlagsOnlyAHeadlessRunUses) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--trace", "t.jsonl"}, "--trace works only with --headless: the window writes no event trace"},
+      {{"--mode", "1", "--soak"}, "--soak works only with --headless: the window runs no soak"},
+      {{"--bot", "--soak", "--trace", "t.jsonl"}, "--soak works only with --headless: the window runs no soak"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];
+    std::vector<const char*> headless = c.args;
+    headless.push_back("--headless");
+    EXPECT_EQ(Parse(headless).error, "") << c.args[0] << " with --headless";
+  }
+  EXPECT_EQ(Parse({"--bot", "--record", "r.replay"}).error, "") << "flags the window takes";
+}
+
 // --record refuses up front what --replay would refuse: a frame time or a length no replay holds.
 TEST(FlagClashes, ARecordingIsRefusedWhereItsReplayWouldBe) {
   EXPECT_NE(Parse({"--dt", "2"}).error.find("--dt needs a number of seconds > 0 and at most 1"), std::string::npos);

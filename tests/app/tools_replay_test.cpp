@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -154,6 +155,50 @@ TEST(ReplayFile, BadFilesNameTheirFault) {
     EXPECT_FALSE(ReplayReader::Parse(c.bytes, error)) << c.what;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// A run of quiet frames as a file: one span of `frames` and the given hashes, in the format of `version`.
+std::string QuietRun(uint32_t version, uint32_t frames, std::initializer_list<uint32_t> hashAt) {
+  ReplayRecorder rec({.version = version});
+  if (frames > 0) rec.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
+  for (uint32_t f : hashAt) rec.StoreHash(f, f);
+  std::string bytes = rec.Encode();
+  if (frames > 0) PutU32(bytes, kFirstSpanAt, frames);
+  return Resealed(bytes);
+}
+
+// The reader takes what the recorder can write and no more: at most kMaxRecordFrames frames (a few bytes
+// of quiet frames would otherwise play for hours), and the state hash a recording stores first (frame 1,
+// or in version 1 the first interval's end), without which nothing of the run is checked.
+TEST(ReplayFile, TakesNoMoreFramesThanARecordingHoldsAndNeedsItsFirstHash) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;  // null: read
+  } cases[] = {
+      {"2^30 quiet frames in 70 bytes", QuietRun(2, 1u << 30, {}), "more than 25000000 frames, the most a recording holds"},
+      {"one frame too many", QuietRun(2, kMaxRecordFrames + 1, {1}), "more than 25000000 frames"},
+      {"the longest recording", QuietRun(2, kMaxRecordFrames, {1, 60}), nullptr},
+      {"no hash", QuietRun(2, 150, {}), "no state hash at all; a recording of 150 frames holds one for frame 1"},
+      {"frame 1's hash taken out", QuietRun(2, 150, {60, 120}),
+       "the first state hash is for frame 60; a recording of 150 frames holds one for frame 1"},
+      {"version 1, hashed from frame 60", QuietRun(1, 150, {60, 120}), nullptr},
+      {"version 1, no hash", QuietRun(1, 150, {}), "no state hash at all; a recording of 150 frames holds one for frame 60"},
+      {"version 1, shorter than its interval", QuietRun(1, 59, {}), nullptr},
+      {"no frames", QuietRun(2, 0, {}), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto reader = ReplayReader::Parse(c.bytes, error);
+    if (!c.message) {
+      EXPECT_TRUE(reader) << error;
+      continue;
+    }
+    EXPECT_FALSE(reader);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  EXPECT_EQ(QuietRun(2, 1u << 30, {}).size(), 70u);
 }
 
 TEST(ReplayFile, HashesOutOfOrderAreRefused) {

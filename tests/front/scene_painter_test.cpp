@@ -78,7 +78,7 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     bool bot;
     uint64_t seed;
     int frames;
-  } cases[] = {{true, 11, 5400}, {true, 12, 5400}, {true, 13, 5400}, {true, 14, 5400}, {false, 15, 5400}};
+  } cases[] = {{true, 11, 5400}, {true, 12, 5400}, {true, 13, 5400}, {true, 14, 5400}, {false, 15, 18000}};  // waiting, a boss comes in a minute or two
   for (const auto& c : cases) {
     SCOPED_TRACE((c.bot ? "the bot, seed " : "no taps, seed ") + std::to_string(c.seed));
     GameManager::ResetProgramState();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/scene_file.h"
+#include "scene/scene_text.h"
 #include "tests/scene/scene_test_scene.h"
 
 namespace Pellmora::Testing {
@@ -38,7 +39,16 @@ const BrokenFile kBrokenFiles[] = {
     {"fraction for an int", {{R"("count": 3,)", R"("count": 3.5,)"}},
      "objects[1].behaviours.Probe.count: expected an integer, found a number with a fraction"},
     {"int too large", {{R"("count": 3,)", R"("count": 3000000000,)"}},
-     "objects[1].behaviours.Probe.count: integer out of range"},
+     "objects[1].behaviours.Probe.count: too large for an int (at most 2147483647), is 3000000000"},
+    {"int too small", {{R"("count": 3,)", R"("count": -3000000000,)"}},
+     "objects[1].behaviours.Probe.count: too small for an int (at least -2147483648), is -3000000000"},
+    // Past 64 bits the parser holds a whole number as a double.
+    {"int past 64 bits", {{R"("count": 3,)", R"("count": 99999999999999999999999999,)"}},
+     "objects[1].behaviours.Probe.count: too large for an int (at most 2147483647), is 1e+26"},
+    {"negative int past 64 bits", {{R"("count": 3,)", R"("count": -99999999999999999999999999,)"}},
+     "objects[1].behaviours.Probe.count: too small for an int (at least -2147483648), is -1e+26"},
+    {"float too large", {{R"("speed": 2.5)", R"("speed": 1e39)"}},
+     "templates.Column.behaviours.Probe.speed: too large for a float (at most 3.40282e+38), is 1e+39"},
     {"number for a bool", {{R"("on": true)", R"("on": 1)"}},
      "objects[1].behaviours.Probe.on: expected true or false"},
     {"short Vector2", {{R"("size": [1, 2])", R"("size": [1])"}},
@@ -168,6 +178,90 @@ TEST(SceneReader, EveryBrokenFileIsRefusedWithItsFaultNamed) {
     std::string expected = std::string("test.scene: ") + c.message;
     EXPECT_EQ(load.error.substr(0, expected.size()), expected) << "whole message: " << load.error;
   }
+}
+
+// A string (or number) from the file is quoted in a message, and one too long to show is cut with its
+// length: a name of a megabyte still gives one short line.
+TEST(SceneReader, AHugeStringIsCutInTheMessage) {
+  const std::string shown = "\"" + std::string(kQuotedBytes, 'a') + "\u2026\" (1048576 bytes)";
+  struct Case {
+    const char* fault;
+    Edit edit;            // NAME in `replace` stands for a megabyte of `letter` ...
+    std::string message;  // ... and @ in `message` for it as shown
+    char letter = 'a';
+  } cases[] = {
+      {"behaviour name", {R"("Gauge": { "level": 2 },)", R"("Gauge": { "level": 2 }, "NAME": {},)"},
+       "objects[1].behaviours.@: unknown behaviour (known: Probe, Gauge, Quiet)"},
+      {"look", {R"("look": "box", "layer": 3)", R"("look": "NAME", "layer": 3)"},
+       "templates.Column.sprite.look: unknown look @"},
+      {"colour", {R"("tint": "#336699")", R"("tint": "NAME")"},
+       R"(objects[1].behaviours.Probe.tint: expected a colour "#rrggbb" or "#rrggbbaa", found @)"},
+      {"object a field names", {R"("Probe": { "buddy": "Player" } })", R"("Probe": { "buddy": "NAME" } })"},
+       "objects[3].behaviours.Probe.buddy: no object named @ is created before this one"},
+      {"key given twice", {R"("Column": {)", R"("NAME": {}, "NAME": {}, "Column": {)"},
+       "templates: the key @ is given twice"},
+      // The parser quotes the string it stopped in, up to the line break a string may not hold (shown
+      // as <U+000A>).
+      {"unterminated string", {R"("label": "cube")", "\"label\": \"NAME\n"},
+       "parse error at line 21, column 0: syntax error while parsing value - invalid string: control character "
+       "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" + std::string(kQuotedBytes - 1, 'a') +
+           "\u2026' (1048585 bytes)"},
+      {"number", {R"("count": 3,)", R"("count": 1NAME,)"},
+       "number overflow parsing '1" + std::string(kQuotedBytes - 1, '0') + "\u2026' (1048577 bytes)", '0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::string name(1 << 20, c.letter);
+    std::string replace = c.edit.replace;
+    replace.replace(replace.find("NAME"), 4, name);
+    if (std::size_t twice = replace.find("NAME"); twice != std::string::npos) replace.replace(twice, 4, name);
+    std::string text = kTestScene;
+    ASSERT_NE(text.find(c.edit.find), std::string::npos);
+    text.replace(text.find(c.edit.find), std::string(c.edit.find).size(), replace);
+    SceneLoad load = ParseSceneText(text, "test.scene", TestRegistry());
+    EXPECT_FALSE(load.scene);
+    std::string expected = "test.scene: " + c.message;
+    if (std::size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, shown);
+    EXPECT_EQ(load.error, expected) << "starts: " << load.error.substr(0, 300) << " (" << load.error.size() << " bytes)";
+  }
+}
+
+// Every array or object opens one level; a value nested past the limit is refused before the parser
+// builds it (its copy recursed once per level, and 100,000 levels overflowed the stack).
+TEST(SceneReader, NestingPastTheLimitIsRefusedWithWhereItStarts) {
+  const auto nested = [](int levels, bool closed) {
+    return std::string(levels, '[') + (closed ? std::string(levels, ']') : "");
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: the text parses
+  } cases[] = {
+      // The key after it grows the object, which copies the nested value.
+      {"100,000 levels", R"({ "a": )" + nested(100000, true) + R"(, "b": 1 })",
+       "arrays and objects nested deeper than 64 levels, at line 1, column 71"},
+      {"100,000 levels never closed", "\n\n  " + nested(100000, false),
+       "arrays and objects nested deeper than 64 levels, at line 3, column 67"},
+      {"objects", R"({"a": )" + [] {
+         std::string s;
+         for (int i = 0; i < 70; ++i) s += R"({"b": )";
+         return s + "1" + std::string(70, '}');
+       }() + "}",
+       "arrays and objects nested deeper than 64 levels, at line 1, column 385"},
+      {"64 levels, the limit", nested(64, true), ""},
+      {"brackets in strings and comments", R"(["[[[[[[[[", // [[[[[[[[
+                                               /* {{{{{{{{{ */ )" + nested(63, true) + "]",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json parsed;
+    ReadError e = ParseSceneJson(c.text, parsed);
+    EXPECT_EQ(e.what, c.error);
+  }
+  SceneLoad load = ParseSceneText(cases[0].text, "deep.scene", TestRegistry());
+  EXPECT_FALSE(load.scene);
+  EXPECT_EQ(load.error, "deep.scene: arrays and objects nested deeper than 64 levels, at line 1, column 71");
 }
 
 TEST(SceneReader, ColoursReadInEveryForm) {

@@ -1,10 +1,11 @@
 // The page on screens of every shape: phones upright (390x844, 360x640, 9:21: touch, three device
 // pixels to a CSS pixel) and across (844x390), a tablet upright (768x1024), a laptop (1280x720) and a
-// 21:9 screen. On each, the
-// start screen, play in each mode and the game-over screen are checked from the layout the page reports
-// (window.pellmoraLayout, asked for with window.pellmoraLayoutWanted): the picture covers the screen (no
-// bar wider than 2% of it on any side); on the phones every control is at least 44x44 CSS pixels and
-// every text at least 12 tall; in play a tap anywhere but the pause button dashes.
+// 21:9 screen. On each, the start screen (with the day's course on and a gift waiting too), play in each
+// mode, the pause screen (with VIBRATE where a finger plays) and the game-over screen are checked from
+// the layout the page reports (window.pellmoraLayout, asked for with window.pellmoraLayoutWanted): the
+// picture covers the screen (no bar wider than 2% of it on any side); on the phones every control is at
+// least 44x44 CSS pixels and every text at least 12 tall; in play a tap anywhere but the pause button
+// dashes.
 // Usage: node layout_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -136,6 +137,18 @@ async function playOn({name, viewport, phone: isPhone}) {
   await until(() => !document.fullscreenElement, null, 10000).catch(() => {});
   check(`${name}: and back`, await p.evaluate(() => !document.fullscreenElement));
   await frames(5);
+  // The day's course on (its date, the day's bests) and a gift waiting (its button says when): the start
+  // screen holds with them too. The gift, once taken, waits on the later screens' pages as well.
+  await press('DailyBtn');
+  const gift = (await layout()).controls.find((c) => c.name === 'ExtraCoinBtn1');
+  if (gift) await tap(gift.x + gift.w / 2, gift.y + gift.h / 2);
+  await frames(3);
+  const daily = await p.evaluate(() => { Module._pellmora_publish_words(); return window.pellmora.words; });
+  check(`${name}: DAILY shows the day's bests and a gift its wait`, daily.includes('DAY BEST') && /\+10 IN \d+H? ?\d*M?/.test(daily),
+        daily.replace(/\n/g, ' | '));
+  await holds('start-daily');
+  await press('DailyBtn');
+  await frames(3);
   for (const mode of [0, 1, 2]) {
     await press(`Mode${mode + 1}Btn`);
     await until((m) => window.pellmora.screen === 'playing' && window.pellmora.mode === m, mode);
@@ -172,7 +185,10 @@ async function playOn({name, viewport, phone: isPhone}) {
     if (before.screen === 'playing') {
       await press('PauseBtn');
       await until(() => window.pellmora.paused);
-      await holds(`mode${mode}-paused`);
+      const paused = await holds(`mode${mode}-paused`);
+      const phoneState = await state();
+      if (phoneState.touch && phoneState.canVibrate)
+        check(`${name}: a finger's pause screen has VIBRATE`, paused.controls.some((c) => c.name === 'VibrateBtn'));
       await press('HomeBtn');
     } else {
       await until(() => window.pellmora.screen === 'gameover');

@@ -3,8 +3,9 @@
 // screen; each mode's picture is not one flat colour; a reload keeps the coins. A gamepad (the page's
 // navigator.getGamepads made up before it loads) walks the start screen, plays and pauses. The address's
 // flags play as the command line's do, and a bad one is refused with its message. A phone's portrait
-// page is covered by the picture at the device's pixels and plays by touch. Then the first-frame times of
-// a few fresh loads.
+// page is covered by the picture at the device's pixels and plays by touch. The stored progress: a damaged
+// save set aside and said, storage full or turned off said, two tabs that lose nothing of each other's.
+// Then the first-frame times of a few fresh loads.
 // Usage: node page_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -23,17 +24,23 @@ const emptyPage = `<!doctype html><canvas id="c" style="width:100vw;height:100vh
     gl.clear(gl.COLOR_BUFFER_BIT); ++window.pellmora.frames; requestAnimationFrame(frame); })();
 </script>`;
 
+// Under /sandboxed/ the page is served as a sandbox without an origin of its own, where the browser gives
+// it no localStorage (storage turned off); it fetches its wasm as from another origin.
 const server = http.createServer((req, res) => {
   if (req.url === '/empty.html') {
     res.writeHead(200, {'Content-Type': 'text/html'}).end(emptyPage);
     return;
   }
-  const name = path.join(pageDir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^\/+$/, '/index.html'));
+  const sandboxed = req.url.startsWith('/sandboxed/');
+  const address = sandboxed ? req.url.substring('/sandboxed'.length) : req.url;
+  const name = path.join(pageDir, path.normalize(decodeURIComponent(address.split('?')[0])).replace(/^\/+$/, '/index.html'));
   if (!name.startsWith(pageDir) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
     res.writeHead(404).end();
     return;
   }
-  res.writeHead(200, {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'});
+  const headers = {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'};
+  if (sandboxed) Object.assign(headers, {'Content-Security-Policy': 'sandbox allow-scripts', 'Access-Control-Allow-Origin': '*'});
+  res.writeHead(200, headers);
   fs.createReadStream(name).pipe(res);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -51,17 +58,42 @@ const browser = await puppeteer.launch({
 });
 const errors = [];
 
-// A page of its own, with console errors gathered; `setup` runs in the page before it loads.
-async function openPage(address, viewport = {width: 960, height: 540}, setup = null) {
-  const p = await browser.newPage();
-  const logged = [];
+// A page of its own, with console errors gathered; `setup` runs in the page before it loads. Pages of
+// one browser context share its localStorage.
+async function openPage(address, viewport = {width: 960, height: 540}, setup = null, context = browser) {
+  const p = await context.newPage();
+  const logged = [], thrown = [];
   p.on('console', (m) => { if (m.type() === 'error') logged.push(m.text()); });
-  p.on('pageerror', (e) => logged.push(String(e)));
+  p.on('pageerror', (e) => { logged.push(String(e)); thrown.push(String(e)); });
   await p.setViewport(viewport);
   if (setup) await p.evaluateOnNewDocument(setup);
   await p.goto(address);
-  return {p, logged, state: () => p.evaluate(() => window.pellmora ?? null),
+  return {p, logged, thrown, state: () => p.evaluate(() => window.pellmora ?? null),
           until: (fn, arg, timeout = 60000) => p.waitForFunction(fn, {timeout, polling: 20}, arg)};
+}
+
+// True once the page draws, false if it throws first (a page that stops before its first frame).
+async function started(tab) {
+  if (tab.thrown.length) return false;
+  const drawing = tab.until(() => window.pellmora && window.pellmora.frames > 5, null, 120000).then(() => true, () => false);
+  const threw = new Promise((ok) => tab.p.once('pageerror', () => ok(false)));
+  return Promise.race([drawing, threw]);
+}
+
+// The page's line on the topic (the notice's 'damaged' or 'storage'), or null.
+const notice = (tab, topic) => tab.p.evaluate((t) => document.querySelector(`#notice [data-topic=${t}]`)?.textContent ?? null, topic);
+
+// The origin's localStorage, key by key in order.
+const stored = (tab) => tab.p.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)])));
+
+// Gift `g` on the start screen (0: +10, 1: +25), once the coins show it.
+async function takeGift(tab, g) {
+  const s = await tab.state();
+  const b = s.giftButtons[g];
+  check(`gift ${g} is shown`, !!b);
+  if (!b) return;
+  await tab.p.mouse.click(b.x, b.y);
+  await tab.until((c) => window.pellmora.coins > c, s.coins);
 }
 
 // The browser's gamepads are made up: one standard pad whose buttons the test holds and lets go.
@@ -180,6 +212,183 @@ async function portraitPlays() {
   await p.close();
 }
 
+// A damaged save in the page's storage: set aside under a key of its own, so that nothing is lost; a line
+// on the page says so; the game goes on from the save before it, or from nothing. The next load finds
+// nothing more to set aside or say.
+async function damagedSavesSetAside() {
+  // Two saves of the page's own: 10 coins, then 35, the first of them now the backup.
+  let good;
+  {
+    const context = await browser.createBrowserContext();
+    const tab = await openPage(url, undefined, null, context);
+    await started(tab);
+    await takeGift(tab, 0);
+    await takeGift(tab, 1);
+    good = await stored(tab);
+    await context.close();
+  }
+  const backup = good['pellmora:progress.sav.bak'];
+  check('two gifts leave a save and a backup', !!good['pellmora:progress.sav'] && !!backup, `(${Object.keys(good)})`);
+  const cases = [
+    // the stored save, its stored backup (null: none), the coins the game starts with, the line's end
+    ['not base64!!', backup, 10, 'GOING ON FROM THE ONE BEFORE'],
+    ['not base64!!', null, 0, 'STARTING AFRESH'],
+    ['not base64!!', 'nor this', 0, 'STARTING AFRESH'],  // atob would read it, dropping the space
+    [btoa('base64, but no save'), backup, 10, 'GOING ON FROM THE ONE BEFORE'],
+  ];
+  const decoded = (text) => { try { return atob(text); } catch { return null; } };
+  for (const [main, bak, coins, line] of cases) {
+    const what = `a stored save of ${JSON.stringify(main)}, ${bak === null ? 'no backup' : bak === backup ? 'a good backup' : `a backup of ${JSON.stringify(bak)}`}`;
+    const context = await browser.createBrowserContext();
+    const tab = await openPage(`${url}empty.html`, undefined, null, context);
+    await tab.p.evaluate((m, b) => {
+      localStorage.setItem('pellmora:progress.sav', m);
+      if (b !== null) localStorage.setItem('pellmora:progress.sav.bak', b);
+    }, main, bak);
+    await tab.p.goto(url);
+    const plays = await started(tab);
+    check(`${what}: the game starts`, plays, `(${tab.thrown.join(' | ')})`);
+    if (!plays) {
+      await context.close();
+      continue;
+    }
+    const said = await notice(tab, 'damaged');
+    check(`${what}: the page says so`, said !== null && said.endsWith(line), `(${said})`);
+    const s = await tab.state();
+    check(`${what}: the game starts with ${coins} coins`, s.coins === coins, `(${s.coins})`);
+    const kept = await stored(tab);
+    for (const damaged of [main, bak].filter((t) => t !== null && t !== backup)) {
+      const where = Object.keys(kept).filter((k) => kept[k] === damaged || decoded(kept[k]) === damaged);
+      check(`${what}: ${JSON.stringify(damaged)} is kept under a key of its own`,
+            where.length === 1 && where[0] !== 'pellmora:progress.sav' && where[0] !== 'pellmora:progress.sav.bak',
+            `(${JSON.stringify(kept)})`);
+    }
+    await tab.p.reload();
+    await started(tab);
+    const again = await stored(tab), saidAgain = await notice(tab, 'damaged');
+    // The page saves when it is hidden, as it is on the way out of a reload, so only the keys set aside
+    // are compared.
+    const asideOf = (keys) => JSON.stringify(Object.entries(keys).filter(([k]) => k.includes('.bad-')).sort());
+    check(`${what}: the next load sets nothing more aside and says nothing`,
+          asideOf(again) === asideOf(kept) && saidAgain === null && (await tab.state()).coins === coins,
+          `(${saidAgain}; ${JSON.stringify(kept)} -> ${JSON.stringify(again)})`);
+    check(`${what}: nothing thrown`, tab.thrown.length === 0, tab.thrown.join(' | '));
+    await context.close();
+  }
+}
+
+// Progress the browser does not keep: its storage full, or turned off for the page. A line on the page
+// says which, and the game plays on; once there is room again, the next save is kept and the line goes.
+async function storageNotKept() {
+  {
+    const context = await browser.createBrowserContext();
+    const tab = await openPage(`${url}empty.html`, undefined, null, context);
+    await tab.p.evaluate(() => {
+      let chunk = 'x'.repeat(1 << 20);
+      for (let i = 0; chunk.length > 0;) {
+        try {
+          localStorage.setItem(`filler-${i}`, chunk);
+          ++i;
+        } catch {
+          chunk = chunk.substring(0, chunk.length >> 1);
+        }
+      }
+    });
+    await tab.p.goto(url);
+    await started(tab);
+    check('full storage: nothing said before a save', (await notice(tab, 'storage')) === null);
+    await takeGift(tab, 0);
+    const said = await notice(tab, 'storage');
+    check('full storage: the page says progress is not kept, for the storage is full',
+          said === "PROGRESS NOT KEPT - THE BROWSER'S STORAGE IS FULL", `(${said})`);
+    await tab.p.evaluate(() => localStorage.removeItem('filler-0'));
+    await takeGift(tab, 1);
+    check('full storage, then room: the line goes', (await notice(tab, 'storage')) === null);
+    await tab.p.reload();
+    await started(tab);
+    check('full storage, then room: the next save is kept whole', (await tab.state()).coins === 35,
+          `(${(await tab.state()).coins})`);
+    check('full storage: nothing thrown', tab.thrown.length === 0, tab.thrown.join(' | '));
+    await context.close();
+  }
+  {
+    const tab = await openPage(`${url}sandboxed/`);
+    const plays = await started(tab);
+    check('storage turned off: the game starts', plays, `(${tab.thrown.join(' | ')})`);
+    if (plays) {
+      const said = await notice(tab, 'storage');
+      check('storage turned off: the page says progress is not kept, for storage is off',
+            said === 'PROGRESS NOT KEPT - THE BROWSER HAS STORAGE TURNED OFF', `(${said})`);
+      await takeGift(tab, 0);
+      check('storage turned off: the game plays on', (await tab.state()).coins === 10);
+      check('storage turned off: nothing thrown', tab.thrown.length === 0, tab.thrown.join(' | '));
+    }
+    await tab.p.close();
+  }
+}
+
+// Mode 0 from the start screen, tapped until a run scores, which the stones then end.
+async function playScoringRun(tab) {
+  const s0 = await tab.state();
+  await tab.p.mouse.click(s0.modeButtons[0].x, s0.modeButtons[0].y);
+  await tab.until(() => window.pellmora.screen === 'playing');
+  const deadline = Date.now() + 240000;
+  while (Date.now() < deadline) {
+    const s = await tab.state();
+    if (s.screen === 'gameover') {
+      if (s.score > 0) return s;
+      await tab.p.keyboard.press('Enter');  // RESTART
+      await tab.until(() => window.pellmora.screen === 'playing', null, 30000);
+      continue;
+    }
+    if (s.score === 0) await tab.p.mouse.click(480, 300);
+    await tab.until((n) => window.pellmora.frames >= n + 10, s.frames);
+  }
+  throw new Error('no run scored and ended in four minutes');
+}
+
+// Two tabs of the page at once, each saving over what the other wrote: no coin and no best of either is
+// lost. Tab A takes both gifts and plays a run that scores; tab B, loaded before all that, takes both
+// gifts; then A saves again (the sound turned off), then B. A third tab finds it all. Only the tab in front
+// draws, so each is brought to the front for its turn (which sends the other to the background, where
+// it saves too).
+async function twoTabsKeepBoth() {
+  const context = await browser.createBrowserContext();
+  const a = await openPage(url, undefined, null, context), b = await openPage(url, undefined, null, context);
+  await b.until(() => window.pellmora !== undefined);  // loaded, its progress read
+  await a.p.bringToFront();
+  check('two tabs: tab A starts', await started(a));
+  await takeGift(a, 0);
+  await takeGift(a, 1);
+  const run = await playScoringRun(a);
+  const aLast = (await stored(a))['pellmora:progress.sav'];
+  await b.p.bringToFront();
+  check('two tabs: tab B starts', await started(b));
+  // B's first save (coming back from the background, or else the gift) finds A's as the save before it,
+  // which it keeps as the backup, as in one folder on a disk.
+  const gifted = (await stored(b))['pellmora:progress.sav'] === aLast;
+  if (gifted) await takeGift(b, 0);
+  check("two tabs: B's first save keeps A's last as the backup", (await stored(b))['pellmora:progress.sav.bak'] === aLast);
+  if (!gifted) await takeGift(b, 0);
+  await takeGift(b, 1);
+  for (const tab of [a, b]) {  // A has not seen B's coins, B has not seen A's best
+    await tab.p.bringToFront();
+    const f = (await tab.state()).frames;
+    await tab.p.keyboard.press('m');
+    await tab.until((n) => window.pellmora.frames > n + 5, f);
+  }
+  const c = await openPage(url, undefined, null, context);
+  await c.p.bringToFront();
+  check('two tabs: a third tab starts', await started(c));
+  const s = await c.state();
+  check('two tabs: every coin of both is kept', s.coins === run.coins + 35,
+        `(${s.coins}; tab A ended its run with ${run.coins}, tab B took 35)`);
+  check("two tabs: tab A's best is kept", s.bests[0] === run.bests[0] && run.bests[0] > 0,
+        `(${s.bests[0]}; tab A's ${run.bests[0]})`);
+  for (const tab of [a, b, c]) check('two tabs: nothing thrown', tab.thrown.length === 0, tab.thrown.join(' | '));
+  await context.close();
+}
+
 try {
   const page = await browser.newPage();
   await page.setViewport({width: 960, height: 540});
@@ -219,7 +428,7 @@ try {
   await shoot('start');
   // Coins from the start screen's gift, so that the reload below has coins to keep.
   const coinsAtStart = (await state()).coins;
-  const gift = (await state()).giftButton;
+  const gift = (await state()).giftButtons[0];
   check('the gift button is shown', !!gift);
   if (gift) await page.mouse.click(gift.x, gift.y);
   await until((c) => window.pellmora.coins > c, coinsAtStart, 30000);
@@ -289,6 +498,9 @@ try {
   await gamepadPlays();
   await flagsPlay();
   await portraitPlays();
+  await damagedSavesSetAside();
+  await storageNotKept();
+  await twoTabsKeepBoth();
 
   // Time from navigation to the first drawn frame, over fresh loads.
   const times = [];

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "app/main/command_line.h"
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/run/menu_layer.h"
 #include "app/tools/bot.h"
@@ -123,9 +124,13 @@ class WindowAppTest : public ::testing::Test {
     fs::remove_all(dataDir, ignored);
   }
 
+  // The player's runs pick seeds of their own; a test plays seed 1 unless it names one (or a day, or a
+  // replay), or asks for fresh seeds with pinSeed = false.
   void Open(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    auto given = [&](const char* flag) { return std::find(extra.begin(), extra.end(), flag) != extra.end(); };
+    if (pinSeed && !given("--seed") && !given("--daily") && !given("--replay")) args.insert(args.end(), {"--seed", "1"});
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
@@ -178,6 +183,7 @@ class WindowAppTest : public ::testing::Test {
   void ReachGameOver();
 
   fs::path dataDir;
+  bool pinSeed = true;
   OptionsParse parsed;
   std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
@@ -261,6 +267,51 @@ TEST_F(WindowAppTest, HidingOrMinimisingPausesAndTheKeysToggleIt) {
     EXPECT_TRUE(app->IsPaused()) << int(what);
     app.reset();
   }
+}
+
+// Once a finger touches, every screen's hints speak of taps and name no key; a key brings the keys back.
+TEST_F(WindowAppTest, AfterATouchTheHintsNameNoKeyUntilAKeyIsPressed) {
+  const char* keyWords[] = {"SPACE", "F11", "M SOUND", "P PAUSE", "ESC", "ENTER"};
+  auto namesNoKey = [&](const std::string& words) {
+    for (const char* k : keyWords)
+      if (words.find(k) != std::string::npos) return false;
+    return true;
+  };
+  auto touchAt = [&](Pt p) {
+    Touch(p.x / WindowApp::kLogicalWidth, p.y / WindowApp::kLogicalHeight);
+    app->Tick(0);
+  };
+  Open();
+  Frames(2);
+  std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("TAP OR SPACE TO DASH RIGHT"), std::string::npos) << words;
+  EXPECT_NE(words.find("F11"), std::string::npos) << words;
+
+  touchAt({40, 300});  // away from every button
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "start screen: " << words;
+  EXPECT_NE(words.find("TAP TO DASH RIGHT"), std::string::npos) << words;
+
+  touchAt(*app->ButtonCentre("Mode1Btn"));
+  ASSERT_EQ(Showing(), MenuLayer::Screen::InGame);
+  Frames(2);
+  EXPECT_TRUE(namesNoKey(app->DrawnWords())) << "in play: " << app->DrawnWords();
+  touchAt(*app->ButtonCentre("PauseBtn"));
+  ASSERT_TRUE(app->IsPaused());
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "paused: " << words;
+  EXPECT_NE(words.find("TAP TO GO ON"), std::string::npos) << words;
+  EXPECT_EQ(words.find("VIBRATE"), std::string::npos) << "the desktop has no vibration to set: " << words;
+  touchAt({640, 200});
+  ASSERT_FALSE(app->IsPaused());
+  ReachGameOver();
+  words = app->DrawnWords();
+  EXPECT_TRUE(namesNoKey(words)) << "game over: " << words;
+  EXPECT_NE(words.find("TAP TO RETRY"), std::string::npos) << words;
+
+  Key(SDLK_LEFT);
+  app->Tick(0);
+  EXPECT_NE(app->DrawnWords().find("TAP OR SPACE TO RETRY"), std::string::npos) << app->DrawnWords();
 }
 
 struct ModeCase {
@@ -952,6 +1003,13 @@ TEST_F(WindowAppTest, AWindowOfAnyShapeIsCoveredAndLaidOutForIt) {
     };
     ASSERT_TRUE(app->OnStartScreen());
     holds("start");
+    // The day's course on, with its date and the day's bests, and a gift's wait on its button.
+    Press("DailyBtn");
+    ASSERT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY ON");
+    if (app->FindButton("ExtraCoinBtn1")) Press("ExtraCoinBtn1");
+    holds("start, daily, a gift waiting");
+    Press("DailyBtn");
+    ASSERT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY");
     for (const char* mode : {"Mode1Btn", "Mode2Btn", "Mode3Btn"}) {
       Press(mode);
       Frames(10);
@@ -1149,17 +1207,6 @@ TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
   EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
 }
 
-TEST_F(WindowAppTest, ExtraCoinButtonsShowOnlyBeforeTheFirstRunEnds) {
-  Open();
-  ASSERT_TRUE(app->ButtonCentre("ExtraCoinBtn1"));
-  Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
-  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn1")) << "each gift once";
-  EXPECT_TRUE(app->ButtonCentre("ExtraCoinBtn2"));
-  GameManager::SetGameCount(1);
-  app->Tick(0);
-  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
-}
 
 // Once play is under way, stepping and drawing a frame takes nothing from the heap in our code, counted
 // for every allocation function; what SDL and the drivers beneath it take is counted apart and reported.
@@ -1346,6 +1393,147 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
   EXPECT_EQ(app->Finish(), 0);
 }
 
+// The gifts show only before the first run since the program started, and each comes once a day per
+// save, across program starts: its button says when the next comes, and the day's change brings it back.
+// The clock is set, not waited for.
+TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
+  const int64_t day = *ParseDate("2027-01-02");
+  WallClock::Override clock(day * kSecondsPerDay + 13 * 3600);  // 13:00 UTC
+  auto label = [&](const char* name) {
+    const Button* b = app->FindButton(name);
+    return b ? std::string(b->label) : std::string("(not shown)");
+  };
+  Open();
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 11H 0M");
+  EXPECT_EQ(label("ExtraCoinBtn2"), "+25 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10) << "once a day";
+
+  // The program starts again later that day: the save holds the gift's day.
+  app.reset();
+  services.reset();
+  GameManager::ResetProgramState();
+  services = std::make_unique<Testing::FreshServices>();
+  clock.Set(day * kSecondsPerDay + 23 * 3600 + 59 * 60 + 30);  // 23:59:30
+  Open();
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 1M");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  Press("ExtraCoinBtn2");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 35);
+
+  clock.Set((day + 1) * kSecondsPerDay + 10);  // past midnight, the window still open
+  app->Tick(0);
+  EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
+  Press("ExtraCoinBtn1");
+  EXPECT_EQ(CoinWallet::Instance().Total(), 45);
+  EXPECT_EQ(SaveStore(dataDir).Load().data.giftDays, (std::array<int64_t, 2>{day + 1, day}));
+
+  GameManager::SetGameCount(1);  // a run has ended since the program started
+  app->Tick(0);
+  EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
+}
+
+// Each run the player starts plays a course of its own: after going home, and at the next launch.
+// --seed plays one course every time. A recording keeps the seed its run had.
+TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
+  pinSeed = false;
+  auto relaunch = [&](std::vector<std::string> flags) {
+    app.reset();
+    services.reset();
+    GameManager::ResetProgramState();
+    services = std::make_unique<Testing::FreshServices>();
+    Open(flags);
+  };
+  auto play = [&](bool home) {
+    if (home) {
+      ReachGameOver();
+      Press("HomeBtn");
+    }
+    Press("Mode1Btn");
+    Frames(60);  // a few columns placed
+    return std::pair{app->RunSeed(), StateHash(app->GetRunner().engine())};
+  };
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, std::vector<std::string>{"--seed", "7"}}) {
+    const bool seeded = !flags.empty();
+    SCOPED_TRACE(seeded ? "--seed 7" : "no seed");
+    relaunch(flags);
+    const auto first = play(false), again = play(true);
+    relaunch(flags);
+    const auto nextLaunch = play(false);
+    if (seeded) {
+      EXPECT_EQ(first.first, 7u);
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(nextLaunch, first);
+    } else {
+      EXPECT_NE(again.first, first.first);
+      EXPECT_NE(nextLaunch.first, first.first);
+      EXPECT_NE(again.second, first.second) << "another course";
+      EXPECT_NE(nextLaunch.second, first.second) << "another course";
+    }
+  }
+
+  const fs::path file = dataDir / "fresh.replay";
+  relaunch({"--record", file.string()});
+  const auto run = play(false);
+  ASSERT_EQ(app->Finish(), 0);
+  app.reset();
+  std::string error;
+  auto reader = ReplayReader::Parse(ReadFile(file), error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->Header().seed, run.first);
+  const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
+  EXPECT_EQ(ExitStatus(headless), 0) << headless;
+}
+
+// DAILY plays the day's course: the seed of the date (UTC), the same for every attempt, with the day's
+// best kept in the save and the date shown. A daily run recorded here replays headless.
+TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
+  pinSeed = false;
+  const int64_t day = *ParseDate("2027-01-02");
+  WallClock::Override clock(day * kSecondsPerDay + 8 * 3600);
+  const fs::path file = dataDir / "daily.replay";
+  Open({"--record", file.string()});
+  Press("DailyBtn");
+  ASSERT_TRUE(app->FindButton("DailyBtn"));
+  EXPECT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY ON");
+  Press("Mode3Btn");
+  EXPECT_EQ(app->RunSeed(), 16555417674163481857u) << "FNV-1a 64 of \"2027-01-02\"";
+  Frames(3);
+  const uint64_t startHash = StateHash(app->GetRunner().engine());
+  for (int i = 0; i < 900 && Showing() != MenuLayer::Screen::GameOver; ++i) {
+    if (i % 13 == 6) ClickAt({640, 500});
+    app->Tick(Frame());
+  }
+  if (Showing() != MenuLayer::Screen::GameOver) ReachGameOver();
+  const int64_t score = ScoreKeeper::Instance().Current();
+  EXPECT_GT(score, 0) << "the taps hit the boss";
+  const LoadResult saved = SaveStore(dataDir).Load();
+  EXPECT_EQ(saved.data.dailyDay, day);
+  EXPECT_EQ(saved.data.dailyBest, (std::array<int64_t, 3>{0, 0, score}));
+
+  Press("RestartBtn");
+  EXPECT_EQ(app->RunSeed(), DailySeed(day));
+  Frames(3);
+  EXPECT_EQ(StateHash(app->GetRunner().engine()), startHash) << "the next attempt plays the same course from its start";
+  ReachGameOver();  // a score of 0 leaves the day's best as it was
+  EXPECT_EQ(SaveStore(dataDir).Load().data.dailyBest[2], score);
+  ASSERT_EQ(app->Finish(), 0);
+  app.reset();
+
+  std::string error;
+  auto reader = ReplayReader::Parse(ReadFile(file), error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->Header().seed, DailySeed(day)) << "the recording holds the first attempt";
+  EXPECT_EQ(reader->Header().mode, 2);
+  const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
+  EXPECT_EQ(ExitStatus(headless), 0) << headless;
+}
+
 // A timed run steps exactly its frames and taps on its own frames, however real time falls into ticks:
 // one step a tick, or stalls of several steps (a busy machine), give the same run.
 TEST_F(WindowAppTest, ATimedRunIsTheSameRunWhenTicksStall) {
@@ -1515,6 +1703,40 @@ TEST(WindowBinary, DrawsTheIconAsTheFirstCharactersCube) {
   ASSERT_NE(look, nullptr);
   const Rgba cube = Palette::ToRgba(look->fill);
   EXPECT_GT(PixelsNear(s, cube, true), 64 * 64 / 3) << "most of the square is the cube, in its colour";
+  SDL_FreeSurface(s);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// The page's maskable icon: a square of sky to every edge, the cube whole inside the middle circle of
+// 80% that a launcher's crop keeps.
+TEST(WindowBinary, DrawsTheMaskableIconOnSkyWithTheCubeInsideTheSafeCircle) {
+  fs::path dir = FreshDir("maskable");
+  const fs::path png = dir / "icon.png", err = dir / "stderr.txt";
+  const std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER '" + std::string(PELLMORA_BINARY) + "' --icon '" +
+                          png.string() + "' --icon-size 512 --icon-maskable 2> '" + err.string() + "'";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd << "\n" << ReadFile(err);
+  SDL_Surface* s = LoadPngRgba(png);
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  ASSERT_EQ(s->w, 512);
+  SceneLoad scene = LoadGameScene();
+  ASSERT_TRUE(scene.scene) << scene.error;
+  const Rgba cube = Palette::ToRgba(scene.scene->FindLook(scene.scene->characters.at(0).look)->fill);
+  int opaque = 0, cubeOutside = 0, cubeInside = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const SDL_Color c = PixelAt(s, x, y);
+      opaque += c.a == 255;
+      const bool isCube = std::abs(c.r - cube.r) < 6 && std::abs(c.g - cube.g) < 6 && std::abs(c.b - cube.b) < 6;
+      const float dx = static_cast<float>(x) + 0.5f - 256, dy = static_cast<float>(y) + 0.5f - 256;
+      (dx * dx + dy * dy <= 0.4f * 512 * 0.4f * 512 ? cubeInside : cubeOutside) += isCube;
+    }
+  EXPECT_EQ(opaque, 512 * 512) << "nothing is see-through";
+  const SDL_Color corner = PixelAt(s, 0, 0);
+  EXPECT_EQ((std::array<int, 3>{corner.r, corner.g, corner.b}),
+            (std::array<int, 3>{Palette::kSkyBlue.r, Palette::kSkyBlue.g, Palette::kSkyBlue.b}));
+  EXPECT_GT(cubeInside, 512 * 512 / 6) << "the cube is big enough to read";
+  EXPECT_EQ(cubeOutside, 0) << "no part of the cube is cropped away";
   SDL_FreeSurface(s);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -1749,6 +1971,63 @@ TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
     EXPECT_EQ(said.rfind("pellmora: no display to show the window on (", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+// SIGTERM, or SIGHUP when the terminal it was started from closes: the window closes as the player
+// closes it, the progress saved and the recording written, and the recording plays back.
+TEST(WindowBinary, ASignalClosesTheWindowWithTheProgressSavedAndTheRecordingWritten) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path dir = FreshDir("signal" + std::to_string(signal));
+    const fs::path save = dir / "progress.sav", rec = dir / "run.replay", err = dir / "stderr.txt";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(errFd, STDERR_FILENO);
+      // Mode 0 without a tap: the cube meets the first column, and the game over saves the progress.
+      ::execl(PELLMORA_BINARY, PELLMORA_BINARY, "--data-dir", dir.c_str(), "--record", rec.c_str(), "--mode", "0",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(save) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool over = fs::exists(save);
+    fs::remove(save);  // the progress the signal saves is a file of its own
+    ::kill(pid, signal);
+    ASSERT_TRUE(over) << "no game over within two minutes: " << ReadFile(err);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(err);
+    EXPECT_TRUE(fs::exists(save)) << "the progress is saved as the window closes";
+    std::string error;
+    auto replay = ReplayReader::Load(rec.string(), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_GT(replay->TotalFrames(), 1u);
+    const std::string play = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + rec.string() + "'";
+    EXPECT_EQ(ExitStatus(play + " > /dev/null"), 0) << play;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+}
+
+// The window's replay ends with the headless replay's summary line; standard output that cannot take it
+// is reported, exit 1.
+TEST(WindowBinary, AReplaysSummaryThatCannotBeWrittenIsReported) {
+  const fs::path dir = FreshDir("replayfull");
+  const fs::path rec = dir / "run.replay", err = dir / "stderr.txt";
+  const std::string binary = "'" + std::string(PELLMORA_BINARY) + "'";
+  ASSERT_EQ(ExitStatus(binary + " --headless --frames 20 --tap-every 7 --record '" + rec.string() + "' > /dev/null"), 0);
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + binary + " --replay '" + rec.string() +
+                          "' --data-dir '" + dir.string() + "' > /dev/full 2> '" + err.string() + "'";
+  EXPECT_EQ(ExitStatus(cmd), 1) << cmd;
+  EXPECT_EQ(ReadFile(err), "pellmora: cannot write the summary line to standard output (No space left on device)\n");
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }

@@ -210,6 +210,21 @@ TEST_F(FilesTest, OnlyTheTemporariesOfWritersThatAreGoneAreRemoved) {
                                                "save.tmp-notapid"}));
 }
 
+TEST(ReadErrorText, AStringTooLongToShowIsCutWithItsLength) {
+  EXPECT_EQ(Quoted("Stone"), "\"Stone\"");
+  EXPECT_EQ(Quoted(std::string(kQuotedBytes, 'a')), "\"" + std::string(kQuotedBytes, 'a') + "\"");
+  EXPECT_EQ(Quoted(std::string(kQuotedBytes + 1, 'a'), '\''),
+            "'" + std::string(kQuotedBytes, 'a') + "\u2026' (" + std::to_string(kQuotedBytes + 1) + " bytes)");
+  // A two-byte letter across the cut is left out whole, not halved into a byte that is not text.
+  std::string letters = "x";
+  while (letters.size() < 1000) letters += "\xc3\xa9";
+  EXPECT_EQ(Quoted(letters), "\"" + letters.substr(0, kQuotedBytes - 1) + "\u2026\" (1001 bytes)");
+  // A key of the path is cut alike; a short one stays bare.
+  ReadError e = ReadError::Because("unknown behaviour");
+  e.At(std::string(1 << 20, 'b')).At("behaviours");
+  EXPECT_EQ(e.Path(), "behaviours.\"" + std::string(kQuotedBytes, 'b') + "\u2026\" (1048576 bytes)");
+}
+
 TEST(ReadErrorText, MessagesShowBinaryBytesEscapedAndKeepUtf8) {
   ReadError e = ReadError::Because("unexpected '\x8d\x01' after \"caf\xc3\xa9\"");
   e.At("objects").In("scene.json");

@@ -71,7 +71,7 @@ const std::string kGood = Signed(Body("40"));                        // coins 40
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
 // A format we do not read yet.
 const std::string kNewer =
-    Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
+    Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -315,6 +315,43 @@ TEST_F(SaveStoreTest, AnEarlierFormatLoadsWithItsChosenCharacterUnlocked) {
   }
 }
 
+// A file the build before vibration wrote (tests/data/saves/format3.sav) loads whole, vibration on; the
+// setting then round-trips, and a format 4 file without it or with another value is refused.
+TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFormatFourKeepsTheSetting) {
+  const std::string old = Get(PELLMORA_SOURCE_DIR "/tests/data/saves/format3.sav");
+  ASSERT_EQ(old.rfind("pellmora-save 3\n", 0), 0u) << "the fixture is a format 3 file";
+  Put(MainFile(), old);
+  std::string messages;
+  LoadResult loaded = LoadQuietly(messages);
+  EXPECT_EQ(messages, "");
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.coins, 25);
+  EXPECT_EQ(loaded.data.bestScores, (std::array<int64_t, 3>{4, 9, 0}));
+  EXPECT_TRUE(loaded.data.muted);
+  EXPECT_EQ(loaded.data.unlocked, 3u);
+  EXPECT_EQ(loaded.data.scoredModes, 1u);
+  EXPECT_EQ(loaded.data.musicVolume, 40);
+  EXPECT_EQ(loaded.data.effectsVolume, 70);
+  EXPECT_TRUE(loaded.data.vibrate);
+
+  SaveData off = loaded.data;
+  off.vibrate = false;
+  ASSERT_TRUE(SaveStore(folder).Save(off));
+  EXPECT_EQ(Get(BackupFile()), old);
+  EXPECT_FALSE(SaveStore(folder).Load().data.vibrate);
+
+  const std::string v4 = "pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
+                         "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
+  const std::string days = "daily=0\ndaily0=0\ndaily1=0\ndaily2=0\ngift10=0\ngift25=0\n";
+  for (const std::string& bad : {v4 + days, v4 + "vibrate=2\n" + days, v4 + "vibrate=1\nvibrate=0\n" + days}) {
+    SaveData out;
+    EXPECT_TRUE(DecodeSave(Signed(bad), out)) << bad;
+  }
+  SaveData out;
+  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\n" + days), out));
+  EXPECT_FALSE(out.vibrate);
+}
+
 TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissingOrOutOfRange) {
   SaveData saved;
   saved.coins = 40;
@@ -356,13 +393,55 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
-TEST(SaveText, WritesFormatThreeLineForLine) {
-  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35};
-  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
-                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\n"));
+TEST(SaveText, WritesFormatFourLineForLine) {
+  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, 20820, {12, 0, 31}, {20820, 20819}};
+  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
+                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\n"
+                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
+}
+
+// A save of format 3 loads with no daily best and both gifts due; in format 4 the days and the daily
+// bests are refused missing or negative.
+TEST_F(SaveStoreTest, FormatFourAddsTheDailyBestsAndTheGiftDays) {
+  const std::string v3 = "pellmora-save 3\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
+                         "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v3);
+  LoadResult loaded = SaveStore(folder).Load();
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.coins, 40);
+  EXPECT_EQ(loaded.data.dailyDay, 0);
+  EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{0, 0, 0}));
+  EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{0, 0}));
+
+  const std::string v4 = "pellmora-save 4" + v3.substr(v3.find('\n')) + "vibrate=1\n";
+  const std::string days = "daily=20820\ndaily0=1\ndaily1=2\ndaily2=3\n";
+  struct Bad {
+    const char* what;
+    std::string text;
+  };
+  for (const Bad& b : {Bad{"format 4 without its entries", v4}, Bad{"no gift days", v4 + days},
+                       Bad{"a negative daily best", v4 + "daily=20820\ndaily0=-1\ndaily1=2\ndaily2=3\ngift10=0\ngift25=0\n"},
+                       Bad{"a negative gift day", v4 + days + "gift10=-4\ngift25=0\n"},
+                       Bad{"format 3 with a daily entry", v3 + "daily=20820\n"}}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(b.text);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveStore(folder).Load().source, SaveSource::Defaults) << b.what;
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << b.what;
+  }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "progress.sav", std::ios::binary) << Signed(v4 + days + "gift10=20819\ngift25=0\n");
+  loaded = SaveStore(folder).Load();
+  ASSERT_EQ(loaded.source, SaveSource::Main);
+  EXPECT_EQ(loaded.data.dailyDay, 20820);
+  EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{1, 2, 3}));
+  EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{20819, 0}));
 }
 
 // A refused save names what is wrong and, where one line holds the fault, that line (the first line
@@ -381,7 +460,7 @@ TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
   const Case cases[] = {
       {"empty", "", "", "empty file"},
       {"not a save", "hello\n", "", "not a save file"},
-      {"newer", kNewer, "line 1", "newer version of the game (format 4"},
+      {"newer", kNewer, "line 1", "newer version of the game (format 5"},
       {"version zero", Signed(Body("40", "7", "2", "1", "0")), "line 1", "unknown format version 0"},
       {"version not a number", Signed(Body("40", "7", "2", "1", "x")), "line 1", "unreadable format version"},
       {"last line cut", kGood.substr(0, kGood.size() - 1), "line 6", "the last line is incomplete"},

@@ -47,22 +47,60 @@ TEST(MergeSave, KeepsTheCoinsAndTheBestsOfBothGames) {
   }
 }
 
+SaveData Daily(int64_t day, std::array<int64_t, 3> bests, std::array<int64_t, 2> gifts = {}) {
+  SaveData d;
+  d.dailyDay = day;
+  d.dailyBest = bests;
+  d.giftDays = gifts;
+  return d;
+}
+
+// A day's bests merge by the higher one; a later day's replace an earlier day's, whichever game saved
+// them; a gift given by either game is given for its day.
+TEST(MergeSave, KeepsTheLaterDaysDailyBestsAndEitherGamesGifts) {
+  struct Case {
+    const char* name;
+    SaveData disk, ours;
+    int64_t day;
+    std::array<int64_t, 3> bests;
+    std::array<int64_t, 2> gifts;
+  };
+  const Case cases[] = {
+      {"the same day", Daily(20820, {5, 0, 9}, {20820, 0}), Daily(20820, {7, 1, 2}, {0, 20819}), 20820, {7, 1, 9},
+       {20820, 20819}},
+      {"the file's day is later", Daily(20821, {1, 0, 0}), Daily(20820, {50, 50, 50}), 20821, {1, 0, 0}, {}},
+      {"ours is later", Daily(20820, {50, 50, 50}, {20820, 20820}), Daily(20821, {0, 3, 0}, {20821, 0}), 20821,
+       {0, 3, 0}, {20821, 20820}},
+      {"no daily run in the file", Daily(0, {}), Daily(20820, {4, 0, 0}), 20820, {4, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveData merged = MergeSave(c.disk, SaveData{}, c.ours);
+    EXPECT_EQ(merged.dailyDay, c.day);
+    EXPECT_EQ(merged.dailyBest, c.bests);
+    EXPECT_EQ(merged.giftDays, c.gifts);
+  }
+}
+
 TEST(MergeSave, ThePlayersChoicesAreThoseOfTheGameThatSaves) {
   SaveData disk = Values(40);
   disk.characterIndex = 2;
   disk.muted = true;
   disk.musicVolume = 10;
   disk.effectsVolume = 20;
+  disk.vibrate = true;
   SaveData ours = Values(40, {}, 5);
   ours.characterIndex = 3;
   ours.muted = false;
   ours.musicVolume = 90;
   ours.effectsVolume = 0;
+  ours.vibrate = false;
   SaveData merged = MergeSave(disk, Values(40), ours);
   EXPECT_EQ(merged.characterIndex, 3);
   EXPECT_FALSE(merged.muted);
   EXPECT_EQ(merged.musicVolume, 90);
   EXPECT_EQ(merged.effectsVolume, 0);
+  EXPECT_FALSE(merged.vibrate);
 }
 
 }  // namespace

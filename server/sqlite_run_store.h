@@ -1,0 +1,35 @@
+#pragma once
+// The runs in a SQLite file: one connection behind a lock, the write-ahead log synced on every commit,
+// so that a run the server has answered for survives a kill or a power cut.
+#include <mutex>
+
+#include "server/run_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Pellmora {
+
+class SqliteRunStore : public RunStore {
+ public:
+  explicit SqliteRunStore(const std::string& path);
+  ~SqliteRunStore() override;
+
+  int64_t Add(const NewRun& run) override;
+  int RankOf(int64_t id) override;
+  std::vector<BoardRun> Top(int mode, int count) override;
+  std::optional<std::string> Replay(int64_t id) override;
+
+ private:
+  sqlite3_stmt* Prepare(const char* sql);
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::mutex lock;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* add = nullptr;
+  sqlite3_stmt* rank = nullptr;
+  sqlite3_stmt* top = nullptr;
+  sqlite3_stmt* replay = nullptr;
+};
+
+}  // namespace Pellmora

@@ -1,0 +1,498 @@
+// The real server, on 127.0.0.1 at a free port, with a fresh SQLite file and again with a PostgreSQL
+// database of a cluster the test starts itself: runs the game records are played again and ranked by
+// their scores, a replay that was tampered with is refused with its reason, every bad request is
+// answered 4xx and changes nothing, and a run the server answered for survives a kill -9.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/tools/replay.h"
+#include "platform/engine/fnv1a.h"
+#include "tests/server/postgres_cluster.h"
+#include "tests/server/server_process.h"
+
+namespace Pellmora::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+enum class Backend { Sqlite, Postgres };
+
+// A folder of the test's own, removed after it.
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    char name[] = "/tmp/pellmora-server-test-XXXXXX";
+    path = ::mkdtemp(name);
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path, error);
+  }
+  std::string operator/(const std::string& file) const { return (path / file).string(); }
+};
+
+json Json(const httplib::Result& r) { return r ? json::parse(r->body, nullptr, false) : json(); }
+
+json Board(httplib::Client& client, int mode) {
+  return Json(client.Get(("/api/boards?mode=" + std::to_string(mode)).c_str()));
+}
+
+class BoardServer : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::Postgres) {
+      PostgresCluster* cluster = PostgresCluster::Get();
+      if (!cluster) GTEST_SKIP() << "no PostgreSQL cluster for these runs: " << PostgresCluster::Why();
+      db = cluster->NewDatabase();
+    } else {
+      db = folder / "runs.sqlite";
+    }
+    Start();
+  }
+
+  // The server on the test's database; again after a kill, on the same one.
+  void Start() {
+    server.reset();
+    server = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--db", db, "--runs-per-minute", "1000", "--requests-per-minute", "10000"});
+    ASSERT_TRUE(server->Listening()) << server->Failed();
+  }
+
+  TempFolder folder;
+  std::string db;
+  std::unique_ptr<ServerProcess> server;
+};
+
+// The runs the game records for the tests, once per process: a few bot runs of each mode.
+const std::map<int, std::vector<RecordedRun>>& BotRuns(const std::string& dir) {
+  static std::map<int, std::vector<RecordedRun>> runs;
+  if (runs.empty()) {
+    for (int mode : {0, 1, 2})
+      for (const char* seed : {"1", "2", "3", "4"}) {
+        const std::string frames = std::to_string(600 + 300 * std::atoi(seed));
+        runs[mode].push_back(
+            RecordRun(dir, {"--bot", "--frames", frames, "--mode", std::to_string(mode), "--seed", seed}));
+      }
+  }
+  return runs;
+}
+
+TEST_P(BoardServer, BotRunsOfEachModeAreRankedByTheirScores) {
+  httplib::Client client = server->Client();
+  for (const auto& [mode, runs] : BotRuns(folder.path.string())) {
+    std::vector<std::pair<long long, std::string>> expected;  // score, name, in the board's order
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const RecordedRun& run = runs[i];
+      ASSERT_FALSE(run.replay.empty()) << "the game did not record: " << run.summary;
+      const std::string name = "BOT" + std::to_string(mode) + "-" + std::to_string(i);
+      // The score the client claims is none of the server's business.
+      const httplib::Result r = SendRun(client, name, run.replay, "&score=999999&mode=2");
+      ASSERT_TRUE(r) << "no answer";
+      const json a = Json(r);
+      ASSERT_EQ(r->status, 201) << r->body;
+      EXPECT_TRUE(a["accepted"].get<bool>());
+      EXPECT_EQ(a["score"].get<long long>(), run.score) << run.summary;
+      EXPECT_EQ(a["mode"].get<int>(), mode);
+      EXPECT_EQ(a["seed"].get<int>(), static_cast<int>(i) + 1);
+      expected.emplace_back(run.score, name);
+      // Of equal scores the earlier run ranks first: a stable sort keeps the order they came in.
+      std::stable_sort(expected.begin(), expected.end(), [](auto& x, auto& y) { return x.first > y.first; });
+      const auto place = std::find(expected.begin(), expected.end(), std::pair{run.score, name}) - expected.begin();
+      EXPECT_EQ(a["rank"].get<int>(), place + 1) << name;
+      // Its replay comes back as it was sent.
+      const httplib::Result back = client.Get(("/api/runs/" + std::to_string(a["id"].get<long long>()) + "/replay").c_str());
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->status, 200);
+      EXPECT_TRUE(back->body == run.replay) << "the kept replay differs from the one sent";
+    }
+    const json board = Board(client, mode);
+    ASSERT_EQ(board["runs"].size(), expected.size()) << board.dump();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const json& row = board["runs"][i];
+      EXPECT_EQ(row["rank"].get<int>(), static_cast<int>(i) + 1);
+      EXPECT_EQ(row["name"].get<std::string>(), expected[i].second);
+      EXPECT_EQ(row["score"].get<long long>(), expected[i].first);
+      EXPECT_GT(row["id"].get<long long>(), 0);
+      EXPECT_EQ(row["date"].get<std::string>().size(), std::string("2025-01-01T00:00:00Z").size()) << row.dump();
+    }
+  }
+  // Scores of the modes did differ: ranking had something to sort.
+  std::set<long long> scores;
+  for (const RecordedRun& run : BotRuns(folder.path.string()).at(1)) scores.insert(run.score);
+  EXPECT_GT(scores.size(), 1u);
+}
+
+TEST_P(BoardServer, TheBoardShowsTheBestTwenty) {
+  httplib::Client client = server->Client();
+  const RecordedRun& run = BotRuns(folder.path.string()).at(0).front();
+  for (int i = 0; i < 22; ++i) ASSERT_EQ(SendRun(client, "RUN" + std::to_string(i), run.replay)->status, 201);
+  const json board = Board(client, 0);
+  ASSERT_EQ(board["runs"].size(), 20u);
+  EXPECT_EQ(board["runs"][0]["name"], "RUN0");
+  EXPECT_EQ(board["runs"][19]["name"], "RUN19");
+  EXPECT_EQ(Board(client, 1)["runs"].size(), 0u) << "each mode has its own board";
+}
+
+// --- Tampered replays: each changed as a cheat would, the file's checksum made good again.
+
+// The replay with its frames and header passed through `change`, its hashes kept.
+std::string Rewritten(const std::string& bytes, void (*changeHeader)(ReplayHeader&),
+                      void (*changeFrame)(uint32_t frame, ReplayFrame& f, const std::vector<ReplayFrame>& all)) {
+  std::string error;
+  std::optional<ReplayReader> r = ReplayReader::Parse(bytes, error);
+  if (!r) return {};
+  std::vector<ReplayFrame> frames;
+  for (ReplayFrame f; r->Next(f);) frames.push_back(f);
+  ReplayHeader header = r->Header();
+  if (changeHeader) changeHeader(header);
+  ReplayRecorder out(header);
+  for (uint32_t i = 0; i < frames.size(); ++i) {
+    ReplayFrame f = frames[i];
+    if (changeFrame) changeFrame(i + 1, f, frames);
+    out.AddFrame(f);
+  }
+  for (const ReplayHash& h : r->Hashes()) out.StoreHash(h.frame, h.hash);
+  return out.Encode();
+}
+
+// The first tap after frame 60, one frame later.
+void MoveATap(uint32_t frame, ReplayFrame& f, const std::vector<ReplayFrame>& all) {
+  static uint32_t tap = 0;
+  if (tap == 0)
+    for (uint32_t i = 60; i + 1 < all.size() && tap == 0; ++i)
+      if (all[i].buttons && !all[i + 1].buttons && !all[i - 1].buttons) tap = i + 1;  // frame numbers count from 1
+  if (frame == tap) f.buttons = 0;
+  if (frame == tap + 1) f.buttons = ReplayFrame::kMouse;
+}
+
+struct Tampering {
+  const char* what;
+  std::string (*make)(const std::string& good, const std::string& better);
+  const char* reason;  // a part of the refusal's reason
+};
+
+const Tampering kTamperings[] = {
+    {"one tap moved a frame later", [](const std::string& g, const std::string&) { return Rewritten(g, nullptr, MoveATap); },
+     "went another way"},
+    {"a frame a little longer",
+     [](const std::string& g, const std::string&) {
+       return Rewritten(g, nullptr, [](uint32_t frame, ReplayFrame& f, const std::vector<ReplayFrame>&) {
+         if (frame == 100) f.dt *= 1.001f;
+       });
+     },
+     "not the fixed step"},
+    {"every frame at 60 frames a second",
+     [](const std::string& g, const std::string&) {
+       return Rewritten(g, [](ReplayHeader& h) { h.buildDt = 1.0f / 60; },
+                        [](uint32_t, ReplayFrame& f, const std::vector<ReplayFrame>&) { f.dt = 1.0f / 60; });
+     },
+     "not the fixed step"},
+    {"the scene checksum of another scene",
+     [](const std::string& g, const std::string&) {
+       return Rewritten(g, [](ReplayHeader& h) { h.sceneChecksum ^= 1; }, nullptr);
+     },
+     "another scene file"},
+    // The header holds no score: a better score can only be claimed by claiming the better run's seed.
+    {"the header claims the seed of a higher-scoring run",
+     [](const std::string& g, const std::string& better) {
+       static uint64_t seed;
+       std::string error;
+       seed = ReplayReader::Parse(better, error)->Header().seed;
+       return Rewritten(g, [](ReplayHeader& h) { h.seed = seed; }, nullptr);
+     },
+     "went another way"},
+    {"the header claims another mode",
+     [](const std::string& g, const std::string&) {
+       return Rewritten(g, [](ReplayHeader& h) { h.mode = 2; }, nullptr);
+     },
+     "first frame does not start mode 2"},
+    {"the pool stocks cut",
+     [](const std::string& g, const std::string&) { return Rewritten(g, [](ReplayHeader& h) { h.stockCap = 3; }, nullptr); },
+     "pool stocks cut"},
+    {"a second game after a restart",
+     [](const std::string& g, const std::string&) {
+       return Rewritten(g, nullptr, [](uint32_t frame, ReplayFrame& f, const std::vector<ReplayFrame>&) {
+         if (frame == 500) f.menu = MenuAction::Restart;
+       });
+     },
+     "more than one game"},
+    {"a state hash left out",
+     [](const std::string& g, const std::string&) {
+       std::string error;
+       ReplayReader r = *ReplayReader::Parse(g, error);
+       ReplayRecorder out(r.Header());
+       for (ReplayFrame f; r.Next(f);) out.AddFrame(f);
+       for (const ReplayHash& h : r.Hashes())
+         if (h.frame != 120) out.StoreHash(h.frame, h.hash);
+       return out.Encode();
+     },
+     "state hashes where the recorder stores"},
+    {"a byte changed, the checksum not",
+     [](const std::string& g, const std::string&) {
+       std::string bad = g;
+       bad[bad.size() / 2] ^= 0x10;
+       return bad;
+     },
+     "bad checksum"},
+    {"cut short", [](const std::string& g, const std::string&) { return g.substr(0, g.size() - 20); },
+     "not a good replay file"},
+};
+
+TEST_P(BoardServer, TamperedReplaysAreRefusedWithTheirReason) {
+  httplib::Client client = server->Client();
+  const std::vector<RecordedRun>& runs = BotRuns(folder.path.string()).at(0);
+  const auto best = std::max_element(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.score < b.score; });
+  const auto worst = std::min_element(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.score < b.score; });
+  ASSERT_LT(worst->score, best->score);
+  for (const Tampering& t : kTamperings) {
+    const std::string bad = t.make(worst->replay, best->replay);
+    ASSERT_FALSE(bad.empty()) << t.what;
+    ASSERT_NE(bad, worst->replay) << t.what << ": the change changed nothing";
+    const httplib::Result r = SendRun(client, "CHEAT", bad);
+    ASSERT_TRUE(r) << t.what;
+    EXPECT_EQ(r->status, 422) << t.what << ": " << r->body;
+    const json a = Json(r);
+    EXPECT_FALSE(a.value("accepted", true)) << t.what;
+    EXPECT_NE(a.value("reason", "").find(t.reason), std::string::npos) << t.what << ": " << r->body;
+  }
+  EXPECT_EQ(Board(client, 0)["runs"].size(), 0u) << "a refused run is not on the board";
+  EXPECT_EQ(Board(client, 2)["runs"].size(), 0u);
+  // The untouched run is taken: the refusals were the changes'.
+  EXPECT_EQ(SendRun(client, "HONEST", worst->replay)->status, 201);
+}
+
+TEST_P(BoardServer, ARunRecordedWithAnotherSceneFileIsRefused) {
+  // The game's own scene with one more line at its end: as good a scene, but not the server's.
+  const std::string scene = folder / "other.scene.json";
+  WriteFile(scene, ReadFile(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json") + "\n");
+  const RecordedRun run = RecordRun(folder.path.string(), {"--bot", "--frames", "600", "--scene", scene});
+  ASSERT_FALSE(run.replay.empty()) << run.summary;
+  httplib::Client client = server->Client();
+  const httplib::Result r = SendRun(client, "OTHER", run.replay);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 422);
+  EXPECT_NE(Json(r).value("reason", "").find("another scene file"), std::string::npos) << r->body;
+}
+
+TEST_P(BoardServer, EveryBadRequestIsRefusedAndChangesNothing) {
+  httplib::Client client = server->Client();
+  const std::string good = BotRuns(folder.path.string()).at(1).front().replay;
+  struct Case {
+    const char* what;
+    std::function<httplib::Result()> send;
+    int status;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"no name", [&] { return client.Post("/api/runs", good, "application/octet-stream"); }, 400, "no name"},
+      {"a name too short", [&] { return SendRun(client, "AB", good); }, 400, "3 to 12"},
+      {"a name too long", [&] { return SendRun(client, "ABCDEFGHIJKLM", good); }, 400, "3 to 12"},
+      {"a name with markup", [&] { return SendRun(client, "<B>HI</B>", good); }, 400, "A-Z"},
+      {"a name in lower case", [&] { return SendRun(client, "alice", good); }, 400, "A-Z"},
+      {"a body past the limit", [&] { return SendRun(client, "BIG", std::string((4u << 20) + 1, 'x')); }, 413, "larger"},
+      {"garbage", [&] { return SendRun(client, "JUNK", "this is no replay at all, only words"); }, 422, "not a replay"},
+      {"random bytes after the magic",
+       [&] {
+         std::string junk = "PMREPLAY";
+         for (int i = 0; i < 4000; ++i) junk += static_cast<char>((i * 7919) >> 3);
+         return SendRun(client, "JUNK", junk);
+       },
+       422, "not a good replay file"},
+      {"an empty body", [&] { return SendRun(client, "EMPTY", ""); }, 400, "no replay"},
+      {"another content type", [&] { return client.Post("/api/runs?name=TEXT", good, "text/plain"); }, 415,
+       "application/octet-stream"},
+      {"a board of no mode", [&] { return client.Get("/api/boards?mode=3"); }, 400, "mode"},
+      {"a board without its mode", [&] { return client.Get("/api/boards"); }, 400, "mode"},
+      {"the replay of no run", [&] { return client.Get("/api/runs/999/replay"); }, 404, "no run 999"},
+      {"a run id that is no number", [&] { return client.Get("/api/runs/1x/replay"); }, 400, "whole number"},
+      {"a path that is none", [&] { return client.Get("/api/nothing"); }, 404, "nothing here"},
+  };
+  for (const Case& c : cases) {
+    const httplib::Result r = c.send();
+    ASSERT_TRUE(r) << c.what << ": no answer";
+    EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+    EXPECT_NE(Json(r).value("reason", "").find(c.reason), std::string::npos) << c.what << ": " << r->body;
+  }
+  for (int mode : {0, 1, 2}) EXPECT_EQ(Board(client, mode)["runs"].size(), 0u) << "mode " << mode;
+  EXPECT_EQ(client.Get("/api/runs/1/replay")->status, 404) << "nothing was kept";
+}
+
+TEST_P(BoardServer, AnAcceptedRunSurvivesAKill9) {
+  const RecordedRun& run = BotRuns(folder.path.string()).at(2).back();
+  httplib::Client client = server->Client();
+  const httplib::Result r = SendRun(client, "KEPT", run.replay);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 201) << r->body;
+  const long long id = Json(r)["id"].get<long long>();
+  server->Kill9();  // right after the answer: nothing is flushed or closed on the way out
+  Start();
+  httplib::Client again = server->Client();
+  const json board = Board(again, 2);
+  ASSERT_EQ(board["runs"].size(), 1u) << board.dump();
+  EXPECT_EQ(board["runs"][0]["name"], "KEPT");
+  EXPECT_EQ(board["runs"][0]["score"].get<long long>(), run.score);
+  EXPECT_EQ(board["runs"][0]["id"].get<long long>(), id);
+  const httplib::Result back = again.Get(("/api/runs/" + std::to_string(id) + "/replay").c_str());
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->body == run.replay);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoardServer, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return info.param == Backend::Sqlite ? "sqlite" : "postgres"; });
+
+// --- The limits, on a SQLite file: the rate limits, the workers' limits and their count.
+
+TEST(ServerLimits, AFloodFromOneAddressIsAnswered429) {
+  TempFolder folder;
+  ServerProcess server({"--db", folder / "runs.sqlite", "--runs-per-minute", "3", "--requests-per-minute", "8"});
+  ASSERT_TRUE(server.Listening()) << server.Failed();
+  httplib::Client client = server.Client();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SendRun(client, "JUNK", "not a replay")->status, 422) << "run " << i;
+  const httplib::Result r = SendRun(client, "JUNK", "not a replay");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 429) << r->body;
+  EXPECT_GT(std::atoi(r->get_header_value("Retry-After").c_str()), 0);
+  EXPECT_NE(Json(r).value("reason", "").find("too many runs"), std::string::npos) << r->body;
+  // Every request counts too: four more reach the limit of eight.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(client.Get("/api/boards?mode=0")->status, 200) << "request " << i;
+  const httplib::Result flood = client.Get("/api/boards?mode=0");
+  ASSERT_TRUE(flood);
+  EXPECT_EQ(flood->status, 429);
+  EXPECT_NE(Json(flood).value("reason", "").find("too many requests"), std::string::npos) << flood->body;
+}
+
+// A long quiet run (the cube falls at once, the game-over screen stays): played in a few seconds.
+const RecordedRun& LongRun(const std::string& dir) {
+  static RecordedRun run = RecordRun(dir, {"--frames", "5000000", "--mode", "0"});
+  return run;
+}
+
+TEST(ServerLimits, AReplayPastTheWorkersLimitsIsCutOffAndRefused) {
+  TempFolder folder;
+  const RecordedRun& run = LongRun(folder.path.string());
+  ASSERT_FALSE(run.replay.empty()) << run.summary;
+  struct Case {
+    const char* flag;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"--worker-cpu", "s of CPU time"}, Case{"--worker-wall", "took longer than 1 s"}}) {
+    ServerProcess server({"--db", folder / (std::string(c.flag + 2) + ".sqlite"), c.flag, "1"});
+    ASSERT_TRUE(server.Listening()) << server.Failed();
+    httplib::Client client = server.Client();
+    const httplib::Result r = SendRun(client, "LONG", run.replay);
+    ASSERT_TRUE(r) << c.flag;
+    EXPECT_EQ(r->status, 422) << c.flag << ": " << r->body;
+    EXPECT_NE(Json(r).value("reason", "").find(c.reason), std::string::npos) << c.flag << ": " << r->body;
+    EXPECT_EQ(server.Children(), 0) << c.flag << ": the worker was left running";
+    EXPECT_EQ(Board(client, 0)["runs"].size(), 0u);
+  }
+}
+
+TEST(ServerLimits, AtTheWorkerLimitARunIsAnswered503) {
+  TempFolder folder;
+  const RecordedRun& run = LongRun(folder.path.string());
+  ASSERT_FALSE(run.replay.empty()) << run.summary;
+  ServerProcess server({"--db", folder / "runs.sqlite", "--workers", "1"});
+  ASSERT_TRUE(server.Listening()) << server.Failed();
+  std::atomic<bool> firstDone{false};
+  int firstStatus = 0;
+  std::string firstBody;
+  std::thread sender([&] {
+    httplib::Client client = server.Client();
+    if (const httplib::Result r = SendRun(client, "LONG", run.replay)) {
+      firstStatus = r->status;
+      firstBody = r->body;
+    }
+    firstDone = true;
+  });
+  // Wait, bounded, until the one worker plays the long run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool working = false;
+  while (!(working = server.Children() > 0) && std::chrono::steady_clock::now() < deadline && !firstDone)
+    std::this_thread::yield();
+  httplib::Client client = server.Client();
+  const httplib::Result busy = SendRun(client, "SHORT", BotRuns(folder.path.string()).at(0).front().replay);
+  sender.join();
+  ASSERT_TRUE(working) << "the long run's worker was never seen";
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 503) << busy->body;
+  EXPECT_GT(std::atoi(busy->get_header_value("Retry-After").c_str()), 0);
+  EXPECT_EQ(firstStatus, 201) << "the long run itself is taken: " << firstBody;
+}
+
+// --- The page's files and the command line.
+
+TEST(ServerPage, ServesThePageFolderWithItsTypes) {
+  TempFolder folder;
+  fs::create_directories(folder.path / "page");
+  WriteFile(folder / "page/index.html", "<!doctype html><title>Pellmora</title>");
+  WriteFile(folder / "page/index.wasm", std::string("\0asm\1\0\0\0", 8));
+  WriteFile(folder / "page/index.js", "console.log('plain');");
+  // A twin that is not the plain file compressed: the test tells which one came.
+  const CommandResult gz = RunCommand({"/bin/sh", "-c", "printf \"console.log('twin');\" | gzip -9n > " + folder / "page/index.js.gz"});
+  ASSERT_EQ(gz.status, 0);
+  ServerProcess server({"--db", folder / "runs.sqlite", "--page", folder / "page"});
+  ASSERT_TRUE(server.Listening()) << server.Failed();
+  httplib::Client client = server.Client();
+  client.set_decompress(false);
+  const httplib::Result html = client.Get("/");
+  ASSERT_TRUE(html);
+  EXPECT_EQ(html->status, 200);
+  EXPECT_EQ(html->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  const httplib::Result wasm = client.Get("/index.wasm");
+  ASSERT_TRUE(wasm);
+  EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(wasm->body.size(), 8u);
+  const httplib::Result plain = client.Get("/index.js");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body, "console.log('plain');") << "without gzip asked, the plain file";
+  const httplib::Result twin = client.Get("/index.js", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(twin->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(twin->body, ReadFile(folder / "page/index.js.gz")) << "the twin as the build made it, not compressed again";
+  EXPECT_EQ(client.Get("/../runs.sqlite")->status, 404);
+  EXPECT_EQ(client.Get("/missing.js")->status, 404);
+  EXPECT_EQ(client.Get("/api/boards?mode=0")->status, 200) << "the page does not hide the api";
+}
+
+TEST(ServerCommandLine, ABadFlagIsNamedAndExits2) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> flags;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--prot", "8080"}, "--prot"},
+      {{"--port", "http"}, "--port"},
+      {{"--port", "70000"}, "--port"},
+      {{"--port"}, "--port needs a value"},
+      {{"--listen", "localhost"}, "--listen"},
+      {{"--workers", "0"}, "--workers"},
+      {{"--max-body", "-1"}, "--max-body"},
+      {{"--scene", folder / "missing.json"}, "--scene"},
+      {{"--page", folder / "missing"}, "--page"},
+      {{"--db", folder / "no/such/folder/runs.sqlite"}, "--db"},
+      {{"--behind-proxy=yes"}, "--behind-proxy takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", PELLMORA_SERVER_BINARY};
+    argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+    const CommandResult done = RunCommand(argv);
+    EXPECT_EQ(done.status, 2) << c.named << ": " << done.out;
+    EXPECT_NE(done.out.find(c.named), std::string::npos) << done.out;
+  }
+}
+
+}  // namespace
+}  // namespace Pellmora::Testing
