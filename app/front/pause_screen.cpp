@@ -10,8 +10,8 @@
 
 namespace Pellmora {
 
-// The pause sign, the words and the buttons in one column, centred; the buttons three to a row, or
-// two on a narrow screen.
+// The pause sign, the words and the buttons in one column, centred; the buttons three to a row, two on
+// a narrow screen, four on a short one with VIBRATE.
 void PauseScreen::Layout(const UiContext& ui) {
   const float cx = ui.width * 0.5f;
   // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
@@ -24,8 +24,10 @@ void PauseScreen::Layout(const UiContext& ui) {
   const float gap = three ? 20 : 16;
   const float bw = std::min(240.0f, (ui.width - 32 - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols));
   const int rows = (count + cols - 1) / cols;
-  const float rowH = 72;
-  const float grid = static_cast<float>(rows) * rowH + static_cast<float>(rows - 1) * 16;
+  // Four rows (an upright phone's VIBRATE) are lower ones, so that the words above stay clear of the
+  // HUD's power-up cards.
+  const float rowH = rows > 3 ? 60 : 72, rowGap = rows > 3 ? 12 : 16;
+  const float grid = static_cast<float>(rows) * rowH + static_cast<float>(rows - 1) * rowGap;
   signH = ui.height < 620 ? 56 : 90;
   pausedPx = std::min(8.0f, std::floor((ui.width - 40) / 35));
   const auto tops = Stack(std::array<float, 4>{signH, BitmapFont::Height(pausedPx), 21 * 2 + 8, grid}, 16, ui.height - 16, 40);
@@ -37,7 +39,7 @@ void PauseScreen::Layout(const UiContext& ui) {
     // A last row short of buttons is centred.
     const int row = i / cols, inRow = std::min(cols, count - row * cols);
     const float x0 = cx - (static_cast<float>(inRow) * bw + static_cast<float>(inRow - 1) * gap) * 0.5f;
-    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(row) * (rowH + 16), bw,
+    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(row) * (rowH + rowGap), bw,
                       rowH};
   }
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
