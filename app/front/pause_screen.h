@@ -30,6 +30,7 @@ class PauseScreen : public ScreenUnit {
   Button music{"MusicBtn", "MUSIC"}, effects{"EffectsBtn", "EFFECTS"};  // each volume in steps
   Button vibrate{"VibrateBtn", "VIBRATE ON"};  // a phone's buzz on a death or a break
   char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
+  float signY = 0, signH = 90, pausedY = 0, pausedPx = 8, hintY = 0;  // the words over the buttons, in points
 };
 
 }  // namespace Pellmora

@@ -67,6 +67,7 @@ class WindowApp {
   int64_t DashTaps() const { return front.Session().DashTaps(); }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
+  const FrontEnd& Front() const { return front; }
   const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
   uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }
@@ -86,6 +87,7 @@ class WindowApp {
   const char* RendererName() const { return shell.RendererName(); }
   int Gamepads() const { return shell.Gamepads(); }
   const WindowShell& Shell() const { return shell; }
+  WindowShell& Shell() { return shell; }
   const Button* Focused() const { return front.Screens().Focused(); }
 
  private:
