@@ -22,7 +22,7 @@ case $variant in
     # The server and its tests where their libraries were found (the sanitized suite runs what is built).
     known=$(cmake --build "$dir" --target help)
     if grep -q pellmora_server_tests <<<"$known"; then
-      targets+=(pellmora-server pellmora_server_tests)
+      targets+=(pellmora-server pellmora_server_tests server_load)
     fi
     cmake --build "$dir" -j"$jobs" --target "${targets[@]}"
     ;;
