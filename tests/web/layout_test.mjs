@@ -180,18 +180,21 @@ async function playOn({name, viewport, phone: isPhone}) {
       }
       check(`${name}: a tap anywhere in play dashes`, missed.length === 0, missed.join(' '));
     }
-    // Home through the pause screen, which must hold as well.
+    // Home through the pause screen, which must hold as well. The run may end just as the pause button
+    // is pressed (the page plays on in real time while the test looks): then home from the game over.
     const before = await state();
     if (before.screen === 'playing') {
-      await press('PauseBtn');
-      await until(() => window.pellmora.paused);
+      const pauseButton = (await layout()).controls.find((c) => c.name === 'PauseBtn');
+      if (pauseButton) await tap(pauseButton.x + pauseButton.w / 2, pauseButton.y + pauseButton.h / 2);
+    }
+    await until(() => window.pellmora.paused || window.pellmora.screen === 'gameover');
+    if ((await state()).paused) {
       const paused = await holds(`mode${mode}-paused`);
       const phoneState = await state();
       if (phoneState.touch && phoneState.canVibrate)
         check(`${name}: a finger's pause screen has VIBRATE`, paused.controls.some((c) => c.name === 'VibrateBtn'));
       await press('HomeBtn');
     } else {
-      await until(() => window.pellmora.screen === 'gameover');
       await press('HomeBtn');
     }
     await until(() => window.pellmora.screen === 'start' && !window.pellmora.paused);
