@@ -116,7 +116,7 @@ void GameOverScreen::Draw(UiContext& ui) {
                           Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", ui.width * 0.5f, ui.height * 0.86f - 62, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
-  if (newBest) DrawConfetti(c, ui.width, ui.time - shownAt);
+  if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
 }
 
 std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {

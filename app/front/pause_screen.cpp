@@ -31,6 +31,8 @@ void PauseScreen::Layout(const UiContext& ui) {
   vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
   vibrate.rect = {cx - 120, y + 176, 240, 56};
   vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
+  motion.rect = {cx + 140, y + 176, 240, 56};
+  motion.label = ui.host.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
 }
 
 int NextVolume(int percent) {
@@ -70,6 +72,11 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     Layout(ui);
     return;
   }
+  if (in.tap && motion.Hit(in.tapAt)) {
+    ui.host.SetReducedMotion(!ui.host.ReducedMotion());
+    Layout(ui);
+    return;
+  }
   if (in.tap && drawRate.Hit(in.tapAt)) {
     ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
     Layout(ui);
@@ -99,7 +106,9 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, music, Palette::kPanel, Palette::kInk);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk);
   if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk);
-  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
+  DrawButton(c, motion, Palette::kPanel, Palette::kInk);
+  // Under the third row of buttons.
+  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 304, 2, Palette::kWhite);
 }
 
 std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
@@ -109,11 +118,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&drawRate, 1, out, n, max);
   n = AddShown(&music, 1, out, n, max);
   n = AddShown(&effects, 1, out, n, max);
-  return AddShown(&vibrate, 1, out, n, max);
+  n = AddShown(&vibrate, 1, out, n, max);
+  return AddShown(&motion, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate, &motion})
     if (b->name == name) return b;
   return nullptr;
 }

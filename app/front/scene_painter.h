@@ -66,7 +66,7 @@ class ScenePainter {
   // The sky down to `floorY`, the top of the opaque ground that hides the rest.
   void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
   float OpaqueFloorY(const View& view) const;
-  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY, float time);
   void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
 
   const SceneFile& scene;

@@ -7,6 +7,7 @@
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/front/bitmap_font.h"
+#include "app/front/character_shelf.h"
 #include "app/front/look_painter.h"
 #include "app/front/palette.h"
 #include "app/front/scene_painter.h"
@@ -32,13 +33,6 @@ void DrawLock(Canvas& c, float x, float y) {
   c.Outline(body, 4, 3, Palette::kInk);
   c.Circle({x, y + 2}, 4, Palette::kInk);
   c.Rect(x - 1.5f, y + 2, 3, 9, Palette::kInk);
-}
-
-// The coin sign beside a price: the wallet's gem in small.
-void SmallCoin(Canvas& c, float x, float y) {
-  Pt gem[5] = {{x - 7, y - 1}, {x - 3.5f, y - 5.5f}, {x + 3.5f, y - 5.5f}, {x + 7, y - 1}, {x, y + 7}};
-  c.ConvexPolygon(gem, 5, Palette::kSkyBlue);
-  c.Outline(gem, 5, 1.5f, Palette::kInk);
 }
 
 }  // namespace
@@ -119,7 +113,10 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
     }
   if (picker[0].Hit(in.tapAt)) Browse(ui, -1);
   if (picker[1].Hit(in.tapAt)) Browse(ui, 1);
-  if (unlock.Hit(in.tapAt)) ui.host.Unlock(preview);
+  if (unlock.Hit(in.tapAt)) {
+    const bool wasLocked = !ui.host.Unlocked(preview);
+    if (ui.host.Unlock(preview) && wasLocked) flourish.Start(preview, ui.time);
+  }
   if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
   for (std::size_t i = 0; i < 2; ++i)
     if (gifts[i].Hit(in.tapAt)) ui.host.TakeGift(static_cast<int>(i));
@@ -141,6 +138,8 @@ void StartScreen::Draw(UiContext& ui) {
   DrawModeButtons(c, modes);
   DrawPicker(ui);
   DrawCharacterRow(ui);
+  if (flourish.Showing(ui.time) == preview)
+    flourish.Draw(c, {ui.width * 0.5f, ui.height * 0.68f - 8}, ui.time, ui.host.ReducedMotion());
   if (unlock.shown) {
     const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
@@ -194,30 +193,10 @@ void StartScreen::DrawPicker(UiContext& ui) {
   }
 }
 
-// Every character in a row beside the picker, the locked ones with their lock and price, so what the
-// coins are for shows at a glance.
+// Every character on a shelf left of the picker (app/front/character_shelf.h).
 void StartScreen::DrawCharacterRow(UiContext& ui) {
-  Canvas& c = ui.canvas;
-  const auto& list = CharacterStore::Instance().Characters();
   const float cx = ui.width * 0.5f, cy = ui.height * 0.68f;
-  const int index = preview;
-  for (std::size_t i = 0; i < list.size() && i < 4; ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const float x = cx - 470 + static_cast<float>(i) * 86, y = cy - 40;
-    DrawPanel(c, x, y, 76, 80, Palette::WithAlpha(n == index ? Palette::kYellow : Palette::kPanel, 200));
-    const bool open = ui.host.Unlocked(n);
-    if (const Look* look = ui.painter.FindLook(list[i].look))
-      PaintLook(c, *look, FittedPlacement(*look, {x + 38, y + 32}, 36), open ? kOpenTint : kLockedTint, LookMotion{ui.time, 1});
-    char price[16];
-    if (open) {
-      BitmapFont::DrawCentred(c, "OWNED", x + 38, y + 62, 1.5f, Palette::kInk);
-    } else {
-      DrawLock(c, x + 58, y + 22);
-      std::snprintf(price, sizeof price, "%d", ui.host.Price(n));
-      BitmapFont::DrawCentred(c, price, x + 30, y + 60, 2, Palette::kInk);
-      SmallCoin(c, x + 56, y + 66);
-    }
-  }
+  DrawCharacterShelf(ui.canvas, ui.host, ui.painter, RectF{cx - 470, cy - 60, 268, 120}, preview, ui.time);
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/front/screen.h"
+#include "app/front/unlock_flourish.h"
 
 namespace Pellmora {
 
@@ -30,6 +31,7 @@ class StartScreen : public ScreenUnit {
   std::array<Button, 2> gifts;   // the extra-coin buttons
   Button unlock{"UnlockBtn", "UNLOCK"};  // under a locked character: spends its price
   Button daily{"DailyBtn", "DAILY"};     // the day's course on or off
+  UnlockFlourish flourish;  // a character just bought
   int preview = 0;  // the character the picker shows (0: the current one); a locked one is only shown
   char unlockLabel[24] = "UNLOCK";
   char giftLabels[2][64] = {};
