@@ -31,7 +31,8 @@ void PauseScreen::Layout(const UiContext& ui) {
   vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
   vibrate.rect = {cx - 120, y + 176, 240, 56};
   vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
-  motion.rect = {cx + 140, y + 176, 240, 56};
+  // Under EFFECTS, its left edge clear of the keys' line (which ends 143 pixels right of the middle).
+  motion.rect = {cx + 150, y + 176, 230, 56};
   motion.label = ui.host.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
 }
 
@@ -107,8 +108,7 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, effects, Palette::kPanel, Palette::kInk);
   if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk);
   DrawButton(c, motion, Palette::kPanel, Palette::kInk);
-  // Under the third row of buttons.
-  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 304, 2, Palette::kWhite);
+  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
 }
 
 std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
