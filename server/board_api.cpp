@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/run/calendar.h"
+#include "server/daily_run.h"
 #include "server/page_files.h"
 #include "server/player_name.h"
 #include "server/rate_limit.h"
+#include "server/replay_digest.h"
 #include "server/replay_worker.h"
 #include "server/run_store.h"
 #include "server/server_options.h"
@@ -61,6 +64,14 @@ void TooMany(httplib::Response& res, int wait, const std::string& why) {
   Refuse(res, 429, why + ": try again in " + std::to_string(wait) + " s");
 }
 
+// Answers 409: the replay's bytes are a kept run's already.
+void Duplicate(httplib::Response& res, int64_t first) {
+  Answer(res, 409,
+         json{{"accepted", false},
+              {"reason", "this replay was sent before: it is run " + std::to_string(first) + " on the board"},
+              {"id", first}});
+}
+
 }  // namespace
 
 BoardApi::BoardApi(RunStore& store, ReplayWorkers& workers, const ServerOptions& options)
@@ -105,6 +116,15 @@ void BoardApi::Submit(const httplib::Request& req, httplib::Response& res) {
   if (req.body.size() > options.maxBody)
     return Refuse(res, 413, "the replay is larger than the " + std::to_string(options.maxBody) + " bytes taken");
 
+  // The same bytes twice, under any name: refused before a worker plays them again.
+  const std::string digest = ReplayDigest(req.body);
+  try {
+    if (const std::optional<int64_t> first = store.FindDigest(digest)) return Duplicate(res, *first);
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "pellmora-server: %s\n", e.what());
+    return Refuse(res, 500, "the board cannot be read just now; send the run again later");
+  }
+
   const ReplayWorkers::Result played = workers.Play(req.body);
   if (played.outcome == ReplayWorkers::Outcome::Busy) {
     res.set_header("Retry-After", std::to_string(kBusyRetrySeconds));
@@ -115,37 +135,56 @@ void BoardApi::Submit(const httplib::Request& req, httplib::Response& res) {
     std::fprintf(stderr, "pellmora-server: refused a run from %s: %s\n", client.c_str(), v.reason.c_str());
     return Refuse(res, 422, v.reason);
   }
-  NewRun run{name, v.mode, v.score, v.seed, v.frames, static_cast<int64_t>(std::time(nullptr)), req.body};
-  int64_t id = 0;
-  int rank = 0;
+  const int64_t now = WallClock::Now();
+  // The day from the seed the run was played with: nothing the client says picks the daily board.
+  const NewRun run{name, v.mode, v.score, v.seed, v.frames, now, DailyDayOf(v.seed, now), digest, req.body};
+  AddedRun added;
+  int rank = 0, dailyRank = 0;
   try {
-    id = store.Add(run);  // committed before the answer says so
-    rank = store.RankOf(id);
+    added = store.Add(run);  // committed before the answer says so
+    if (added.duplicate) return Duplicate(res, added.id);  // the same bytes came in while this one played
+    rank = store.RankOf(added.id, false);
+    if (run.day) dailyRank = store.RankOf(added.id, true);
   } catch (const StoreError& e) {
     std::fprintf(stderr, "pellmora-server: %s\n", e.what());
     return Refuse(res, 500, "the run was played but could not be kept; send it again later");
   }
-  std::fprintf(stderr, "pellmora-server: run %lld by %s: mode %d, score %lld, rank %d\n", static_cast<long long>(id),
-               name.c_str(), v.mode, static_cast<long long>(v.score), rank);
-  Answer(res, 201,
-         json{{"accepted", true}, {"reason", v.reason}, {"id", id},        {"name", name},     {"mode", v.mode},
-              {"score", v.score}, {"seed", v.seed},     {"frames", v.frames}, {"rank", rank}, {"date", DateText(run.date)}});
+  std::fprintf(stderr, "pellmora-server: run %lld by %s: mode %d, score %lld, rank %d%s\n",
+               static_cast<long long>(added.id), name.c_str(), v.mode, static_cast<long long>(v.score), rank,
+               run.day ? (", daily " + DateText(*run.day)).c_str() : "");
+  json answer{{"accepted", true}, {"reason", v.reason}, {"id", added.id},   {"name", name},
+              {"mode", v.mode},   {"score", v.score},   {"seed", v.seed},   {"frames", v.frames},
+              {"rank", rank},     {"date", MomentText(run.date)},           {"daily", nullptr}};
+  if (run.day) {
+    answer["daily"] = DateText(*run.day);
+    answer["dailyRank"] = dailyRank;
+  }
+  Answer(res, 201, answer);
 }
 
 void BoardApi::Board(const httplib::Request& req, httplib::Response& res) {
   const std::optional<int64_t> mode = WholeNumber(req.get_param_value("mode"), 0, 2);
   if (!mode) return Refuse(res, 400, "the board needs ?mode=0, 1 or 2");
+  BoardKey key{static_cast<int>(*mode), std::nullopt};
+  if (req.has_param("daily")) {
+    key.day = ParseDate(req.get_param_value("daily"));
+    if (!key.day)
+      return Refuse(res, 400, "a daily board needs a date on the calendar, ?daily=YYYY-MM-DD, not \"" +
+                                  req.get_param_value("daily").substr(0, 40) + "\"");
+  }
   std::vector<BoardRun> top;
   try {
-    top = store.Top(static_cast<int>(*mode), kBoardSize);
+    top = store.Top(key, kBoardSize);
   } catch (const StoreError& e) {
     std::fprintf(stderr, "pellmora-server: %s\n", e.what());
     return Refuse(res, 500, "the board cannot be read just now");
   }
   json list = json::array();
   for (const BoardRun& r : top)
-    list.push_back({{"rank", r.rank}, {"name", r.name}, {"score", r.score}, {"date", DateText(r.date)}, {"id", r.id}});
-  Answer(res, 200, json{{"mode", *mode}, {"runs", list}});
+    list.push_back({{"rank", r.rank}, {"name", r.name}, {"score", r.score}, {"date", MomentText(r.date)}, {"id", r.id}});
+  json board{{"mode", *mode}, {"runs", list}};
+  if (key.day) board["daily"] = DateText(*key.day);
+  Answer(res, 200, board);
 }
 
 void BoardApi::GetReplay(const httplib::Request& req, httplib::Response& res) {
@@ -167,11 +206,21 @@ void BoardApi::Page(const httplib::Request& req, httplib::Response& res) {
   const std::optional<PageFile> file =
       FindPageFile(options.pageDir, req.path, AcceptsGzip(req.get_header_value("Accept-Encoding")));
   if (!file) return Refuse(res, 404, "no such file");
+  auto cacheHeaders = [&] {
+    res.set_header("Vary", "Accept-Encoding");
+    res.set_header("Cache-Control", file->cacheControl);
+    res.set_header("ETag", file->etag);
+  };
+  if (MatchesTag(req.get_header_value("If-None-Match"), file->etag)) {
+    cacheHeaders();
+    res.status = 304;  // the browser's copy is the file: no body
+    return;
+  }
   std::ifstream in(file->path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) return Refuse(res, 404, "no such file");
-  res.set_header("Vary", "Accept-Encoding");
+  cacheHeaders();
   if (!file->gzip) return res.set_content(bytes.str(), file->contentType);  // httplib may compress it itself
   // The build's twin, sent as it is: httplib compresses a body, but not a provider's bytes of known length.
   res.set_header("Content-Encoding", "gzip");
@@ -183,7 +232,7 @@ void BoardApi::Page(const httplib::Request& req, httplib::Response& res) {
                            });
 }
 
-std::string DateText(int64_t seconds) {
+std::string MomentText(int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm utc{};
   gmtime_r(&t, &utc);

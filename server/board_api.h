@@ -2,9 +2,11 @@
 // The board's HTTP interface (docs/server.md):
 //   POST /api/runs?name=NAME     a replay file as the body: played again, then ranked and kept, or refused
 //   GET  /api/boards?mode=M      the mode's best 20: rank, name, score, date, run id
+//   GET  /api/boards?mode=M&daily=DATE   the best 20 of that day's daily course (server/daily_run.h)
 //   GET  /api/runs/ID/replay     the replay a run on the board was played from
 // and, with a page folder, the browser page's files at every other path. Every bad request is answered
-// 4xx with the reason in JSON and changes nothing.
+// 4xx with the reason in JSON and changes nothing; a replay whose bytes are a kept run's is answered 409
+// with that run's id.
 #include <cstdint>
 #include <string>
 
@@ -44,7 +46,7 @@ class BoardApi {
   RateLimit requests;  // every request per address
 };
 
-// A date as the board shows it: "2025-03-01T12:00:00Z".
-std::string DateText(int64_t secondsSince1970);
+// A moment as the board shows it: "2025-03-01T12:00:00Z".
+std::string MomentText(int64_t secondsSince1970);
 
 }  // namespace Pellmora

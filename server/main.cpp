@@ -2,8 +2,11 @@
 // with the server's own scene file, before it is ranked; see docs/server.md.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -71,6 +74,15 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer is no reason to stop
 
   httplib::Server server;
+  // The listening socket, as httplib makes it: SO_REUSEADDR, so that a restart finds its port free at
+  // once, but not httplib's SO_REUSEPORT, under which a second server on the port would share it silently
+  // instead of being told it is in use.
+  int listening = -1;
+  server.set_socket_options([&listening](int sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (listening < 0) listening = sock;
+  });
   server.set_payload_max_length(options.maxBody);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
@@ -84,6 +96,10 @@ int main(int argc, char** argv) {
   } else if (!server.bind_to_port(options.listen, port)) {
     return Fail("cannot listen on " + options.listen + " port " + std::to_string(port) + " (in use?)", 1);
   }
+  // httplib listens with a backlog of 5: of a burst of clients connecting at once, those past it were
+  // dropped and, with the queue still full, reset. A second listen() on the socket sets a new backlog.
+  if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0)
+    return Fail("cannot listen on " + options.listen + ": " + std::strerror(errno), 1);
   const bool v6 = options.listen.find(':') != std::string::npos;
   std::printf("pellmora-server: listening on http://%s%s%s:%d/ (runs kept in %s)\n", v6 ? "[" : "",
               options.listen.c_str(), v6 ? "]" : "", port, options.db.starts_with("postgres") ? "PostgreSQL" : options.db.c_str());

@@ -1,5 +1,6 @@
 #include "server/page_files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,23 @@ namespace fs = std::filesystem;
 bool IsFile(const fs::path& p) {
   std::error_code error;
   return fs::is_regular_file(p, error);
+}
+
+// A strong tag from the file's size and modification time, as a new build writes each file anew.
+std::string TagOf(const fs::path& p, bool gzip) {
+  std::error_code error;
+  const auto size = fs::file_size(p, error);
+  const auto time = fs::last_write_time(p, error).time_since_epoch().count();
+  char tag[64];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx%s\"", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(time), gzip ? "-gz" : "");
+  return tag;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 }  // namespace
@@ -27,6 +45,23 @@ std::string ContentTypeOf(std::string_view name) {
   for (const auto& [ext, type] : kTypes)
     if (name.ends_with(ext)) return std::string(type);
   return "application/octet-stream";
+}
+
+std::string CacheControlOf(std::string_view name) {
+  for (std::string_view picture : {".png", ".ico", ".svg"})
+    if (name.ends_with(picture)) return "public, max-age=604800";
+  return "no-cache";
+}
+
+bool MatchesTag(std::string_view header, std::string_view etag) {
+  while (!header.empty()) {
+    const std::size_t comma = header.find(',');
+    std::string_view tag = Trimmed(header.substr(0, comma));
+    header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+    if (tag.starts_with("W/")) tag.remove_prefix(2);  // If-None-Match compares weakly
+    if (tag == "*" || tag == etag) return true;
+  }
+  return false;
 }
 
 bool AcceptsGzip(std::string_view header) {
@@ -59,11 +94,12 @@ std::optional<PageFile> FindPageFile(const std::string& dir, std::string_view ur
     if (part.empty() || part.string().starts_with('.')) return std::nullopt;
   const fs::path file = fs::path(dir) / relative;
   if (!IsFile(file)) return std::nullopt;
-  PageFile found{file.string(), ContentTypeOf(relative), false};
+  PageFile found{file.string(), ContentTypeOf(relative), false, CacheControlOf(relative), ""};
   if (fs::path gz = file.string() + ".gz"; acceptsGzip && IsFile(gz)) {
     found.path = gz.string();
     found.gzip = true;
   }
+  found.etag = TagOf(found.path, found.gzip);
   return found;
 }
 

@@ -13,9 +13,10 @@ class PostgresRunStore : public RunStore {
   explicit PostgresRunStore(std::string connectionString);
   ~PostgresRunStore() override;
 
-  int64_t Add(const NewRun& run) override;
-  int RankOf(int64_t id) override;
-  std::vector<BoardRun> Top(int mode, int count) override;
+  AddedRun Add(const NewRun& run) override;
+  std::optional<int64_t> FindDigest(const std::string& digest) override;
+  int RankOf(int64_t id, bool daily) override;
+  std::vector<BoardRun> Top(const BoardKey& board, int count) override;
   std::optional<std::string> Replay(int64_t id) override;
 
  private:

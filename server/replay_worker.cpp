@@ -104,7 +104,7 @@ RunVerdict ReplayWorkers::RunOne(std::string_view replayBytes) {
   std::vector<const char*> argv{executable.c_str(), "--worker", "--scene", scenePath.c_str(),
                                 "--max-body",       maxBytes.c_str(), nullptr};
   const rlim_t cpu = static_cast<rlim_t>(limits.cpuSeconds);
-  const rlim_t memory = static_cast<rlim_t>(limits.memoryMb) << 20;
+  [[maybe_unused]] const rlim_t memory = static_cast<rlim_t>(limits.memoryMb) << 20;  // unset under ASan (below)
 
   const pid_t pid = ::fork();
   if (pid < 0) return RunVerdict::Refused(std::string("the server could not start a worker: ") + std::strerror(errno));

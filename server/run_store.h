@@ -1,7 +1,8 @@
 #pragma once
 // Where the board's runs are kept, each with the replay it was played from. One small interface with two
 // keepers: a SQLite file (server/sqlite_run_store.h) and a PostgreSQL database (server/postgres_run_store.h).
-// Every call uses prepared statements only; a run is committed before Add returns.
+// Every call uses prepared statements only; a run is committed before Add returns. A file or database an
+// older server made is brought up to date as it opens: the day and the digest are added to its runs.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,7 +19,20 @@ struct NewRun {
   uint64_t seed = 0;
   uint32_t frames = 0;
   int64_t date = 0;  // seconds since 1970, UTC
+  std::optional<int64_t> day;  // the daily course it played (server/daily_run.h), if it is a daily run
+  std::string digest;          // of the replay (server/replay_digest.h): no two runs share one
   std::string replay;
+};
+
+struct AddedRun {
+  int64_t id = 0;
+  bool duplicate = false;  // a run with the same digest was there: `id` is that run's, nothing was added
+};
+
+// A board: a mode's best of all runs, or of one day's daily runs.
+struct BoardKey {
+  int mode = 0;
+  std::optional<int64_t> day;
 };
 
 struct BoardRun {
@@ -37,12 +51,16 @@ struct StoreError : std::runtime_error {
 class RunStore {
  public:
   virtual ~RunStore() = default;
-  // Keeps the run, committed; its id.
-  virtual int64_t Add(const NewRun& run) = 0;
-  // The run's place on its mode's board: higher scores first, and of equal scores the earlier run.
-  virtual int RankOf(int64_t id) = 0;
-  // The best `count` runs of a mode, ranked.
-  virtual std::vector<BoardRun> Top(int mode, int count) = 0;
+  // Keeps the run, committed, and gives its id; or, when a run with its digest is kept already (sent
+  // since the caller looked), keeps nothing and gives that run's id.
+  virtual AddedRun Add(const NewRun& run) = 0;
+  // The run kept with this replay digest.
+  virtual std::optional<int64_t> FindDigest(const std::string& digest) = 0;
+  // The run's place on its mode's board, or with `daily` among its day's runs: higher scores first, and
+  // of equal scores the earlier run.
+  virtual int RankOf(int64_t id, bool daily) = 0;
+  // The best `count` runs of a board, ranked.
+  virtual std::vector<BoardRun> Top(const BoardKey& board, int count) = 0;
   virtual std::optional<std::string> Replay(int64_t id) = 0;
 };
 

@@ -15,20 +15,27 @@ class SqliteRunStore : public RunStore {
   explicit SqliteRunStore(const std::string& path);
   ~SqliteRunStore() override;
 
-  int64_t Add(const NewRun& run) override;
-  int RankOf(int64_t id) override;
-  std::vector<BoardRun> Top(int mode, int count) override;
+  AddedRun Add(const NewRun& run) override;
+  std::optional<int64_t> FindDigest(const std::string& digest) override;
+  int RankOf(int64_t id, bool daily) override;
+  std::vector<BoardRun> Top(const BoardKey& board, int count) override;
   std::optional<std::string> Replay(int64_t id) override;
 
  private:
+  void Exec(const char* sql);
+  void BringUpToDate();
+  std::optional<int64_t> FindDigestLocked(const std::string& digest);
   sqlite3_stmt* Prepare(const char* sql);
   [[noreturn]] void Fail(const std::string& what) const;
 
   std::mutex lock;
   sqlite3* db = nullptr;
   sqlite3_stmt* add = nullptr;
+  sqlite3_stmt* findDigest = nullptr;
   sqlite3_stmt* rank = nullptr;
+  sqlite3_stmt* rankDaily = nullptr;
   sqlite3_stmt* top = nullptr;
+  sqlite3_stmt* topDaily = nullptr;
   sqlite3_stmt* replay = nullptr;
 };
 

@@ -9,7 +9,8 @@ PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth cl
   dpkg-dev stress)
 # The leaderboard server (server/, docs/server.md): HTTP, SQLite and PostgreSQL's client library, and
 # PostgreSQL itself for its tests, which start a cluster of their own.
-PELLMORA_TEST_PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql)
+PELLMORA_SERVER_PACKAGES=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev)
+PELLMORA_TEST_PACKAGES+=("${PELLMORA_SERVER_PACKAGES[@]}" postgresql)
 # The browser build: what ./run --web needs (its JSON library is the system's header-only one), with
 # what the desktop game needs, which draws the page's icons.
 PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten g++ pkg-config libsdl2-dev libsdl2-image-dev)
@@ -84,6 +85,19 @@ pellmora_build_web() {
     emcmake cmake -S "$PELLMORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >&2
   fi
   pellmora_build "$dir" pellmora_page
+}
+
+# pellmora_board_file: the board ./run --web keeps, in the user's data folder as the game's save is
+# (XDG_DATA_HOME's, or ~/.local/share: an XDG_DATA_HOME that is not absolute is ignored, as the game does).
+pellmora_board_file() {
+  local data=${XDG_DATA_HOME:-}
+  if [ -n "$data" ] && [ "${data#/}" = "$data" ]; then
+    echo "pellmora: XDG_DATA_HOME ($data) is not an absolute path, so it is ignored" >&2
+    data=
+  fi
+  data=${data:-$HOME/.local/share}/Pellmora
+  mkdir -p "$data"
+  echo "$data/board.sqlite"
 }
 
 # The browser page test's driver, from the npm registry as tests/web/package-lock.json pins it (no browser

@@ -10,7 +10,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:?usage: variant_build.sh asan|clang [DIR]}
 dir=${2:-$root/build/variants/$variant}
-jobs=$(nproc)
+# Compile jobs: PELLMORA_JOBS, or half the cores (at least one), since ctest runs both variants' builds side
+# by side and beside other tests.
+cores=$(nproc)
+jobs=${PELLMORA_JOBS:-$((cores > 1 ? cores / 2 : 1))}
 case $variant in
   asan)
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DPELLMORA_SANITIZE=ON \
@@ -25,11 +28,12 @@ case $variant in
     ;;
   clang)
     # The sanitizers are given here rather than through PELLMORA_SANITIZE: clang 14 cannot emit the function
-    # sanitizer's data beside the fuzzer's coverage for coroutines, so that one check is left out.
+    # sanitizer's data beside the fuzzer's coverage for coroutines, so that one check is left out. Its
+    # warnings show without stopping it (no PELLMORA_WERROR): the g++ builds, where they are errors, judge.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function \
 -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPELLMORA_SANITIZE=OFF -DPELLMORA_FUZZ=ON -DPELLMORA_CLANG_WARNINGS_ONLY=ON \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPELLMORA_SANITIZE=OFF -DPELLMORA_FUZZ=ON \
       -DPELLMORA_WINDOW=OFF >/dev/null
     cmake --build "$dir" -j"$jobs" --target pellmora scene_fuzz save_fuzz replay_fuzz
     ;;

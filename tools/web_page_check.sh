@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Plays the page built in WEB_DIR/page in Debian's headless chromium (tests/web/page_test.mjs), with
-# puppeteer-core as tests/web/package-lock.json pins it (installed by tools/setup.sh with npm ci).
+# Plays the page built in WEB_DIR/page in Debian's headless chromium (tests/web/page_test.mjs, or the
+# test PELLMORA_PAGE_TEST names beside it: phone_test.mjs, layout_test.mjs plays it on screens of every
+# shape), with puppeteer-core as tests/web/package-lock.json pins it (installed by tools/setup.sh with
+# npm ci). SHOT_DIR, when given and not empty, gets the screenshots.
 # Usage: [PELLMORA_PAGE_TEST=NAME.mjs] web_page_check.sh WEB_DIR [SHOT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,5 +13,4 @@ fi
 page=$(cd "$1/page" && pwd)
 shots=${2:+$(cd "$2" && pwd)}
 cd "$root/tests/web"
-# PELLMORA_PAGE_TEST names another test of the page beside it (phone_test.mjs).
 exec node "${PELLMORA_PAGE_TEST:-page_test.mjs}" "$page" ${shots:+"$shots"}

@@ -144,6 +144,8 @@ float BitmapFont::Width(std::string_view text, float pixel) {
 
 void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, float pixel, Rgba color) {
   canvas.NoteText(text);
+  if (text.empty()) return;
+  canvas.NoteTextBox(x, y, Width(text, pixel), Height(pixel));
   float penX = x;
   for (char c : text) {
     if (const int i = GlyphIndex(c); i >= 0) {
@@ -161,6 +163,54 @@ void BitmapFont::Draw(Canvas& canvas, std::string_view text, float x, float y, f
 void BitmapFont::DrawCentred(Canvas& canvas, std::string_view text, float centreX, float y, float pixel,
                              Rgba color) {
   Draw(canvas, text, centreX - Width(text, pixel) * 0.5f, y, pixel, color);
+}
+
+namespace {
+
+// Calls `line` with each line of `text` broken between words to fit `maxWidth`.
+template <typename Line>
+void EachLine(std::string_view text, float pixel, float maxWidth, Line line) {
+  while (!text.empty()) {
+    std::size_t end = text.size();
+    if (BitmapFont::Width(text, pixel) > maxWidth) {
+      // The last space that leaves the line within the width, or the first one.
+      std::size_t cut = std::string_view::npos;
+      for (std::size_t i = text.find(' '); i != std::string_view::npos; i = text.find(' ', i + 1)) {
+        if (cut != std::string_view::npos && BitmapFont::Width(text.substr(0, i), pixel) > maxWidth) break;
+        cut = i;
+      }
+      if (cut != std::string_view::npos) end = cut;
+    }
+    line(text.substr(0, end));
+    text = end < text.size() ? text.substr(end + 1) : std::string_view{};
+  }
+}
+
+}  // namespace
+
+float BitmapFont::DrawWrapped(Canvas& canvas, std::string_view text, float centreX, float y, float pixel,
+                              float maxWidth, Rgba color, float lineGap) {
+  float at = y;
+  EachLine(text, pixel, maxWidth, [&](std::string_view l) {
+    DrawCentred(canvas, l, centreX, at, pixel, color);
+    at += (kGlyphHeight + lineGap) * pixel;
+  });
+  return at > y ? at - y - lineGap * pixel : 0;
+}
+
+float BitmapFont::WrappedHeight(std::string_view text, float pixel, float maxWidth, float lineGap) {
+  int lines = 0;
+  EachLine(text, pixel, maxWidth, [&](std::string_view) { ++lines; });
+  return lines > 0 ? static_cast<float>(lines) * (kGlyphHeight + lineGap) * pixel - lineGap * pixel : 0;
+}
+
+float BitmapFont::FittingPixel(std::string_view text, float maxWidth, std::initializer_list<float> pixels) {
+  float last = 1;
+  for (float p : pixels) {
+    last = p;
+    if (Width(text, p) <= maxWidth) return p;
+  }
+  return last;
 }
 
 }  // namespace Pellmora

@@ -103,6 +103,11 @@ bool Canvas::OffPicture(Pt a, Pt b, Pt c) const {
 }
 
 void Canvas::Triangle(Pt a, Pt b, Pt c, Rgba color) {
+  if (pointScale != 1) {
+    a = a * pointScale;
+    b = b * pointScale;
+    c = c * pointScale;
+  }
   if (color.a == 0 || OffPicture(a, b, c)) return;
   Begin(color.a == 255 ? DrawBatch::Kind::Opaque : DrawBatch::Kind::Blended);
   ++(color.a == 255 ? counts.opaqueTriangles : counts.blendedTriangles);
@@ -120,7 +125,7 @@ void Canvas::Quad(Pt a, Pt b, Pt c, Pt d, Rgba color) {
 void Canvas::Rect(float x, float y, float w, float h, Rgba color) {
   if (color.a == 0 || w <= 0 || h <= 0) return;
   if (fillsRects && color.a != 255 && w * h > 400) {
-    FillRect(x, y, w, h, color);
+    FillRect(x * pointScale, y * pointScale, w * pointScale, h * pointScale, color);
     return;
   }
   Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, color);
@@ -147,6 +152,10 @@ void Canvas::FillRect(float x, float y, float w, float h, Rgba color) {
 
 void Canvas::VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom) {
   top.a = bottom.a = 255;
+  x *= pointScale;
+  y *= pointScale;
+  w *= pointScale;
+  h *= pointScale;
   Begin(DrawBatch::Kind::Opaque);
   counts.opaqueTriangles += 2;
   CountShownRect(x, y, w, h);

@@ -72,6 +72,26 @@ class Canvas {
   // A picture of `width` x `height` logical pixels: what the counts take as on screen.
   explicit Canvas(float width = LogicalSize::kWidth, float height = LogicalSize::kHeight);
 
+  // The picture's size in logical pixels, which follows the screen's shape (app/front/stage.h).
+  void SetPicture(float width, float height) { shown = {width, height}; }
+  Pt Picture() const { return shown; }
+
+  // The interface draws in points: from here on every shape is scaled by `scale` about the top left
+  // (1: logical pixels, as the scene is drawn).
+  void SetPointScale(float scale) { pointScale = scale; }
+  float PointScale() const { return pointScale; }
+
+  // While on, the box of every text drawn is kept, in logical pixels, for the layout's report.
+  void KeepTextBoxes(bool on) {
+    keepsTextBoxes = on;
+    textBoxes.clear();
+  }
+  void NoteTextBox(float x, float y, float w, float h) {
+    if (keepsTextBoxes) textBoxes.push_back({x * pointScale, y * pointScale, w * pointScale, h * pointScale});
+  }
+  const std::vector<RectF>& TextBoxes() const { return textBoxes; }
+  void ClearTextBoxes() { textBoxes.clear(); }
+
   // The frame so far, for a back end to submit; Reset starts the next frame with the same storage.
   DrawList List() const { return {vertices.data(), vertices.size(), batches.data(), batches.size()}; }
   void Reset();
@@ -108,7 +128,7 @@ class Canvas {
   void Triangle(Pt a, Pt b, Pt c, Rgba color);
   void Quad(Pt a, Pt b, Pt c, Pt d, Rgba color);  // corners in order around the quad
   void Rect(float x, float y, float w, float h, Rgba color);
-  // The whole render target in one colour, letterbox bars included (the caller knows whether there are any).
+  // The whole render target in one colour.
   void Clear(Rgba color);
   // An opaque rectangle shading smoothly from `top` to `bottom`: two triangles, the rasteriser mixes.
   void VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom);
@@ -139,6 +159,9 @@ class Canvas {
   Pt shown;                 // the logical picture's size
   bool fillsRects = false;  // large see-through rectangles as batches of their own
   bool countsPixels = false;  // the pixels in the counts, for --stats
+  float pointScale = 1;
+  bool keepsTextBoxes = false;
+  std::vector<RectF> textBoxes;
   std::array<char, kTextBytes> texts{};  // fixed: noting words allocates nothing
   std::size_t textsUsed = 0;
 };

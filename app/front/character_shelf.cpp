@@ -36,39 +36,50 @@ void SmallCoin(Canvas& c, float x, float y) {
 
 }  // namespace
 
-void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& painter, RectF area, int shown,
-                        float time) {
+int ShelfRows(int count) { return count > 4 ? 2 : 1; }
+
+std::vector<RectF> ShelfCells(RectF area, int count, int rows) {
+  std::vector<RectF> cells;
+  if (count <= 0 || rows <= 0 || area.w <= 0 || area.h <= 0) return cells;  // no room: no shelf
+  const int cols = (count + rows - 1) / rows;
+  const float cellW = (area.w - kShelfGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+  const float cellH = (area.h - kShelfGap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+  for (int i = 0; i < count; ++i)
+    cells.push_back({area.x + static_cast<float>(i % cols) * (cellW + kShelfGap),
+                     area.y + static_cast<float>(i / cols) * (cellH + kShelfGap), cellW, cellH});
+  return cells;
+}
+
+void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& painter, std::span<const RectF> cells,
+                        int shown, float time) {
   const auto& list = CharacterStore::Instance().Characters();
-  const int count = static_cast<int>(list.size());
-  if (count == 0) return;
-  const int rows = count > 4 ? 2 : 1, cols = (count + rows - 1) / rows;
-  constexpr float kGap = 6;
-  const float cellW = (area.w - kGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
-  const float cellH = std::min(80.0f, (area.h - kGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
-  const float top = area.y + (area.h - cellH * static_cast<float>(rows) - kGap * static_cast<float>(rows - 1)) * 0.5f;
-  const float lookPx = std::min(cellW, cellH) * 0.5f;
-  const float labelPx = cellH >= 70 ? 2 : 1.5f;
-  for (int i = 0; i < count; ++i) {
-    const int n = i + 1;
-    const float x = area.x + static_cast<float>(i % cols) * (cellW + kGap);
-    const float y = top + static_cast<float>(i / cols) * (cellH + kGap);
-    DrawPanel(canvas, x, y, cellW, cellH, Palette::WithAlpha(n == shown ? Palette::kYellow : Palette::kPanel, 200));
+  // The interface's smallest text, which a finger's screen still reads.
+  constexpr float kLabelPx = 2;
+  const float labelH = BitmapFont::Height(kLabelPx);
+  for (std::size_t i = 0; i < list.size() && i < cells.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const RectF& r = cells[i];
+    DrawPanel(canvas, r.x, r.y, r.w, r.h, Palette::WithAlpha(n == shown ? Palette::kYellow : Palette::kPanel, 200));
     const bool open = host.Unlocked(n);
-    const float lookY = y + cellH * 0.4f;
-    if (const Look* look = painter.FindLook(list[static_cast<std::size_t>(i)].look))
-      PaintLook(canvas, *look, FittedPlacement(*look, {x + cellW * 0.5f, lookY}, lookPx), open ? kOpenTint : kLockedTint,
+    // The look in the room over the label.
+    const float room = r.h - labelH - 8;
+    const float lookPx = std::min(r.w, room) * 0.6f, lookY = r.y + 4 + room * 0.5f;
+    if (const Look* look = painter.FindLook(list[i].look))
+      PaintLook(canvas, *look, FittedPlacement(*look, {r.x + r.w * 0.5f, lookY}, lookPx), open ? kOpenTint : kLockedTint,
                 LookMotion{time, 1});
-    const float labelY = y + cellH - BitmapFont::Height(labelPx) - 4;
+    const float labelY = r.y + r.h - labelH - 4;
     if (open) {
-      BitmapFont::DrawCentred(canvas, "OWNED", x + cellW * 0.5f, labelY, labelPx * 0.75f, Palette::kInk);
+      BitmapFont::DrawCentred(canvas, "OWNED", r.x + r.w * 0.5f, labelY, kLabelPx, Palette::kInk);
     } else {
-      SmallLock(canvas, x + cellW * 0.5f + lookPx * 0.45f, lookY + lookPx * 0.2f, lookPx * 0.55f);
+      SmallLock(canvas, r.x + r.w * 0.5f + lookPx * 0.45f, lookY + lookPx * 0.2f, lookPx * 0.55f);
       char price[16];
       std::snprintf(price, sizeof price, "%d", host.Price(n));
-      const float w = BitmapFont::Width(price, labelPx);
-      const float left = x + (cellW - w - 14) * 0.5f;
-      BitmapFont::Draw(canvas, price, left, labelY, labelPx, Palette::kInk);
-      SmallCoin(canvas, left + w + 10, labelY + BitmapFont::Height(labelPx) * 0.5f);
+      const float w = BitmapFont::Width(price, kLabelPx);
+      // The coin sign beside the price where the cell has room for both.
+      const bool coin = w + 16 <= r.w - 4;
+      const float left = r.x + (r.w - w - (coin ? 14 : 0)) * 0.5f;
+      BitmapFont::Draw(canvas, price, left, labelY, kLabelPx, Palette::kInk);
+      if (coin) SmallCoin(canvas, left + w + 10, labelY + labelH * 0.5f);
     }
   }
 }

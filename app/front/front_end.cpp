@@ -1,6 +1,8 @@
 #include "app/front/front_end.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "app/front/character_shop.h"
@@ -38,6 +40,9 @@ void FrontEnd::Start(Platform platform) {
   canvas = platform.canvas;
   toSave = std::move(platform.toSave);
   saved = std::move(platform.saved);
+  toggleFullScreen = std::move(platform.toggleFullScreen);
+  fullScreen = std::move(platform.fullScreen);
+  canvas->SetPicture(stage.width, stage.height);
   vibrate = std::move(platform.vibrate);
   touchInput = platform.touchFirst;
   soundOn = platform.soundOn;
@@ -98,7 +103,9 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
     }
   } else {
     UiContext ui = Context();
-    screens.Update(ui, in);
+    FrameInput inPoints = in;  // the screens are laid out in points
+    inPoints.tapAt = in.tapAt * (1 / stage.uiScale);
+    screens.Update(ui, inPoints);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
     if (pacer.Step() != session.FrameTime()) {
       stats.lostSteps += pacer.LostSteps();
@@ -179,15 +186,64 @@ void FrontEnd::SyncScreen() {
 }
 
 UiContext FrontEnd::Context() {
-  return UiContext{*canvas, *this, session.Menu(), *painter, timers, static_cast<float>(kLogicalWidth),
-                   static_cast<float>(kLogicalHeight), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
-                   &session.ShownEngine()};
+  const float u = stage.uiScale;
+  return UiContext{*canvas, *this, session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
+                   static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
+                   RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
+}
+
+void FrontEnd::SetStage(const Stage& s) {
+  stage = s;
+  if (canvas) canvas->SetPicture(stage.width, stage.height);
 }
 
 std::optional<Pt> FrontEnd::ButtonCentre(std::string_view name) const {
   const Button* b = screens.FindButton(name);
   if (!b) return std::nullopt;
-  return b->Centre();
+  return b->Centre() * stage.uiScale;
+}
+
+const Button* FrontEnd::ControlAt(Pt logical) const {
+  const Pt p = logical * (1 / stage.uiScale);
+  for (const NamedBox& c : ControlBoxes())
+    if (const Button* b = screens.FindButton(c.name); b && b->Hit(p)) return b;
+  return nullptr;
+}
+
+std::vector<FrontEnd::NamedBox> FrontEnd::ControlBoxes() const {
+  std::vector<NamedBox> out;
+  const float u = stage.uiScale;
+  auto add = [&](const Button* b) {
+    if (b && b->shown) out.push_back({b->name, {b->rect.x * u, b->rect.y * u, b->rect.w * u, b->rect.h * u}});
+  };
+  const Button* controls[32];
+  const std::size_t n = screens.Controls(controls, std::size(controls));
+  for (std::size_t i = 0; i < n; ++i) add(controls[i]);
+  if (!screens.Paused()) add(screens.FindButton("PauseBtn"));  // in play the pad walks nothing, yet it is a control
+  return out;
+}
+
+std::string FrontEnd::LayoutJson() const {
+  std::string j;
+  char part[160];
+  std::snprintf(part, sizeof part, "{\"picture\":[%.2f,%.2f],\"band\":[%.2f,%.2f,%.2f,%.2f],\"cssPerLogical\":%.5f,\"controls\":[",
+                stage.width, stage.height, stage.band.x, stage.band.y, stage.band.w, stage.band.h, stage.cssPerLogical);
+  j += part;
+  bool first = true;
+  for (const NamedBox& c : ControlBoxes()) {
+    std::snprintf(part, sizeof part, "%s{\"name\":\"%.*s\",\"box\":[%.2f,%.2f,%.2f,%.2f]}", first ? "" : ",",
+                  static_cast<int>(c.name.size()), c.name.data(), c.box.x, c.box.y, c.box.w, c.box.h);
+    j += part;
+    first = false;
+  }
+  j += "],\"texts\":[";
+  first = true;
+  for (const RectF& t : canvas->TextBoxes()) {
+    std::snprintf(part, sizeof part, "%s[%.2f,%.2f,%.2f,%.2f]", first ? "" : ",", t.x, t.y, t.w, t.h);
+    j += part;
+    first = false;
+  }
+  return j + "]}";
 }
 
 // --- the screens' answers
@@ -346,9 +402,9 @@ void FrontEnd::OnPlayerDied() {
 
 // --- drawing
 
-View FrontEnd::SceneView(bool fillsTarget) const {
+View FrontEnd::SceneView() const {
   const Engine& shown = session.ShownEngine();
-  View view = View::Of(shown, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight));
+  View view = View::Of(shown, stage);
   if (const Camera* cam = shown.MainCamera()) {
     Vector3 c = painter->PositionOf(cam->gameObject());
     // The game shakes its camera while the cube is dead; calmed, the picture stays where it rested.
@@ -358,24 +414,26 @@ View FrontEnd::SceneView(bool fillsTarget) const {
     view.centreX = c.x;
     view.centreY = c.y;
   }
-  view.fillsTarget = fillsTarget;
   const Pt shake = death->Shake(static_cast<float>(uiTime));
   view.centreX -= shake.x / view.pixelsPerUnit;
   view.centreY += shake.y / view.pixelsPerUnit;
   return view;
 }
 
-void FrontEnd::DrawContents(bool fillsTarget) {
+void FrontEnd::DrawContents() {
   Canvas& target = *canvas;
   const Engine& shown = session.ShownEngine();
   blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
-  const View view = SceneView(fillsTarget);
+  const View view = SceneView();
   const float now = static_cast<float>(uiTime);
   painter->Draw(target, shown, view, now);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
+  target.ClearTextBoxes();  // a report's texts are this frame's
   UiContext ui = Context();
+  target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
-  death->DrawFlash(target, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight), now);
+  target.SetPointScale(1);
+  death->DrawFlash(target, stage.width, stage.height, now);
 }
 
 }  // namespace Pellmora

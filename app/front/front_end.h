@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/front/death_show.h"
 #include "app/front/frame_input.h"
@@ -23,6 +25,7 @@
 #include "app/front/progress.h"
 #include "app/front/scene_painter.h"
 #include "app/front/screen_set.h"
+#include "app/front/stage.h"
 #include "app/front/step_blend.h"
 #include "app/run/options.h"
 #include "gameplay/flow/game_state.h"
@@ -46,6 +49,9 @@ class FrontEnd : private UiHost {
     int drawCap = 0;                              // frames a second to draw at most; 0: the display's
     std::function<void()> toSave;                 // before each save (the page brings in another tab's)
     std::function<void()> saved;                  // after each save written (the page copies it out)
+    // The start screen's full-screen button: what F11 does (none: the platform does it itself).
+    std::function<void()> toggleFullScreen;
+    std::function<bool()> fullScreen;             // whether it is on now
     std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
     bool touchFirst = false;                      // the pointer is a finger before any input says so
   };
@@ -76,9 +82,13 @@ class FrontEnd : private UiHost {
   // stepped `stepped` frames: in play each step is drawn, or with blending whenever the drawing rate
   // allows one. A still game (paused, frozen) is drawn only when the platform has a reason.
   bool DrawDue(double now, double lastDraw, int stepped) const;
+  // The screen's shape and size, whenever the platform's target changes: the picture covers it
+  // (app/front/stage.h), and the screens are laid out for it.
+  void SetStage(const Stage& s);
+  const Stage& GetStage() const { return stage; }
   // Fills the canvas with the frame: the scene (blended between the last two steps), the death's show,
-  // the screens. `fillsTarget`: the picture covers the whole render target (no letterbox bars).
-  void DrawContents(bool fillsTarget);
+  // the screens.
+  void DrawContents();
   // The shown scene was built or reloaded by the last step and has not stepped since: its objects still
   // stand where their templates put them (the sun on the horizon, the cube in the ground, the old
   // score), until their first-frame steps run. Such a frame is not drawn; the last picture stays.
@@ -108,6 +118,19 @@ class FrontEnd : private UiHost {
   double UiTime() const { return uiTime; }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
+  // The control of the screen showing now under a point in logical pixels, or null.
+  const Button* ControlAt(Pt logical) const;
+
+  // Where the frame's controls and texts are, in logical pixels, for tests: the stage, every control
+  // of the screen showing (the in-game pause button too) and, when the last frame was drawn with
+  // KeepTextBoxes on the canvas, every text's box. As JSON: {"picture":[w,h],"band":[x,y,w,h],
+  // "cssPerLogical":c,"controls":[{"name":n,"box":[x,y,w,h]}],"texts":[[x,y,w,h]]}.
+  std::string LayoutJson() const;
+  struct NamedBox {
+    std::string_view name;
+    RectF box;
+  };
+  std::vector<NamedBox> ControlBoxes() const;
 
   // UiHost, which the platforms call too (a key toggles mute).
   bool Muted() const override { return extras.muted; }
@@ -120,7 +143,7 @@ class FrontEnd : private UiHost {
   void SetReducedMotion(bool on) override;
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
-  View SceneView(bool fillsTarget) const;
+  View SceneView() const;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -140,6 +163,10 @@ class FrontEnd : private UiHost {
   int Price(int character) const override;
   bool Unlock(int character) override;
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  void ToggleFullScreen() override {
+    if (toggleFullScreen) toggleFullScreen();
+  }
+  bool FullScreen() const override { return fullScreen && fullScreen(); }
   int DrawCap() const override { return drawCap; }
   int Volume(AudioChannel channel) const override {
     return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
@@ -175,10 +202,13 @@ class FrontEnd : private UiHost {
   bool keepsProgress = true;
   Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
   std::function<void()> toSave, saved;
+  std::function<void()> toggleFullScreen;
+  std::function<bool()> fullScreen;
   std::function<void(int ms)> vibrate;
   bool touchInput = false;
   const void* breaksOf = nullptr;  // the game controller whose sheets broken and bosses beaten were counted
   int breaksSeen = 0;
+  Stage stage;
   bool subscribed = false;
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for

@@ -1,22 +1,59 @@
 #include "app/front/game_over_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/front/bitmap_font.h"
-#include "app/run/calendar.h"
 #include "app/front/palette.h"
+#include "app/run/calendar.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
 
+namespace {
+
+// The card's rows from its top: the title, what hit, the score, the best, the coins, the buttons.
+constexpr float kHitY = 15, kScoreY = 51, kBestY = 101, kCoinsY = 136, kButtonsY = 181, kButtonH = 72;
+constexpr float kPanelBelowButtons = kButtonH + 10 + 14 + 24;  // the buttons, the retry line, the margin
+constexpr float kAnotherH = 14 + 18;                            // "OR PLAY ANOTHER MODE" and its gap
+
+}  // namespace
+
+// The card above the mode buttons, or beside them on a short, wide screen (a phone held across).
 void GameOverScreen::Layout(const UiContext& ui) {
-  restart.rect = {ui.width * 0.5f - 230, ui.height * 0.5f + 60, 280, 72};
-  home.rect = {ui.width * 0.5f + 70, ui.height * 0.5f + 60, 160, 72};
-  modes = ModeButtons(ui.width, ui.height * 0.86f);
+  const bool side = ui.Short();
+  const float colW = side ? ui.width * 0.5f - 32 : ui.width - 32;
+  const float pw = std::min(560.0f, colW);
+  gameOverPx = std::clamp(std::floor((pw - 40) / 53), 3.0f, 7.0f);
+  const float top = 30 + BitmapFont::Height(gameOverPx);  // the rows below the title start here
+  const float ph = top + kButtonsY + kPanelBelowButtons;
+  const float modesW = side ? colW : ui.width - 32;
+  const float modesH = kAnotherH + ModeButtonsHeight(modesW);
+  float px, py, mx, my;
+  if (side) {
+    px = 16 + (colW - pw) * 0.5f;
+    py = std::max(16.0f, (ui.height - ph) * 0.5f);
+    mx = ui.width * 0.75f;
+    my = std::max(16.0f, (ui.height - modesH) * 0.5f);
+  } else {
+    const auto tops = Stack(std::array<float, 2>{ph, modesH}, 16, ui.height - 16, 80);
+    px = ui.width * 0.5f - pw * 0.5f;
+    py = tops[0];
+    mx = ui.width * 0.5f;
+    my = tops[1];
+  }
+  panel = {px, py, pw, ph};
+  const float by = py + top + kButtonsY, inner = pw - 60;
+  const float rw = std::min(280.0f, inner * 0.62f), hw = std::min(160.0f, inner - rw);
+  const float bx = px + (pw - rw - 20 - hw) * 0.5f;
+  restart.rect = {bx, by, rw, kButtonH};
+  home.rect = {bx + rw + 20, by, hw, kButtonH};
+  another = {mx, my};
+  modes = ModeButtons(mx, my + kAnotherH, modesW);
 }
 
 void GameOverScreen::Init(UiContext& ui) {
@@ -76,19 +113,23 @@ void GameOverScreen::Draw(UiContext& ui) {
   Layout(ui);
   Canvas& c = ui.canvas;
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
-  float pw = 560, ph = 420, px = ui.width * 0.5f - pw * 0.5f, py = ui.height * 0.5f - 250;
-  DrawPanel(c, px, py, pw, ph, Palette::kPanel);
+  const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
+  DrawPanel(c, px, py, pw, panel.h, Palette::kPanel);
   c.Rect(px, py, pw, 12, Palette::kVermillion);
-  BitmapFont::DrawCentred(c, "GAME OVER", ui.width * 0.5f, py + 30, 7, Palette::kInk);
+  BitmapFont::DrawCentred(c, "GAME OVER", cx, py + 30, gameOverPx, Palette::kInk);
+  const float top = py + 30 + BitmapFont::Height(gameOverPx);
   char text[64];
+  auto line = [&](const char* t, float y, float px0, Rgba colour) {
+    BitmapFont::DrawCentred(c, t, cx, y, BitmapFont::FittingPixel(t, room, {px0, 3, 2}), colour);
+  };
   if (ui.deathCause[0]) {
     std::snprintf(text, sizeof text, "HIT %s", ui.deathCause);
-    BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 94, 3, Palette::kVermillion);
+    line(text, top + kHitY, 3, Palette::kVermillion);
   }
   const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
   const bool newBest = score > 0 && score >= best;
   std::snprintf(text, sizeof text, "SCORE %lld", score);
-  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 130, 5, Palette::kInk);
+  line(text, top + kScoreY, 5, Palette::kInk);
   const char* modeName = ModeTitle(GameManager::gameMode);
   bool newLineBest = newBest;
   if (const std::optional<int64_t> day = ui.host.Daily()) {
@@ -105,16 +146,15 @@ void GameOverScreen::Draw(UiContext& ui) {
   } else {
     std::snprintf(text, sizeof text, "%s BEST %lld", modeName, best);
   }
-  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 180, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
+  line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
   // The wallet, with what this run put in it.
   std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
                 static_cast<long long>(ui.host.RunCoins()));
-  BitmapFont::DrawCentred(c, text, ui.width * 0.5f, py + 215, 3, Palette::kBlue);
+  line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  BitmapFont::DrawCentred(c, ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", ui.width * 0.5f, restart.rect.y + restart.rect.h + 10, 2,
-                          Palette::kInk);
-  BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", ui.width * 0.5f, ui.height * 0.86f - 62, 2, Palette::kWhite);
+  line(ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
+  BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
   if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
 }

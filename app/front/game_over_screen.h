@@ -23,6 +23,9 @@ class GameOverScreen : public ScreenUnit {
   Button restart{"RestartBtn", "RETRY"};
   Button home{"HomeBtn", "HOME"};
   std::array<Button, 3> modes;
+  RectF panel;            // the card with the run's numbers, RETRY and HOME, in points
+  float gameOverPx = 7;   // its title's size
+  Pt another;             // "OR PLAY ANOTHER MODE", its top centre
   float shownAt = 0;
 };
 

@@ -72,11 +72,15 @@ const char* PowerUpSaying(const PowerUpTimers& timers) {
 
 namespace {
 
-// One line on a dark card across the bottom of the view.
-void DrawBottomLine(Canvas& c, float width, float y, const char* text) {
-  const float w = BitmapFont::Width(text, 3) + 32;
-  c.Rect(width * 0.5f - w * 0.5f, y - 10, w, BitmapFont::Height(3) + 20, Palette::WithAlpha(Palette::kInk, 170));
-  BitmapFont::DrawCentred(c, text, width * 0.5f, y, 3, Palette::kWhite);
+// A line on a dark card, centred across the screen, from `y` down (or ending at `y` with `above`);
+// on a narrow screen it is broken into lines.
+void DrawLineCard(Canvas& c, float width, float y, const char* text, bool above = false) {
+  const float room = width - 40;
+  const float px = BitmapFont::FittingPixel(text, room, {3, 2});
+  const float w = std::min(BitmapFont::Width(text, px), room) + 32, h = BitmapFont::WrappedHeight(text, px, room);
+  if (above) y -= h;
+  c.Rect(width * 0.5f - w * 0.5f, y - 10, w, h + 20, Palette::WithAlpha(Palette::kInk, 170));
+  BitmapFont::DrawWrapped(c, text, width * 0.5f, y, px, room, Palette::kWhite);
 }
 
 }  // namespace
@@ -91,13 +95,13 @@ HudLayout HudLayout::For(long long coins) {
   return h;
 }
 
-TimerCard TimerCard::At(float x, const char* value, const char* label) {
-  constexpr float kTextX = 58, kPad = 10, kValuePx = 3, kLabelPx = 1.5f;
+TimerCard TimerCard::At(float x, float y, const char* value, const char* label) {
+  constexpr float kTextX = 58, kPad = 10, kValuePx = 3, kLabelPx = 2;
   const float valueW = BitmapFont::Width(value, kValuePx), labelW = BitmapFont::Width(label, kLabelPx);
   TimerCard t;
-  t.value = {x + kTextX, 30, valueW, BitmapFont::Height(kValuePx)};
-  t.label = {x + kTextX, 58, labelW, BitmapFont::Height(kLabelPx)};
-  t.card = {x, 16, kTextX + std::max(valueW, labelW) + kPad, 64};
+  t.value = {x + kTextX, y + 12, valueW, BitmapFont::Height(kValuePx)};
+  t.label = {x + kTextX, y + 40, labelW, BitmapFont::Height(kLabelPx)};
+  t.card = {x, y, kTextX + std::max(valueW, labelW) + kPad, 64};
   return t;
 }
 
@@ -151,8 +155,11 @@ void InGameScreen::Draw(UiContext& ui) {
   pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
   DrawButton(c, pause, kPlayPanel, Palette::kInk);
 
-  // Running power-ups along the top, each with its icon and what it has left.
-  float x = ui.width * 0.5f - 160;
+  // Running power-ups along the top, each with its icon and what it has left; where the score's
+  // cards leave too little room beside them (a narrow screen), in rows under them.
+  const HudLayout hud = HudLayout::For(CoinWallet::Instance().Total());
+  const float rowStart = ui.width * 0.5f - 160 < hud.pauseButton.x + hud.pauseButton.w + 12 ? 12 : ui.width * 0.5f - 160;
+  float x = rowStart, y = rowStart == 12 ? hud.scoreCard.y + hud.scoreCard.h + 12 : TimerCard::kTop;
   char text[16];
   for (const RunningPowerUp& k : ui.timers.Kinds()) {
     if (!k.running) continue;
@@ -160,19 +167,35 @@ void InGameScreen::Draw(UiContext& ui) {
       std::snprintf(text, sizeof text, "X%d", k.stepsLeft);
     else
       std::snprintf(text, sizeof text, "%.1f", static_cast<double>(k.secondsLeft));
-    const TimerCard t = TimerCard::At(x, text, k.label);
+    TimerCard t = TimerCard::At(x, y, text, k.label);
+    if (t.card.x + t.card.w > ui.width - 12 && x > rowStart) {
+      x = rowStart;
+      y += t.card.h + 12;
+      t = TimerCard::At(x, y, text, k.label);
+    }
     DrawPanel(c, t.card.x, t.card.y, t.card.w, t.card.h, kPlayPanel);
-    DrawIcon(c, k.look, x + 30, 48, 44, ui.time);
+    DrawIcon(c, k.look, x + 30, y + 32, 44, ui.time);
     BitmapFont::Draw(c, text, t.value.x, t.value.y, 3, Palette::kInk);
-    BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 1.5f, Palette::kInk);
+    BitmapFont::Draw(c, k.label, t.label.x, t.label.y, 2, Palette::kInk);
     x += t.card.w + 12;
   }
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
+  // Under the world's view when the screen has room there (upright), else over its bottom.
+  // Under the pause screen they would show through its buttons; they wait for the play to go on.
+  if (ui.covered) return;
+  const float below = ui.height - (ui.band.y + ui.band.h);
+  const float hintY = below >= 120 ? ui.band.y + ui.band.h + 40 : ui.height - 64;
   if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
-    DrawBottomLine(c, ui.width, ui.height - 64, ModeHint(GameManager::gameMode));
+    DrawLineCard(c, ui.width, hintY, ModeHint(GameManager::gameMode));
   else if (ui.time - shownAt < 3.0f)
-    DrawBottomLine(c, ui.width, ui.height - 64, ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH");
-  if (const char* saying = PowerUpSaying(ui.timers)) DrawBottomLine(c, ui.width, 100, saying);
+    DrawLineCard(c, ui.width, hintY, ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH");
+  // What a power-up does, over the world's view: above it where there is room.
+  if (const char* saying = PowerUpSaying(ui.timers)) {
+    if (ui.band.y >= 200)
+      DrawLineCard(c, ui.width, ui.band.y - 30, saying, true);
+    else
+      DrawLineCard(c, ui.width, std::max(100.0f, y + 76), saying);
+  }
 }
 
 const Button* InGameScreen::FindButton(std::string_view name) const { return name == pause.name ? &pause : nullptr; }

@@ -32,7 +32,8 @@ struct HudLayout {
 // A running power-up's card: its icon, what it has left (`value`) and its name, each inside the card.
 struct TimerCard {
   RectF card, value, label;
-  static TimerCard At(float x, const char* value, const char* label);
+  static TimerCard At(float x, float y, const char* value, const char* label);
+  static constexpr float kTop = 16;  // the first row's top
 };
 
 // The first hint of a mode: what to do and what ends the run.

@@ -1,6 +1,6 @@
 #pragma once
-// The picture's size in logical pixels, the landscape view the camera shows; each back end letterboxes it
-// into its window or page.
+// The world's view in logical pixels, the landscape view the camera shows: the simulation's screen, and
+// the middle of the picture on a screen of any shape (app/front/stage.h).
 namespace Pellmora::LogicalSize {
 
 inline constexpr int kWidth = 1280;

@@ -1,5 +1,8 @@
 #include "app/front/pause_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "app/front/bitmap_font.h"
@@ -7,15 +10,40 @@
 
 namespace Pellmora {
 
+// The pause sign, the words and the buttons in one column, centred; the buttons three to a row, two on
+// a narrow screen, four on a short one or where four fit across.
 void PauseScreen::Layout(const UiContext& ui) {
-  const float cx = ui.width * 0.5f, y = ui.height * 0.5f + 60;
-  resume.rect = {cx - 380, y, 240, 72};
-  home.rect = {cx - 120, y, 240, 72};
-  sound.rect = {cx + 140, y, 240, 72};
+  const float cx = ui.width * 0.5f;
+  // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
+  // grid's last one.
+  vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
+  const int count = vibrate.shown ? 8 : 7;
+  const bool three = ui.width >= 3 * 240 + 2 * 20 + 32, four = ui.width >= 4 * 240 + 3 * 20 + 32;
+  // A short screen across has no room for a third row: its rows are four wide, as they are wherever
+  // four fit at their full width.
+  const int cols = !three ? 2 : ui.Short() || four ? 4 : 3;
+  const float gap = three ? 20 : 16;
+  const float bw = std::min(240.0f, (ui.width - 32 - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols));
+  const int rows = (count + cols - 1) / cols;
+  // Four rows (an upright phone's) are lower ones, so that the words above stay clear of the
+  // HUD's power-up cards.
+  const float rowH = rows > 3 ? 60 : 72, rowGap = rows > 3 ? 12 : 16;
+  const float grid = static_cast<float>(rows) * rowH + static_cast<float>(rows - 1) * rowGap;
+  signH = ui.height < 620 ? 56 : 90;
+  pausedPx = std::min(8.0f, std::floor((ui.width - 40) / 35));
+  const auto tops = Stack(std::array<float, 4>{signH, BitmapFont::Height(pausedPx), 21 * 2 + 8, grid}, 16, ui.height - 16, 40);
+  signY = tops[0];
+  pausedY = tops[1];
+  hintY = tops[2];
+  Button* order[8] = {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate};
+  for (int i = 0; i < count; ++i) {
+    // A last row short of buttons is centred.
+    const int row = i / cols, inRow = std::min(cols, count - row * cols);
+    const float x0 = cx - (static_cast<float>(inRow) * bw + static_cast<float>(inRow - 1) * gap) * 0.5f;
+    order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(row) * (rowH + rowGap), bw,
+                      rowH};
+  }
   sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
-  drawRate.rect = {cx - 380, y + 96, 240, 56};
-  music.rect = {cx - 120, y + 96, 240, 56};
-  effects.rect = {cx + 140, y + 96, 240, 56};
   std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(AudioChannel::Music));
   std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(AudioChannel::Effects));
   music.label = musicLabel;
@@ -26,13 +54,7 @@ void PauseScreen::Layout(const UiContext& ui) {
   else
     std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
-  // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, in the
-  // place of the keys' line.
-  vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
-  vibrate.rect = {cx - 120, y + 176, 240, 56};
   vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
-  // Under EFFECTS, its left edge clear of the keys' line (which ends 143 pixels right of the middle).
-  motion.rect = {cx + 150, y + 176, 230, 56};
   motion.label = ui.host.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
 }
 
@@ -90,25 +112,31 @@ void PauseScreen::Draw(UiContext& ui) {
   Layout(ui);
   Canvas& c = ui.canvas;
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
-  float cy = ui.height * 0.5f;
   // Two bars: the pause sign reads without words.
-  c.Rect(ui.width * 0.5f - 44, cy - 230, 30, 90, Palette::kWhite);
-  c.Rect(ui.width * 0.5f + 14, cy - 230, 30, 90, Palette::kWhite);
-  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, cy - 110, 8, Palette::kWhite);
-  const char* goOn = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
+  const float bar = signH / 3;
+  c.Rect(ui.width * 0.5f - bar * 1.5f, signY, bar, signH, Palette::kWhite);
+  c.Rect(ui.width * 0.5f + bar * 0.5f, signY, bar, signH, Palette::kWhite);
+  BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, pausedY, pausedPx, Palette::kWhite);
+  const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
                      : ui.host.TouchInput() ? "TAP TO GO ON"
                                             : "TAP OR SPACE TO GO ON";
-  BitmapFont::DrawCentred(c, goOn,
-                          ui.width * 0.5f, cy - 20, 3, Palette::kYellow);
-  DrawButton(c, resume, Palette::kYellow, Palette::kInk);
-  DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  DrawButton(c, sound, Palette::kPanel, Palette::kInk);
-  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk);
-  DrawButton(c, music, Palette::kPanel, Palette::kInk);
-  DrawButton(c, effects, Palette::kPanel, Palette::kInk);
-  if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk);
-  DrawButton(c, motion, Palette::kPanel, Palette::kInk);
-  if (!ui.host.TouchInput()) BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, cy + 240, 2, Palette::kWhite);
+  const float room = ui.width - 40;
+  BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
+  // One size for every label of the grid, so that none looks louder than the others.
+  const float px = vibrate.shown ? CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
+                                 : CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion});
+  DrawButton(c, resume, Palette::kYellow, Palette::kInk, px);
+  DrawButton(c, home, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, sound, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, drawRate, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, music, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, effects, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, motion, Palette::kPanel, Palette::kInk, px);
+  if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk, px);
+  const Button& last = vibrate.shown ? vibrate : motion;
+  const float keysY = last.rect.y + last.rect.h + 24;
+  if (!ui.host.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
+    BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
 }
 
 std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
@@ -118,12 +146,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&drawRate, 1, out, n, max);
   n = AddShown(&music, 1, out, n, max);
   n = AddShown(&effects, 1, out, n, max);
-  n = AddShown(&vibrate, 1, out, n, max);
-  return AddShown(&motion, 1, out, n, max);
+  n = AddShown(&motion, 1, out, n, max);
+  return AddShown(&vibrate, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate, &motion})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
     if (b->name == name) return b;
   return nullptr;
 }

@@ -31,6 +31,7 @@ class PauseScreen : public ScreenUnit {
   Button vibrate{"VibrateBtn", "VIBRATE ON"};  // a phone's buzz on a death or a break
   Button motion{"MotionBtn", "MOTION FULL"};   // reduced motion: no shake, flash or confetti
   char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
+  float signY = 0, signH = 90, pausedY = 0, pausedPx = 8, hintY = 0;  // the words over the buttons, in points
 };
 
 }  // namespace Pellmora

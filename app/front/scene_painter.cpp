@@ -27,8 +27,8 @@ constexpr float kDegToRad = 3.14159265359f / 180.0f;
 
 View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
   View v;
-  v.width = logicalWidth;
-  v.height = logicalHeight;
+  v.width = v.pictureWidth = logicalWidth;
+  v.height = v.pictureHeight = logicalHeight;
   if (const Camera* cam = engine.MainCamera()) {
     Vector3 c = cam->transform().position();
     v.centreX = c.x;
@@ -38,12 +38,22 @@ View View::Of(const Engine& engine, float logicalWidth, float logicalHeight) {
   return v;
 }
 
+View View::Of(const Engine& engine, const Stage& stage) {
+  View v = Of(engine, stage.band.w, stage.band.h);
+  v.left = stage.band.x;
+  v.top = stage.band.y;
+  v.pictureWidth = stage.width;
+  v.pictureHeight = stage.height;
+  return v;
+}
+
 Vector3 ScenePainter::PositionOf(const GameObject& object) const {
   return blend ? blend->PositionOf(object) : object.transform.position();
 }
 
 Pt View::ToScreen(Vector3 world) const {
-  return {width * 0.5f + (world.x - centreX) * pixelsPerUnit, height * 0.5f - (world.y - centreY) * pixelsPerUnit};
+  return {left + width * 0.5f + (world.x - centreX) * pixelsPerUnit,
+          top + height * 0.5f - (world.y - centreY) * pixelsPerUnit};
 }
 
 ScenePainter::ScenePainter(const SceneFile& scene) : scene(scene) {
@@ -88,7 +98,13 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.order < b.order;
   });
-  const float floorY = OpaqueFloorY(view);
+  const Item* floor = OpaqueFloor(view);
+  float floorY = view.pictureHeight;
+  if (floor) {
+    const Vector3 scale = floor->object->transform.localScale;
+    const float h = floor->look->size.y * scale.y * view.pixelsPerUnit;
+    floorY = std::max(view.ToScreen(PositionOf(*floor->object)).y + floor->look->pivot.y * h - h, 0.0f);
+  }
   DrawSky(canvas, engine, view, floorY);
   bool trailsDrawn = false;
   for (const Item& item : items) {
@@ -96,15 +112,45 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
       DrawTrails(canvas, engine, view, floorY, time);
       trailsDrawn = true;
     }
-    DrawItem(canvas, item, view, time);
+    DrawItem(canvas, item, view, time, &item == floor);
   }
   if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY, time);
+  if (floor && view.top + view.height < view.pictureHeight) DrawEarth(canvas, *floor, view);
 }
 
-// The screen row from which an opaque, unturned rectangle covers the view to its bottom edge (the near
-// ground): the sky, drawn before everything, need not be filled below it.
-float ScenePainter::OpaqueFloorY(const View& view) const {
-  float floorY = view.height;
+void ScenePainter::DrawEarth(Canvas& canvas, const Item& floor, const View& view) {
+  constexpr Rgba kSoil{122, 92, 58, 255};
+  const Rgba grass = Palette::Tinted(floor.look->fill, floor.sprite->color);
+  const Rgba earth = Palette::Mix(grass, kSoil, 0.7f), dark = Palette::Shade(earth, -0.18f),
+             light = Palette::Shade(earth, 0.12f);
+  const float top = view.top + view.height, ppu = view.pixelsPerUnit;
+  canvas.Rect(0, top, view.pictureWidth, view.pictureHeight - top, earth);
+  canvas.Rect(0, top, view.pictureWidth, 6, dark);  // where the grass's roots end
+  // Set stones and darker layers, fixed in the world so they move with the ground; upright blocks, for
+  // the rasteriser's fast path.
+  const float unitsDown = (view.pictureHeight - top) / ppu;
+  const float leftX = view.centreX - (view.width * 0.5f + view.left) / ppu;
+  for (int row = 0; static_cast<float>(row) < unitsDown; ++row) {
+    const float y = top + (static_cast<float>(row) + 0.6f) * ppu;
+    if (row % 2 == 1) canvas.Rect(0, y + 0.3f * ppu, view.pictureWidth, 4, dark);
+    const float across = view.pictureWidth / ppu + 2;
+    for (int k = static_cast<int>(std::floor(leftX)) - 1; static_cast<float>(k) < leftX + across; ++k) {
+      const uint32_t hash = (static_cast<uint32_t>(k) * 2654435761u) ^ (static_cast<uint32_t>(row) * 40503u);
+      if (hash % 3 != 0) continue;  // a stone in about every third unit
+      const float x = view.left + view.width * 0.5f + (static_cast<float>(k) + static_cast<float>(hash % 7) / 8 - view.centreX) * ppu;
+      const float w = ppu * (0.18f + static_cast<float>(hash % 5) * 0.04f), h = w * 0.6f;
+      const float sy = y + static_cast<float>((hash >> 4) % 5) * 0.1f * ppu;
+      canvas.Rect(x, sy, w, h, light);
+      canvas.Rect(x, sy + h, w, 3, dark);
+    }
+  }
+}
+
+// The near ground: the highest-topped opaque, unturned rectangle that covers the camera's view to its
+// bottom edge. The sky, drawn before everything, need not be filled below its top.
+const ScenePainter::Item* ScenePainter::OpaqueFloor(const View& view) const {
+  const Item* floor = nullptr;
+  float floorTop = 0;
   for (const Item& item : items) {
     if (item.look->shape != "rect" ||
         DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
@@ -115,9 +161,13 @@ float ScenePainter::OpaqueFloorY(const View& view) const {
     Pt o = view.ToScreen(PositionOf(*item.object));
     float w = item.look->size.x * scale.x * view.pixelsPerUnit, h = item.look->size.y * scale.y * view.pixelsPerUnit;
     float left = o.x - item.look->pivot.x * w, bottom = o.y + item.look->pivot.y * h;
-    if (left <= 0 && left + w >= view.width && bottom >= view.height) floorY = std::min(floorY, bottom - h);
+    if (left <= view.left && left + w >= view.left + view.width && bottom >= view.top + view.height &&
+        (!floor || bottom - h < floorTop)) {
+      floor = &item;
+      floorTop = bottom - h;
+    }
   }
-  return std::max(floorY, 0.0f);
+  return floor;
 }
 
 void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
@@ -131,27 +181,33 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   // gradient. Up there little else is drawn, so the gradient's screen tiles stay on Mesa's fast path;
   // a haze lightening towards the horizon lay behind the hills and the stones instead, where the tiles
   // are slow, and cost a tenth of a frame.
-  const float zenithBottom = std::min(view.height * 0.2f, floorY);
+  // On a taller screen the sky goes on above the camera's view and deepens up to the picture's top.
+  const float zenithBottom = std::min(view.top + view.height * 0.2f, floorY);
   const Rgba zenith = Palette::Mix(top, bottom, 0.1f), sky = Palette::Mix(top, bottom, 0.5f);
   auto skyAt = [&](float y) { return y >= zenithBottom ? sky : Palette::Mix(zenith, sky, y / std::max(zenithBottom, 1.0f)); };
-  if (view.fillsTarget)
-    canvas.Clear(sky);
-  else
-    canvas.Rect(0, 0, view.width, floorY, sky);
-  if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.width, zenithBottom, zenith, sky);
+  canvas.Clear(sky);  // the picture covers the whole target
+  if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.pictureWidth, zenithBottom, zenith, sky);
   // Clouds far away: they drift at a fifth of the camera's pace, only on screen. Their colour is mixed
   // with the sky behind them, so they stay opaque (cheap for the software renderer). Four in a span
-  // of 1.6 views, about two and a half in view.
-  constexpr int kClouds = 4;
-  float span = view.width * 1.6f;
-  for (int i = 0; i < kClouds; ++i) {
-    float x = static_cast<float>(i) * span / kClouds - view.centreX * view.pixelsPerUnit * 0.2f;
-    x = std::fmod(x, span);
-    if (x < 0) x += span;
-    x -= view.width * 0.3f;
-    float y = view.height * (0.12f + 0.07f * static_cast<float>((i * 3) % 4));
-    float r = view.height * (0.035f + 0.01f * static_cast<float>(i % 3));
-    PaintCloud(canvas, {x, y}, r, Palette::Mix(skyAt(y), Palette::kWhite, 0.6f));
+  // of 1.6 views, about two and a half in view; a wider picture has as many more as its width holds,
+  // and the sky above the view rows of its own, each farther and slower than the one below it.
+  const float span = view.pictureWidth * 1.6f;
+  const int clouds = std::max(4, static_cast<int>(4 * view.pictureWidth / view.width + 0.5f));
+  const float rowHeight = view.height * 0.4f;
+  for (int row = 0; view.top + view.height * 0.4f - static_cast<float>(row) * rowHeight > 0; ++row) {
+    const float pace = 0.2f / (1.0f + 0.5f * static_cast<float>(row));
+    for (int i = 0; i < clouds; ++i) {
+      float x = static_cast<float>(i) * span / static_cast<float>(clouds) - view.centreX * view.pixelsPerUnit * pace +
+                static_cast<float>(row) * span * 0.37f;
+      x = std::fmod(x, span);
+      if (x < 0) x += span;
+      x -= view.pictureWidth * 0.3f;
+      const int k = i + row;  // each row's heights and sizes in another order
+      float y = view.top - static_cast<float>(row) * rowHeight + view.height * (0.12f + 0.07f * static_cast<float>((k * 3) % 4));
+      float r = view.height * (0.035f + 0.01f * static_cast<float>(k % 3));
+      if (y + r < 0 || y - r > floorY) continue;
+      PaintCloud(canvas, {x, y}, r, Palette::Mix(skyAt(y), Palette::kWhite, 0.6f));
+    }
   }
 }
 
@@ -214,27 +270,63 @@ Vector2 DrawnScale(const GameObject& object, const Look& look) {
   return {across / look.size.x, across / look.size.y};
 }
 
-void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time) {
+namespace {
+
+// A look whose origin is its foot and which stands up from it, and ends nowhere in particular at its
+// top: a chain, a column of bricks.
+bool RisesPastTheTop(const Look& look) {
+  return look.pivot.y == 0 && look.size.y > 0 &&
+         (look.shape == "chain" || (look.shape == "rect" && DetailHas(look.detail, "bricks")));
+}
+
+}  // namespace
+
+void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor) {
   const Transform& tr = item.object->transform;
   Vector3 pos = PositionOf(*item.object);
-  const Vector2 scale = DrawnScale(*item.object, *item.look);
+  Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;
-  place.shownMax = {view.width, view.height};
+  place.shownMax = {view.pictureWidth, view.pictureHeight};
   place.shownMin = {0, 0};
-  // Off screen by more than half a unit (outlines and glows reach a little past a look's box): not drawn.
-  // An unturned look's box is known from its pivot; a turned one may reach its full size from its origin.
   const float margin = 0.5f * ppu;
+  if (isFloor) {
+    // The near ground reaches past the picture's sides, however wide it is: grown about its pivot,
+    // its top edge where it is.
+    const Look& l = *item.look;
+    float w = l.size.x * scale.x * ppu, h = l.size.y * scale.y * ppu;
+    if (l.pivot.x > 0) w = std::max(w, (place.origin.x + margin) / l.pivot.x);
+    if (l.pivot.x < 1) w = std::max(w, (view.pictureWidth + margin - place.origin.x) / (1 - l.pivot.x));
+    // Down to the view's bottom edge; below that the earth is drawn (DrawEarth).
+    const float bottom = std::min(view.pictureHeight, view.top + view.height) + margin;
+    if (l.pivot.y > 0) h = std::max(h, (bottom - place.origin.y) / l.pivot.y);
+    scale = {w / (l.size.x * ppu), h / (l.size.y * ppu)};
+  }
+  // On a taller screen, what rises from its foot past the top of the camera's view (a chain, a column of
+  // bricks) goes on up to the top of the picture, as it does past the top of the view: copies of it
+  // stacked on its top, as the wall's columns stand, so its bricks and links keep their size. A wall does
+  // not end in the sky, nor a hanging stone's chain.
+  int above = 0;
+  float rise = 0;
+  if (!isFloor && view.top > 0 && RisesPastTheTop(*item.look) && tr.eulerAngles.z == 0 && scale.y > 0) {
+    rise = item.look->size.y * scale.y * ppu;
+    if (place.origin.y - rise < view.top && place.origin.y > view.top)
+      above = std::min(16, static_cast<int>(std::ceil(place.origin.y / rise)) - 1);
+  }
+  // Off the picture by more than half a unit (outlines and glows reach a little past a look's box): not
+  // drawn. An unturned look's box is known from its pivot; a turned one may reach its full size from its
+  // origin.
   if (tr.eulerAngles.z == 0 && scale.x > 0 && scale.y > 0) {
     const float w = item.look->size.x * scale.x * ppu, h = item.look->size.y * scale.y * ppu;
     const float left = place.origin.x - item.look->pivot.x * w, top = place.origin.y - (1 - item.look->pivot.y) * h;
-    if (left + w < -margin || left > view.width + margin || top + h < -margin || top > view.height + margin) return;
+    if (left + w < -margin || left > view.pictureWidth + margin || top + h < -margin || top > view.pictureHeight + margin)
+      return;
   } else {
     float reach = std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) * ppu + margin;
-    if (place.origin.x < -reach || place.origin.x > view.width + reach || place.origin.y < -reach ||
-        place.origin.y > view.height + reach)
+    if (place.origin.x < -reach || place.origin.x > view.pictureWidth + reach || place.origin.y < -reach ||
+        place.origin.y > view.pictureHeight + reach)
       return;
   }
   float a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
@@ -248,6 +340,10 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
     DrawHealBar(canvas, *item.look, place, scale, HealPointsOf(*boss));
   else if (Scores(*item.object))
     DrawScoringRim(canvas, *item.look, place, scale);
+  for (int k = 0; k < above; ++k) {
+    place.origin.y -= rise;
+    PaintLook(canvas, *item.look, place, item.sprite->color, motion);
+  }
 }
 
 bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp; }

@@ -9,6 +9,7 @@
 
 #include "app/front/canvas.h"
 #include "app/front/look_painter.h"
+#include "app/front/stage.h"
 #include "platform/engine/engine.h"
 #include "scene/scene_file.h"
 
@@ -31,13 +32,17 @@ void PaintCloud(Canvas& canvas, Pt at, float radius, Rgba colour);
 // shows the reach the game uses in every mode.
 Vector2 DrawnScale(const GameObject& object, const Look& look);
 
-// The camera's view mapped onto the window's logical pixels (y down on screen, up in the world).
+// The camera's view mapped onto the picture's logical pixels (y down on screen, up in the world). The
+// picture may be larger than the camera's view (a screen of another shape, app/front/stage.h): the view
+// then sits at (left, top) in it, and the world around it is drawn too, at the same scale.
 struct View {
   float centreX = 0, centreY = 0;  // the camera's world position, shake included
   float pixelsPerUnit = 72;
-  float width = 1280, height = 720;
-  bool fillsTarget = false;  // the view covers the whole render target (no letterbox), so a clear paints only it
+  float width = 1280, height = 720;  // the camera's view
+  float left = 0, top = 0;           // its place in the picture
+  float pictureWidth = 1280, pictureHeight = 720;
   static View Of(const Engine& engine, float logicalWidth, float logicalHeight);
+  static View Of(const Engine& engine, const Stage& stage);
   Pt ToScreen(Vector3 world) const;
 };
 
@@ -65,9 +70,14 @@ class ScenePainter {
   };
   // The sky down to `floorY`, the top of the opaque ground that hides the rest.
   void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
-  float OpaqueFloorY(const View& view) const;
+  // The near ground: an opaque, unturned rectangle across the camera's whole view down to its bottom
+  // edge, or null. It is drawn across the whole picture and down to its bottom.
+  const Item* OpaqueFloor(const View& view) const;
   void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY, float time);
-  void DrawItem(Canvas& canvas, const Item& item, const View& view, float time);
+  // Under the world's view, on a taller screen: the earth below the near ground, over whatever reaches
+  // down past the view's bottom edge (a column's foot), as the screen's edge hides it in the view.
+  void DrawEarth(Canvas& canvas, const Item& floor, const View& view);
+  void DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor);
 
   const SceneFile& scene;
   std::unordered_map<std::string, const Look*> looks;

@@ -13,13 +13,25 @@ void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face) {
   canvas.Rect(x, y, w, h, face);
 }
 
-void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink) {
+namespace {
+float LabelPixel(const Button& b) {
+  return BitmapFont::FittingPixel(b.label, b.rect.w - 20, {b.rect.h >= 60 ? 4.0f : 3.0f, 3, 2});
+}
+}  // namespace
+
+float CommonLabelPixel(std::initializer_list<const Button*> buttons) {
+  float px = 4;
+  for (const Button* b : buttons) px = std::min(px, LabelPixel(*b));
+  return px;
+}
+
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink, float px) {
   if (!b.shown) return;
   const RectF& r = b.rect;
   DrawPanel(canvas, r.x, r.y, r.w, r.h, face);
   Pt corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   canvas.Outline(corners, 4, 3, ink);
-  float px = r.h >= 60 ? 4 : 3;
+  if (px <= 0) px = LabelPixel(b);
   BitmapFont::DrawCentred(canvas, b.label, r.x + r.w * 0.5f, r.y + (r.h - BitmapFont::Height(px)) * 0.5f, px, ink);
 }
 
@@ -35,13 +47,28 @@ const char* ModeTitle(GameMode mode) {
   return "ENDLESS";
 }
 
-std::array<Button, 3> ModeButtons(float width, float centreY) {
-  const float w = 250, h = 72, gap = 36;
-  float x = width * 0.5f - (3 * w + 2 * gap) * 0.5f;
+namespace {
+constexpr float kModeW = 250, kModeH = 72, kModeGap = 36, kModeRowGap = 16;
+}  // namespace
+
+bool ModeButtonsInRow(float width) { return width >= 3 * 190 + 2 * 24; }
+
+float ModeButtonsHeight(float width) { return ModeButtonsInRow(width) ? kModeH : 3 * kModeH + 2 * kModeRowGap; }
+
+std::array<Button, 3> ModeButtons(float centreX, float top, float width) {
   std::array<Button, 3> b{Button{"Mode1Btn", ModeTitle(GameMode::Course)}, Button{"Mode2Btn", ModeTitle(GameMode::Sheets)},
                           Button{"Mode3Btn", ModeTitle(GameMode::Boss)}};
-  for (int i = 0; i < 3; ++i)
-    b[static_cast<std::size_t>(i)].rect = {x + static_cast<float>(i) * (w + gap), centreY - h * 0.5f, w, h};
+  if (ModeButtonsInRow(width)) {
+    const float gap = width >= 3 * kModeW + 2 * kModeGap ? kModeGap : 24;
+    const float w = std::min(kModeW, (width - 2 * gap) / 3);
+    const float x = centreX - (3 * w + 2 * gap) * 0.5f;
+    for (int i = 0; i < 3; ++i)
+      b[static_cast<std::size_t>(i)].rect = {x + static_cast<float>(i) * (w + gap), top, w, kModeH};
+  } else {
+    const float w = std::min(380.0f, width);
+    for (int i = 0; i < 3; ++i)
+      b[static_cast<std::size_t>(i)].rect = {centreX - w * 0.5f, top + static_cast<float>(i) * (kModeH + kModeRowGap), w, kModeH};
+  }
   return b;
 }
 

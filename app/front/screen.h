@@ -2,13 +2,16 @@
 // The menu layer's screens in the window. Each screen is its own small unit with the same hooks: Init
 // when it comes up, Update with the loop's input, Draw, Unload when it goes; the window's one switch
 // unloads the old screen before it inits the new one.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "app/front/canvas.h"
 #include "app/front/frame_input.h"
+#include "app/front/stage.h"
 #include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
@@ -62,6 +65,9 @@ class UiHost {
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away
+  // Full screen on or off, as F11 does; whether it is on.
+  virtual void ToggleFullScreen() = 0;
+  virtual bool FullScreen() const = 0;
   // The player plays by touch (a finger touched, or the device's pointer is a finger): hints name no key.
   virtual bool TouchInput() const = 0;
   // Short vibrations on a death and a break: whether the platform has them, and the player's setting.
@@ -79,10 +85,17 @@ struct UiContext {
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;
-  float width, height;  // logical pixels
+  float width, height;  // the interface's points (app/front/stage.h), from the picture's top left
   float time;           // real seconds, for on-screen motion
   const char* deathCause = "";  // what ended the last run ("A GEAR"), or ""
   const Engine* shown = nullptr;  // the scene drawn behind the screen
+  RectF band{0, 0, 1280, 720};    // the world's view, in points: the play goes on there
+  Stage stage{};                  // the picture, in logical pixels
+  bool covered = false;           // another screen lies over this one (paused): its passing lines wait
+  // Shorter than the world's view and wide: the screens put their parts side by side.
+  bool Short() const { return height < 620 && width >= 760; }
+  // Too narrow for a row of the three mode buttons: the screens stack their parts.
+  bool Narrow() const { return width < 880; }
 };
 
 struct Button {
@@ -110,15 +123,40 @@ class ScreenUnit {
 };
 
 // Shared drawing for the screens.
-void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink);
+// The label at `px` font pixels, or (0) the largest that fits the button.
+void DrawButton(Canvas& canvas, const Button& b, Rgba face, Rgba ink, float px = 0);
+// The largest label size at which every one of `buttons` fits its own.
+float CommonLabelPixel(std::initializer_list<const Button*> buttons);
 void DrawPanel(Canvas& canvas, float x, float y, float w, float h, Rgba face);
 // The mode's name on its button and in its best: "ENDLESS", "SHEETS", "BOSS".
 const char* ModeTitle(GameMode mode);
-// The three mode buttons in a row centred at `centreY`.
-std::array<Button, 3> ModeButtons(float width, float centreY);
+// The three mode buttons across `width` points centred on `centreX`, from `top`: in a row where it
+// holds them, else one above another.
+bool ModeButtonsInRow(float width);
+float ModeButtonsHeight(float width);
+std::array<Button, 3> ModeButtons(float centreX, float top, float width);
 void DrawModeButtons(Canvas& canvas, const std::array<Button, 3>& buttons);
+// Tops for blocks of these heights stacked from `top` to `bottom`, the room left over shared out
+// between and around them (at most `maxGap` a gap, the rest around the whole).
+template <std::size_t N>
+std::array<float, N> Stack(const std::array<float, N>& heights, float top, float bottom, float maxGap = 48);
 const Button* FindIn(const Button* buttons, std::size_t count, std::string_view name);
 // Appends the shown ones of `buttons` to `out` (within `max`), returning the new count.
 std::size_t AddShown(const Button* buttons, std::size_t count, const Button** out, std::size_t at, std::size_t max);
+
+template <std::size_t N>
+std::array<float, N> Stack(const std::array<float, N>& heights, float top, float bottom, float maxGap) {
+  float total = 0;
+  for (float h : heights) total += h;
+  const float room = std::max(0.0f, bottom - top - total);
+  const float gap = std::min(maxGap, room / static_cast<float>(N + 1));
+  float y = top + (room - gap * static_cast<float>(N - 1)) * 0.5f;
+  std::array<float, N> tops{};
+  for (std::size_t i = 0; i < N; ++i) {
+    tops[i] = y;
+    y += heights[i] + (heights[i] > 0 ? gap : 0);
+  }
+  return tops;
+}
 
 }  // namespace Pellmora

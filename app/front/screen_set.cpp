@@ -65,7 +65,9 @@ FrameInput ScreenSet::WithGamepad(const UiContext& ui, FrameInput in) {
 }
 
 void ScreenSet::Draw(UiContext& ui) {
+  ui.covered = paused;
   Unit(*active).Draw(ui);
+  ui.covered = false;
   if (paused) pause.Draw(ui);
   if (const Button* f = Focused()) {
     // A ring round the focused control, for the gamepad.

@@ -32,6 +32,8 @@ class ScreenSet {
 
   // The control of that name on the screen showing now (the pause screen's while paused), or null.
   const Button* FindButton(std::string_view name) const;
+  // The shown controls of the screen showing now, in the order the d-pad walks them.
+  std::size_t Controls(const Button** out, std::size_t max) const { return Showing().Controls(out, max); }
   // The control the gamepad's focus is on, or null.
   const Button* Focused() const;
 

@@ -11,7 +11,6 @@
 
 #include "app/main/page_flags.h"
 #include "app/run/game_scene.h"
-#include "app/web/letterbox.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
@@ -76,6 +75,14 @@ EM_JS(void, PublishState, (int screen, int score, int coins, int mode, double fr
                      giftButtons : [3, 4].map(g => at(2 * g) < 0 ? null : {x : at(2 * g), y : at(2 * g + 1)})};
 });
 
+// The layout's report, asked for by the page's test (window.pellmoraLayoutWanted) and given as
+// window.pellmoraLayout on the next frame drawn.
+EM_JS(int, LayoutWanted, (), { return window.pellmoraLayoutWanted ? 1 : 0; });
+EM_JS(void, PublishLayout, (const char* json), {
+  window.pellmoraLayout = JSON.parse(UTF8ToString(json));
+  window.pellmoraLayoutWanted = false;
+});
+
 // Where the pointer is a finger (a phone, a tablet), the hints speak of taps before the first touch.
 EM_JS(bool, CoarsePointer, (), { return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches); });
 
@@ -97,7 +104,13 @@ EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToS
 
 WebApp* theApp = nullptr;  // for the page's test, which asks for the words on demand
 
-// Browsers grant full screen only inside a key's or tap's handler, so the key handler calls this itself.
+bool IsFullScreen() {
+  EmscriptenFullscreenChangeEvent status{};
+  return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+}
+
+// Browsers grant full screen only inside a key's or tap's handler, so the key and tap handlers call
+// this themselves.
 void ToggleFullScreen() {
   EmscriptenFullscreenChangeEvent status{};
   if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen) {
@@ -197,7 +210,7 @@ int WebApp::Open() {
   options = flags.parse.options;
   options.scenePath = kDefaultScenePath;
   if (int status = front.Load()) return status;
-  if (!gl.Open(kCanvas, kLogicalWidth, kLogicalHeight)) {
+  if (!gl.Open(kCanvas)) {
     std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
     return 2;
   }
@@ -212,8 +225,13 @@ int WebApp::Open() {
   platform.drawCap = options.window.fps;
   platform.toSave = RefreshSaveFolder;
   platform.saved = KeepSaveFolder;
+  platform.fullScreen = IsFullScreen;  // toggled by the tap's own handler (Tap)
   if (CanVibrate()) platform.vibrate = [](int ms) { Vibrate(ms); };
   platform.touchFirst = CoarsePointer();
+  int width = 0, height = 0;
+  FitCanvas(width, height);
+  stage = CanvasStage();
+  front.SetStage(stage);
   front.Start(std::move(platform));
   SettleSaveFolder();
   if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
@@ -233,6 +251,14 @@ int WebApp::Open() {
   return 0;
 }
 
+Stage WebApp::CanvasStage() const {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &w, &h);
+  return Stage::For(static_cast<float>(w), static_cast<float>(h), static_cast<float>(cssW));
+}
+
 void WebApp::Hide() {
   FrameInput leave;
   leave.suspend = true;
@@ -245,11 +271,10 @@ void WebApp::Hide() {
 void WebApp::Tap(float cssX, float cssY) {
   redraw = true;
   if (pending.tap) return;  // the first tap of the frame is the one that counts
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const Letterbox box = Letterbox::Fit(static_cast<float>(cssW), static_cast<float>(cssH), kLogicalWidth, kLogicalHeight);
   pending.tap = true;
-  box.ToLogical(cssX, cssY, pending.tapAt.x, pending.tapAt.y);
+  pending.tapAt = {cssX / stage.cssPerLogical, cssY / stage.cssPerLogical};
+  // Full screen is granted only here, inside the tap's own handler, not on the frame that reads it.
+  if (const Button* b = front.ControlAt(pending.tapAt); b && b->name == "FullScreenBtn") ToggleFullScreen();
 }
 
 // The browser has no gamepad events for buttons: the pads are read every frame, and a button that went
@@ -280,16 +305,25 @@ void WebApp::SampleGamepads() {
 void WebApp::Frame(double nowMs) {
   const double realSeconds = lastMs < 0 ? 0 : (nowMs - lastMs) / 1000.0;
   lastMs = nowMs;
+  int width = 0, height = 0;
+  const bool resized = FitCanvas(width, height);
+  if (resized) {
+    stage = CanvasStage();
+    front.SetStage(stage);
+  }
   SampleGamepads();
   const FrameInput in = std::exchange(pending, {});
   const int stepped = front.Tick(in, realSeconds);
   audio.Feed();  // with the sounds this frame's steps started
-  int width = 0, height = 0;
-  const bool resized = FitCanvas(width, height);
-  if (front.DrawDue(nowMs / 1000.0, lastDrawMs / 1000.0, stepped) || !drawn || redraw || resized) {
+  const bool reportDue = LayoutWanted() != 0;
+  canvas.KeepTextBoxes(reportDue);
+  if (front.DrawDue(nowMs / 1000.0, lastDrawMs / 1000.0, stepped) || !drawn || redraw || resized || reportDue) {
+    const int64_t before = draws;
     Draw(width, height);
     lastDrawMs = nowMs;
+    if (reportDue && draws > before) PublishLayout(front.LayoutJson().c_str());
   }
+  canvas.KeepTextBoxes(false);
   redraw = false;
   if (firstFrameMs < 0) {
     firstFrameMs = nowMs;
@@ -302,8 +336,8 @@ void WebApp::Frame(double nowMs) {
 
 void WebApp::Draw(int width, int height) {
   if (front.SceneUnsettled()) return;  // the last picture stays, as on the desktop
-  front.DrawContents(false);  // the WebGL back end keeps every clear inside the picture's box
-  drawCalls += gl.Submit(canvas.List(), width, height);
+  front.DrawContents();
+  drawCalls += gl.Submit(canvas.List(), stage.width, stage.height, width, height);
   words.assign(canvas.Texts());
   canvas.Reset();
   drawn = true;
@@ -320,17 +354,14 @@ void WebApp::Publish() {
   const ScreenSet& screens = front.Screens();
   const ScreenId active = screens.Active();
   const int screen = active == ScreenId::InGame ? 1 : active == ScreenId::GameOver ? 2 : 0;
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const Letterbox box = Letterbox::Fit(static_cast<float>(cssW), static_cast<float>(cssH), kLogicalWidth, kLogicalHeight);
   float buttons[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   for (int m = 0; m < 5; ++m) {
     const std::string_view name = m < 3 ? std::string_view(ModeButton(m)) : m == 3 ? "ExtraCoinBtn1" : "ExtraCoinBtn2";
     const Button* b = screens.Paused() ? nullptr : screens.FindButton(name);
     if (!b || !b->shown) continue;
-    const Pt c = b->Centre();
-    buttons[2 * m] = box.x + c.x * box.scale;
-    buttons[2 * m + 1] = box.y + c.y * box.scale;
+    const Pt c = *front.ButtonCentre(name) * stage.cssPerLogical;
+    buttons[2 * m] = c.x;
+    buttons[2 * m + 1] = c.y;
   }
   // The gamepad's focus: which mode button it is on (0 to 2), 3 for another control, -1 for none.
   int focused = -1;
@@ -349,8 +380,9 @@ void WebApp::Publish() {
                bests);
   float vibrateAt[2] = {-1, -1};
   if (const Button* v = screens.Paused() ? screens.FindButton("VibrateBtn") : nullptr; v && v->shown) {
-    vibrateAt[0] = box.x + v->Centre().x * box.scale;
-    vibrateAt[1] = box.y + v->Centre().y * box.scale;
+    const Pt c = *front.ButtonCentre("VibrateBtn") * stage.cssPerLogical;
+    vibrateAt[0] = c.x;
+    vibrateAt[1] = c.y;
   }
   PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
 }

@@ -19,9 +19,6 @@ namespace Pellmora {
 
 class WebApp {
  public:
-  static constexpr int kLogicalWidth = FrontEnd::kLogicalWidth;
-  static constexpr int kLogicalHeight = FrontEnd::kLogicalHeight;
-
   WebApp() : front(options, audio) {}
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
@@ -52,6 +49,8 @@ class WebApp {
  private:
   void SampleGamepads();
   void Draw(int pixelWidth, int pixelHeight);
+  // The picture for the canvas as it is now: its drawing buffer's pixels and its CSS size.
+  Stage CanvasStage() const;
 
   Options options;
   WebAudioOut audio;  // before the front end, which plays through it
@@ -64,6 +63,7 @@ class WebApp {
   double lastMs = -1, lastDrawMs = -1e9;
   int64_t frames = 0, draws = 0, blendedDraws = 0, drawCalls = 0;
   double firstFrameMs = -1;
+  Stage stage;
   std::string words;
 };
 

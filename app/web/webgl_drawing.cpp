@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/web/letterbox.h"
 
 namespace Pellmora {
 
@@ -43,9 +42,7 @@ unsigned Compile(unsigned kind, const char* source) {
 
 }  // namespace
 
-bool WebGlDrawing::Open(const char* canvasSelector, float logicalWidth, float logicalHeight) {
-  logicalW = logicalWidth;
-  logicalH = logicalHeight;
+bool WebGlDrawing::Open(const char* canvasSelector) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.alpha = false;
@@ -79,23 +76,14 @@ bool WebGlDrawing::Open(const char* canvasSelector, float logicalWidth, float lo
   return true;
 }
 
-int WebGlDrawing::Submit(const DrawList& list, int pixelWidth, int pixelHeight) {
+int WebGlDrawing::Submit(const DrawList& list, float logicalW, float logicalH, int pixelWidth, int pixelHeight) {
   emscripten_webgl_make_context_current(context);
-  const Letterbox box = Letterbox::Fit(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight), logicalW, logicalH);
-  glDisable(GL_SCISSOR_TEST);
+  // The picture is made for the canvas's shape: it covers it, and the sky's clear paints every pixel.
   glViewport(0, 0, pixelWidth, pixelHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // The picture's box, in GL's bottom-up pixels: clears stay inside it, as on the desktop.
-  const int vx = static_cast<int>(box.x + 0.5f), vw = static_cast<int>(box.width + 0.5f);
-  const int vh = static_cast<int>(box.height + 0.5f), vy = pixelHeight - static_cast<int>(box.y + 0.5f) - vh;
-  glViewport(vx, vy, vw, vh);
-  glScissor(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
   glUniform4f(transformAt, 2.0f / logicalW, -2.0f / logicalH, -1.0f, 1.0f);
   glBufferData(GL_ARRAY_BUFFER, static_cast<long>(list.vertexCount * sizeof(DrawVertex)), list.vertices,
                GL_STREAM_DRAW);
-  int calls = 1;
+  int calls = 0;
   for (std::size_t i = 0; i < list.batchCount; ++i) {
     const DrawBatch& b = list.batches[i];
     if (b.kind == DrawBatch::Kind::Clear) {

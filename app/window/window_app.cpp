@@ -34,6 +34,9 @@ int WindowApp::Open() {
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) platform.displayRate = mode.refresh_rate;
   platform.drawCap = screenshot ? 1 : options.window.fps;  // a screenshot draws each step as it stands
+  platform.toggleFullScreen = [this] { shell.ToggleFullScreen(); };
+  platform.fullScreen = [this] { return shell.FullScreen(); };
+  front.SetStage(shell.GetStage());
   front.Start(std::move(platform));
   // --mode alone plays that mode at once; a timed run or a screenshot presses it when it starts.
   if (options.modeGiven && options.frames == 0 && !screenshot && !front.Session().Replaying())
@@ -50,8 +53,11 @@ void WindowApp::PumpEvents() {
 
 void WindowApp::HandleEvent(const SDL_Event& e) {
   shell.HandleDeviceEvent(e);
-  GatherInput(e, kLogicalWidth, kLogicalHeight, pending);
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) shell.Refit();
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    shell.Refit();
+    front.SetStage(shell.GetStage());
+  }
+  GatherInput(e, shell.GetStage().width, shell.GetStage().height, pending);
   redraw = true;  // a resize, an expose, a key: the picture may need to change
 }
 
@@ -138,7 +144,10 @@ int WindowApp::RunScreenshot() {
 void WindowApp::Draw() {
   if (front.SceneUnsettled()) return;
   const double t0 = NowSeconds();
-  const Canvas::Counts drawn = shell.Present([this] { front.DrawContents(!shell.Letterboxed()); });
+  const Canvas::Counts drawn = shell.Present([this] {
+    front.SetStage(shell.GetStage());  // as Present refitted it, if the output changed
+    front.DrawContents();
+  });
   front.Stats().NoteDraw(t0, NowSeconds(), drawn);
   // The sounds are made on a thread of their own as the first frames are drawn; the CPU per drawn
   // frame (--stats) counts from the first frame after them, so start-up stays out of it.
@@ -152,13 +161,19 @@ void WindowApp::Draw() {
 std::string WindowApp::DrawnWords() {
   Canvas& canvas = shell.GetCanvas();
   canvas.Reset();
-  front.DrawContents(!shell.Letterboxed());
+  front.SetStage(shell.GetStage());
+  front.DrawContents();
   std::string words(canvas.Texts());
   canvas.Reset();
   canvas.TakeCounts();  // not a frame shown: --stats leaves it out
   return words;
 }
 
-SDL_Surface* WindowApp::CaptureFrame() { return shell.Capture([this] { front.DrawContents(!shell.Letterboxed()); }); }
+SDL_Surface* WindowApp::CaptureFrame() {
+  return shell.Capture([this] {
+    front.SetStage(shell.GetStage());
+    front.DrawContents();
+  });
+}
 
 }  // namespace Pellmora

@@ -67,13 +67,14 @@ class WindowApp {
   int64_t DashTaps() const { return front.Session().DashTaps(); }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
+  const FrontEnd& Front() const { return front; }
   const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
   uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }
   const AudioOut& Audio() const { return audio; }
   const DeathShow& Death() const { return front.Death(); }
   // The camera's view the next frame is drawn with (shakes included, or calmed).
-  View SceneView() const { return front.SceneView(!shell.Letterboxed()); }
+  View SceneView() const { return front.SceneView(); }
   const PowerUpTimers& Timers() const { return front.Timers(); }
   static constexpr double kMaxDrawRate = FrontEnd::kMaxDrawRate;
   double DrawRate() const { return front.DrawRate(); }
@@ -88,6 +89,7 @@ class WindowApp {
   const char* RendererName() const { return shell.RendererName(); }
   int Gamepads() const { return shell.Gamepads(); }
   const WindowShell& Shell() const { return shell; }
+  WindowShell& Shell() { return shell; }
   const Button* Focused() const { return front.Screens().Focused(); }
 
  private:

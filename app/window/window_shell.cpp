@@ -69,6 +69,7 @@ bool WindowShell::OpenWindow(bool vsync) {
   // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
   // Mesa's fast path, and two triangles are.
   canvas->FillLargeSeeThroughRects(std::string_view(rendererName) == "software");
+  Refit();
   return true;
 }
 
@@ -81,7 +82,6 @@ bool WindowShell::CreateRenderer(bool vsync) {
   if (!renderer) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) rendererName = info.name;
-  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -142,10 +142,17 @@ void WindowShell::ToggleFullScreen() {
 
 void WindowShell::Refit() {
   if (!renderer) return;
-  // Setting the logical size again makes SDL measure the output anew and place the picture in it.
-  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) fittedTo = {0, 0, w, h};
+  int w = 0, h = 0, points = 0, pointsH = 0;
+  // The render target's pixels, and the window's points for the interface's sizes (more pixels than
+  // points on a high-DPI screen).
+  SDL_RenderSetLogicalSize(renderer, 0, 0);
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  SDL_GetWindowSize(window, &points, &pointsH);
+  fittedTo = {0, 0, w, h};
+  stage = Stage::For(static_cast<float>(w), static_cast<float>(h), static_cast<float>(points)).Rounded();
+  // Setting the logical size makes SDL place the picture in the output and map the mouse into it.
+  SDL_RenderSetLogicalSize(renderer, static_cast<int>(stage.width), static_cast<int>(stage.height));
+  canvas->SetPicture(stage.width, stage.height);
 }
 
 SDL_Rect WindowShell::Presented() const {
@@ -157,11 +164,6 @@ SDL_Rect WindowShell::Presented() const {
           static_cast<int>(static_cast<float>(view.w) * sx), static_cast<int>(static_cast<float>(view.h) * sy)};
 }
 
-bool WindowShell::Letterboxed() const {
-  int w = 0, h = 0;
-  return SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || int64_t{w} * kLogicalHeight != int64_t{h} * kLogicalWidth;
-}
-
 void WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
   draw();
   SubmitDrawList(renderer, canvas->List());
@@ -171,20 +173,15 @@ void WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
 Canvas::Counts WindowShell::Present(const std::function<void()>& draw) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != fittedTo.w || h != fittedTo.h)) Refit();
-  // The letterbox bars, when the window's shape leaves any: otherwise the sky's own clear covers every
-  // pixel and a black one would fill the screen once more for nothing.
-  if (Letterboxed()) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
+  // The sky's own clear covers every pixel: there are no bars to clear.
   DrawAndSubmit(draw);
   SDL_RenderPresent(renderer);
   return canvas->TakeCounts();
 }
 
 SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
-  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kLogicalWidth,
-                                          kLogicalHeight);
+  const int pw = static_cast<int>(stage.width), ph = static_cast<int>(stage.height);
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
   if (!target) {
     // A renderer without render targets: read the window itself, at its own pixel size.
     int w = 0, h = 0;
@@ -200,7 +197,7 @@ SDL_Surface* WindowShell::Capture(const std::function<void()>& draw) {
     }
     return shot;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && SDL_SetRenderTarget(renderer, target) == 0;
   if (ok) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL side of the window: the video subsystem, the window, its renderer and the canvas drawn on it,
-// full screen, the letterbox and reading a frame back. It knows nothing of the game: what is drawn comes
+// full screen, the picture made for the window's shape and reading a frame back. It knows nothing of the game: what is drawn comes
 // in as a callback.
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 
 #include "app/front/canvas.h"
 #include "app/front/logical_size.h"
+#include "app/front/stage.h"
 #include "app/window/bare_x11.h"
 #include "app/window/sdl_drawing.h"
 
@@ -17,7 +18,7 @@ namespace Pellmora {
 
 class WindowShell {
  public:
-  // The landscape logical size, matching the camera's view; other window shapes are letterboxed.
+  // The window's size as it opens, the camera's view; other shapes show more of the world around it.
   static constexpr int kLogicalWidth = LogicalSize::kWidth;
   static constexpr int kLogicalHeight = LogicalSize::kHeight;
 
@@ -44,17 +45,17 @@ class WindowShell {
   SDL_Renderer* Renderer() const { return renderer; }
   // The logical picture's place on the render target, in its pixels: where the frame lands.
   SDL_Rect Presented() const;
-  // After the window changed size or went to or from full screen: the logical picture is fitted to the
-  // target as it is now. Without a window manager a full-screen request can leave the window as it
-  // was while SDL reports another size; fitting to the renderer's own output keeps the HUD in view.
+  // After the window changed size or went to or from full screen: the picture is made for the target's
+  // shape as it is now (app/front/stage.h). Without a window manager a full-screen request can leave
+  // the window as it was while SDL reports another size; fitting to the renderer's own output keeps
+  // the HUD in view.
   void Refit();
+  // The picture as the last Refit made it, in whole logical pixels.
+  const Stage& GetStage() const { return stage; }
   const char* RendererName() const { return rendererName; }
   bool FullScreen() const { return fullScreen; }
   void ToggleFullScreen();
-  // Whether the logical picture leaves bars on the render target (the window, or a capture texture).
-  bool Letterboxed() const;
-
-  // One shown frame: the letterbox bars where the window's shape leaves any, `draw`, then present.
+  // One shown frame: `draw`, then present.
   // Returns what it drew: renderer calls, triangles, pixels.
   Canvas::Counts Present(const std::function<void()>& draw);
   // Draws a frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
@@ -76,6 +77,7 @@ class WindowShell {
   std::unique_ptr<BareX11> bareX;  // the X window itself, for a display without a window manager
   SDL_Rect windowed{};  // where the window was before it went full screen on such a display
   SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
+  Stage stage;
   std::unique_ptr<Canvas> canvas;
 };
 

@@ -3,6 +3,8 @@
 # Usage: cmake -DPAGE=DIR -DTEMPLATE=FILE -P page_worker.cmake
 file(GLOB names RELATIVE ${PAGE} ${PAGE}/*)
 list(REMOVE_ITEM names sw.js)
+# The .gz twins (page_gzip.cmake) are the same files as the server sends them, not files of the page.
+list(FILTER names EXCLUDE REGEX "\\.gz(\\.part)?$")
 list(SORT names)
 set(sums "")
 set(quoted "'./'")

@@ -60,6 +60,9 @@ endif()
 add_dependencies(pellmora_page pellmora_page_extras)
 set(page_worker ${CMAKE_SOURCE_DIR}/app/web/service_worker.js ${CMAKE_SOURCE_DIR}/cmake/web/page_worker.cmake)
 set_property(TARGET pellmora_page APPEND PROPERTY LINK_DEPENDS ${page_extras} ${page_worker})
+# Then each text and wasm file's .gz twin (cmake/web/page_gzip.cmake), the worker's among them.
+set_property(TARGET pellmora_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/page_gzip.cmake)
 add_custom_command(TARGET pellmora_page POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -DPAGE=${page_dir} -DTEMPLATE=${CMAKE_SOURCE_DIR}/app/web/service_worker.js
-                           -P ${CMAKE_SOURCE_DIR}/cmake/web/page_worker.cmake VERBATIM)
+                           -P ${CMAKE_SOURCE_DIR}/cmake/web/page_worker.cmake
+                   COMMAND ${CMAKE_COMMAND} -DPAGE=${page_dir} -P ${CMAKE_SOURCE_DIR}/cmake/web/page_gzip.cmake VERBATIM)

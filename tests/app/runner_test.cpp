@@ -20,6 +20,7 @@
 #include "gameplay/player/player_controller.h"
 #include "tests/app/game_scene_support.h"
 #include "tests/platform/engine/heap_counter.h"
+#include "tests/support/temp_folder.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -37,10 +38,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 Exit RunBinary(const std::string& args) {
-  auto dir = std::filesystem::temp_directory_path();
-  // ctest runs each test in its own process, side by side: each keeps its own files.
-  std::string stem = "pellmora_runner_test." + std::to_string(getpid());
-  auto out = dir / (stem + ".out"), err = dir / (stem + ".err");
+  auto out = ProcessTempFolder() / "run.out", err = ProcessTempFolder() / "run.err";
   std::string cmd = std::string(PELLMORA_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
   int raw = std::system(cmd.c_str());
   Exit e;
@@ -107,7 +105,8 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
        {"MultiCoinPowerController.MultiCoin: too large for an int (at most 2147483647), is 1e+26"}},
   };
   const std::string original = ReadAll(kDefaultScenePath);
-  auto file = std::filesystem::temp_directory_path() / ("pellmora_faulty." + std::to_string(getpid()) + ".scene.json");
+  const TempFolder folder("faulty-scene");
+  auto file = folder / "faulty.scene.json";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     std::string text = original;
@@ -122,7 +121,6 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
     EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err.substr(0, 300);
     EXPECT_LT(e.err.size(), 1000u);  // the list of known behaviours alone is 500 bytes
   }
-  std::filesystem::remove(file);
 }
 
 // The daily course of a date is the run of its seed, FNV-1a 64 of the date's text: the same for the

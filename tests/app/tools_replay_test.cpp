@@ -11,6 +11,7 @@
 
 #include "app/tools/replay.h"
 #include "app/tools/state_hash.h"
+#include "tests/support/temp_folder.h"
 
 namespace Pellmora {
 namespace {
@@ -226,7 +227,8 @@ TEST(ReplayFile, ALongRecordingWritesEveryFrameThroughItsTemporary) {
     rec.AddFrame({1.0f / 30.0f, static_cast<uint8_t>(f % 2 ? ReplayFrame::kMouse : 0), MenuAction::None});
     if (rec.WantsHash(f)) rec.StoreHash(f, f * 7u);
   }
-  const std::string path = ::testing::TempDir() + "long.replay";
+  const Testing::TempFolder folder("long-replay");
+  const std::string path = (folder / "long.replay").string();
   std::string error;
   ASSERT_TRUE(rec.Save(path, error)) << error;
   auto reader = ReplayReader::Load(path, error);
@@ -242,7 +244,6 @@ TEST(ReplayFile, ALongRecordingWritesEveryFrameThroughItsTemporary) {
   std::ifstream file(path, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(file)), {});
   EXPECT_EQ(rec.Encode(), written) << "the file and the bytes in memory are one";
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "server/page_files.h"
 #include "server/player_name.h"
 #include "server/rate_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -57,17 +58,13 @@ TEST(RateLimit, ManyAddressesAreForgottenOnceFullAgain) {
 class PageFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("pellmora-page-" + std::to_string(::getpid()));
     fs::create_directories(dir / "assets");
     for (const char* f : {"index.html", "index.js", "index.js.gz", "index.wasm", "assets/look.png", ".hidden"})
       std::ofstream(dir / f) << f;
     std::ofstream(dir.parent_path() / "pellmora-outside.txt") << "secret";
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-    fs::remove(dir.parent_path() / "pellmora-outside.txt");
-  }
-  fs::path dir;
+  Pellmora::Testing::TempFolder folder{"page"};
+  fs::path dir = folder / "page";
 };
 
 TEST_F(PageFolder, EachFileWithItsTypeAndItsGzipTwin) {

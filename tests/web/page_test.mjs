@@ -3,7 +3,7 @@
 // screen; each mode's picture is not one flat colour; a reload keeps the coins. A gamepad (the page's
 // navigator.getGamepads made up before it loads) walks the start screen, plays and pauses. The address's
 // flags play as the command line's do, and a bad one is refused with its message. A phone's portrait
-// page shows the whole picture at the device's pixels and plays by touch. The stored progress: a damaged
+// page is covered by the picture at the device's pixels and plays by touch. The stored progress: a damaged
 // save set aside and said, storage full or turned off said, two tabs that lose nothing of each other's.
 // Then the first-frame times of a few fresh loads.
 // Usage: node page_test.mjs PAGE_DIR [SHOT_DIR]
@@ -170,8 +170,8 @@ async function flagsPlay() {
   }
 }
 
-// A phone held upright: the picture letterboxed whole into the width, drawn at three device pixels to a
-// CSS pixel, its buttons where a finger finds them, and a touch that plays.
+// A phone held upright: the picture covers the screen, drawn at three device pixels to a CSS pixel, with
+// no black left anywhere, its buttons where a finger finds them, and a touch that plays.
 async function portraitPlays() {
   const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
   const {p, logged, state, until} = await openPage(url, phone);
@@ -183,29 +183,27 @@ async function portraitPlays() {
   });
   check('the canvas is drawn at the device pixel ratio', size.ratio === 3 && size.w === 390 * 3 && size.h === 844 * 3,
         `(${JSON.stringify(size)})`);
-  // The picture: the whole width, 16:9, centred; above and below it the bars.
-  const boxH = 390 * 9 / 16, boxY = (844 - boxH) / 2;
   const s = await state();
-  const inBox = (b) => b && b.x > 0 && b.x < 390 && b.y > boxY && b.y < boxY + boxH;
-  check('every mode button is inside the picture on the screen', s.modeButtons.every(inBox), `(${JSON.stringify(s.modeButtons)})`);
-  const look = await p.evaluate((y0, h) => {
+  const onScreen = (b) => b && b.x > 0 && b.x < 390 && b.y > 0 && b.y < 844;
+  check('every mode button is on the screen', s.modeButtons.every(onScreen), `(${JSON.stringify(s.modeButtons)})`);
+  // Down the middle and along both sides, from the top to the bottom: the picture, not a black bar.
+  const black = await p.evaluate(() => {
     const c = document.getElementById('canvas');
     const copy = document.createElement('canvas');
     copy.width = c.width; copy.height = c.height;
     const g = copy.getContext('2d');
     g.drawImage(c, 0, 0);
     const at = (x, y) => Array.from(g.getImageData(Math.floor(x * 3), Math.floor(y * 3), 1, 1).data.slice(0, 3)).join(',');
-    const inside = new Set();
-    for (let y = 0; y < 9; ++y) for (let x = 0; x < 16; ++x) inside.add(at((x + 0.5) * 390 / 16, y0 + (y + 0.5) * h / 9));
-    return {inside: inside.size, bars: [at(195, 10), at(195, y0 - 4), at(195, y0 + h + 4), at(195, 834)]};
-  }, boxY, boxH);
-  check('the picture shows whole between black bars', look.inside > 4 && look.bars.every((c) => c === '0,0,0'),
-        `(${JSON.stringify(look)})`);
+    const found = [];
+    for (const x of [2, 195, 388]) for (let y = 2; y < 844; y += 20) if (at(x, y) === '0,0,0') found.push(`${x},${y}`);
+    return found;
+  });
+  check('the picture covers the screen, no black bars', black.length === 0, `(black at ${black.join(' ')})`);
   await p.touchscreen.tap(s.modeButtons[0].x, s.modeButtons[0].y);
   await until(() => window.pellmora.screen === 'playing' && window.pellmora.mode === 0);
   check('a touch on the first mode button plays mode 0', true);
   const d0 = (await state()).dashes;
-  await p.touchscreen.tap(195, 422);
+  await p.touchscreen.tap(195, 200);  // above the world's view: the whole screen takes a tap
   await until((d) => window.pellmora.dashes > d || window.pellmora.screen !== 'playing', d0);
   const f = (await state()).frames;
   await until((n) => window.pellmora.frames > n + 5, f);
@@ -268,8 +266,11 @@ async function damagedSavesSetAside() {
     await tab.p.reload();
     await started(tab);
     const again = await stored(tab), saidAgain = await notice(tab, 'damaged');
+    // The page saves when it is hidden, as it is on the way out of a reload, so only the keys set aside
+    // are compared.
+    const asideOf = (keys) => JSON.stringify(Object.entries(keys).filter(([k]) => k.includes('.bad-')).sort());
     check(`${what}: the next load sets nothing more aside and says nothing`,
-          JSON.stringify(again) === JSON.stringify(kept) && saidAgain === null && (await tab.state()).coins === coins,
+          asideOf(again) === asideOf(kept) && saidAgain === null && (await tab.state()).coins === coins,
           `(${saidAgain}; ${JSON.stringify(kept)} -> ${JSON.stringify(again)})`);
     check(`${what}: nothing thrown`, tab.thrown.length === 0, tab.thrown.join(' | '));
     await context.close();

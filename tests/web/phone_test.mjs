@@ -181,7 +181,7 @@ const recordBuzzes = () => {
 
 async function deathsAndBreaksVibrate(server) {
   {
-    const page = await openPage(server.url, {touch: true, setup: recordBuzzes});
+    const page = await openPage(`${server.url}?seed=1`, {touch: true, setup: recordBuzzes});
     const {p, logged, state, tap, started} = page;
     await started();
     await tap((await state()).modeButtons[0]);
@@ -204,7 +204,7 @@ async function deathsAndBreaksVibrate(server) {
   }
   {
     // The setting off on the pause screen: no vibration, and it is kept for the next visit.
-    const page = await openPage(server.url, {touch: true, setup: recordBuzzes});
+    const page = await openPage(`${server.url}?seed=1`, {touch: true, setup: recordBuzzes});
     const {p, logged, state, tap, started, until} = page;
     await started();
     await tap((await state()).modeButtons[0]);
@@ -238,7 +238,8 @@ async function touchHintsNameNoKey(server) {
     check('with a mouse the start screen names its keys', keysNamed(text).length > 0, text);
     await page.context.close();
   }
-  const page = await openPage(server.url, {touch: true});
+  // A fixed course: each run's own seed could let the taps below live long.
+  const page = await openPage(`${server.url}?seed=1`, {touch: true});
   const {p, logged, state, tap, started, until, frames} = page;
   await started();
   await tap(css(40, 300));  // away from every button
@@ -258,9 +259,10 @@ async function touchHintsNameNoKey(server) {
   await setHidden(p, false);
   await tap(css(640, 150));
   await until(() => !window.pellmora.paused);
-  await tapUntilGameOver(page);
+  const over = await tapUntilGameOver(page);
   await frames(2);
   text = await words(p);
+  check('the taps end the run', over);
   check('game over: no key is named', keysNamed(text).length === 0 && text.includes('TAP TO RETRY'), text);
   check('touch hints: no console error', logged.length === 0, logged.join(' | '));
   await page.context.close();

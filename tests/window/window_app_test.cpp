@@ -51,6 +51,7 @@
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fresh_services.h"
+#include "tests/support/temp_folder.h"
 #include "tests/window/x_window_image.h"
 
 namespace Pellmora {
@@ -60,10 +61,9 @@ using Testing::CaseName;
 
 namespace fs = std::filesystem;
 
-// A new, empty folder of this process's own: ctest runs the tests as separate processes, and other
-// checkouts of the game may run the same tests on the same machine at the same time.
+// A new, empty folder in this process's own, which goes as the process ends.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("pellmora_window_" + name + "_" + std::to_string(::getpid()));
+  fs::path dir = Testing::ProcessTempFolder() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -774,7 +774,7 @@ TEST(Hud, EveryPowerUpCardHoldsItsNameAndItsTimeLeft) {
   const PowerUpTimers timers;
   for (const RunningPowerUp& k : timers.Kinds())
     for (const char* value : {"X8", "10.0", "0.0", "X12"}) {
-      const TimerCard t = TimerCard::At(400, value, k.label);
+      const TimerCard t = TimerCard::At(400, TimerCard::kTop, value, k.label);
       for (const RectF& inner : {t.value, t.label}) {
         EXPECT_GE(inner.x, t.card.x) << k.label << " " << value;
         EXPECT_LE(inner.x + inner.w, t.card.x + t.card.w) << k.label << " " << value;
@@ -989,8 +989,8 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   EXPECT_FALSE(app->HasGame());
 }
 
-// Resized small, then full screen and back: every drawn frame lands whole inside the render target,
-// at the picture's own shape, so the HUD in its corners stays in view.
+// Resized small, then full screen and back: every drawn frame covers the render target, the picture
+// made for its shape, so the HUD in its corners stays in view and no bars are left.
 TEST_F(WindowAppTest, AfterAResizeAndF11TheWholePictureFitsTheWindow) {
   Open();
   Press("Mode1Btn");
@@ -1012,9 +1012,138 @@ TEST_F(WindowAppTest, AfterAResizeAndF11TheWholePictureFitsTheWindow) {
     EXPECT_GE(shown.y, 0) << "round " << round;
     EXPECT_LE(shown.x + shown.w, w + 1) << "round " << round << ": output " << w << "x" << h;
     EXPECT_LE(shown.y + shown.h, h + 1) << "round " << round << ": output " << w << "x" << h;
-    EXPECT_NEAR(static_cast<double>(shown.w) / shown.h, 16.0 / 9.0, 0.02) << "round " << round;
-    EXPECT_GE(shown.w, w - 2) << "round " << round << ": as wide as the window lets it";
+    EXPECT_GE(shown.w, w - 2) << "round " << round << ": as wide as the window";
+    EXPECT_GE(shown.h, h - 2) << "round " << round << ": as tall as the window";
   }
+}
+
+// A window of any shape, from a phone's upright one to 21:9 across: the picture covers it, made for its
+// shape; no control goes past it or over another; at a phone's size (in the window's points) every
+// control is at least 44x44 and every text 12 tall, on the start screen, in each mode, paused and on
+// the game-over screen; and in play a touch anywhere but the pause button dashes.
+TEST_F(WindowAppTest, AWindowOfAnyShapeIsCoveredAndLaidOutForIt) {
+  struct Shape {
+    int w, h;
+    bool phone;
+  };
+  Open();
+  SDL_Window* window = app->Shell().Window();
+  Canvas& canvas = app->Shell().GetCanvas();
+  for (Shape shape : {Shape{390, 844, true}, Shape{360, 640, true}, Shape{844, 390, true}, Shape{768, 1024, false},
+                      Shape{1280, 720, false}, Shape{2520, 1080, false}, Shape{320, 180, false}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    SDL_SetWindowSize(window, shape.w, shape.h);
+    app->PumpEvents();
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    auto holds = [&](const std::string& screen) {
+      SCOPED_TRACE(screen);
+      canvas.KeepTextBoxes(true);
+      app->Draw();
+      const Stage& stage = app->Front().GetStage();
+      int w = 0, h = 0;
+      ASSERT_EQ(SDL_GetRendererOutputSize(app->Shell().Renderer(), &w, &h), 0);
+      ASSERT_EQ(w, shape.w);
+      const SDL_Rect shown = app->Shell().Presented();
+      EXPECT_GE(shown.w, w * 0.98) << "no bar wider than 2% at the sides";
+      EXPECT_GE(shown.h, h * 0.98) << "no bar taller than 2% above or below";
+      const float points = stage.cssPerLogical;  // the window's points per logical pixel
+      const auto controls = app->Front().ControlBoxes();
+      EXPECT_FALSE(controls.empty() && screen != "play");
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        const RectF& b = controls[i].box;
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= stage.width + 0.5f && b.y + b.h <= stage.height + 0.5f)
+            << controls[i].name << " goes past the picture";
+        if (shape.phone) {
+          EXPECT_TRUE(b.w * points >= 44 && b.h * points >= 44)
+              << controls[i].name << " is " << b.w * points << "x" << b.h * points << " points";
+        }
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          const RectF& o = controls[j].box;
+          EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
+              << controls[i].name << " covers " << controls[j].name;
+        }
+      }
+      EXPECT_FALSE(canvas.TextBoxes().empty());
+      // No text over another, but for its own drop shadow (the same size, a little off).
+      const auto& texts = canvas.TextBoxes();
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+          const RectF &a = texts[i], &b = texts[j];
+          const bool shadow = std::fabs(a.w - b.w) < 0.5f && std::fabs(a.h - b.h) < 0.5f &&
+                              std::fabs(a.x - b.x) < a.h / 2 && std::fabs(a.y - b.y) < a.h / 2;
+          EXPECT_FALSE(!shadow && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+              << "texts at " << a.x << "," << a.y << " " << a.w << "x" << a.h << " and " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+        }
+      if (shape.phone) {
+        for (const RectF& t : canvas.TextBoxes()) EXPECT_GE(t.h * points, 12) << "a text at " << t.x << "," << t.y;
+      }
+      canvas.KeepTextBoxes(false);
+    };
+    ASSERT_TRUE(app->OnStartScreen());
+    holds("start");
+    // The day's course on, with its date and the day's bests, and a gift's wait on its button.
+    Press("DailyBtn");
+    ASSERT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY ON");
+    if (app->FindButton("ExtraCoinBtn1")) Press("ExtraCoinBtn1");
+    holds("start, daily, a gift waiting");
+    Press("DailyBtn");
+    ASSERT_EQ(std::string(app->FindButton("DailyBtn")->label), "DAILY");
+    for (const char* mode : {"Mode1Btn", "Mode2Btn", "Mode3Btn"}) {
+      Press(mode);
+      Frames(10);
+      holds(std::string("play ") + mode);
+      if (std::string_view(mode) == "Mode1Btn") {
+        const Stage& stage = app->Front().GetStage();
+        const auto pause = app->ButtonCentre("PauseBtn");
+        ASSERT_TRUE(pause);
+        for (float fy : {0.03f, 0.3f, 0.5f, 0.7f, 0.97f})
+          for (float fx : {0.03f, 0.5f, 0.97f}) {
+            const auto controls = app->Front().ControlBoxes();
+            const RectF& p = controls.back().box;  // the pause button
+            const float x = fx * stage.width, y = fy * stage.height;
+            if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) continue;
+            const int64_t before = app->DashTaps();
+            Touch(fx, fy);
+            app->Tick(0);
+            EXPECT_EQ(app->DashTaps(), before + 1) << "a touch at " << fx << "," << fy;
+            EXPECT_FALSE(app->IsPaused());
+          }
+      }
+      Press("PauseBtn");
+      ASSERT_TRUE(app->IsPaused());
+      holds(std::string("paused ") + mode);
+      Press("HomeBtn");
+      Frames(2);
+      ASSERT_TRUE(app->OnStartScreen());
+    }
+    Press("Mode2Btn");
+    Frames(5);
+    ReachGameOver();
+    Frames(5);
+    holds("game over");
+    Press("HomeBtn");
+    Frames(2);
+  }
+}
+
+// The start screen's SOUND and FULL SCREEN buttons do what M and F11 do, and say what is on.
+TEST_F(WindowAppTest, TheStartScreensButtonsToggleTheSoundAndFullScreen) {
+  Open();
+  Frames(2);
+  ASSERT_FALSE(app->Muted());
+  Press("SoundBtn");
+  EXPECT_TRUE(app->Muted());
+  EXPECT_TRUE(app->Extras().muted) << "kept with the progress";
+  Press("SoundBtn");
+  EXPECT_FALSE(app->Muted());
+  ASSERT_FALSE(app->Shell().FullScreen());
+  Press("FullScreenBtn");
+  EXPECT_TRUE(app->Shell().FullScreen());
+  app->Draw();
+  Press("FullScreenBtn");
+  EXPECT_FALSE(app->Shell().FullScreen());
+  EXPECT_TRUE(app->OnStartScreen()) << "neither button starts a run";
+  EXPECT_FALSE(app->HasGame());
 }
 
 // What scores wears a light rim just outside its look; what kills has none: the two read apart in
@@ -1161,6 +1290,25 @@ TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
   Press("CharNextBtn");
   EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1);
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
+}
+
+// A tap on a shelf cell shows that character in the picker: a locked one with its price to unlock, an
+// unlocked one becoming the pick at once.
+TEST_F(WindowAppTest, ATapOnAShelfCellShowsThatCharacter) {
+  SaveData d;
+  d.unlocked = 0b101;  // the first and the third
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open();
+  Press("CharTile2");
+  ASSERT_TRUE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 25");
+  Press("CharTile3");
+  EXPECT_FALSE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  Press("CharTile8");
+  ASSERT_TRUE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 1600");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "a locked one is only shown";
 }
 
 TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
@@ -1845,9 +1993,9 @@ bool Near(uint32_t rgb, SDL_Color c) {
 
 // A real X window on a server without a window manager, 1920x1080: resized to 800x600, then F11 and
 // F11 again. SDL may believe a full-screen request took effect when nothing carried it out, so what the
-// X server shows is read past SDL: the window's real size and its pixels. Each time the picture fills
-// the window at its own shape (black bars on the rest), and it is the whole frame, the HUD's band along
-// the top included, as the same frame drawn into a texture has it.
+// X server shows is read past SDL: the window's real size and its pixels. Each time the picture covers
+// the window, made for its shape, and it is the whole frame, the HUD's band along the top included, as
+// the same frame drawn into a texture has it.
 TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   if (!Testing::CanReadXWindows()) GTEST_SKIP() << "built without libX11, so the X window cannot be read";
@@ -1899,26 +2047,26 @@ TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture
     ASSERT_EQ(shown.width, w);
     SDL_Surface* frame = app->CaptureFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->w, WindowShell::kLogicalWidth);
-    // Where the picture belongs: as large as fits, at 16:9, in the middle.
-    const double scale = std::min(w / 1280.0, h / 720.0);
-    const double left = (w - 1280 * scale) / 2, top = (h - 720 * scale) / 2;
+    // The picture is the window's shape, in whole logical pixels: it covers the window.
+    const double scale = static_cast<double>(w) / frame->w;
+    EXPECT_NEAR(h / scale, frame->h, 1.5) << "a " << frame->w << "x" << frame->h << " picture in a " << w << "x" << h << " window";
+    const double left = (w - frame->w * scale) / 2, top = (h - frame->h * scale) / 2;
     auto alikeAt = [&](int lx, int ly) {
       const int x = static_cast<int>(left + lx * scale), y = static_cast<int>(top + ly * scale);
       return Near(shown.At(x, y), PixelAt(frame, lx, ly));
     };
     int samples = 0, alike = 0;
-    for (int ly = 10; ly < 720; ly += 20)
-      for (int lx = 10; lx < 1280; lx += 20) {
+    for (int ly = 10; ly < frame->h; ly += 20)
+      for (int lx = 10; lx < frame->w; lx += 20) {
         ++samples;
         alike += alikeAt(lx, ly);
       }
     // The HUD's band along the top (score, coins, the pause button): the points of it that are not sky.
-    const SDL_Color sky = PixelAt(frame, 640, 4);
+    const SDL_Color sky = PixelAt(frame, frame->w / 2, 4);
     const uint32_t skyRgb = static_cast<uint32_t>(sky.r) << 16 | static_cast<uint32_t>(sky.g) << 8 | sky.b;
     int hudSamples = 0, hudAlike = 0;
     for (int ly = 2; ly < 100; ly += 4)
-      for (int lx = 2; lx < 1280; lx += 4) {
+      for (int lx = 2; lx < frame->w; lx += 4) {
         if (Near(skyRgb, PixelAt(frame, lx, ly))) continue;
         ++hudSamples;
         hudAlike += alikeAt(lx, ly);
@@ -1927,16 +2075,6 @@ TEST_F(WindowAppTest, UnderXvfbAResizedWindowGoingFullScreenShowsTheWholePicture
     SDL_FreeSurface(frame);
     EXPECT_GT(alike, samples * 9 / 10) << "of " << samples << " points, in a " << w << "x" << h << " window";
     EXPECT_GT(hudAlike, hudSamples * 9 / 10) << "of " << hudSamples << " points along the top";
-    // The bars beside the picture are black, so nothing of the frame is drawn past its place.
-    int bar = 0, barBlack = 0;
-    for (int y = 0; y < h; y += 4)
-      for (int x = 0; x < w; x += 4) {
-        const bool inside = x >= left - 2 && x < w - left + 2 && y >= top - 2 && y < h - top + 2;
-        if (inside) continue;
-        ++bar;
-        barBlack += shown.At(x, y) == 0;
-      }
-    EXPECT_EQ(barBlack, bar) << "black bars around the picture";
   }
 }
 
