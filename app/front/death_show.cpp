@@ -79,7 +79,7 @@ void DeathShow::OnDeath(const Engine& engine, GameMode mode, float now) {
 
 Pt DeathShow::Shake(float now) const {
   const float t = now - diedAt;
-  if (!shown || t < 0 || t >= kShakeSeconds) return {0, 0};
+  if (!shown || calm || t < 0 || t >= kShakeSeconds) return {0, 0};
   const float fall = 1.0f - t / kShakeSeconds;
   const float a = kShakePixels * fall * fall;
   return {a * std::sin(t * 71.0f), a * 0.7f * std::cos(t * 53.0f)};
@@ -108,7 +108,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
   }
   // The burst: pieces of the cube thrown up and out, falling and fading.
   const float t = now - diedAt;
-  if (t < 0 || t >= kBurstSeconds) return;
+  if (calm || t < 0 || t >= kBurstSeconds) return;
   const Pt centre = view.ToScreen(at);
   const float fade = 1.0f - t / kBurstSeconds;
   for (int i = 0; i < kPieces; ++i) {
@@ -130,7 +130,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
 
 void DeathShow::DrawFlash(Canvas& canvas, float width, float height, float now) const {
   const float t = now - diedAt;
-  if (!shown || t < 0 || t >= kFlashSeconds) return;
+  if (!shown || calm || t < 0 || t >= kFlashSeconds) return;
   const float fall = 1.0f - t / kFlashSeconds;
   canvas.Rect(0, 0, width, height, Palette::WithAlpha(Palette::kWhite, static_cast<uint8_t>(170.0f * fall)));
 }

@@ -42,6 +42,8 @@ class DeathShow {
   // Forgets the death: a new run, or the start screen.
   void Clear() { cause = DeathCause::None, shown = false; }
   bool Showing() const { return shown; }
+  // Reduced motion: no shake, no flash and no burst of pieces; the dead face still shows.
+  void SetCalm(bool on) { calm = on; }
   DeathCause Cause() const { return cause; }
 
   // The picture's shake at `now`, in logical pixels.
@@ -57,6 +59,7 @@ class DeathShow {
 
   std::vector<Look> deadLooks;  // each character's cube look with the dead face, made once
   bool shown = false;
+  bool calm = false;
   DeathCause cause = DeathCause::None;
   float diedAt = 0;
   Vector3 at;  // the cube's centre when it died, in world units

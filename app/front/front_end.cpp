@@ -11,6 +11,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
+#include "gameplay/scenery/camera_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -65,6 +66,7 @@ void FrontEnd::Start(Platform platform) {
   painter->SetBlend(&blend);
   displayRate = std::min(platform.displayRate > 0 ? platform.displayRate : 60.0, kMaxDrawRate);
   death = std::make_unique<DeathShow>(session.Scene());
+  death->SetCalm(extras.reducedMotion);
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
   CharacterStore::Instance().SetCharacters(session.Scene().characters);
   if (progress) progress->ApplyCharacter();
@@ -293,7 +295,11 @@ int FrontEnd::Price(int index) const { return CharacterPrice(index); }
 
 bool FrontEnd::Unlock(int index) {
   const UnlockResult result = UnlockCharacter(index, extras);
-  if (result == UnlockResult::Unlocked) SaveProgress();  // once more for the picks that change nothing
+  if (result == UnlockResult::Unlocked) {
+    SaveProgress();  // once more for the picks that change nothing
+    // The moment is heard over the menu's tune; the start screen shows it.
+    SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
+  }
   return result != UnlockResult::Refused;
 }
 
@@ -366,6 +372,12 @@ void FrontEnd::SetVibrates(bool on) {
   SaveProgress();
 }
 
+void FrontEnd::SetReducedMotion(bool on) {
+  extras.reducedMotion = on;
+  death->SetCalm(on);
+  SaveProgress();
+}
+
 void FrontEnd::Buzz(int ms) const {
   if (vibrate && extras.vibrate) vibrate(ms);
 }
@@ -390,20 +402,30 @@ void FrontEnd::OnPlayerDied() {
 
 // --- drawing
 
-void FrontEnd::DrawContents() {
-  Canvas& target = *canvas;
+View FrontEnd::SceneView() const {
   const Engine& shown = session.ShownEngine();
   View view = View::Of(shown, stage);
-  blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
   if (const Camera* cam = shown.MainCamera()) {
-    const Vector3 c = painter->PositionOf(cam->gameObject());
+    Vector3 c = painter->PositionOf(cam->gameObject());
+    // The game shakes its camera while the cube is dead; calmed, the picture stays where it rested.
+    const CameraController* controller = cam->gameObject().GetComponent<CameraController>();
+    if (extras.reducedMotion && controller && controller->playerController && controller->playerController->IsDie())
+      c = controller->originalPos;
     view.centreX = c.x;
     view.centreY = c.y;
   }
-  const float now = static_cast<float>(uiTime);
-  const Pt shake = death->Shake(now);
+  const Pt shake = death->Shake(static_cast<float>(uiTime));
   view.centreX -= shake.x / view.pixelsPerUnit;
   view.centreY += shake.y / view.pixelsPerUnit;
+  return view;
+}
+
+void FrontEnd::DrawContents() {
+  Canvas& target = *canvas;
+  const Engine& shown = session.ShownEngine();
+  blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
+  const View view = SceneView();
+  const float now = static_cast<float>(uiTime);
   painter->Draw(target, shown, view, now);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's

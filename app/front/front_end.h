@@ -139,6 +139,11 @@ class FrontEnd : private UiHost {
   bool CanVibrate() const override { return static_cast<bool>(vibrate); }
   bool Vibrates() const override { return extras.vibrate; }
   void SetVibrates(bool on) override;
+  bool ReducedMotion() const override { return extras.reducedMotion; }
+  void SetReducedMotion(bool on) override;
+  // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
+  // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
+  View SceneView() const;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 

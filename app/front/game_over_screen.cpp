@@ -156,7 +156,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   line(ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
-  if (newBest) DrawConfetti(c, ui.width, ui.time - shownAt);
+  if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
 }
 
 std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/front/bitmap_font.h"
 #include "app/front/palette.h"
@@ -366,69 +367,208 @@ void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
   }
 }
 
-// The cube: a rounded block in the character's colour with a face looking ahead (+x).
+// What sits on the cube's head ("top:ears", "top:stalk", "top:crown", "top:antenna"), between the body's
+// top `bodyTop` and the box's.
+void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill, Rgba line) {
+  const float w = pen.w, h = pen.h;
+  if (top == "ears") {
+    // Each ear a dark triangle with a smaller one of the body's colour inside, their feet under the body.
+    Rgba inner = Palette::Mix(fill, Rgba{255, 170, 190, 255}, 0.45f);
+    for (float side : {0.0f, 1.0f}) {
+      const float a = side == 0 ? pen.x0 + w * 0.06f : pen.x1 - w * 0.40f;
+      const float b = a + w * 0.34f, tip = side == 0 ? pen.x0 + w * 0.16f : pen.x1 - w * 0.16f;
+      const float foot = bodyTop - h * 0.12f;
+      pen.Tri(a, foot, b, foot, tip, pen.y1, line);
+      const float mu = (a + b + tip) / 3, mv = (foot * 2 + pen.y1) / 3;
+      auto in = [&](float u, float v, float k) { return std::pair{mu + (u - mu) * k, mv + (v - mv) * k}; };
+      auto [au, av] = in(a, foot, 0.72f);
+      auto [bu, bv] = in(b, foot, 0.72f);
+      auto [tu, tv] = in(tip, pen.y1, 0.72f);
+      pen.Tri(au, av, bu, bv, tu, tv, fill);
+      auto [cu, cv] = in(a, foot, 0.4f);
+      auto [du, dv] = in(b, foot, 0.4f);
+      auto [eu, ev] = in(tip, pen.y1, 0.4f);
+      pen.Tri(cu, cv, du, dv, eu, ev, inner);
+    }
+  } else if (top == "stalk") {
+    // A short stalk leaning ahead and a leaf off it.
+    const float px = std::max(2.0f, pen.unitPx * w * 0.07f);
+    pen.Seg(pen.cx - w * 0.03f, bodyTop - h * 0.04f, pen.cx + w * 0.04f, pen.y1 - h * 0.03f, px, line);
+    const float au = pen.cx + w * 0.03f, av = bodyTop + h * 0.08f, bu = pen.cx + w * 0.38f, bv = pen.y1 - h * 0.03f;
+    const float mu = (au + bu) * 0.5f, mv = (av + bv) * 0.5f, du = bu - au, dv = bv - av;
+    const float pu = -dv * 0.22f, pv = du * 0.22f;
+    const Rgba leaf = Palette::kBluishGreen;
+    pen.Tri(au, av, mu + pu, mv + pv, bu, bv, leaf);
+    pen.Tri(au, av, bu, bv, mu - pu, mv - pv, Palette::Shade(leaf, -0.2f));
+  } else if (top == "crown") {
+    // A gold band on the head with three points, the middle one tallest, and a red stone.
+    const Rgba gold{244, 196, 48, 255}, dark = Palette::Shade(gold, -0.35f);
+    const float u0 = pen.x0 + w * 0.16f, u1 = pen.x1 - w * 0.16f, band = bodyTop + h * 0.07f;
+    pen.Box(u0, bodyTop - h * 0.02f, u1, band, gold);
+    const float spike = (u1 - u0) / 6;
+    for (int i = 0; i < 3; ++i) {
+      const float mid = u0 + spike * static_cast<float>(2 * i + 1);
+      pen.Tri(mid - spike, band, mid + spike, band, mid, i == 1 ? pen.y1 : pen.y1 - h * 0.05f, gold);
+    }
+    pen.Box(u0, bodyTop - h * 0.02f, u1, bodyTop + h * 0.005f, dark);
+    pen.Ellipse(pen.cx, (bodyTop + band) * 0.5f, w * 0.035f, h * 0.03f, Palette::kVermillion);
+  } else if (top == "antenna") {
+    const float r = pen.Min() * 0.07f;
+    pen.Seg(pen.cx, bodyTop - h * 0.02f, pen.cx, pen.y1 - r, std::max(2.0f, pen.unitPx * w * 0.06f), line);
+    pen.Ellipse(pen.cx, pen.y1 - r, r, r, Palette::kVermillion);
+  }
+}
+
+// The cube: a block in the character's colour with a face looking ahead (+x). Its detail names the body
+// ("body:ball", "body:box" with square corners, "body:gem" with cut corners, "body:ghost" with a dome and a
+// hem of three bumps; otherwise a rounded block), what sits on top (PaintCubeTop) and the face. All of it
+// stays inside the look's box: a body with something on its head is lower by that much.
 void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
-  float r = pen.Min() * 0.18f;
-  std::string_view face = look.detail;
-  if (DetailHas(face, "cat")) {
-    pen.Tri(pen.x0 + pen.w * 0.08f, pen.y1 - r, pen.x0 + pen.w * 0.42f, pen.y1 - r, pen.x0 + pen.w * 0.18f,
-            pen.y1 + pen.h * 0.22f, fill);
-    pen.Tri(pen.x1 - pen.w * 0.42f, pen.y1 - r, pen.x1 - pen.w * 0.08f, pen.y1 - r, pen.x1 - pen.w * 0.18f,
-            pen.y1 + pen.h * 0.22f, fill);
+  std::string_view face = look.detail, body = DetailValue(face, "body"), top = DetailValue(face, "top");
+  const float x0 = pen.x0, y0 = pen.y0, x1 = pen.x1, w = pen.w;
+  const float bt = top.empty() ? pen.y1 : pen.y1 - pen.h * 0.22f;  // the body's top
+  const float bh = bt - y0, m = std::min(w, bh);
+  const float s = pen.stroke / pen.unitPx;  // the outline's width in local units
+  Rgba light = Palette::Shade(fill, 0.3f);
+  if (top == "ears") PaintCubeTop(pen, top, bt, fill, line);  // behind the head
+  if (body == "ball") {
+    const float cv = y0 + bh * 0.5f;
+    pen.Ellipse(pen.cx, cv, w * 0.5f, bh * 0.5f, fill);
+    if (s > 0) pen.EllipseRing(pen.cx, cv, w * 0.5f - s * 0.5f, bh * 0.5f - s * 0.5f, pen.stroke, line);
+    pen.Ellipse(x0 + w * 0.3f, y0 + bh * 0.76f, w * 0.1f, bh * 0.06f, light);
+  } else if (body == "box") {
+    // Square corners, riveted: a machine.
+    pen.Box(x0, y0, x1, bt, fill);
+    if (s > 0) pen.BoxOutline(x0 + s * 0.5f, y0 + s * 0.5f, x1 - s * 0.5f, bt - s * 0.5f, pen.stroke, line);
+    Rgba rivet = Palette::Shade(fill, -0.35f);
+    const float q = m * 0.05f, in = m * 0.12f;
+    for (float u : {x0 + in, x1 - in})
+      for (float v : {y0 + in, bt - in}) pen.Box(u - q, v - q, u + q, v + q, rivet);
+    pen.Box(x0 + in * 2, bt - bh * 0.16f, x1 - in * 2, bt - bh * 0.1f, light);
+  } else if (body == "gem") {
+    const float c = m * 0.3f;
+    Pt pts[8] = {pen.At(x0 + c, y0), pen.At(x1 - c, y0), pen.At(x1, y0 + c), pen.At(x1, bt - c),
+                 pen.At(x1 - c, bt), pen.At(x0 + c, bt), pen.At(x0, bt - c), pen.At(x0, y0 + c)};
+    pen.canvas.ConvexPolygon(pts, 8, fill);
+    // A lit facet across the upper left, so it reads as cut.
+    pen.Tri(x0 + c, bt, x0, bt - c, x0 + w * 0.45f, bt - bh * 0.3f, light);
+    if (s > 0) {
+      Pt in[8];
+      const float k = s * 0.5f, d = k * 0.4142f;  // the mitre of a 45-degree corner
+      const float cu[8][2] = {{x0 + c + d, y0 + k}, {x1 - c - d, y0 + k}, {x1 - k, y0 + c + d}, {x1 - k, bt - c - d},
+                              {x1 - c - d, bt - k}, {x0 + c + d, bt - k}, {x0 + k, bt - c - d}, {x0 + k, y0 + c + d}};
+      for (int i = 0; i < 8; ++i) in[i] = pen.At(cu[i][0], cu[i][1]);
+      pen.canvas.Outline(in, 8, pen.stroke, line);
+    }
+  } else if (body == "ghost") {
+    // A dome over straight sides, the hem three bumps: the outline's colour, then the body inset in it.
+    const float mid = y0 + bh * 0.5f, bump = std::min(w / 6, bh * 0.2f), br = w / 6;
+    auto shape = [&](float in, Rgba c) {
+      pen.Ellipse(pen.cx, mid, w * 0.5f - in, bt - mid - in, c);
+      pen.Box(x0 + in, y0 + bump, x1 - in, mid, c);
+      for (int i = 0; i < 3; ++i) pen.Ellipse(x0 + br * static_cast<float>(2 * i + 1), y0 + bump, br - in, bump - in, c);
+    };
+    shape(0, line);
+    shape(std::max(s, 0.0f), fill);
+    pen.Ellipse(x0 + w * 0.3f, y0 + bh * 0.8f, w * 0.1f, bh * 0.06f, light);
+  } else {
+    const float r = m * 0.18f;
+    pen.RoundRect(x0, y0, x1, bt, r, fill, line, pen.stroke);
+    pen.Box(x0 + r, bt - bh * 0.16f, x1 - r, bt - bh * 0.08f, light);
   }
-  if (DetailHas(face, "robot")) {
-    pen.Seg(pen.cx, pen.y1, pen.cx, pen.y1 + pen.h * 0.2f, std::max(2.0f, pen.unitPx * pen.w * 0.06f), line);
-    pen.Ellipse(pen.cx, pen.y1 + pen.h * 0.22f, pen.w * 0.07f, pen.h * 0.07f, Palette::kVermillion);
-  }
-  pen.RoundRect(pen.x0, pen.y0, pen.x1, pen.y1, r, fill, line, pen.stroke);
-  pen.Box(pen.x0 + r, pen.y1 - pen.h * 0.16f, pen.x1 - r, pen.y1 - pen.h * 0.08f, Palette::Shade(fill, 0.3f));
+  if (!top.empty() && top != "ears") PaintCubeTop(pen, top, bt, fill, line);
   // The face sits in the upper right, so the middle of the cube shows its colour.
   Rgba ink = Palette::kInk;
-  float eyeV = pen.y0 + pen.h * 0.66f, e = pen.Min() * 0.09f;
-  float eye1 = pen.x0 + pen.w * 0.56f, eye2 = pen.x0 + pen.w * 0.82f;
+  float eyeV = y0 + bh * 0.66f, e = m * 0.09f;
+  float eye1 = x0 + w * 0.56f, eye2 = x0 + w * 0.82f;
+  const float lpx = std::max(1.5f, pen.unitPx * bh * 0.05f);
   if (DetailHas(face, "dead")) {
     // Crossed eyes and an open mouth: the run is over, whatever the character's own face.
-    float lpx = std::max(2.0f, pen.unitPx * pen.h * 0.06f);
+    float dpx = std::max(2.0f, pen.unitPx * bh * 0.06f);
     for (float ex : {eye1, eye2}) {
-      pen.Seg(ex - e, eyeV - e, ex + e, eyeV + e, lpx, ink);
-      pen.Seg(ex - e, eyeV + e, ex + e, eyeV - e, lpx, ink);
+      pen.Seg(ex - e, eyeV - e, ex + e, eyeV + e, dpx, ink);
+      pen.Seg(ex - e, eyeV + e, ex + e, eyeV - e, dpx, ink);
     }
-    pen.Ellipse((eye1 + eye2) * 0.5f, pen.y0 + pen.h * 0.36f, e * 1.1f, e * 0.9f, ink);
+    pen.Ellipse((eye1 + eye2) * 0.5f, y0 + bh * 0.36f, e * 1.1f, e * 0.9f, ink);
     return;
   }
+  float mouthV = y0 + bh * 0.4f;
+  const float mouthU = (eye1 + eye2) * 0.5f;
   if (DetailHas(face, "cool")) {
-    pen.Box(eye1 - e * 1.6f, eyeV - e * 1.2f, eye2 + e * 1.6f, eyeV + e * 1.1f, ink);
-    pen.Box(eye1 - e * 2.6f, eyeV + e * 0.3f, eye1 - e * 1.6f, eyeV + e * 0.8f, ink);
-  } else if (DetailHas(face, "robot")) {
+    // Shades: two dark lenses on a bar, and a level mouth.
+    pen.Box(eye1 - e * 1.4f, eyeV - e * 1.2f, eye1 + e * 1.1f, eyeV + e * 1.0f, ink);
+    pen.Box(eye2 - e * 1.1f, eyeV - e * 1.2f, eye2 + e * 1.4f, eyeV + e * 1.0f, ink);
+    pen.Box(eye1 - e * 2.4f, eyeV + e * 0.4f, eye2 + e * 1.4f, eyeV + e * 1.0f, ink);
+    pen.Box(eye1 - e * 0.6f, eyeV + e * 0.1f, eye1 - e * 0.1f, eyeV + e * 0.6f, Palette::WithAlpha(Palette::kWhite, 200));
+    pen.Seg(eye1 - e * 0.3f, mouthV, eye2 + e * 0.3f, mouthV + e * 0.4f, lpx, ink);
+    return;
+  }
+  if (DetailHas(face, "robot")) {
     pen.Box(eye1 - e, eyeV - e, eye1 + e, eyeV + e, ink);
     pen.Box(eye2 - e, eyeV - e, eye2 + e, eyeV + e, ink);
-  } else if (DetailHas(face, "calm")) {
-    // Eyes closed in two soft arcs.
-    float lpx = std::max(1.5f, pen.unitPx * pen.h * 0.05f);
+    pen.Box(eye1 - e * 0.5f, eyeV, eye1, eyeV + e * 0.5f, Palette::kSkyBlue);
+    pen.Box(eye2 - e * 0.5f, eyeV, eye2, eyeV + e * 0.5f, Palette::kSkyBlue);
+    // A grille for a mouth.
+    pen.Box(eye1 - e, mouthV - e * 0.6f, eye2 + e, mouthV + e * 0.6f, ink);
+    for (int i = 1; i < 4; ++i) {
+      const float u = eye1 - e + (eye2 - eye1 + 2 * e) * static_cast<float>(i) / 4;
+      pen.Box(u - e * 0.12f, mouthV - e * 0.6f, u + e * 0.12f, mouthV + e * 0.6f, Palette::Shade(fill, 0.2f));
+    }
+    return;
+  }
+  if (DetailHas(face, "boo")) {
+    // Two tall dark eyes and a round "oh".
     for (float ex : {eye1, eye2}) {
-      pen.Seg(ex - e * 1.1f, eyeV + e * 0.2f, ex, eyeV - e * 0.5f, lpx, ink);
-      pen.Seg(ex, eyeV - e * 0.5f, ex + e * 1.1f, eyeV + e * 0.2f, lpx, ink);
+      pen.Ellipse(ex, eyeV, e * 1.1f, e * 1.7f, ink);
+      pen.Ellipse(ex + e * 0.35f, eyeV + e * 0.7f, e * 0.35f, e * 0.4f, Palette::kWhite);
+    }
+    pen.Ellipse(mouthU, y0 + bh * 0.34f, e * 0.8f, e * 1.0f, ink);
+    return;
+  }
+  if (DetailHas(face, "calm") || DetailHas(face, "grin")) {
+    // Eyes closed in two soft arcs: down for calm, up (laughing) for a grin.
+    const float bend = DetailHas(face, "grin") ? 0.7f : -0.5f;
+    for (float ex : {eye1, eye2}) {
+      pen.Seg(ex - e * 1.1f, eyeV, ex, eyeV + e * bend, lpx, ink);
+      pen.Seg(ex, eyeV + e * bend, ex + e * 1.1f, eyeV, lpx, ink);
     }
   } else {
     pen.Ellipse(eye1, eyeV, e, e * 1.25f, ink);
     pen.Ellipse(eye1 + e * 0.35f, eyeV + e * 0.45f, e * 0.35f, e * 0.35f, Palette::kWhite);
     if (DetailHas(face, "wink")) {
-      pen.Seg(eye2 - e * 1.1f, eyeV, eye2 + e * 1.1f, eyeV, std::max(1.5f, pen.unitPx * pen.h * 0.05f), ink);
+      pen.Seg(eye2 - e * 1.1f, eyeV, eye2 + e * 1.1f, eyeV, lpx, ink);
     } else {
       pen.Ellipse(eye2, eyeV, e, e * 1.25f, ink);
       pen.Ellipse(eye2 + e * 0.35f, eyeV + e * 0.45f, e * 0.35f, e * 0.35f, Palette::kWhite);
     }
   }
-  float mouthV = pen.y0 + pen.h * 0.4f, mpx = std::max(1.5f, pen.unitPx * pen.h * 0.05f);
-  if (DetailHas(face, "robot")) {
-    pen.Seg(eye1 - e, mouthV, eye2 + e, mouthV, mpx, ink);
+  if (DetailHas(face, "grin")) {
+    // Wide open: a dark half-moon with a tongue.
+    const float ru = (eye2 - eye1) * 0.5f + e, rv = e * 1.6f;
+    Pt pts[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = kPi + kPi * static_cast<float>(i) / 9;
+      pts[i] = pen.At(mouthU + ru * std::cos(a), mouthV + e * 0.8f + rv * std::sin(a));
+    }
+    pen.canvas.ConvexPolygon(pts, 10, ink);
+    pen.Ellipse(mouthU, mouthV + e * 0.8f - rv * 0.62f, ru * 0.45f, rv * 0.3f, Palette::kVermillion);
+  } else if (DetailHas(face, "cat")) {
+    // A small nose, a mouth like a "w" and whiskers.
+    pen.Tri(mouthU - e * 0.45f, mouthV + e * 0.9f, mouthU + e * 0.45f, mouthV + e * 0.9f, mouthU, mouthV + e * 0.35f,
+            Palette::kReddishPurple);
+    pen.Seg(mouthU, mouthV + e * 0.35f, mouthU - e * 0.7f, mouthV - e * 0.1f, lpx * 0.8f, ink);
+    pen.Seg(mouthU, mouthV + e * 0.35f, mouthU + e * 0.7f, mouthV - e * 0.1f, lpx * 0.8f, ink);
+    const float reach = std::min(e * 2.6f, x1 - s - (eye2 + e * 0.6f));
+    for (float dv : {e * 1.3f, -e * 0.4f}) {
+      pen.Seg(eye1 - e * 0.4f, mouthV + e * 0.45f, eye1 - e * 3.0f, mouthV + dv, lpx * 0.5f, ink);
+      pen.Seg(eye2 + e * 0.6f, mouthV + e * 0.45f, eye2 + e * 0.6f + reach, mouthV + dv, lpx * 0.5f, ink);
+    }
   } else {
-    pen.Seg(eye1 - e * 0.5f, mouthV + e * 0.6f, (eye1 + eye2) * 0.5f, mouthV, mpx, ink);
-    pen.Seg((eye1 + eye2) * 0.5f, mouthV, eye2 + e * 0.5f, mouthV + e * 0.6f, mpx, ink);
+    pen.Seg(eye1 - e * 0.5f, mouthV + e * 0.6f, mouthU, mouthV, lpx, ink);
+    pen.Seg(mouthU, mouthV, eye2 + e * 0.5f, mouthV + e * 0.6f, lpx, ink);
   }
 }
-
 void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f;

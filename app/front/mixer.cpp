@@ -21,6 +21,8 @@ float Mixer::Level(SoundId id) {
       return 0.5f;
     case SoundId::GameOver:
       return 0.65f;
+    case SoundId::Unlock:
+      return 0.6f;
     case SoundId::Count:
       break;
   }

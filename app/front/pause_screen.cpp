@@ -11,20 +11,21 @@
 namespace Pellmora {
 
 // The pause sign, the words and the buttons in one column, centred; the buttons three to a row, two on
-// a narrow screen, four on a short one with VIBRATE.
+// a narrow screen, four on a short one or where four fit across.
 void PauseScreen::Layout(const UiContext& ui) {
   const float cx = ui.width * 0.5f;
   // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
   // grid's last one.
   vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
-  const int count = vibrate.shown ? 7 : 6;
-  const bool three = ui.width >= 3 * 240 + 2 * 20 + 32;
-  // A short screen across has no room for a third row: the seventh button makes the rows four wide.
-  const int cols = !three ? 2 : count > 6 && ui.Short() ? 4 : 3;
+  const int count = vibrate.shown ? 8 : 7;
+  const bool three = ui.width >= 3 * 240 + 2 * 20 + 32, four = ui.width >= 4 * 240 + 3 * 20 + 32;
+  // A short screen across has no room for a third row: its rows are four wide, as they are wherever
+  // four fit at their full width.
+  const int cols = !three ? 2 : ui.Short() || four ? 4 : 3;
   const float gap = three ? 20 : 16;
   const float bw = std::min(240.0f, (ui.width - 32 - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols));
   const int rows = (count + cols - 1) / cols;
-  // Four rows (an upright phone's VIBRATE) are lower ones, so that the words above stay clear of the
+  // Four rows (an upright phone's) are lower ones, so that the words above stay clear of the
   // HUD's power-up cards.
   const float rowH = rows > 3 ? 60 : 72, rowGap = rows > 3 ? 12 : 16;
   const float grid = static_cast<float>(rows) * rowH + static_cast<float>(rows - 1) * rowGap;
@@ -34,7 +35,7 @@ void PauseScreen::Layout(const UiContext& ui) {
   signY = tops[0];
   pausedY = tops[1];
   hintY = tops[2];
-  Button* order[7] = {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate};
+  Button* order[8] = {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate};
   for (int i = 0; i < count; ++i) {
     // A last row short of buttons is centred.
     const int row = i / cols, inRow = std::min(cols, count - row * cols);
@@ -54,6 +55,7 @@ void PauseScreen::Layout(const UiContext& ui) {
     std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
   vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
+  motion.label = ui.host.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
 }
 
 int NextVolume(int percent) {
@@ -93,6 +95,11 @@ void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     Layout(ui);
     return;
   }
+  if (in.tap && motion.Hit(in.tapAt)) {
+    ui.host.SetReducedMotion(!ui.host.ReducedMotion());
+    Layout(ui);
+    return;
+  }
   if (in.tap && drawRate.Hit(in.tapAt)) {
     ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
     Layout(ui);
@@ -116,16 +123,17 @@ void PauseScreen::Draw(UiContext& ui) {
   const float room = ui.width - 40;
   BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
   // One size for every label of the grid, so that none looks louder than the others.
-  const float px = vibrate.shown ? CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
-                                 : CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects});
+  const float px = vibrate.shown ? CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
+                                 : CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion});
   DrawButton(c, resume, Palette::kYellow, Palette::kInk, px);
   DrawButton(c, home, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, drawRate, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, music, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, motion, Palette::kPanel, Palette::kInk, px);
   if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk, px);
-  const Button& last = vibrate.shown ? vibrate : effects;
+  const Button& last = vibrate.shown ? vibrate : motion;
   const float keysY = last.rect.y + last.rect.h + 24;
   if (!ui.host.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
     BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
@@ -138,11 +146,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&drawRate, 1, out, n, max);
   n = AddShown(&music, 1, out, n, max);
   n = AddShown(&effects, 1, out, n, max);
+  n = AddShown(&motion, 1, out, n, max);
   return AddShown(&vibrate, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &vibrate})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
     if (b->name == name) return b;
   return nullptr;
 }

@@ -22,6 +22,7 @@ Progress::Extras Progress::Load() {
   e.musicVolume = loaded.musicVolume;
   e.effectsVolume = loaded.effectsVolume;
   e.vibrate = loaded.vibrate;
+  e.reducedMotion = loaded.reducedMotion;
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
@@ -41,6 +42,7 @@ bool Progress::Save(const Extras& extras) {
   d.musicVolume = extras.musicVolume;
   d.effectsVolume = extras.effectsVolume;
   d.vibrate = extras.vibrate;
+  d.reducedMotion = extras.reducedMotion;
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;

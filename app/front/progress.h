@@ -2,7 +2,7 @@
 // The player's saved progress in the window: loaded into the services at start (coins, best score,
 // character) and written when a run ends, when the character changes, on quit and when the app goes to
 // the background. What only the window uses (mute, unlocked characters, the modes scored in, the
-// volumes, vibration) it keeps in Extras. The folder is --data-dir or the user's data folder for "Pellmora".
+// volumes, vibration, reduced motion) it keeps in Extras. The folder is --data-dir or the user's data folder for "Pellmora".
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -21,6 +21,7 @@ class Progress {
     int musicVolume = 70;      // percent
     int effectsVolume = 100;   // percent
     bool vibrate = true;       // a death or a break vibrates, where the platform can
+    bool reducedMotion = false;  // no shake, flash or confetti drawn
     int64_t dailyDay = 0;      // the daily course's day whose bests these are (0: none yet)
     std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
     std::array<int64_t, 2> giftDays{};  // the day each extra-coin gift was last given (0: never)

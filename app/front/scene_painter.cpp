@@ -7,9 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "app/front/heal_bar.h"
 #include "app/front/palette.h"
 #include "app/front/step_blend.h"
+#include "app/front/trail_painter.h"
 #include "gameplay/flow/game_tags.h"
+#include "gameplay/targets/boss_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/render.h"
@@ -106,12 +109,12 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
   bool trailsDrawn = false;
   for (const Item& item : items) {
     if (!trailsDrawn && item.layer >= kCubeLayer) {
-      DrawTrails(canvas, engine, view, floorY);
+      DrawTrails(canvas, engine, view, floorY, time);
       trailsDrawn = true;
     }
     DrawItem(canvas, item, view, time, &item == floor);
   }
-  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY);
+  if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY, time);
   if (floor && view.top + view.height < view.pictureHeight) DrawEarth(canvas, *floor, view);
 }
 
@@ -245,31 +248,16 @@ void PaintCloud(Canvas& canvas, Pt at, float radius, Rgba colour) {
   }
 }
 
-void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
+void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY, float time) {
   for (const auto& obj : engine.Objects()) {
     const GameObject& o = *obj;
     if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
     const TrailRenderer* trail = o.GetComponent<TrailRenderer>();
     if (!trail || trail->count < 2) continue;
-    Rgba start = Palette::ToRgba(trail->startColor), end = Palette::ToRgba(trail->endColor);
-    const int n = trail->count;
-    // Oldest to newest; the newest end has the start colour and the full width. Between steps the
-    // newest point is where the object is drawn, so the trail never runs ahead of it.
-    const Vector3 head = PositionOf(o);
-    Pt prev{};
-    for (int k = n - 1; k >= 0; --k) {
-      int idx = (trail->head - k + TrailRenderer::kPoints) % TrailRenderer::kPoints;
-      Pt p = view.ToScreen(k == 0 ? head : trail->points[static_cast<std::size_t>(idx)]);
-      float t = 1.0f - static_cast<float>(k) / static_cast<float>(n - 1);
-      float w = trail->width * view.pixelsPerUnit * (0.25f + 0.75f * t);
-      // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
-      p.y = std::min(p.y, floorY - w * 0.5f);
-      // Every other point: the trail bends gently from frame to frame, and each piece is a slanted,
-      // blended quad in the slow tiles round the cube (half the pieces, a sixth of what the trail cost).
-      if (k % 2 == 1 && k != n - 1) continue;
-      if (k < n - 1) canvas.Line(prev, p, w, Palette::Mix(end, start, t));
-      prev = p;
-    }
+    // The trail's style is its object's look's (a character's own trail).
+    const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+    const Look* look = sprite ? LookOf(o, *sprite) : nullptr;
+    PaintTrail(canvas, *trail, PositionOf(o), view, floorY, look ? DetailValue(look->detail, "trail") : "", time);
   }
 }
 
@@ -346,7 +334,12 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
-  if (Scores(*item.object)) DrawScoringRim(canvas, *item.look, place, scale);
+  // The boss shows its heal points over it in place of the rim: its bar says it is there to be hit.
+  const BossController* boss = item.look->shape == "boss" ? item.object->GetComponent<BossController>() : nullptr;
+  if (boss)
+    DrawHealBar(canvas, *item.look, place, scale, HealPointsOf(*boss));
+  else if (Scores(*item.object))
+    DrawScoringRim(canvas, *item.look, place, scale);
   for (int k = 0; k < above; ++k) {
     place.origin.y -= rise;
     PaintLook(canvas, *item.look, place, item.sprite->color, motion);

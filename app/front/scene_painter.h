@@ -73,7 +73,7 @@ class ScenePainter {
   // The near ground: an opaque, unturned rectangle across the camera's whole view down to its bottom
   // edge, or null. It is drawn across the whole picture and down to its bottom.
   const Item* OpaqueFloor(const View& view) const;
-  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  void DrawTrails(Canvas& canvas, const Engine& engine, const View& view, float floorY, float time);
   // Under the world's view, on a taller screen: the earth below the near ground, over whatever reaches
   // down past the view's bottom edge (a column's foot), as the screen's edge hides it in the view.
   void DrawEarth(Canvas& canvas, const Item& floor, const View& view);

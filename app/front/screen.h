@@ -74,6 +74,9 @@ class UiHost {
   virtual bool CanVibrate() const = 0;
   virtual bool Vibrates() const = 0;
   virtual void SetVibrates(bool on) = 0;
+  // Reduced motion, kept with the progress: no shake, flash or confetti is drawn.
+  virtual bool ReducedMotion() const = 0;
+  virtual void SetReducedMotion(bool on) = 0;
 };
 
 struct UiContext {

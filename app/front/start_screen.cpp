@@ -9,6 +9,7 @@
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/front/bitmap_font.h"
+#include "app/front/character_shelf.h"
 #include "app/front/look_painter.h"
 #include "app/front/palette.h"
 #include "app/front/scene_painter.h"
@@ -36,13 +37,6 @@ void DrawLock(Canvas& c, float x, float y) {
   c.Rect(x - 1.5f, y + 2, 3, 9, Palette::kInk);
 }
 
-// The coin sign beside a price: the wallet's gem in small.
-void SmallCoin(Canvas& c, float x, float y) {
-  Pt gem[5] = {{x - 7, y - 1}, {x - 3.5f, y - 5.5f}, {x + 3.5f, y - 5.5f}, {x + 7, y - 1}, {x, y + 7}};
-  c.ConvexPolygon(gem, 5, Palette::kSkyBlue);
-  c.Outline(gem, 5, 1.5f, Palette::kInk);
-}
-
 }  // namespace
 
 namespace {
@@ -51,12 +45,17 @@ constexpr float kMargin = 16, kButtonH = 56;
 constexpr float kPickerHalfH = 56;      // the picker's panel above and below its centre
 constexpr float kPickerBelow = 116;     // the panel's lower half and the slot under it (name or UNLOCK)
 constexpr float kPickerW = 380;         // the arrows and the panel between them
-constexpr float kRowH = 80;
+constexpr float kCellH = 60;      // a shelf cell's height on a narrow or short screen
+constexpr float kMinCellW = 48;   // nor narrower there: a finger's 44 CSS pixels at the least point
 
-// The character row's width: a card for each character, four at most.
-float RowWidth() {
-  const std::size_t n = std::min<std::size_t>(4, CharacterStore::Instance().Characters().size());
-  return static_cast<float>(n) * 86 - 10;
+int CharacterCount() { return static_cast<int>(CharacterStore::Instance().Characters().size()); }
+
+float ShelfHeight(int rows) { return static_cast<float>(rows) * kCellH + static_cast<float>(rows - 1) * kShelfGap; }
+
+// The shelf's width for `rows` rows, at most `room`: no wider than its cells need.
+float ShelfWidth(int rows, float room) {
+  const int cols = (CharacterCount() + rows - 1) / rows;
+  return std::min(room, static_cast<float>(cols) * 96 + static_cast<float>(cols - 1) * kShelfGap);
 }
 
 float TitleHeight(float px, std::string_view tagline, float taglinePx, float width) {
@@ -85,7 +84,7 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
   const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
   // Not half hidden under a button the demo's cube passes behind, nor over the screen's words.
   auto over = [&](const RectF& r) { return tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h; };
-  const Button* controls[16];
+  const Button* controls[32];
   const std::size_t n = Controls(controls, std::size(controls));
   for (std::size_t i = 0; i < n; ++i) {
     RectF r = controls[i]->rect;
@@ -101,7 +100,7 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
       at.choose.x >= 0 ? RectF{at.choose.x - 120, at.choose.y, 240, 21} : RectF{},
       {at.coins.x - 220, at.coins.y, 220, at.dateRight ? 50.0f : 21.0f},
       {at.picker.x - kPickerW * 0.5f, at.picker.y - kPickerHalfH, kPickerW, kPickerHalfH + kPickerBelow},
-      at.row.x >= 0 ? RectF{at.row.x, at.row.y, RowWidth(), kRowH} : RectF{},
+      at.shelf,
       at.keysLine ? RectF{24, ui.height - 30, 400, 14} : RectF{},
   };
   for (const RectF& r : words)
@@ -153,6 +152,17 @@ void StartScreen::Layout(const UiContext& ui) {
     unlock.rect = {cx - 115, cy + kPickerBelow - kButtonH, 230, kButtonH};
   }
   unlock.shown = !ui.host.Unlocked(preview);
+  const std::vector<RectF> cells = ShelfCells(at.shelf, count, at.shelfRows);
+  if (tileNames.size() != static_cast<std::size_t>(count)) {
+    tiles.clear();  // its names first, which the tiles point into
+    tileNames.clear();
+    for (int i = 1; i <= count; ++i) tileNames.push_back("CharTile" + std::to_string(i));
+    for (const std::string& name : tileNames) tiles.push_back(Button{name, ""});
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    tiles[i].shown = i < cells.size();
+    if (tiles[i].shown) tiles[i].rect = cells[i];
+  }
   std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.host.Price(preview));
   unlock.label = unlockLabel;
 }
@@ -166,7 +176,10 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   at.choose = {cx, h * 0.46f - 70};
   modes = ModeButtons(cx, h * 0.46f - 36, w);
   at.picker = {cx, h * 0.68f};
-  at.row = {cx - 470, h * 0.68f - 40};
+  // The shelf left of the picker, as wide as the room there allows.
+  const float shelfX = std::max(kMargin, cx - 500);
+  at.shelf = {shelfX, h * 0.68f - 60, std::min(298.0f, cx - 202 - shelfX), 120};
+  at.shelfRows = ShelfRows(CharacterCount());
   at.coins = {w - 24, 20};
   // DAILY beside the picker (UNLOCK over it), the date under it.
   const float sideW = std::min(230.0f, w - kMargin - (cx + 210));
@@ -209,7 +222,8 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   at.taglinePx = BitmapFont::FittingPixel(tagline, at.textWidth, {3, 2});
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   std::array<float, 6> blocks = {TitleHeight(at.titlePx, tagline, at.taglinePx, at.textWidth), 21,
-                                 ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow, kRowH,
+                                 ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow,
+                                 ShelfHeight(ShelfRows(CharacterCount())),
                                  anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 12, bottom = h - kMargin;
   auto total = [&] {
@@ -217,7 +231,7 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
     for (float b : blocks) t += b;
     return t;
   };
-  if (total() > bottom - top) blocks[4] = 0;  // the character row goes first, the picker shows each
+  if (total() > bottom - top) blocks[4] = 0;  // the shelf goes first, the picker shows each
   if (total() > bottom - top) blocks[1] = 0;  // then the words over the modes
   const bool taglineShown = total() <= bottom - top;  // then the line under the title (the play's hint says it)
   if (!taglineShown) blocks[0] = BitmapFont::Height(at.titlePx);
@@ -227,7 +241,11 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   at.choose = blocks[1] > 0 ? Pt{cx, tops[1]} : Pt{-1, 0};
   modes = ModeButtons(cx, tops[2], w - 2 * kMargin);
   at.picker = {cx, tops[3] + kPickerHalfH};
-  at.row = blocks[4] > 0 ? Pt{cx - RowWidth() * 0.5f, tops[4]} : Pt{-1, 0};
+  if (blocks[4] > 0) {
+    at.shelfRows = ShelfRows(CharacterCount());
+    const float sw = ShelfWidth(at.shelfRows, w - 2 * kMargin);
+    at.shelf = {cx - sw * 0.5f, tops[4], sw, blocks[4]};
+  }
   const float gw = std::min(260.0f, (w - 3 * kMargin) * 0.5f);
   gifts[0].rect = {cx - kMargin * 0.5f - gw, tops[5], gw, kButtonH};
   gifts[1].rect = {cx + kMargin * 0.5f, tops[5], gw, kButtonH};
@@ -254,20 +272,33 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   const float rx0 = w * 0.5f + kMargin, rw = w - kMargin - rx0, rx = rx0 + rw * 0.5f;
   LayoutTopBar(ui, rx0, rw);
   const bool anyGift = gifts[0].shown || gifts[1].shown;
-  std::array<float, 3> right = {kPickerHalfH + kPickerBelow, kRowH, anyGift ? kButtonH : 0};
+  // The shelf in its rows, or in one row of narrower cells where there is no room for them, or not at all.
+  int shelfRows = ShelfRows(CharacterCount());
+  std::array<float, 3> right = {kPickerHalfH + kPickerBelow, ShelfHeight(shelfRows), anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 8, bottom = h - kMargin;
+  const int count = CharacterCount();
+  if (right[0] + right[1] + right[2] > bottom - top && shelfRows > 1 &&
+      (rw - kShelfGap * static_cast<float>(count - 1)) / static_cast<float>(count) >= kMinCellW) {
+    shelfRows = 1;
+    right[1] = ShelfHeight(1);
+  }
   if (right[0] + right[1] + right[2] > bottom - top) right[1] = 0;
   const auto rt = Stack(right, top, bottom, 24);
   at.picker = {rx, rt[0] + kPickerHalfH};
-  at.row = right[1] > 0 ? Pt{rx - RowWidth() * 0.5f, rt[1]} : Pt{-1, 0};
+  if (right[1] > 0) {
+    at.shelfRows = shelfRows;
+    const float sw = ShelfWidth(shelfRows, rw);
+    at.shelf = {rx - sw * 0.5f, rt[1], sw, right[1]};
+  }
   const float gw = std::min(260.0f, (rw - kMargin) * 0.5f);
   gifts[0].rect = {rx - kMargin * 0.5f - gw, rt[2], gw, kButtonH};
   gifts[1].rect = {rx + kMargin * 0.5f, rt[2], gw, kButtonH};
 }
 
-void StartScreen::Browse(UiContext& ui, int step) {
-  const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
-  preview = std::clamp(preview + step, 1, std::max(1, count));
+void StartScreen::Browse(UiContext& ui, int step) { Show(ui, preview + step); }
+
+void StartScreen::Show(UiContext& ui, int character) {
+  preview = std::clamp(character, 1, std::max(1, CharacterCount()));
   ui.host.PickCharacter(preview);  // only an unlocked one becomes the pick
   Layout(ui);
 }
@@ -292,7 +323,15 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
     }
   if (picker[0].Hit(in.tapAt)) Browse(ui, -1);
   if (picker[1].Hit(in.tapAt)) Browse(ui, 1);
-  if (unlock.Hit(in.tapAt)) ui.host.Unlock(preview);
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    if (tiles[i].Hit(in.tapAt)) {
+      Show(ui, static_cast<int>(i) + 1);
+      break;
+    }
+  if (unlock.Hit(in.tapAt)) {
+    const bool wasLocked = !ui.host.Unlocked(preview);
+    if (ui.host.Unlock(preview) && wasLocked) flourish.Start(preview, ui.time);
+  }
   if (settings[0].Hit(in.tapAt)) ui.host.SetMuted(!ui.host.Muted());
   if (settings[1].Hit(in.tapAt)) ui.host.ToggleFullScreen();
   if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
@@ -315,7 +354,9 @@ void StartScreen::Draw(UiContext& ui) {
   if (at.choose.x >= 0) BitmapFont::DrawCentred(c, "CHOOSE A MODE", at.choose.x, at.choose.y, 3, Palette::kWhite);
   DrawModeButtons(c, modes);
   DrawPicker(ui);
-  if (at.row.x >= 0) DrawCharacterRow(ui);
+  DrawCharacterRow(ui);
+  if (flourish.Showing(ui.time) == preview)
+    flourish.Draw(c, {at.picker.x, at.picker.y - 8}, ui.time, ui.host.ReducedMotion());
   if (unlock.shown) {
     const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
@@ -377,34 +418,18 @@ void StartScreen::DrawPicker(UiContext& ui) {
   }
 }
 
-// Every character in a row beside the picker, the locked ones with their lock and price, so what the
-// coins are for shows at a glance.
+// Every character on a shelf (app/front/character_shelf.h), beside or under the picker.
 void StartScreen::DrawCharacterRow(UiContext& ui) {
-  Canvas& c = ui.canvas;
-  const auto& list = CharacterStore::Instance().Characters();
-  const int index = preview;
-  for (std::size_t i = 0; i < list.size() && i < 4; ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const float x = at.row.x + static_cast<float>(i) * 86, y = at.row.y;
-    DrawPanel(c, x, y, 76, 80, Palette::WithAlpha(n == index ? Palette::kYellow : Palette::kPanel, 200));
-    const bool open = ui.host.Unlocked(n);
-    if (const Look* look = ui.painter.FindLook(list[i].look))
-      PaintLook(c, *look, FittedPlacement(*look, {x + 38, y + 32}, 36), open ? kOpenTint : kLockedTint, LookMotion{ui.time, 1});
-    char price[16];
-    if (open) {
-      BitmapFont::DrawCentred(c, "OWNED", x + 38, y + 60, 2, Palette::kInk);
-    } else {
-      DrawLock(c, x + 58, y + 22);
-      std::snprintf(price, sizeof price, "%d", ui.host.Price(n));
-      BitmapFont::DrawCentred(c, price, x + 30, y + 58, 2, Palette::kInk);
-      SmallCoin(c, x + 56, y + 66);
-    }
-  }
+  std::vector<RectF> cells;
+  for (const Button& t : tiles)
+    if (t.shown) cells.push_back(t.rect);
+  DrawCharacterShelf(ui.canvas, ui.host, ui.painter, cells, preview, ui.time);
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
   n = AddShown(picker.data(), picker.size(), out, n, max);
+  n = AddShown(tiles.data(), tiles.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
   n = AddShown(&daily, 1, out, n, max);
   n = AddShown(gifts.data(), gifts.size(), out, n, max);
@@ -414,6 +439,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
 const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;
+  if (const Button* b = FindIn(tiles.data(), tiles.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;
   if (name == daily.name) return &daily;
   if (const Button* b = FindIn(settings.data(), settings.size(), name)) return b;

@@ -6,8 +6,11 @@
 // once a day; while it waits its button says when the next comes. DAILY switches the mode buttons to the
 // day's course, the same for every player on that date, with the day's bests under them.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/front/screen.h"
+#include "app/front/unlock_flourish.h"
 
 namespace Pellmora {
 
@@ -26,6 +29,7 @@ class StartScreen : public ScreenUnit {
   void LayoutSideBySide(const UiContext& ui);
   void LayoutTopBar(const UiContext& ui, float x0, float width);
   void Browse(UiContext& ui, int step);
+  void Show(UiContext& ui, int character);  // the picker shows it, the pick if it is unlocked
   void DrawDemoTag(UiContext& ui);
   void DrawPicker(UiContext& ui);
   void DrawCharacterRow(UiContext& ui);
@@ -35,6 +39,9 @@ class StartScreen : public ScreenUnit {
   std::array<Button, 2> settings;  // sound on or off, full screen
   Button unlock{"UnlockBtn", "UNLOCK"};  // under a locked character: spends its price
   Button daily{"DailyBtn", "DAILY"};     // the day's course on or off
+  std::vector<std::string> tileNames;    // "CharTile1", ...: the shelf's cells' names
+  std::vector<Button> tiles;             // the shelf's cells: a tap shows that character
+  UnlockFlourish flourish;  // a character just bought
   int preview = 0;  // the character the picker shows (0: the current one); a locked one is only shown
   char unlockLabel[24] = "UNLOCK";
   // Where the rest goes, in points, for the screen's shape (see Layout).
@@ -45,7 +52,8 @@ class StartScreen : public ScreenUnit {
     float taglinePx = 3, textWidth = 1000;
     Pt choose;       // "CHOOSE A MODE", its top centre; x < 0: not shown
     Pt picker;       // the picker's centre
-    Pt row;          // the character row's top left; x < 0: not shown
+    RectF shelf;     // the character shelf; no width: not shown
+    int shelfRows = 1;
     Pt coins;        // the coins' top right
     float coinsRoom = 1000;    // the coins' line fits this width
     Pt date;         // the day's date while DAILY is on: its top centre, or (dateRight) its top right

@@ -160,6 +160,23 @@ std::vector<float> GameOver(int rate) {
   return s;
 }
 
+// A character bought: a rising arpeggio to a held chord, with a sparkle of high notes over it, about a
+// second long, so it is heard as a reward and not as a pickup.
+std::vector<float> Unlock(int rate) {
+  std::vector<float> s;
+  Writer w(s, rate);
+  const int run[] = {67, 72, 76, 79};
+  for (int i = 0; i < 4; ++i)
+    w.Note(0.09f * static_cast<float>(i), 0.2f, Midi(run[i]), Midi(run[i]), Wave::Square, 0.45f, 0.1f);
+  for (int n : {72, 76, 79, 84})
+    w.Note(0.36f, 0.7f, Midi(n), Midi(n), Wave::Triangle, 0.35f, 0.35f);
+  const int sparkle[] = {96, 100, 103, 108};
+  for (int i = 0; i < 4; ++i)
+    w.Note(0.4f + 0.07f * static_cast<float>(i), 0.12f, Midi(sparkle[i]), Midi(sparkle[i]), Wave::Sine, 0.2f, 0.05f);
+  Normalise(s, 0.9f);
+  return s;
+}
+
 // Thirty-two seconds at 120 beats a minute before it repeats: four sections of four bars, each with
 // its own chords and tune (A, B, A with the tune an octave up and a counter line, C), a bass in
 // eighths and a soft tick on the off-beats. Every note ends inside the loop, so it joins without a seam.
@@ -230,6 +247,7 @@ SoundBank SynthesiseSounds(int sampleRate) {
   at(SoundId::Hit) = Hit(sampleRate);
   at(SoundId::PowerUp) = PowerUp(sampleRate);
   at(SoundId::GameOver) = GameOver(sampleRate);
+  at(SoundId::Unlock) = Unlock(sampleRate);
   bank.music = Music(sampleRate);
   bank.menuMusic = MenuMusic(sampleRate);
   return bank;

@@ -73,6 +73,8 @@ class WindowApp {
   const ScenePainter& Painter() const { return front.Painter(); }
   const AudioOut& Audio() const { return audio; }
   const DeathShow& Death() const { return front.Death(); }
+  // The camera's view the next frame is drawn with (shakes included, or calmed).
+  View SceneView() const { return front.SceneView(); }
   const PowerUpTimers& Timers() const { return front.Timers(); }
   static constexpr double kMaxDrawRate = FrontEnd::kMaxDrawRate;
   double DrawRate() const { return front.DrawRate(); }

@@ -25,6 +25,8 @@ struct SaveData {
   int effectsVolume = 100;  // percent
   // Since format 4. Short vibrations on a death, a broken sheet and a beaten boss, where the device has them.
   bool vibrate = true;
+  // Since format 4. Reduced motion: no shake, flash or confetti on screen (the game itself plays the same).
+  bool reducedMotion = false;
   // Since format 4. Days are counted from 1970-01-01 (UTC); 0 is none. The day of the daily course whose
   // best scores are kept, one per mode, and the day each extra-coin gift was last given.
   int64_t dailyDay = 0;
@@ -68,9 +70,9 @@ class SaveStore {
   // 3: the unlocked characters, the modes scored in and the music and effects volumes. A file of an
   // earlier format loads with its chosen character unlocked (all were free then), no mode scored in
   // and the default volumes.
-  // 4: whether the device vibrates, the daily course's day and its best score in each mode, and the day
-  // of each extra-coin gift. A file of an earlier format loads with vibration on, no daily best and both
-  // gifts due.
+  // 4: whether the device vibrates, whether motion is reduced, the daily course's day and its best score
+  // in each mode, and the day of each extra-coin gift. A file of an earlier format loads with vibration
+  // on, full motion, no daily best and both gifts due.
   static constexpr int kFormatVersion = 4;
   static constexpr const char* kFileName = "progress.sav";
 

@@ -25,6 +25,7 @@
 //   music=70       percent
 //   effects=100    percent
 //   vibrate=1      a death or a break vibrates, where the device can
+//   calm=0         reduced motion: no shake, flash or confetti on screen
 //   daily=20820    the daily course's day (from 1970-01-01, UTC; 0 none), and its best in each mode
 //   daily0=12
 //   daily1=0
@@ -54,7 +55,7 @@ struct Entry {
 
 // The entries of a file of one format, in the order they are written.
 struct Entries {
-  std::array<Entry, 17> list{};
+  std::array<Entry, 18> list{};
   std::size_t count = 0;
   Entry* begin() { return list.data(); }
   Entry* end() { return list.data() + count; }
@@ -84,6 +85,7 @@ Entries EntriesOf(SaveData& d, int version) {
   }
   if (version >= 4) {
     add({"vibrate", &d.vibrate});
+    add({"calm", &d.reducedMotion});
     add({"daily", &d.dailyDay, "the daily course's day"});
     add({"daily0", &d.dailyBest[0], "the daily best of mode 0"});
     add({"daily1", &d.dailyBest[1], "the daily best of mode 1"});

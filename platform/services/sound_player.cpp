@@ -12,6 +12,7 @@ const char* SoundName(SoundId id) {
     case SoundId::Hit: return "hit";
     case SoundId::PowerUp: return "powerup";
     case SoundId::GameOver: return "gameover";
+    case SoundId::Unlock: return "unlock";
     case SoundId::Count: break;
   }
   return "?";

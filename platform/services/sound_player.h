@@ -7,7 +7,8 @@
 
 namespace Pellmora {
 
-enum class SoundId { Dash, Coin, Collide, Hit, PowerUp, GameOver, Count };
+// Unlock is the shop's, never the game's: a character bought.
+enum class SoundId { Dash, Coin, Collide, Hit, PowerUp, GameOver, Unlock, Count };
 const char* SoundName(SoundId id);
 
 // How a sound is played. The game plays every sound auto-scaled at full volume; a special play is the

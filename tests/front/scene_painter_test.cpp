@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/front/palette.h"
 #include "app/run/game_scene.h"
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
@@ -124,6 +126,81 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     EXPECT_GE(entries, 3) << "several bosses came in";
     EXPECT_GE(fromAbove, entries) << "each came in from above the picture, not from a side";
     EXPECT_GT(fightingFrames, 300);
+  }
+}
+
+// The cells of the boss's heal bar as the scene is drawn: upright 8-pixel-high blocks of the bar's
+// colours over the boss's box, filled (green, or vermillion when few are left) or empty.
+struct BarCells {
+  int filled = 0, empty = 0;
+  int rimCorners = 0;  // corners of the scoring rim's colour round the boss's box
+};
+BarCells BarOver(const Canvas& canvas, const ScreenBox& box) {
+  const DrawList list = canvas.List();
+  std::set<std::pair<int, int>> filled, empty;  // each cell by its top-left corner
+  BarCells cells;
+  for (std::size_t b = 0; b < list.batchCount; ++b) {
+    const DrawBatch& batch = list.batches[b];
+    for (uint32_t i = 0; i + 2 < batch.count; i += 3) {
+      const DrawVertex* t = list.vertices + batch.first + i;
+      float x0 = t[0].x, x1 = t[0].x, y0 = t[0].y, y1 = t[0].y;
+      for (int k = 0; k < 3; ++k) {
+        x0 = std::min(x0, t[k].x), x1 = std::max(x1, t[k].x), y0 = std::min(y0, t[k].y), y1 = std::max(y1, t[k].y);
+        const Rgba c = t[k].colour;
+        const bool rim = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 230;
+        cells.rimCorners += rim && t[k].x > box.left - 12 && t[k].x < box.right + 12 && t[k].y > box.top - 12 &&
+                            t[k].y < box.bottom + 12;
+      }
+      if (std::fabs(y1 - y0 - 8) > 0.01f || y1 > box.top || y0 < box.top - 80 || x0 < box.left - 20 || x1 > box.right + 20)
+        continue;
+      const Rgba c = t[0].colour;
+      const std::pair<int, int> at{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0))};
+      const bool green = c.r == Palette::kBluishGreen.r && c.g == Palette::kBluishGreen.g && c.b == Palette::kBluishGreen.b;
+      const bool warn = c.r == Palette::kVermillion.r && c.g == Palette::kVermillion.g && c.b == Palette::kVermillion.b;
+      if ((green || warn) && c.a == 255) filled.insert(at);
+      if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 60) empty.insert(at);
+    }
+  }
+  cells.filled = static_cast<int>(filled.size());
+  cells.empty = static_cast<int>(empty.size());
+  return cells;
+}
+
+// The boss wears a bar of its heal points over it, one cell for each point of its level's start value,
+// those it still has filled, and no light rim: what is drawn follows the boss's own values.
+TEST(ScenePainter, TheBossShowsItsHealPointsInABarOverItAndNoRim) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  GameManager::ResetProgramState();
+  Runner r(*load.scene);
+  r.Build(15);
+  r.PressButton(ModeButton(2));
+  BossController* boss = nullptr;
+  GameObject* bossObject = nullptr;
+  for (int f = 0; f < 18000 && !boss; ++f) {  // waiting, a boss comes in a minute or two
+    r.Step();
+    for (const auto& owned : r.engine().Objects())
+      if (auto* b = owned->GetComponent<BossController>(); b && owned->activeInHierarchy() && !owned->inPoolStock &&
+                                                           b->isMove && !b->isDie) {
+        boss = b;
+        bossObject = owned.get();
+      }
+  }
+  ASSERT_NE(boss, nullptr) << "a boss landed";
+  const int start = boss->bossLevel[static_cast<std::size_t>(boss->point)].healPoint;
+  const View view = View::Of(r.engine(), 1280, 720);
+  const ScreenBox box = DrawnBox(painter, *bossObject, view);
+  // Its points as they stand, then as a hit and then all but the last hit would leave them.
+  for (int left : {start, start - 1, 1}) {
+    SCOPED_TRACE("heal points left " + std::to_string(left) + " of " + std::to_string(start));
+    boss->healPoint = left;
+    Canvas canvas;
+    painter.Draw(canvas, r.engine(), view, 0);
+    const BarCells cells = BarOver(canvas, box);
+    EXPECT_EQ(cells.filled, left);
+    EXPECT_EQ(cells.filled + cells.empty, start);
+    EXPECT_EQ(cells.rimCorners, 0) << "no light rim round the boss";
   }
 }
 

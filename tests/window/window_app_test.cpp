@@ -40,6 +40,7 @@
 #include "app/front/pause_screen.h"
 #include "app/front/palette.h"
 #include "app/front/step_blend.h"
+#include "app/front/unlock_flourish.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/boundary_controller.h"
@@ -616,6 +617,83 @@ TEST_F(WindowAppTest, ADeathFlashesShakesAndNamesWhatKilled) {
   }
 }
 
+// Pixels of the confetti's colours, exactly, in the strip above the game-over panel: nothing else drawn
+// there is one of them unshaded.
+int ConfettiPixels(SDL_Surface* s) {
+  const Rgba colours[] = {Palette::kYellow, Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen,
+                          Palette::kReddishPurple};
+  int n = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const SDL_Color c = PixelAt(s, x, y);
+      for (const Rgba& k : colours) n += c.r == k.r && c.g == k.g && c.b == k.b;
+    }
+  return n;
+}
+
+// Reduced motion, set on the pause screen and kept with the progress: a death then draws no flash, no
+// shake of the picture (neither the death show's nor the game's own camera shake) and a new best no
+// confetti. The same run with full motion shows all three, so the checks can see them.
+TEST_F(WindowAppTest, WithReducedMotionADeathDrawsNoFlashNoShakeAndNoConfetti) {
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "reduced motion" : "full motion");
+    SetUp();
+    Open();
+    Press("Mode1Btn");
+    if (calm) {
+      Key(SDLK_p);
+      app->Tick(0);
+      Press("MotionBtn");
+      EXPECT_TRUE(app->Extras().reducedMotion);
+      EXPECT_TRUE(SaveStore(dataDir).Load().data.reducedMotion) << "kept with the progress";
+      Press("ResumeBtn");
+      ASSERT_FALSE(app->IsPaused());
+    }
+    ScoreKeeper::Instance().AddPoints(7);  // a new best when the run ends
+    SDL_Surface* before = nullptr;
+    for (int i = 0; i < 900 && !app->Death().Showing(); ++i) {
+      if (before) SDL_FreeSurface(before);
+      before = app->CaptureFrame();
+      app->Tick(Frame());
+    }
+    ASSERT_TRUE(app->Death().Showing());
+    SDL_Surface* after = app->CaptureFrame();
+    const bool flashed = Brightness(after) > Brightness(before) * 21 / 20;
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    EXPECT_EQ(flashed, !calm) << "the flash";
+    // The picture's centre over the shakes (the death show's 0.45 s, the camera's 0.1 s): how far it
+    // strays, in pixels, from where it stood when the cube died.
+    const View first = app->SceneView();
+    float strays = 0;
+    for (int i = 0; i < 20; ++i) {
+      const View v = app->SceneView();
+      strays = std::max({strays, std::fabs(v.centreX - first.centreX) * v.pixelsPerUnit,
+                         std::fabs(v.centreY - first.centreY) * v.pixelsPerUnit});
+      app->Tick(Frame());
+    }
+    if (calm)
+      EXPECT_EQ(strays, 0.0f) << "no shake offset";
+    else
+      EXPECT_GT(strays, 3.0f) << "a shake the eye can see";
+    for (int i = 0; i < 90 && Showing() != MenuLayer::Screen::GameOver; ++i) app->Tick(Frame());
+    ASSERT_EQ(Showing(), MenuLayer::Screen::GameOver);
+    int confetti = 0;
+    for (int i = 0; i < 4; ++i) {
+      Frames(8);
+      SDL_Surface* over = app->CaptureFrame();
+      ASSERT_NE(over, nullptr);
+      confetti += ConfettiPixels(over);
+      SDL_FreeSurface(over);
+    }
+    if (calm)
+      EXPECT_EQ(confetti, 0) << "no confetti";
+    else
+      EXPECT_GT(confetti, 100) << "confetti for the new best";
+    TearDown();
+  }
+}
+
 // A restart reloads the scene at the end of a step; until the next step its objects stand where their
 // templates put them. No frame the window draws may show that.
 TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
@@ -1188,6 +1266,49 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   Press("CharNextBtn");
   EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "the third is still locked";
   EXPECT_TRUE(app->ButtonCentre("UnlockBtn"));
+}
+
+// Buying a character is a moment: its jingle plays once and UNLOCKED shows over it for a moment, then
+// goes; showing a character already owned plays and shows nothing.
+TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
+  SaveData d;
+  d.coins = 10000;
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open();
+  Press("CharNextBtn");
+  ASSERT_TRUE(app->ButtonCentre("UnlockBtn"));
+  EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
+  const int before = SoundPlayer::Instance().Plays(SoundId::Unlock);
+  Press("UnlockBtn");
+  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1) << "the jingle";
+  EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << app->DrawnWords();
+  Frames(10);
+  EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << "long enough to be seen";
+  Frames(static_cast<int>(UnlockFlourish::kSeconds * 30));
+  EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos) << "and brief";
+  Press("CharPrevBtn");
+  Press("CharNextBtn");
+  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1);
+  EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
+}
+
+// A tap on a shelf cell shows that character in the picker: a locked one with its price to unlock, an
+// unlocked one becoming the pick at once.
+TEST_F(WindowAppTest, ATapOnAShelfCellShowsThatCharacter) {
+  SaveData d;
+  d.unlocked = 0b101;  // the first and the third
+  ASSERT_TRUE(SaveStore(dataDir).Save(d));
+  Open();
+  Press("CharTile2");
+  ASSERT_TRUE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 25");
+  Press("CharTile3");
+  EXPECT_FALSE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  Press("CharTile8");
+  ASSERT_TRUE(app->FindButton("UnlockBtn"));
+  EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 1600");
+  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "a locked one is only shown";
 }
 
 TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {

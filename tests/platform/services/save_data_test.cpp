@@ -315,9 +315,10 @@ TEST_F(SaveStoreTest, AnEarlierFormatLoadsWithItsChosenCharacterUnlocked) {
   }
 }
 
-// A file the build before vibration wrote (tests/data/saves/format3.sav) loads whole, vibration on; the
-// setting then round-trips, and a format 4 file without it or with another value is refused.
-TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFormatFourKeepsTheSetting) {
+// A file the build before vibration and reduced motion wrote (tests/data/saves/format3.sav) loads whole,
+// vibration on and motion full; each setting then round-trips, and a format 4 file without one or with
+// another value is refused.
+TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFullMotionAndFormatFourKeepsTheSettings) {
   const std::string old = Get(PELLMORA_SOURCE_DIR "/tests/data/saves/format3.sav");
   ASSERT_EQ(old.rfind("pellmora-save 3\n", 0), 0u) << "the fixture is a format 3 file";
   Put(MainFile(), old);
@@ -333,23 +334,30 @@ TEST_F(SaveStoreTest, AFormatThreeFileLoadsWithVibrationOnAndFormatFourKeepsTheS
   EXPECT_EQ(loaded.data.musicVolume, 40);
   EXPECT_EQ(loaded.data.effectsVolume, 70);
   EXPECT_TRUE(loaded.data.vibrate);
+  EXPECT_FALSE(loaded.data.reducedMotion);
 
-  SaveData off = loaded.data;
-  off.vibrate = false;
-  ASSERT_TRUE(SaveStore(folder).Save(off));
+  SaveData changed = loaded.data;
+  changed.vibrate = false;
+  changed.reducedMotion = true;
+  ASSERT_TRUE(SaveStore(folder).Save(changed));
   EXPECT_EQ(Get(BackupFile()), old);
-  EXPECT_FALSE(SaveStore(folder).Load().data.vibrate);
+  const SaveData back = SaveStore(folder).Load().data;
+  EXPECT_FALSE(back.vibrate);
+  EXPECT_TRUE(back.reducedMotion);
 
   const std::string v4 = "pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\n"
                          "unlocked=3\nscored=0\nmusic=70\neffects=100\n";
   const std::string days = "daily=0\ndaily0=0\ndaily1=0\ndaily2=0\ngift10=0\ngift25=0\n";
-  for (const std::string& bad : {v4 + days, v4 + "vibrate=2\n" + days, v4 + "vibrate=1\nvibrate=0\n" + days}) {
+  for (const std::string& bad :
+       {v4 + "calm=0\n" + days, v4 + "vibrate=2\ncalm=0\n" + days, v4 + "vibrate=1\nvibrate=0\ncalm=0\n" + days,
+        v4 + "vibrate=1\n" + days, v4 + "vibrate=1\ncalm=2\n" + days, v4 + "vibrate=1\ncalm=1\ncalm=0\n" + days}) {
     SaveData out;
     EXPECT_TRUE(DecodeSave(Signed(bad), out)) << bad;
   }
   SaveData out;
-  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\n" + days), out));
+  ASSERT_FALSE(DecodeSave(Signed(v4 + "vibrate=0\ncalm=1\n" + days), out));
   EXPECT_FALSE(out.vibrate);
+  EXPECT_TRUE(out.reducedMotion);
 }
 
 TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissingOrOutOfRange) {
@@ -394,9 +402,9 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
 TEST(SaveText, WritesFormatFourLineForLine) {
-  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, 20820, {12, 0, 31}, {20820, 20819}};
+  SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, true, 20820, {12, 0, 31}, {20820, 20819}};
   EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
-                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\n"
+                                     "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\ncalm=1\n"
                                      "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
@@ -417,7 +425,7 @@ TEST_F(SaveStoreTest, FormatFourAddsTheDailyBestsAndTheGiftDays) {
   EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{0, 0, 0}));
   EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{0, 0}));
 
-  const std::string v4 = "pellmora-save 4" + v3.substr(v3.find('\n')) + "vibrate=1\n";
+  const std::string v4 = "pellmora-save 4" + v3.substr(v3.find('\n')) + "vibrate=1\ncalm=0\n";
   const std::string days = "daily=20820\ndaily0=1\ndaily1=2\ndaily2=3\n";
   struct Bad {
     const char* what;

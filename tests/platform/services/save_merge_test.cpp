@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace Pellmora {
 namespace {
@@ -89,18 +90,24 @@ TEST(MergeSave, ThePlayersChoicesAreThoseOfTheGameThatSaves) {
   disk.musicVolume = 10;
   disk.effectsVolume = 20;
   disk.vibrate = true;
+  disk.reducedMotion = false;
   SaveData ours = Values(40, {}, 5);
   ours.characterIndex = 3;
   ours.muted = false;
   ours.musicVolume = 90;
   ours.effectsVolume = 0;
   ours.vibrate = false;
+  ours.reducedMotion = true;
   SaveData merged = MergeSave(disk, Values(40), ours);
   EXPECT_EQ(merged.characterIndex, 3);
   EXPECT_FALSE(merged.muted);
   EXPECT_EQ(merged.musicVolume, 90);
   EXPECT_EQ(merged.effectsVolume, 0);
   EXPECT_FALSE(merged.vibrate);
+  EXPECT_TRUE(merged.reducedMotion);
+  // The other way round too: a game that turned reduced motion off keeps it off over one that has it on.
+  std::swap(disk.reducedMotion, ours.reducedMotion);
+  EXPECT_FALSE(MergeSave(disk, Values(40), ours).reducedMotion);
 }
 
 }  // namespace
