@@ -298,6 +298,10 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   Vector3 pos = PositionOf(*item.object);
   Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
+  // A reach wider than the world's view (the magnet's in modes 1 and 2, 16 units across a view of 12.8)
+  // is not drawn: the view lies nearly all inside it, and its rim would cross it only as a lone arc far
+  // from the cube, on the other side of the screen.
+  if (DetailHas(item.look->detail, "reach") && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/front/palette.h"
 #include "app/run/game_scene.h"
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
@@ -49,6 +50,44 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
     const Vector2 scale = DrawnScale(*area, *look);
     EXPECT_FLOAT_EQ(look->size.x * scale.x, c.across);
     EXPECT_FLOAT_EQ(look->size.y * scale.y, c.across);
+  }
+}
+
+// Drawn, the ring shows round the cube where it fits the view (the endless course); wider than the view
+// (modes 1 and 2) it is left out, as only a stray arc of its rim would cross the screen, far from the cube.
+TEST(ScenePainter, TheMagnetsRingIsDrawnOnlyWhereItFitsTheView) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  const struct {
+    int mode;
+    bool drawn;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GameManager::ResetProgramState();
+    Runner r(*load.scene);
+    r.Build(1);
+    r.PressButton(ModeButton(c.mode));
+    r.Step();
+    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
+    ASSERT_NE(area, nullptr);
+    r.Step();  // it places itself over the cube
+    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    ASSERT_NE(look, nullptr);
+    const Rgba ring = Palette::Tinted(look->outline, area->GetComponent<SpriteRenderer>()->color);
+    Canvas canvas;
+    painter.Draw(canvas, r.engine(), View::Of(r.engine(), 1280, 720), 0);
+    const DrawList list = canvas.List();
+    int ringCorners = 0;  // the rim and the band inside it: the ring's hue, see-through
+    for (std::size_t i = 0; i < list.vertexCount; ++i) {
+      const Rgba v = list.vertices[i].colour;
+      ringCorners += v.r == ring.r && v.g == ring.g && v.b == ring.b && v.a < 255;
+    }
+    if (c.drawn)
+      EXPECT_GT(ringCorners, 0);
+    else
+      EXPECT_EQ(ringCorners, 0);
   }
 }
 
