@@ -390,6 +390,40 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
+// A new best's confetti falls over the dimmed world but behind the game-over card and its buttons: its
+// colours (but RETRY's own yellow) show above the card and never inside RETRY or HOME.
+TEST_F(WindowAppTest, ANewBestsConfettiFallsBehindTheButtons) {
+  Open();
+  Press("Mode2Btn");
+  Frames(5);
+  ScoreKeeper::Instance().AddPoints(3);
+  ReachGameOver();
+  const Rgba confetti[] = {Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen, Palette::kReddishPurple};
+  auto isConfetti = [&](SDL_Color c) {
+    for (const Rgba& k : confetti)
+      if (std::abs(c.r - k.r) < 6 && std::abs(c.g - k.g) < 6 && std::abs(c.b - k.b) < 6) return true;
+    return false;
+  };
+  int onButtons = 0, aboveCard = 0;
+  for (int f = 0; f < 240; f += 8) {  // four seconds: the pieces fall past the buttons in two or three
+    Frames(8);
+    SDL_Surface* frame = app->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const char* name : {"RestartBtn", "HomeBtn"}) {
+      const Button* b = app->FindButton(name);
+      ASSERT_NE(b, nullptr);
+      for (int y = static_cast<int>(b->rect.y) + 4; y < static_cast<int>(b->rect.y + b->rect.h) - 4; ++y)
+        for (int x = static_cast<int>(b->rect.x) + 4; x < static_cast<int>(b->rect.x + b->rect.w) - 4; ++x)
+          onButtons += isConfetti(PixelAt(frame, x, y));
+    }
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < frame->w; x += 2) aboveCard += isConfetti(PixelAt(frame, x, y));
+    SDL_FreeSurface(frame);
+  }
+  EXPECT_GT(aboveCard, 0) << "the confetti falls";
+  EXPECT_EQ(onButtons, 0);
+}
+
 // A second game open on the same data folder saves before this window's run ends and again after:
 // neither loses the other's coins or bests.
 TEST_F(WindowAppTest, TwoGamesOnOneDataFolderKeepEachOthersCoinsAndBests) {
