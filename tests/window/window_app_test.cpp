@@ -808,6 +808,60 @@ TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsK
   EXPECT_TRUE(app->Extras().ScoredIn(0));
 }
 
+// At 1280 x 720 the mode's first hint lies on the ground strip, and it is never drawn over the play: the
+// cube, a sheet and its gears, the boss, a bar, what scores (a standing column's foot under the ground is
+// no play). Idle, so the hint stays up while the sheets' gears and the boss come and go; and it shows
+// for most of the time all the same.
+TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    SetUp();
+    Open();
+    Press("Mode" + std::to_string(mode + 1) + "Btn");
+    const char* hint = ModeHint(static_cast<GameMode>(mode));
+    const LineCard card = HintCard(WindowApp::kLogicalWidth, WindowApp::kLogicalHeight,
+                                   {0, 0, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight}, hint);
+    const RectF& box = card.box;
+    EXPECT_LE(box.y + box.h, WindowApp::kLogicalHeight);
+    int frames = 0, shown = 0, overPlay = 0;
+    for (; frames < 900 && State() == GameState::Playing; ++frames) {
+      Frames(1);
+      if (app->DrawnWords().find(hint) == std::string::npos) continue;
+      ++shown;
+      const Engine& engine = app->ShownEngine();
+      const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+      for (const auto& owned : engine.Objects()) {
+        const GameObject& o = *owned;
+        if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
+        const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+        const Look* look = sprite && sprite->visible ? app->Painter().LookOf(o, *sprite) : nullptr;
+        if (!look || (o.tag == "Obstacle" && look->detail.find("bricks") != std::string::npos)) continue;
+        // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
+        const Vector2 scale = DrawnScale(o, *look);
+        const float ppu = view.pixelsPerUnit, turn = o.transform.eulerAngles.z * 3.14159265f / 180;
+        LookPlacement place;
+        place.origin = view.ToScreen(app->Painter().PositionOf(o));
+        place.ax = {std::cos(turn) * scale.x * ppu, -std::sin(turn) * scale.x * ppu};
+        place.ay = {-std::sin(turn) * scale.y * ppu, -std::cos(turn) * scale.y * ppu};
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (float u : {-look->pivot.x * look->size.x, (1 - look->pivot.x) * look->size.x})
+          for (float v : {-look->pivot.y * look->size.y, (1 - look->pivot.y) * look->size.y}) {
+            const Pt p = place.At(u, v);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+          }
+        if (left < box.x + box.w && right > box.x && top < box.y + box.h && bottom > box.y && ++overPlay <= 3)
+          ADD_FAILURE() << "frame " << frames << ": the hint over " << o.name << " at " << place.origin.x << ", "
+                        << place.origin.y;
+      }
+    }
+    EXPECT_EQ(overPlay, 0);
+    EXPECT_GT(shown, frames / 2) << "shown in " << shown << " of " << frames << " frames";
+  }
+}
+
 TEST_F(WindowAppTest, APowerUpSaysWhatItDoesWhenPickedUp) {
   Open({"--bot"});
   Press("Mode1Btn");
