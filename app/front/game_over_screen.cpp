@@ -113,6 +113,11 @@ void GameOverScreen::Draw(UiContext& ui) {
   Layout(ui);
   Canvas& c = ui.canvas;
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
+  // A new best's confetti falls over the dimmed world but behind the card and the buttons, which stay
+  // whole to read and to press.
+  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
+  const bool newBest = score > 0 && score >= best;
+  if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
   const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
   DrawPanel(c, px, py, pw, panel.h, Palette::kPanel);
   c.Rect(px, py, pw, 12, Palette::kVermillion);
@@ -126,8 +131,6 @@ void GameOverScreen::Draw(UiContext& ui) {
     std::snprintf(text, sizeof text, "HIT %s", ui.deathCause);
     line(text, top + kHitY, 3, Palette::kVermillion);
   }
-  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
-  const bool newBest = score > 0 && score >= best;
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   line(text, top + kScoreY, 5, Palette::kInk);
   const char* modeName = ModeTitle(GameManager::gameMode);
@@ -156,7 +159,6 @@ void GameOverScreen::Draw(UiContext& ui) {
   line(ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
-  if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
 }
 
 std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {

@@ -7,6 +7,7 @@
 #include "app/front/bitmap_font.h"
 #include "app/front/look_painter.h"
 #include "app/front/palette.h"
+#include "app/front/play_under.h"
 #include "app/front/power_up_timers.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/coin_wallet.h"
@@ -72,18 +73,46 @@ const char* PowerUpSaying(const PowerUpTimers& timers) {
 
 namespace {
 
-// A line on a dark card, centred across the screen, from `y` down (or ending at `y` with `above`);
-// on a narrow screen it is broken into lines.
+void DrawLineCard(Canvas& c, const LineCard& card, const char* text, float opacity = 1) {
+  const auto faded = [opacity](Rgba colour) {
+    return Palette::WithAlpha(colour, static_cast<uint8_t>(static_cast<float>(colour.a) * opacity + 0.5f));
+  };
+  c.Rect(card.box.x, card.box.y, card.box.w, card.box.h, faded(Palette::WithAlpha(Palette::kInk, 170)));
+  BitmapFont::DrawWrapped(c, text, card.box.x + card.box.w * 0.5f, card.textY, card.px, card.room, faded(Palette::kWhite));
+}
+
+// A line on a dark card, centred across the screen, from `y` down (or ending at `y` with `above`).
 void DrawLineCard(Canvas& c, float width, float y, const char* text, bool above = false) {
-  const float room = width - 40;
-  const float px = BitmapFont::FittingPixel(text, room, {3, 2});
-  const float w = std::min(BitmapFont::Width(text, px), room) + 32, h = BitmapFont::WrappedHeight(text, px, room);
-  if (above) y -= h;
-  c.Rect(width * 0.5f - w * 0.5f, y - 10, w, h + 20, Palette::WithAlpha(Palette::kInk, 170));
-  BitmapFont::DrawWrapped(c, text, width * 0.5f, y, px, room, Palette::kWhite);
+  DrawLineCard(c, LineCard::At(width, y, text, above), text);
 }
 
 }  // namespace
+
+LineCard LineCard::At(float width, float y, const char* text, bool above) {
+  LineCard card;
+  card.room = width - 40;
+  card.px = BitmapFont::FittingPixel(text, card.room, {3, 2});
+  const float w = std::min(BitmapFont::Width(text, card.px), card.room) + 32;
+  const float h = BitmapFont::WrappedHeight(text, card.px, card.room);
+  if (above) y -= h;
+  card.textY = y;
+  card.box = {width * 0.5f - w * 0.5f, y - kPad, w, h + 2 * kPad};
+  return card;
+}
+
+LineCard HintCard(float width, float height, RectF band, const char* text) {
+  const float below = height - (band.y + band.h);
+  if (below >= 120) return LineCard::At(width, band.y + band.h + 40, text);
+  // Along the picture's bottom, on the ground strip: as low as it goes, under the cube's lowest bounce,
+  // and from the left, under the cube, clear of the right side, where the sheets' gears, the boss and
+  // the wall come down to the ground.
+  LineCard card = LineCard::At(width * kHintShare, 0, text);
+  const float dx = kHintMargin * 2 - card.box.x, dy = height - kHintMargin - (card.box.y + card.box.h);
+  card.box.x += dx;
+  card.box.y += dy;
+  card.textY += dy;
+  return card;
+}
 
 HudLayout HudLayout::For(long long coins) {
   HudLayout h;
@@ -131,7 +160,8 @@ void DrawScoreAndCoins(UiContext& ui) {
 
 void InGameScreen::Init(UiContext& ui) {
   pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
-  shownAt = ui.time;
+  shownAt = lastDrawn = ui.time;
+  hintOpacity = 1;
 }
 
 void InGameScreen::Update(UiContext& ui, const FrameInput& in) {
@@ -182,13 +212,24 @@ void InGameScreen::Draw(UiContext& ui) {
   // The mode's hint until the player has scored in it once; after that a short reminder of the tap.
   // Under the world's view when the screen has room there (upright), else over its bottom.
   // Under the pause screen they would show through its buttons; they wait for the play to go on.
+  const float sinceDrawn = std::max(0.0f, ui.time - lastDrawn);
+  lastDrawn = ui.time;
   if (ui.covered) return;
-  const float below = ui.height - (ui.band.y + ui.band.h);
-  const float hintY = below >= 120 ? ui.band.y + ui.band.h + 40 : ui.height - 64;
+  const char* hint = nullptr;
   if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
-    DrawLineCard(c, ui.width, hintY, ModeHint(GameManager::gameMode));
+    hint = ModeHint(GameManager::gameMode);
   else if (ui.time - shownAt < 3.0f)
-    DrawLineCard(c, ui.width, hintY, ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH");
+    hint = ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH";
+  if (hint) {
+    // The play goes first: while the cube or anything it can meet is under the card (a sheet's lowest
+    // gear, a column passing), the hint is gone; clear again, it comes back within a third of a second.
+    const LineCard card = HintCard(ui.width, ui.height, ui.band, hint);
+    const float u = ui.stage.uiScale;
+    const RectF logical{card.box.x * u, card.box.y * u, card.box.w * u, card.box.h * u};
+    const bool playUnder = ui.shown && PlayMeets(*ui.shown, ui.painter, View::Of(*ui.shown, ui.stage), logical);
+    hintOpacity = playUnder ? 0.0f : std::min(1.0f, hintOpacity + sinceDrawn * 3.0f);
+    if (hintOpacity > 0) DrawLineCard(c, card, hint, hintOpacity);
+  }
   // What a power-up does, over the world's view: above it where there is room.
   if (const char* saying = PowerUpSaying(ui.timers)) {
     if (ui.band.y >= 200)

@@ -18,6 +18,8 @@ class InGameScreen : public ScreenUnit {
  private:
   Button pause{"PauseBtn", "II"};
   float shownAt = 0;  // real time the screen came up, for the first hint
+  float lastDrawn = 0;  // real time of the last drawing, for the hint's fade
+  float hintOpacity = 1;
 };
 
 // The HUD's places, all along the top left: the top right is where the sun stands and where the sheets'
@@ -35,6 +37,23 @@ struct TimerCard {
   static TimerCard At(float x, float y, const char* value, const char* label);
   static constexpr float kTop = 16;  // the first row's top
 };
+
+// A line of words on a dark card, centred across the screen: the card's box in points, and where and how
+// large its words are drawn (broken into lines on a narrow screen).
+struct LineCard {
+  static constexpr float kPad = 10;  // above and below the words
+  RectF box;
+  float textY = 0, px = 3, room = 0;
+  // Its words from `y` down, or ending at `y` with `above`.
+  static LineCard At(float width, float y, const char* text, bool above = false);
+};
+
+// The in-game hint's card on a screen of `width` x `height` points whose world's view is `band`: under
+// the view where the screen has room there (upright), else in the bottom left of the picture, on the
+// ground strip below the cube's lowest bounce. Where the play still passes under it, it is not drawn.
+inline constexpr float kHintMargin = 6;    // from the picture's bottom, and twice that from its left
+inline constexpr float kHintShare = 0.7f;  // of the picture's width, at most, at the bottom
+LineCard HintCard(float width, float height, RectF band, const char* text);
 
 // The first hint of a mode: what to do and what ends the run.
 const char* ModeHint(GameMode mode);

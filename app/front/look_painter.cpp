@@ -222,9 +222,14 @@ void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = rounded ? pen.Min() * 0.22f : 0.0f;
   if (DetailHas(look.detail, "dashed")) {
-    // A sight line: dashes along the look's length.
-    float dash = std::max(pen.h * 4.0f, 0.2f);
-    for (float u = pen.x0; u < pen.x1; u += dash * 2.0f) pen.Box(u, pen.y0, std::min(u + dash, pen.x1), pen.y1, fill);
+    // A sight line: dashes along the look's length with a dot, taller than the line, between each two, a
+    // shape that reads without its colour. Upright boxes, for the rasteriser's fast path.
+    const float dash = std::max(pen.h * 5.0f, 0.25f), dot = pen.h * 2.0f, gap = dash * 0.4f;
+    for (float u = pen.x0; u < pen.x1; u += dash + dot + 2 * gap) {
+      pen.Box(u, pen.y0, std::min(u + dash, pen.x1), pen.y1, fill);
+      const float d = u + dash + gap;
+      if (d + dot <= pen.x1) pen.Box(d, pen.cy - dot * 0.5f, d + dot, pen.cy + dot * 0.5f, fill);
+    }
     return;
   }
   if (rounded)

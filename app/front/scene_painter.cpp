@@ -170,12 +170,16 @@ const ScenePainter::Item* ScenePainter::OpaqueFloor(const View& view) const {
   return floor;
 }
 
+SkyColours SkyOf(const Color& background) {
+  Rgba base = Palette::ToRgba(background);
+  base.a = 255;
+  const Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
+  return {Palette::Mix(top, bottom, 0.1f), Palette::Mix(top, bottom, 0.5f)};
+}
+
 void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
   Color bg{0.55f, 0.78f, 0.93f, 1};
   if (const Camera* cam = engine.MainCamera()) bg = cam->background;
-  Rgba base = Palette::ToRgba(bg);
-  base.a = 255;
-  Rgba top = Palette::Shade(base, -0.12f), bottom = Palette::Shade(base, 0.3f);
   // One light colour over the sky, from behind the far hills up (a clear, where the view fills the
   // target: the rasteriser's cheapest fill), deepening only at the top of the view in one smooth
   // gradient. Up there little else is drawn, so the gradient's screen tiles stay on Mesa's fast path;
@@ -183,7 +187,8 @@ void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& vie
   // are slow, and cost a tenth of a frame.
   // On a taller screen the sky goes on above the camera's view and deepens up to the picture's top.
   const float zenithBottom = std::min(view.top + view.height * 0.2f, floorY);
-  const Rgba zenith = Palette::Mix(top, bottom, 0.1f), sky = Palette::Mix(top, bottom, 0.5f);
+  const SkyColours colours = SkyOf(bg);
+  const Rgba zenith = colours.zenith, sky = colours.sky;
   auto skyAt = [&](float y) { return y >= zenithBottom ? sky : Palette::Mix(zenith, sky, y / std::max(zenithBottom, 1.0f)); };
   canvas.Clear(sky);  // the picture covers the whole target
   if (zenithBottom > 0) canvas.VerticalGradient(0, 0, view.pictureWidth, zenithBottom, zenith, sky);
@@ -286,6 +291,10 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   Vector3 pos = PositionOf(*item.object);
   Vector2 scale = DrawnScale(*item.object, *item.look);
   float ppu = view.pixelsPerUnit;
+  // A reach wider than the world's view (the magnet's in modes 1 and 2, 16 units across a view of 12.8)
+  // is not drawn: the view lies nearly all inside it, and its rim would cross it only as a lone arc far
+  // from the cube, on the other side of the screen.
+  if (DetailHas(item.look->detail, "reach") && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;

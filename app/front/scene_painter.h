@@ -27,9 +27,16 @@ void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place
 // rows of whole blocks like the letters of the HUD.
 void PaintCloud(Canvas& canvas, Pt at, float radius, Rgba colour);
 
+// The sky's colours for a camera's background: `sky` over most of the view, deepening to `zenith` at
+// the top of the picture in one gradient that ends a fifth of the way down the view.
+struct SkyColours {
+  Rgba zenith, sky;
+};
+SkyColours SkyOf(const Color& background);
+
 // The x and y scale an object's look is drawn at: the object's own, except that a look whose detail has
 // "reach" (a trigger's area, the magnet's suction) is drawn as wide as its object's circle collider, so it
-// shows the reach the game uses in every mode.
+// shows the reach the game uses in every mode. A reach wider than the world's view is not drawn at all.
 Vector2 DrawnScale(const GameObject& object, const Look& look);
 
 // The camera's view mapped onto the picture's logical pixels (y down on screen, up in the world). The

@@ -16,6 +16,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/targets/boss_controller.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/render.h"
 #include "platform/services/object_pool.h"
@@ -51,6 +52,44 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
     const Vector2 scale = DrawnScale(*area, *look);
     EXPECT_FLOAT_EQ(look->size.x * scale.x, c.across);
     EXPECT_FLOAT_EQ(look->size.y * scale.y, c.across);
+  }
+}
+
+// Drawn, the ring shows round the cube where it fits the view (the endless course); wider than the view
+// (modes 1 and 2) it is left out, as only a stray arc of its rim would cross the screen, far from the cube.
+TEST(ScenePainter, TheMagnetsRingIsDrawnOnlyWhereItFitsTheView) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  const struct {
+    int mode;
+    bool drawn;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GameManager::ResetProgramState();
+    Runner r(*load.scene);
+    r.Build(1);
+    r.PressButton(ModeButton(c.mode));
+    r.Step();
+    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
+    ASSERT_NE(area, nullptr);
+    r.Step();  // it places itself over the cube
+    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    ASSERT_NE(look, nullptr);
+    const Rgba ring = Palette::Tinted(look->outline, area->GetComponent<SpriteRenderer>()->color);
+    Canvas canvas;
+    painter.Draw(canvas, r.engine(), View::Of(r.engine(), 1280, 720), 0);
+    const DrawList list = canvas.List();
+    int ringCorners = 0;  // the rim and the band inside it: the ring's hue, see-through
+    for (std::size_t i = 0; i < list.vertexCount; ++i) {
+      const Rgba v = list.vertices[i].colour;
+      ringCorners += v.r == ring.r && v.g == ring.g && v.b == ring.b && v.a < 255;
+    }
+    if (c.drawn)
+      EXPECT_GT(ringCorners, 0);
+    else
+      EXPECT_EQ(ringCorners, 0);
   }
 }
 
@@ -250,6 +289,92 @@ TEST(ScenePainter, ACloudIsUprightBlocksThatDriftWithIt) {
   EXPECT_NEAR(all.right, kX + 1.9f * kRadius, 4);
   EXPECT_NEAR(all.top, kY - kRadius, 0.01f);
   EXPECT_NEAR(all.bottom, kY + kRadius, 0.01f);
+}
+
+// WCAG's relative luminance of an opaque colour, and the contrast of two.
+double Luminance(Rgba c) {
+  auto linear = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(Rgba a, Rgba b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The glasses' sight line stands out from the sky it crosses, by colour and by shape: at least 3:1 against
+// every colour of the sky behind it (the light sky, its gradient up to the zenith, which a taller screen
+// shows above the view, and the clouds on both), and drawn as dashes with a taller dot between each two.
+TEST(ScenePainter, TheGlassesLineStandsOutFromTheSkyByColourAndByShape) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  ScenePainter painter(*load.scene);
+  GameManager::ResetProgramState();
+  Runner r(*load.scene);
+  r.Build(1);
+  r.PressButton(ModeButton(1));
+  r.Step();
+  ASSERT_NE(ObjectPool::Instance()->Take("GlassesLine"), nullptr);
+  r.Step();
+  const GameObject* line = r.engine().FindByName("Line");
+  ASSERT_NE(line, nullptr);
+  const SpriteRenderer* sprite = line->GetComponent<SpriteRenderer>();
+  const Look* look = painter.LookOf(*line, *sprite);
+  ASSERT_NE(look, nullptr);
+  const Rgba drawn = Palette::Tinted(look->fill, sprite->color);
+
+  const Camera* camera = r.engine().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  const SkyColours sky = SkyOf(camera->background);
+  for (int i = 0; i <= 10; ++i) {
+    const Rgba behind = Palette::Mix(sky.zenith, sky.sky, static_cast<float>(i) / 10);
+    for (const Rgba back : {behind, Palette::Mix(behind, Palette::kWhite, 0.6f)}) {  // a cloud's colour
+      const Rgba seen = Palette::WithAlpha(Palette::Mix(back, Palette::WithAlpha(drawn, 255), drawn.a / 255.0f), 255);
+      EXPECT_GE(Contrast(seen, back), 3.0) << "against " << int(back.r) << "," << int(back.g) << "," << int(back.b);
+    }
+  }
+
+  Canvas canvas;
+  const View view = View::Of(r.engine(), 1280, 720);
+  painter.Draw(canvas, r.engine(), view, 0);
+  const float lineY = view.ToScreen(line->transform.position()).y;
+  const DrawList list = canvas.List();
+  std::vector<ScreenBox> boxes;  // the line's pieces, each an upright quad of two triangles
+  for (std::size_t i = 0; i + 6 <= list.vertexCount; ++i) {
+    const DrawVertex* v = list.vertices + i;
+    const Rgba c = v[0].colour;
+    if (c.r != drawn.r || c.g != drawn.g || c.b != drawn.b || std::fabs(v[0].y - lineY) > 20) continue;
+    i += 5;
+    ScreenBox b{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int k = 1; k < 6; ++k)
+      b = {std::min(b.left, v[k].x), std::min(b.top, v[k].y), std::max(b.right, v[k].x), std::max(b.bottom, v[k].y)};
+    boxes.push_back(b);
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const ScreenBox& a, const ScreenBox& b) { return a.left < b.left; });
+  ASSERT_GE(boxes.size(), 12u) << "dashes and dots across the view";
+  int dashes = 0, dots = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const ScreenBox& b = boxes[i];
+    const float w = b.right - b.left, h = b.bottom - b.top;
+    const bool dash = i % 2 == 0;
+    SCOPED_TRACE(i);
+    if (dash) {
+      if (i + 1 < boxes.size()) {
+        EXPECT_GT(w, 2 * h) << "a dash is long";
+      }
+      ++dashes;
+    } else {
+      EXPECT_NEAR(w, h, 1.0f) << "a dot is square";
+      EXPECT_GT(h, boxes[i - 1].bottom - boxes[i - 1].top) << "and taller than the dashes";
+      ++dots;
+    }
+    if (i > 0) {
+      EXPECT_GT(b.left, boxes[i - 1].right + 4) << "a gap before each piece";
+    }
+  }
+  EXPECT_GE(dots, 5);
 }
 
 }  // namespace

@@ -391,6 +391,40 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
+// A new best's confetti falls over the dimmed world but behind the game-over card and its buttons: its
+// colours (but RETRY's own yellow) show above the card and never inside RETRY or HOME.
+TEST_F(WindowAppTest, ANewBestsConfettiFallsBehindTheButtons) {
+  Open();
+  Press("Mode2Btn");
+  Frames(5);
+  ScoreKeeper::Instance().AddPoints(3);
+  ReachGameOver();
+  const Rgba confetti[] = {Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen, Palette::kReddishPurple};
+  auto isConfetti = [&](SDL_Color c) {
+    for (const Rgba& k : confetti)
+      if (std::abs(c.r - k.r) < 6 && std::abs(c.g - k.g) < 6 && std::abs(c.b - k.b) < 6) return true;
+    return false;
+  };
+  int onButtons = 0, aboveCard = 0;
+  for (int f = 0; f < 240; f += 8) {  // four seconds: the pieces fall past the buttons in two or three
+    Frames(8);
+    SDL_Surface* frame = app->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const char* name : {"RestartBtn", "HomeBtn"}) {
+      const Button* b = app->FindButton(name);
+      ASSERT_NE(b, nullptr);
+      for (int y = static_cast<int>(b->rect.y) + 4; y < static_cast<int>(b->rect.y + b->rect.h) - 4; ++y)
+        for (int x = static_cast<int>(b->rect.x) + 4; x < static_cast<int>(b->rect.x + b->rect.w) - 4; ++x)
+          onButtons += isConfetti(PixelAt(frame, x, y));
+    }
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < frame->w; x += 2) aboveCard += isConfetti(PixelAt(frame, x, y));
+    SDL_FreeSurface(frame);
+  }
+  EXPECT_GT(aboveCard, 0) << "the confetti falls";
+  EXPECT_EQ(onButtons, 0);
+}
+
 // A second game open on the same data folder saves before this window's run ends and again after:
 // neither loses the other's coins or bests.
 TEST_F(WindowAppTest, TwoGamesOnOneDataFolderKeepEachOthersCoinsAndBests) {
@@ -850,6 +884,60 @@ TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsK
   ScoreKeeper::Instance().ResetAll();
   Open();
   EXPECT_TRUE(app->Extras().ScoredIn(0));
+}
+
+// At 1280 x 720 the mode's first hint lies on the ground strip, and it is never drawn over the play: the
+// cube, a sheet and its gears, the boss, a bar, what scores (a standing column's foot under the ground is
+// no play). Idle, so the hint stays up while the sheets' gears and the boss come and go; and it shows
+// for most of the time all the same.
+TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    SetUp();
+    Open();
+    Press("Mode" + std::to_string(mode + 1) + "Btn");
+    const char* hint = ModeHint(static_cast<GameMode>(mode));
+    const LineCard card = HintCard(WindowApp::kLogicalWidth, WindowApp::kLogicalHeight,
+                                   {0, 0, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight}, hint);
+    const RectF& box = card.box;
+    EXPECT_LE(box.y + box.h, WindowApp::kLogicalHeight);
+    int frames = 0, shown = 0, overPlay = 0;
+    for (; frames < 900 && State() == GameState::Playing; ++frames) {
+      Frames(1);
+      if (app->DrawnWords().find(hint) == std::string::npos) continue;
+      ++shown;
+      const Engine& engine = app->ShownEngine();
+      const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+      for (const auto& owned : engine.Objects()) {
+        const GameObject& o = *owned;
+        if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
+        const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+        const Look* look = sprite && sprite->visible ? app->Painter().LookOf(o, *sprite) : nullptr;
+        if (!look || (o.tag == "Obstacle" && look->detail.find("bricks") != std::string::npos)) continue;
+        // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
+        const Vector2 scale = DrawnScale(o, *look);
+        const float ppu = view.pixelsPerUnit, turn = o.transform.eulerAngles.z * 3.14159265f / 180;
+        LookPlacement place;
+        place.origin = view.ToScreen(app->Painter().PositionOf(o));
+        place.ax = {std::cos(turn) * scale.x * ppu, -std::sin(turn) * scale.x * ppu};
+        place.ay = {-std::sin(turn) * scale.y * ppu, -std::cos(turn) * scale.y * ppu};
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (float u : {-look->pivot.x * look->size.x, (1 - look->pivot.x) * look->size.x})
+          for (float v : {-look->pivot.y * look->size.y, (1 - look->pivot.y) * look->size.y}) {
+            const Pt p = place.At(u, v);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+          }
+        if (left < box.x + box.w && right > box.x && top < box.y + box.h && bottom > box.y && ++overPlay <= 3)
+          ADD_FAILURE() << "frame " << frames << ": the hint over " << o.name << " at " << place.origin.x << ", "
+                        << place.origin.y;
+      }
+    }
+    EXPECT_EQ(overPlay, 0);
+    EXPECT_GT(shown, frames / 2) << "shown in " << shown << " of " << frames << " frames";
+  }
 }
 
 TEST_F(WindowAppTest, APowerUpSaysWhatItDoesWhenPickedUp) {
