@@ -8,36 +8,20 @@
 // dashes.
 // Usage: node layout_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {check, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
 
 const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 const server = http.createServer((req, res) => {
-  const name = path.join(pageDir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^\/+$/, '/index.html'));
-  if (!name.startsWith(pageDir) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'});
-  fs.createReadStream(name).pipe(res);
+  sendFile(res, pageFile(pageDir, req.url));
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-let passed = 0, failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed; else { ++failed; console.log(`FAIL ${what} ${detail}`); }
-}
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchBrowser();
 
 const phone = (width, height) => ({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
 const screens = [
@@ -222,5 +206,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

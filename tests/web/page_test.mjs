@@ -8,13 +8,11 @@
 // Then the first-frame times of a few fresh loads.
 // Usage: node page_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {check, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
 
 const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // The yardstick for a frame's cost: a page that only clears a WebGL canvas on every animation frame.
 const emptyPage = `<!doctype html><canvas id="c" style="width:100vw;height:100vh"></canvas><script>
@@ -33,29 +31,14 @@ const server = http.createServer((req, res) => {
   }
   const sandboxed = req.url.startsWith('/sandboxed/');
   const address = sandboxed ? req.url.substring('/sandboxed'.length) : req.url;
-  const name = path.join(pageDir, path.normalize(decodeURIComponent(address.split('?')[0])).replace(/^\/+$/, '/index.html'));
-  if (!name.startsWith(pageDir) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-    res.writeHead(404).end();
-    return;
-  }
-  const headers = {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'};
-  if (sandboxed) Object.assign(headers, {'Content-Security-Policy': 'sandbox allow-scripts', 'Access-Control-Allow-Origin': '*'});
-  res.writeHead(200, headers);
-  fs.createReadStream(name).pipe(res);
+  const headers = sandboxed ? {'Content-Security-Policy': 'sandbox allow-scripts', 'Access-Control-Allow-Origin': '*'} : {};
+  sendFile(res, pageFile(pageDir, address), headers);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-let passed = 0, failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed; else { ++failed; console.log(`FAIL ${what} ${detail}`); }
-}
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchBrowser();
 const errors = [];
 
 // A page of its own, with console errors gathered; `setup` runs in the page before it loads. Pages of
@@ -537,5 +520,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

@@ -9,24 +9,16 @@ import os from 'node:os';
 import path from 'node:path';
 import {execFileSync} from 'node:child_process';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {check, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-               '.json': 'application/json'};
 
 // A server of the folder `dir` on a port of its own, which the test can take away as a network would go.
 async function serve(dir) {
   const sockets = new Set();
   const server = http.createServer((req, res) => {
-    const name = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^\/+$/, '/index.html'));
-    if (!name.startsWith(dir) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'});
-    fs.createReadStream(name).pipe(res);
+    sendFile(res, pageFile(dir, req.url));
   });
   server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -34,16 +26,8 @@ async function serve(dir) {
           close: () => new Promise((ok) => { server.close(ok); for (const s of sockets) s.destroy(); })};
 }
 
-let passed = 0, failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) ++passed; else { ++failed; console.log(`FAIL ${what} ${detail}`); }
-}
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchBrowser();
 
 // A page in a browser context of its own (its own service workers, caches and storage).
 async function openPage(address, {touch = false, setup = null} = {}) {
@@ -277,9 +261,7 @@ try {
   await touchHintsNameNoKey(server);
   await server.close();
 } catch (e) {
-  ++failed;
-  console.log(`FAIL ${e.stack ?? e}`);
+  check('the phone checks run to their end', false, e.stack ?? e);
 }
 await browser.close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
