@@ -44,6 +44,8 @@ async function playOn({name, viewport, phone: isPhone}) {
   const state = () => p.evaluate(() => window.pellmora ?? null);
   const until = (fn, arg, timeout = 60000) => p.waitForFunction(fn, {timeout, polling: 20}, arg);
   const frames = async (n) => { const f = (await state()).frames; await until((m) => window.pellmora.frames >= m, f + n); };
+  // Game steps, not drawn frames: a busy machine draws fewer frames a step, or more.
+  const steps = async (n) => { const s = (await state()).steps; await until((m) => window.pellmora.steps >= m, s + n); };
   const tap = (x, y) => (viewport.hasTouch ? p.touchscreen.tap(x, y) : p.mouse.click(x, y));
   // The layout of the next frame drawn, in CSS pixels.
   const layout = async () => {
@@ -153,9 +155,13 @@ async function playOn({name, viewport, phone: isPhone}) {
             await p.keyboard.press('Enter');
             await until(() => window.pellmora.screen === 'playing');
           }
+          // The last dash over and the cooldown past (a dash to the next column and 0.15 s take under
+          // 15 steps), so a tap that makes no dash is a tap the game did not take.
+          await steps(15);
           const before = await state();
+          if (before.screen !== 'playing') continue;  // it ended while the cube got ready: begin again
           await tap(x, y);
-          await frames(4);
+          await steps(2);
           const after = await state();
           if (after.screen !== 'playing' && attempt < 2) continue;
           if (after.dashes !== before.dashes + 1) missed.push(`(${x.toFixed(0)},${y.toFixed(0)}) ${before.dashes}->${after.dashes}`);
