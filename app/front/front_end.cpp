@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "app/front/character_shop.h"
+#include "app/front/screens/character_shop.h"
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"

@@ -14,19 +14,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/front/death_show.h"
-#include "app/front/frame_input.h"
-#include "app/front/frame_pacer.h"
-#include "app/front/frame_stats.h"
-#include "app/front/front_end_audio.h"
-#include "app/front/logical_size.h"
-#include "app/front/play_session.h"
-#include "app/front/power_up_timers.h"
-#include "app/front/progress.h"
-#include "app/front/scene_painter.h"
-#include "app/front/screen_set.h"
-#include "app/front/stage.h"
-#include "app/front/step_blend.h"
+#include "app/front/draw/death_show.h"
+#include "app/front/input/frame_input.h"
+#include "app/front/session/frame_pacer.h"
+#include "app/front/session/frame_stats.h"
+#include "app/front/sound/front_end_audio.h"
+#include "app/front/draw/logical_size.h"
+#include "app/front/session/play_session.h"
+#include "app/front/screens/power_up_timers.h"
+#include "app/front/progress/progress.h"
+#include "app/front/draw/scene_painter.h"
+#include "app/front/screens/screen_set.h"
+#include "app/front/draw/stage.h"
+#include "app/front/draw/step_blend.h"
 #include "app/run/options.h"
 #include "gameplay/flow/game_state.h"
 
@@ -83,7 +83,7 @@ class FrontEnd : private UiHost {
   // allows one. A still game (paused, frozen) is drawn only when the platform has a reason.
   bool DrawDue(double now, double lastDraw, int stepped) const;
   // The screen's shape and size, whenever the platform's target changes: the picture covers it
-  // (app/front/stage.h), and the screens are laid out for it.
+  // (app/front/draw/stage.h), and the screens are laid out for it.
   void SetStage(const Stage& s);
   const Stage& GetStage() const { return stage; }
   // Fills the canvas with the frame: the scene (blended between the last two steps), the death's show,

@@ -1,6 +1,6 @@
 #include "app/window/sdl_input.h"
 
-#include "app/front/pad_buttons.h"
+#include "app/front/input/pad_buttons.h"
 
 namespace Pellmora {
 

@@ -1,5 +1,5 @@
 // What the scene painter draws from the game's own scene file.
-#include "app/front/scene_painter.h"
+#include "app/front/draw/scene_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/front/palette.h"
+#include "app/front/draw/palette.h"
 #include "app/run/game_scene.h"
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
