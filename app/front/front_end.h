@@ -144,6 +144,8 @@ class FrontEnd : private UiHost {
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
+  // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
+  std::optional<RectF> DemoWindow() const { return demoWindow; }
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -220,6 +222,7 @@ class FrontEnd : private UiHost {
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
   int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
+  std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
 };
 
 }  // namespace Pellmora
