@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <utility>
+#include <variant>
 
 #include "app/front/screens/character_shop.h"
 #include "app/run/calendar.h"
@@ -88,7 +89,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
   if (in.touch) touchInput = true;
   else if (in.AnyKey()) touchInput = false;
-  if (in.muteKey) SetMuted(!extras.muted);
+  if (in.muteKey) Act(Choice::Mute{!extras.muted});
   if (in.background) SaveProgress();
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
@@ -105,7 +106,9 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
     UiContext ui = Context();
     FrameInput inPoints = in;  // the screens are laid out in points
     inPoints.tapAt = in.tapAt * (1 / stage.uiScale);
-    screens.Update(ui, inPoints);
+    Act(screens.Update(ui, inPoints));
+    UiContext after = Context();  // the answer may have ended the runner `ui` pointed into
+    screens.Answered(after);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
     if (pacer.Step() != session.FrameTime()) {
       stats.lostSteps += pacer.LostSteps();
@@ -126,7 +129,8 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   for (; n < due; ++n) {
     // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
     if (timedFrames >= 0 && session.HasGame() && session.GetRunner().FramesStepped() >= timedFrames) break;
-    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1)) Dash(DashFrom::Tap);
+    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1))
+      session.Dash(DashFrom::Tap);
     StepOnce();
   }
   SyncScreen();
@@ -134,7 +138,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
 }
 
 void FrontEnd::StartTimedRun() {
-  PressModeButton(ModeButton(options.mode));
+  session.PressModeButton(ModeButton(options.mode));
   timedTaps.emplace(options.tapAt, options.tapEvery);
   timedFrames = options.frames;
 }
@@ -248,6 +252,40 @@ std::string FrontEnd::LayoutJson() const {
 
 // --- the screens' answers
 
+namespace {
+template <class... Ways>
+struct Overloaded : Ways... {
+  using Ways::operator()...;
+};
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;  // clang before 17 deduces no aggregate's arguments
+}  // namespace
+
+void FrontEnd::Act(const Answer& answer) {
+  std::visit(Overloaded{
+                 [](std::monostate) {},
+                 [&](Choice::Mode c) { session.PressModeButton(ModeButton(c.mode)); },
+                 [&](Choice::Restart) { session.Restart(); },
+                 [&](Choice::Home) { GoHome(); },
+                 [&](Choice::Dash c) { session.Dash(c.from); },
+                 [&](Choice::Pause) { Pause(); },
+                 [&](Choice::Resume) { Resume(); },
+                 [&](Choice::Character c) { PickUnlockedCharacter(c.index, extras); },
+                 [&](Choice::Unlock c) { Unlock(c.index); },
+                 [&](Choice::Gift c) { TakeGift(c.gift); },
+                 [&](Choice::Daily c) { session.SetDaily(c.on); },
+                 [&](Choice::Volume c) { SetVolume(c.channel, c.percent); },
+                 [&](Choice::DrawCap c) { SetDrawCap(c.fps); },
+                 [&](Choice::Mute c) { SetMuted(c.on); },
+                 [&](Choice::FullScreen) {
+                   if (toggleFullScreen) toggleFullScreen();
+                 },
+                 [&](Choice::Vibrate c) { SetVibrates(c.on); },
+                 [&](Choice::Calm c) { SetReducedMotion(c.on); },
+             },
+             answer);
+}
+
 void FrontEnd::Pause() {
   if (screens.Paused()) return;
   audio.SetPaused(true);
@@ -289,18 +327,13 @@ void FrontEnd::GoHome() {
   SyncScreen();
 }
 
-void FrontEnd::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
-
 int FrontEnd::Price(int index) const { return CharacterPrice(index); }
 
-bool FrontEnd::Unlock(int index) {
-  const UnlockResult result = UnlockCharacter(index, extras);
-  if (result == UnlockResult::Unlocked) {
-    SaveProgress();  // once more for the picks that change nothing
-    // The moment is heard over the menu's tune; the start screen shows it.
-    SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
-  }
-  return result != UnlockResult::Refused;
+void FrontEnd::Unlock(int index) {
+  if (UnlockCharacter(index, extras) != UnlockResult::Unlocked) return;
+  SaveProgress();  // once more for the picks that change nothing
+  // The moment is heard over the menu's tune; the start screen shows it.
+  SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 int64_t FrontEnd::GiftWait(int gift) const {

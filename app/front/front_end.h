@@ -34,7 +34,7 @@ namespace Pellmora {
 
 class Canvas;
 
-class FrontEnd : private UiHost {
+class FrontEnd : private UiView {
  public:
   static constexpr int kLogicalWidth = LogicalSize::kWidth;
   static constexpr int kLogicalHeight = LogicalSize::kHeight;
@@ -132,48 +132,46 @@ class FrontEnd : private UiHost {
   };
   std::vector<NamedBox> ControlBoxes() const;
 
-  // UiHost, which the platforms call too (a key toggles mute).
+  // Does what the player chose: on a screen (its Update's answer), or by a platform's own way (a key
+  // toggles mute, a link to a mode plays it).
+  void Act(const Answer& answer);
+
+  // What the screens read (UiView), which the platforms read too.
   bool Muted() const override { return extras.muted; }
-  void SetMuted(bool m) override;
   bool TouchInput() const override { return touchInput; }
   bool CanVibrate() const override { return static_cast<bool>(vibrate); }
   bool Vibrates() const override { return extras.vibrate; }
-  void SetVibrates(bool on) override;
   bool ReducedMotion() const override { return extras.reducedMotion; }
-  void SetReducedMotion(bool on) override;
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
-  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
-  void Dash(DashFrom from) override { session.Dash(from); }
 
  private:
-  void Restart() override { session.Restart(); }
-  void GoHome() override;
-  void Pause() override;
-  void Resume() override;
-  void PickCharacter(int index) override;
   int64_t GiftWait(int gift) const override;
-  void TakeGift(int gift) override;
   std::optional<int64_t> Daily() const override { return session.Daily(); }
-  void SetDaily(bool on) override { session.SetDaily(on); }
   int64_t DailyBest(int mode) const override;
   int64_t RunCoins() const override;
   bool Unlocked(int character) const override { return extras.Unlocked(character); }
   int Price(int character) const override;
-  bool Unlock(int character) override;
   bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
-  void ToggleFullScreen() override {
-    if (toggleFullScreen) toggleFullScreen();
-  }
   bool FullScreen() const override { return fullScreen && fullScreen(); }
   int DrawCap() const override { return drawCap; }
   int Volume(AudioChannel channel) const override {
     return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
   }
-  void SetVolume(AudioChannel channel, int percent) override;
-  void SetDrawCap(int fps) override;
   bool Suspended() const override { return screens.Suspended(); }
+
+  // The answers.
+  void GoHome();
+  void Pause();
+  void Resume();
+  void TakeGift(int gift);
+  void Unlock(int character);
+  void SetVolume(AudioChannel channel, int percent);
+  void SetDrawCap(int fps);
+  void SetMuted(bool muted);
+  void SetVibrates(bool on);
+  void SetReducedMotion(bool on);
 
   UiContext Context();
   void SetFrozen(bool f);

@@ -234,7 +234,7 @@ int WebApp::Open() {
   front.SetStage(stage);
   front.Start(std::move(platform));
   SettleSaveFolder();
-  if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
+  if (options.modeGiven) front.Act(Choice::Mode{options.mode});  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);

@@ -83,7 +83,7 @@ class WindowApp {
   double UiTime() const { return front.UiTime(); }
   const Progress* GetProgress() const { return front.GetProgress(); }
   bool Muted() const { return front.Muted(); }
-  void SetMuted(bool m) { front.SetMuted(m); }
+  void SetMuted(bool m) { front.Act(Choice::Mute{m}); }
   bool Frozen() const { return front.Frozen(); }
   bool SceneUnsettled() const { return front.SceneUnsettled(); }
   const char* RendererName() const { return shell.RendererName(); }
