@@ -22,7 +22,7 @@
 #include "app/front/draw/logical_size.h"
 #include "app/front/session/play_session.h"
 #include "app/front/screens/power_up_timers.h"
-#include "app/front/progress/progress.h"
+#include "app/front/progress/progress_keeper.h"
 #include "app/front/draw/scene_painter.h"
 #include "app/front/screens/screen_set.h"
 #include "app/front/draw/stage.h"
@@ -113,8 +113,7 @@ class FrontEnd : private UiView {
   const ScenePainter& Painter() const { return *painter; }
   const DeathShow& Death() const { return *death; }
   const PowerUpTimers& Timers() const { return timers; }
-  const Progress::Extras& Extras() const { return extras; }
-  const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
+  const ProgressKeeper& Keeper() const { return keeper; }
   double UiTime() const { return uiTime; }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
@@ -137,40 +136,36 @@ class FrontEnd : private UiView {
   void Act(const Answer& answer);
 
   // What the screens read (UiView), which the platforms read too.
-  bool Muted() const override { return extras.muted; }
+  bool Muted() const override { return keeper.Muted(); }
   bool TouchInput() const override { return touchInput; }
   bool CanVibrate() const override { return static_cast<bool>(vibrate); }
-  bool Vibrates() const override { return extras.vibrate; }
-  bool ReducedMotion() const override { return extras.reducedMotion; }
+  bool Vibrates() const override { return keeper.Vibrates(); }
+  bool ReducedMotion() const override { return keeper.ReducedMotion(); }
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
 
  private:
-  int64_t GiftWait(int gift) const override;
+  int64_t GiftWait(int gift) const override { return keeper.GiftWait(gift); }
   std::optional<int64_t> Daily() const override { return session.Daily(); }
-  int64_t DailyBest(int mode) const override;
-  int64_t RunCoins() const override;
-  bool Unlocked(int character) const override { return extras.Unlocked(character); }
-  int Price(int character) const override;
-  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
+  int64_t DailyBest(int mode) const override { return keeper.DailyBest(session.Daily(), mode); }
+  int64_t RunCoins() const override { return keeper.RunCoins(); }
+  bool Unlocked(int character) const override { return keeper.Unlocked(character); }
+  int Price(int character) const override { return keeper.Price(character); }
+  bool ScoredIn(int mode) const override { return keeper.ScoredIn(mode); }
   bool FullScreen() const override { return fullScreen && fullScreen(); }
   int DrawCap() const override { return drawCap; }
-  int Volume(AudioChannel channel) const override {
-    return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
-  }
+  int Volume(AudioChannel channel) const override { return keeper.Volume(channel); }
   bool Suspended() const override { return screens.Suspended(); }
 
   // The answers.
   void GoHome();
   void Pause();
   void Resume();
-  void TakeGift(int gift);
   void Unlock(int character);
   void SetVolume(AudioChannel channel, int percent);
   void SetDrawCap(int fps);
   void SetMuted(bool muted);
-  void SetVibrates(bool on);
   void SetReducedMotion(bool on);
 
   UiContext Context();
@@ -180,7 +175,6 @@ class FrontEnd : private UiView {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
-  void NoteDailyScore();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -196,10 +190,7 @@ class FrontEnd : private UiView {
   double displayRate = 60;  // the display's refresh, at most kMaxDrawRate
   PowerUpTimers timers;
   bool soundOn = false;
-  std::optional<Progress> progress;
-  bool keepsProgress = true;
-  Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
-  std::function<void()> toSave, saved;
+  ProgressKeeper keeper;
   std::function<void()> toggleFullScreen;
   std::function<bool()> fullScreen;
   std::function<void(int ms)> vibrate;
@@ -217,7 +208,6 @@ class FrontEnd : private UiView {
   std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
-  int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
 };
 
 }  // namespace Pellmora

@@ -79,9 +79,9 @@ class WindowApp {
   static constexpr double kMaxDrawRate = FrontEnd::kMaxDrawRate;
   double DrawRate() const { return front.DrawRate(); }
   bool Blends() const { return front.Blends(); }
-  const Progress::Extras& Extras() const { return front.Extras(); }
+  const Progress::Extras& Extras() const { return front.Keeper().Extras(); }
   double UiTime() const { return front.UiTime(); }
-  const Progress* GetProgress() const { return front.GetProgress(); }
+  const Progress* GetProgress() const { return front.Keeper().Store(); }
   bool Muted() const { return front.Muted(); }
   void SetMuted(bool m) { front.Act(Choice::Mute{m}); }
   bool Frozen() const { return front.Frozen(); }

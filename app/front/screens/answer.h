@@ -4,11 +4,9 @@
 #include <variant>
 
 #include "app/front/input/frame_input.h"
+#include "app/front/sound/audio_channel.h"
 
 namespace Pellmora {
-
-// The two sounds whose volumes the player sets apart.
-enum class AudioChannel { Music, Effects };
 
 namespace Choice {
 struct Mode {  // a mode button: 0 the endless course, 1 the sheets, 2 the boss
@@ -27,7 +25,7 @@ struct Character {  // show character `index` (from 1): picked if it is unlocked
 struct Unlock {  // buy character `index` with coins
   int index = 1;
 };
-struct Gift {  // take extra-coin gift `gift` (an index into kGiftCoins)
+struct Gift {  // take extra-coin gift `gift` (0 or 1: app/front/progress/progress_keeper.h)
   int gift = 0;
 };
 struct Daily {  // the day's course on or off

@@ -22,14 +22,11 @@ class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
 
-// The start screen's extra-coin gifts, each given once a day.
-inline constexpr int kGiftCoins[2] = {10, 25};
-
 // What a screen may read of the game around it; what the player chooses it answers (answer.h).
 class UiView {
  public:
   virtual ~UiView() = default;
-  // Seconds until gift `gift` (an index into kGiftCoins) can be taken again, 0 when it can be now.
+  // Seconds until extra-coin gift `gift` (0 or 1) can be taken again, 0 when it can be now.
   virtual int64_t GiftWait(int gift) const = 0;
   // The daily course: the day the mode buttons play while it is on (none while off), and the best score
   // of that day's course in a mode.

@@ -13,6 +13,7 @@
 #include "app/front/draw/look_painter.h"
 #include "app/front/draw/palette.h"
 #include "app/front/draw/scene_painter.h"
+#include "app/front/progress/progress_keeper.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
