@@ -1,6 +1,7 @@
 // Each screen answers with what the player chose and changes nothing itself: the front end acts.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -19,6 +20,8 @@ namespace {
 
 // A game around the screens that only answers their questions; nothing it says changes.
 struct StillView : UiView {
+  explicit StillView(const bool* touch) : touch(touch) {}
+  const bool* touch;
   int64_t GiftWait(int) const override { return 0; }
   std::optional<int64_t> Daily() const override { return std::nullopt; }
   int64_t DailyBest(int) const override { return 0; }
@@ -31,7 +34,7 @@ struct StillView : UiView {
   bool Muted() const override { return false; }
   bool Suspended() const override { return false; }
   bool FullScreen() const override { return false; }
-  bool TouchInput() const override { return false; }
+  bool TouchInput() const override { return *touch; }
   bool CanVibrate() const override { return false; }
   bool Vibrates() const override { return false; }
   bool ReducedMotion() const override { return false; }
@@ -61,7 +64,8 @@ class ScreenAnswers : public ::testing::Test {
   SceneLoad load = LoadGameScene();
   std::optional<ScenePainter> painter;
   Canvas canvas;
-  StillView view;
+  bool touch = false;  // the player plays by touch
+  StillView view{&touch};
   PowerUpTimers timers;
 };
 
@@ -90,6 +94,26 @@ TEST_F(ScreenAnswers, AModeKeyAnswersOnTheStartAndGameOverScreens) {
     in.modeKey = 1;
     EXPECT_EQ(std::get<Choice::Mode>(screen->Update(ui, in)).mode, 1);
   }
+}
+
+// D turns the day's course on or off as the DAILY button does, and the button names its key as the mode
+// buttons name theirs; to a finger it names none.
+TEST_F(ScreenAnswers, TheDailyKeyAnswersAsItsButtonAndTheButtonNamesIt) {
+  StartScreen start;
+  UiContext ui = Ui();
+  start.Init(ui);
+  FrameInput d;
+  d.dailyKey = true;
+  EXPECT_TRUE(std::get<Choice::Daily>(start.Update(ui, d)).on);
+  auto lines = [&] {
+    canvas.Reset();
+    start.Draw(ui);
+    std::string all(canvas.Texts());
+    return "\n" + all;
+  };
+  EXPECT_NE(lines().find("\nD\n"), std::string::npos) << "its key, alone in its corner";
+  touch = true;
+  EXPECT_EQ(lines().find("\nD\n"), std::string::npos);
 }
 
 TEST_F(ScreenAnswers, ThePauseScreensButtonsAnswerWithTheNextSetting) {

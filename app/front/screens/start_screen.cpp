@@ -314,6 +314,7 @@ Answer StartScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
   NoteBought(ui);
   if (in.modeKey >= 0) return Choice::Mode{in.modeKey};
+  if (in.dailyKey) return Choice::Daily{!ui.view.Daily()};
   if (in.pickStep != 0) return Browse(ui, in.pickStep);
   if (!in.tap) return Nothing();
   for (std::size_t i = 0; i < modes.size(); ++i)
@@ -373,6 +374,8 @@ void StartScreen::Draw(UiContext& ui) {
   for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk, settingsPx);
   const std::optional<int64_t> day = ui.view.Daily();
   DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
+  // Its key in the corner, as the mode buttons have theirs, clear above its label; a finger has none.
+  if (!ui.view.TouchInput()) BitmapFont::Draw(c, "D", daily.rect.x + 6, daily.rect.y + 3, 2, Palette::kInk);
 
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
