@@ -93,12 +93,12 @@ int WindowApp::Run() {
       drawn = true;
       redraw = false;
     }
-    if (timed && GetRunner().FramesStepped() >= options.frames) break;
-    if (ReplayOver()) break;  // played to its end, or gone another way
+    if (timed && front.Session().GetRunner().FramesStepped() >= options.frames) break;
+    if (front.Session().ReplayOver()) break;  // played to its end, or gone another way
     // Sleep until the next step is due, but wake for input at once.
     const bool still = front.Still();
     double wait = still ? 0.5 : front.Pacer().UntilNextStep();
-    if (!still && front.Blends()) wait = std::min(wait, lastDraw + 1.0 / DrawRate() - NowSeconds());
+    if (!still && front.Blends()) wait = std::min(wait, lastDraw + 1.0 / front.DrawRate() - NowSeconds());
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   front.SaveProgress();
