@@ -24,12 +24,9 @@ void ScreenSet::Show(ScreenId id, UiContext& ui) {
   Unit(id).Init(ui);
 }
 
-void ScreenSet::Update(UiContext& ui, const FrameInput& raw) {
+Answer ScreenSet::Update(UiContext& ui, const FrameInput& raw) {
   const FrameInput in = WithGamepad(ui, raw);
-  if (paused)
-    pause.Update(ui, in);
-  else
-    Unit(*active).Update(ui, in);
+  return paused ? pause.Update(ui, in) : Unit(*active).Update(ui, in);
 }
 
 const Button* ScreenSet::Focused() const {
