@@ -31,6 +31,25 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
+// The game-over screen's coins are the wallet, with what this run put in it beside them: a second run
+// that took none says +0, not the first run's.
+TEST_F(WindowAppTest, TheGameOverScreenShowsTheWalletAndWhatTheRunAddedToIt) {
+  Open();
+  CoinWallet::Instance().SetTotal(40);
+  Press("Mode1Btn");
+  Frames(10);
+  CoinWallet::Instance().AddCoins(3);
+  ReachGameOver();
+  std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("COINS 43 (+3)"), std::string::npos) << words;
+  Key(SDLK_r);
+  Frames(12);
+  ASSERT_EQ(Showing(), MenuLayer::Screen::InGame);
+  ReachGameOver();
+  words = app->DrawnWords();
+  EXPECT_NE(words.find("COINS 43 (+0)"), std::string::npos) << words;
+}
+
 // A new best's confetti falls over the dimmed world but behind the game-over card and its buttons: its
 // colours (but RETRY's own yellow) show above the card and never inside RETRY or HOME.
 TEST_F(WindowAppTest, ANewBestsConfettiFallsBehindTheButtons) {
