@@ -18,8 +18,8 @@ namespace Pellmora {
 namespace {
 
 
-PlayerController* Cube() {
-  GameObject* o = World().FindWithTag("Player");
+PlayerController* Cube(const Engine& world) {
+  GameObject* o = world.FindWithTag("Player");
   return o ? o->GetComponent<PlayerController>() : nullptr;
 }
 
@@ -53,7 +53,7 @@ void BM_ModeZeroFrame(benchmark::State& state) {
   runner.Build(5);
   runner.PressButton(ModeButton(0));
   auto ride = [&] {
-    PlayerController* cube = Cube();
+    PlayerController* cube = Cube(runner.engine());
     if (cube->MileStoneList.size() >= 2) {
       cube->IsSuper = true;
       cube->StepDash = 1 << 30;

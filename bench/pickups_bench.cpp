@@ -21,7 +21,7 @@ namespace Pellmora {
 namespace {
 
 
-Vector3 CubeAt() { return World().FindWithTag("Player")->transform.position(); }
+Vector3 CubeAt(const Engine& world) { return world.FindWithTag("Player")->transform.position(); }
 
 void BM_PickupFrame(benchmark::State& state) {
   GameManager::ResetProgramState();
@@ -33,7 +33,7 @@ void BM_PickupFrame(benchmark::State& state) {
     GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4]);
     if (power) {
       power->GetComponent<PowerUpController>()->Duration = 0;
-      power->transform.SetPosition(CubeAt());
+      power->transform.SetPosition(CubeAt(runner.engine()));
       ++GameManager::Instance()->PowerCount;
     }
     runner.Step();
@@ -52,15 +52,15 @@ void BM_MagnetFrame(benchmark::State& state) {
   auto magnet = [&] {
     if (GameObject* m = pool->Take("MagnetPower")) {
       m->GetComponent<PowerUpController>()->Duration = 1e9f;
-      m->transform.SetPosition(CubeAt());
+      m->transform.SetPosition(CubeAt(runner.engine()));
     }
   };
   // Diamonds in a ring just inside the suction circle; each one collected comes straight back out.
   auto frame = [&] {
     for (int i = 0; i < 2; ++i)
       if (GameObject* d = pool->Take("Diamond")) {
-        const float a = static_cast<float>(World().FrameCount() * 2 + i) * 0.9f;
-        d->transform.SetPosition(CubeAt() + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
+        const float a = static_cast<float>(runner.engine().FrameCount() * 2 + i) * 0.9f;
+        d->transform.SetPosition(CubeAt(runner.engine()) + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
       }
     runner.Step();
   };

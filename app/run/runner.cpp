@@ -49,15 +49,12 @@ Runner::Runner(const SceneFile& scene, Services& shared) : services(shared), sce
 
 Runner::~Runner() {
   PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
-  // The scene's behaviours may reach for the current engine and services while they are destroyed: let
-  // those be this runner's, then give the program back the ones it had.
-  Engine* previous = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  // The scene's behaviours may reach for the current services while they are destroyed: let those be
+  // this runner's, then give the program back the ones it had.
   Services& previousServices = Services::Current();
-  world.MakeCurrent();
   services.MakeCurrent();
   world.sceneBuilder = nullptr;
   world.BuildScene();
-  if (previous && previous != &world) previous->MakeCurrent();
   if (&previousServices != &services) previousServices.MakeCurrent();
 }
 
@@ -67,7 +64,6 @@ void Runner::SetFrameTime(float seconds) {
 }
 
 void Runner::Build(uint64_t seed) {
-  world.MakeCurrent();
   services.MakeCurrent();
   world.random.Seed(seed);
   for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read();
@@ -87,13 +83,11 @@ MenuLayer* Runner::Menu() {
 }
 
 void Runner::PressButton(std::string_view name) {
-  world.MakeCurrent();
   services.MakeCurrent();
   if (MenuLayer* m = Menu()) m->PressButton(name);
 }
 
 void Runner::Step(bool tap) {
-  world.MakeCurrent();
   services.MakeCurrent();
   if (tap) world.input.PressMouse(0);
   world.Step(frameTime);

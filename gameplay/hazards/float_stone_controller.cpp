@@ -9,7 +9,7 @@
 namespace Pellmora {
 
 void FloatStoneController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   isUp = Rng().Range(0, 2) == 0;
   dirVer = isUp ? Vector3::Up() : Vector3::Down();
 }

@@ -11,7 +11,7 @@ namespace Pellmora {
 void ObstacleController::OnActivate() {
   // The pool activates its stock once while filling; if the cube did not exist yet, the next activation
   // finds it.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   numberShake = 0;
 }
 

@@ -7,7 +7,7 @@
 namespace Pellmora {
 
 void StoneBarGroupController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   if (!activatedBefore) {
     activatedBefore = true;
     for (GameObject* child : gameObject().children()) {

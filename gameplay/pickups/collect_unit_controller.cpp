@@ -11,14 +11,14 @@
 namespace Pellmora {
 
 void CollectUnitController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   IsFollow = false;
   isFixed = false;
 }
 
 void CollectUnitController::OnActivate() {
   // A pool filled before the cube existed finds it at the first hand-out instead.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   IsFollow = false;
   isFixed = false;
   speedFollow = followSpeed;

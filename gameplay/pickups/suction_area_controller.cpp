@@ -9,12 +9,12 @@
 namespace Pellmora {
 
 void SuctionAreaController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   cirCollider = gameObject().GetComponent<CircleCollider>();
 }
 
 void SuctionAreaController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   if (cirCollider) cirCollider->radius = GameManager::gameMode != GameMode::Course ? arenaRadius : courseRadius;
 }
 

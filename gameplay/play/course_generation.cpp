@@ -27,8 +27,8 @@ GameObject* TakeAndPlace(std::string_view type, Vector3 at) {
 }
 
 // A uniform entry of `table` at an index in [from, size).
-float DrawHeight(const std::vector<float>& table, int from) {
-  return table[static_cast<std::size_t>(Rng().Range(from, static_cast<int>(table.size())))];
+float DrawHeight(Random& rng, const std::vector<float>& table, int from) {
+  return table[static_cast<std::size_t>(rng.Range(from, static_cast<int>(table.size())))];
 }
 
 // The first index whose height clears the top of a lower column at `columnY` by kClearance; 0 if none.
@@ -55,7 +55,7 @@ float GameManager::CreateObstacleObject() {
     d = rng.Range(0, 4);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
     last = ObjectPool::InScene().Take(type);
-    y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], 0);
+    y = DrawHeight(Rng(), LimitPosyList[static_cast<std::size_t>(d)], 0);
     if (last) last->transform.SetPosition({x, y, 0});
     // Kinds are told apart by pool type name, which is the object's name.
     if (y > 0)
@@ -73,7 +73,7 @@ float GameManager::CreateObstacleObject() {
     const std::vector<float>& table = LimitPosyList[static_cast<std::size_t>(d)];
     const int s = FirstClearIndex(table, f);
     last = ObjectPool::InScene().Take(NameObjectArray[static_cast<std::size_t>(d)]);
-    y = DrawHeight(table, s);
+    y = DrawHeight(Rng(), table, s);
     maxY = y - kGapBelowHanging;
     if (last) last->transform.SetPosition({x, y, 0});
   } else {
@@ -83,7 +83,7 @@ float GameManager::CreateObstacleObject() {
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
     last = ObjectPool::InScene().Take(type);
     const int s = type == kStoneType ? 3 : 5;  // both start at 2.5
-    y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], s);
+    y = DrawHeight(Rng(), LimitPosyList[static_cast<std::size_t>(d)], s);
     if (last) last->transform.SetPosition({x, y, 0});
     minY = kOverStone;
     maxY = y - kGapBelowHanging;

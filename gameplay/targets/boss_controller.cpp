@@ -38,12 +38,12 @@ constexpr Bounce kBounce{.ground = 0.0f,
 }  // namespace
 
 void BossController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
 }
 
 void BossController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   isBack = false;
   isMove = false;
   isDie = false;
@@ -145,7 +145,7 @@ void BossController::OnContactBegin(Collider& other) {
 
 Routine BossController::DropCollect() {
   co_await Seconds{kDropWait};
-  RollDrop(transform().position());
+  RollDrop(World(), transform().position());
 }
 
 Routine BossController::Die() {

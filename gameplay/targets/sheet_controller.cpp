@@ -24,14 +24,14 @@ constexpr float kEffectAbove = 1.0f;
 }  // namespace
 
 void SheetController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
   attached.reserve(8);
 }
 
 void SheetController::OnActivate() {
   // The pool may have made this sheet before the cube existed; the first real take finds it.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   const int most = static_cast<int>(sheetState.size());
   healPoint = Rng().Range(1, most + 1);
   ShowHealPoints();
@@ -123,7 +123,7 @@ Routine SheetController::DropCollect() {
   const Vector3 p = transform().position();
   if (GameObject* efx = pool.Take("SheetEfx"))
     efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
-  RollDrop(p);
+  RollDrop(World(), p);
   ReturnAttached();
   pool.Return(&gameObject());
 }

@@ -29,15 +29,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the gameplay talks to. Set by the constructor; the newest engine is current. Inline: the
-  // gameplay asks for it in nearly every step.
-  static Engine& Current() {
-    if (!current) NoEngineRunning();
-    return *current;
-  }
-  static bool HasCurrent() { return current != nullptr; }
-  void MakeCurrent() { current = this; }
-
   // --- objects
   // A live object runs its created and activated hooks as components are added.
   GameObject* CreateObject(std::string name, Tag tag = Tag());
@@ -54,7 +45,7 @@ class Engine {
   uint64_t ObjectListEdits() const { return objectListEdits; }
 
   // --- the frame
-  void Step(float realDeltaTime);  // makes this engine current; a negative or NaN delta counts as 0
+  void Step(float realDeltaTime);  // a negative or NaN delta counts as 0
   Input input;
   Random random;
 
@@ -83,9 +74,7 @@ class Engine {
 
  private:
   friend class GameObject;
-  [[noreturn]] static void NoEngineRunning();
   GameObject* MakeObject(std::string name, Tag tag, bool live);
-  static inline Engine* current = nullptr;
   void Register(GameObject* o, Component* c);
   void Unregister(Component* c);
   // An object's activity in the hierarchy changed: its behaviours and colliders join or leave the lists
@@ -135,9 +124,8 @@ class Engine {
   int sceneLoads = 0;
 };
 
-// Short forms for the gameplay.
-inline Engine& World() { return Engine::Current(); }
-inline float DeltaTime() { return Engine::Current().DeltaTime(); }
-inline Random& Rng() { return Engine::Current().random; }
+// Inline: the gameplay asks for these in nearly every step.
+inline float Behaviour::DeltaTime() const { return World().DeltaTime(); }
+inline Random& Behaviour::Rng() const { return World().random; }
 
 }  // namespace Pellmora

@@ -26,9 +26,10 @@ struct ModeSetCount {
 };
 
 struct DeathClock {
+  const Engine& world;
   double at = -1;
-  void Died() { at = World().GameTime(); }
-  DeathClock() { PlayerController::PlayerDied.Subscribe<&DeathClock::Died>(this); }
+  void Died() { at = world.GameTime(); }
+  explicit DeathClock(const Engine& world) : world(world) { PlayerController::PlayerDied.Subscribe<&DeathClock::Died>(this); }
   ~DeathClock() { PlayerController::PlayerDied.Unsubscribe<&DeathClock::Died>(this); }
 };
 
@@ -47,7 +48,7 @@ class Menu : public ::testing::Test {
   }
   MenuLayer& Layer() { return *runner->Menu(); }
   GameManager& Gm() { return *GameManager::Instance(); }
-  PlayerController& Cube() { return *World().FindWithTag("Player")->GetComponent<PlayerController>(); }
+  PlayerController& Cube() { return *runner->engine().FindWithTag("Player")->GetComponent<PlayerController>(); }
   float Left() { return BoundaryController::Instance()->LeftEdge(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runner->Step();
@@ -55,7 +56,7 @@ class Menu : public ::testing::Test {
   int FramesFor(float seconds) { return static_cast<int>(seconds / runner->FrameTime() + 0.5f); }
   // A hazard over the cube: it dies in this frame's contacts.
   void Kill() {
-    GameObject* rock = World().CreateObject("TestRock", "Obstacle");
+    GameObject* rock = runner->engine().CreateObject("TestRock", "Obstacle");
     rock->transform.SetPosition(Cube().transform().position());
     rock->AddComponent<BoxCollider>()->size = {3, 20};
   }
@@ -94,17 +95,17 @@ TEST_F(Menu, AButtonPressedAfterGameOverPlaysTheNewModeAfterTheReload) {
   Frames(10);
   Layer().EndAction();
   ASSERT_EQ(Gm().GetGameState(), GameState::GameOver);
-  int loads = World().SceneLoads();
+  int loads = runner->engine().SceneLoads();
 
   Layer().PressButton("Mode3Btn");
   EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
   EXPECT_EQ(Gm().GetGameState(), GameState::GameOver) << "the old scene does not start again";
   int frames = 0;
-  while (World().SceneLoads() == loads && frames < 100) {
+  while (runner->engine().SceneLoads() == loads && frames < 100) {
     runner->Step();
     ++frames;
   }
-  ASSERT_EQ(World().SceneLoads(), loads + 1);
+  ASSERT_EQ(runner->engine().SceneLoads(), loads + 1);
   EXPECT_EQ(frames, FramesFor(MenuLayer::restartDelay)) << "the reload waits 0.2 s";
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame) << "a restart shows no start screen";
 
@@ -125,7 +126,7 @@ TEST_F(Menu, TheGameOverScreenShowsOneSecondOfGameTimeAfterDeath) {
   Start();
   Layer().PressButton("Mode2Btn");
   Frames(5);
-  DeathClock death;
+  DeathClock death(runner->engine());
   Kill();
   runner->Step();
   ASSERT_GE(death.at, 0) << "the cube died";
@@ -134,7 +135,7 @@ TEST_F(Menu, TheGameOverScreenShowsOneSecondOfGameTimeAfterDeath) {
   for (int i = 0; i < 60 && shownAfter < 0; ++i) {
     EXPECT_NE(Layer().CurrentScreen(), MenuLayer::Screen::Start);
     runner->Step();
-    if (Layer().CurrentScreen() == MenuLayer::Screen::GameOver) shownAfter = World().GameTime() - death.at;
+    if (Layer().CurrentScreen() == MenuLayer::Screen::GameOver) shownAfter = runner->engine().GameTime() - death.at;
     else EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
   }
   EXPECT_GE(shownAfter, MenuLayer::gameOverDelay - 1e-5);
@@ -177,10 +178,10 @@ TEST_F(Menu, TheRestartActionReloadsAndPlaysOnInTheSameMode) {
   Layer().PressButton("Mode2Btn");
   Frames(5);
   Layer().EndAction();
-  int loads = World().SceneLoads();
+  int loads = runner->engine().SceneLoads();
   Layer().RestartAction();
   Frames(FramesFor(MenuLayer::restartDelay) + 1);
-  EXPECT_EQ(World().SceneLoads(), loads + 1);
+  EXPECT_EQ(runner->engine().SceneLoads(), loads + 1);
   EXPECT_EQ(Gm().GetGameState(), GameState::Playing);
   EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);

@@ -34,8 +34,8 @@ class GameSceneCourse : public ::testing::Test {
     runner.emplace(*GameScene().scene);
     runner->Build(21);
   }
-  static PlayerController* Cube() {
-    GameObject* o = World().FindWithTag("Player");
+  PlayerController* Cube() {
+    GameObject* o = runner->engine().FindWithTag("Player");
     return o ? o->GetComponent<PlayerController>() : nullptr;
   }
   // The cube rides an endless super chain from stop point to stop point, unharmed, once there are two.
@@ -120,7 +120,7 @@ TEST_F(GameSceneCourse, SteadyFramesOfModeZeroAllocateNothing) {
 TEST_F(GameSceneCourse, TheCubeFitsEveryBandAndTheBandIsNoWiderThanThePieces) {
   auto* cubeBox = dynamic_cast<const BoxCollider*>(Cube()->gameObject().GetComponent<Collider>());
   ASSERT_NE(cubeBox, nullptr);
-  GameObject* probe = World().CreateObject("Probe");
+  GameObject* probe = runner->engine().CreateObject("Probe");
   probe->AddComponent<BoxCollider>()->size = cubeBox->size;
   const Collider& box = *probe->GetComponent<Collider>();
   ColumnSurvey survey;

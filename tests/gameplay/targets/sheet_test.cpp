@@ -450,7 +450,7 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
   int diamonds = 0, powers = 0;
   std::array<int, 5> kinds{};
   for (int i = 0; i < rolls; ++i) {
-    RollDrop({5, 2, 0});
+    RollDrop(s.engine, {5, 2, 0});
     diamonds += static_cast<int>(s.InPlay("Diamond").size());
     for (std::size_t k = 0; k < kPowerTypes.size(); ++k) {
       const int n = static_cast<int>(s.InPlay(kPowerTypes[k]).size());
