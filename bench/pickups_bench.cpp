@@ -66,12 +66,12 @@ void BM_MagnetFrame(benchmark::State& state) {
   };
   magnet();
   for (int i = 0; i < 200; ++i) frame();
-  const int64_t coins = CoinWallet::Instance().AddedThisSession();
+  const int64_t coins = runner.GetServices().wallet.AddedThisSession();
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) frame();
   Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_frame", "magnet frames");
   state.counters["diamonds_per_frame"] =
-      static_cast<double>(CoinWallet::Instance().AddedThisSession() - coins) / static_cast<double>(state.iterations());
+      static_cast<double>(runner.GetServices().wallet.AddedThisSession() - coins) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_PickupFrame)->Unit(benchmark::kMicrosecond);

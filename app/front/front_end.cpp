@@ -32,8 +32,8 @@ FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(optio
 FrontEnd::~FrontEnd() {
   GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
   PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
-  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
-  SoundPlayer::Instance().SetBackend(nullptr);
+  if (subscribed) session.Player().characters.CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
+  session.Player().sound.SetBackend(nullptr);
 }
 
 void FrontEnd::Start(Platform platform) {
@@ -47,7 +47,7 @@ void FrontEnd::Start(Platform platform) {
   touchInput = platform.touchFirst;
   soundOn = platform.soundOn;
   if (platform.saveFolder) {
-    progress.emplace(*platform.saveFolder);
+    progress.emplace(*platform.saveFolder, session.Player());
     extras = progress->Load();
   }
   // The sound as the command line (or the page's address) sets it, as the pause screen would.
@@ -58,7 +58,7 @@ void FrontEnd::Start(Platform platform) {
   // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
   keepsProgress = options.window.screenshotPath.empty() && !session.Replaying() && options.frames == 0 &&
                   !options.tools.bot;
-  SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
+  session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(extras.muted);
   audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
 
@@ -68,7 +68,7 @@ void FrontEnd::Start(Platform platform) {
   death = std::make_unique<DeathShow>(session.Scene());
   death->SetCalm(extras.reducedMotion);
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  session.Player().characters.SetCharacters(session.Scene().characters);
   if (progress) progress->ApplyCharacter();
   session.Start(soundOn ? &audio : nullptr);
   pacer = FramePacer(session.FrameTime());
@@ -77,7 +77,7 @@ void FrontEnd::Start(Platform platform) {
 
   GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
   PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
+  session.Player().characters.CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
 }
@@ -146,7 +146,7 @@ void FrontEnd::StepOnce() {
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
+    if (session.Player().score.Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
   }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
@@ -187,7 +187,7 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
+  return UiContext{*canvas, *this, session.Player(), session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
                    static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
                    RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
 }
@@ -289,16 +289,16 @@ void FrontEnd::GoHome() {
   SyncScreen();
 }
 
-void FrontEnd::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
+void FrontEnd::PickCharacter(int index) { PickUnlockedCharacter(session.Player().characters, index, extras); }
 
-int FrontEnd::Price(int index) const { return CharacterPrice(index); }
+int FrontEnd::Price(int index) const { return CharacterPrice(session.Player().characters, index); }
 
 bool FrontEnd::Unlock(int index) {
-  const UnlockResult result = UnlockCharacter(index, extras);
+  const UnlockResult result = UnlockCharacter(session.Player(), index, extras);
   if (result == UnlockResult::Unlocked) {
     SaveProgress();  // once more for the picks that change nothing
     // The moment is heard over the menu's tune; the start screen shows it.
-    SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
+    session.Player().sound.PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
   }
   return result != UnlockResult::Refused;
 }
@@ -311,12 +311,12 @@ int64_t FrontEnd::GiftWait(int gift) const {
 void FrontEnd::TakeGift(int gift) {
   if (gift < 0 || gift > 1 || GiftWait(gift) > 0) return;
   extras.giftDays[static_cast<std::size_t>(gift)] = WallClock::Today();
-  CoinWallet::Instance().AddCoins(kGiftCoins[gift]);
+  session.Player().wallet.AddCoins(kGiftCoins[gift]);
   SaveProgress();
 }
 
 int64_t FrontEnd::RunCoins() const {
-  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(CoinWallet::Instance().Total() - coinsAtRunStart, 0);
+  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(session.Player().wallet.Total() - coinsAtRunStart, 0);
 }
 
 int64_t FrontEnd::DailyBest(int mode) const {
@@ -334,7 +334,7 @@ void FrontEnd::NoteDailyScore() {
     extras.dailyBest = {};
   }
   int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
-  best = std::max(best, ScoreKeeper::Instance().Current());
+  best = std::max(best, session.Player().score.Current());
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -358,7 +358,7 @@ void FrontEnd::SaveProgress() {
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
+  if (newState == GameState::Playing) coinsAtRunStart = session.Player().wallet.Total();
   if (newState == GameState::GameOver) {
     NoteDailyScore();
     SaveProgress();  // a run ended: its coins and best score are kept

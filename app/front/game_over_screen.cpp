@@ -9,8 +9,7 @@
 #include "app/front/palette.h"
 #include "app/run/calendar.h"
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -115,7 +114,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
   // A new best's confetti falls over the dimmed world but behind the card and the buttons, which stay
   // whole to read and to press.
-  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
+  const long long score = ui.player.score.Current(), best = ui.player.score.Best();
   const bool newBest = score > 0 && score >= best;
   if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
   const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
@@ -151,7 +150,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
   // The wallet, with what this run put in it.
-  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
+  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(ui.player.wallet.Total()),
                 static_cast<long long>(ui.host.RunCoins()));
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);

@@ -83,7 +83,7 @@ void PlaySession::Start(SoundBackend* sound) {
   if (options.dailyDay && !replayFile) daily = options.dailyDay;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+    demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
 }
@@ -91,9 +91,8 @@ void PlaySession::Start(SoundBackend* sound) {
 double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
 
 void PlaySession::BuildGame(int mode) {
-  // The player plays with the services current when the window opened (the program's own, which the
-  // progress fills; a test's fresh set), which are current again after every step of the demo.
-  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
+  // The player plays with the player's services, which the progress fills.
+  runner = std::make_unique<Runner>(*scene.scene, player);
   Engine& engine = runner->engine();
   engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = LogicalSize::kHeight;
@@ -248,7 +247,7 @@ void PlaySession::GoHome() {
   if (recorder) recordingEnded = true;
   runner.reset();  // one scene at a time: the player's goes before the demo's is built
   runDay.reset();
-  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+  demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }
 
 void PlaySession::Dash(DashFrom from) {

@@ -57,6 +57,10 @@ class PlaySession {
   // The engine whose scene is drawn: the demo's while it plays, else the player's.
   const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
   const SceneFile& Scene() const { return *scene.scene; }
+  // The player's services: the progress fills them, every run of the player's plays with them, the demo
+  // only reads the character picked.
+  Services& Player() { return player; }
+  const Services& Player() const { return player; }
   bool Replaying() const { return replay.has_value() || replayFile.has_value(); }
   bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
   int64_t DashTaps() const { return dashTaps; }
@@ -86,6 +90,7 @@ class PlaySession {
 
   const Options& options;
   SceneLoad scene;
+  Services player;  // before the runs, which play with it or read it
   SoundBackend* playerSound = nullptr;
   std::unique_ptr<TitleDemo> demo;
   std::unique_ptr<Runner> runner;

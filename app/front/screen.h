@@ -20,6 +20,7 @@ class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
+struct Services;
 
 // The start screen's extra-coin gifts, each given once a day.
 inline constexpr int kGiftCoins[2] = {10, 25};
@@ -82,6 +83,7 @@ class UiHost {
 struct UiContext {
   Canvas& canvas;
   UiHost& host;
+  Services& player;  // the player's coins, bests and character
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;

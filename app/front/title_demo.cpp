@@ -19,17 +19,15 @@ void TitleDemo::Shared::Write() const {
 
 TitleDemo::Swap::Swap(TitleDemo& d) : demo(d), player(Shared::Read()) {
   demo.own.Write();
-  if (demo.runner) demo.runner->GetServices().MakeCurrent();
 }
 
 TitleDemo::Swap::~Swap() {
   demo.own = Shared::Read();
   player.Write();
-  demo.playerServices.MakeCurrent();
 }
 
-TitleDemo::TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime)
-    : scene(scene), baseSeed(seed), frameTime(frameTime), playerServices(Services::Current()) {
+TitleDemo::TitleDemo(const SceneFile& scene, const Services& player, uint64_t seed, float frameTime)
+    : scene(scene), baseSeed(seed), frameTime(frameTime), playerServices(player) {
   Swap swap(*this);
   StartRun();
 }

@@ -26,8 +26,9 @@ class TitleDemo {
  public:
   static constexpr int64_t kRunFrames = 45 * 30;  // a long run gives way to the next mode
 
-  // `scene` must outlive the demo; `frameTime` is the step it plays with (0: the scene's own).
-  TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime);
+  // `scene` and `player` (the player's services, whose pick the demo's cube wears) must outlive the demo;
+  // `frameTime` is the step it plays with (0: the scene's own).
+  TitleDemo(const SceneFile& scene, const Services& player, uint64_t seed, float frameTime);
   ~TitleDemo();
   TitleDemo(const TitleDemo&) = delete;
   TitleDemo& operator=(const TitleDemo&) = delete;
@@ -71,7 +72,7 @@ class TitleDemo {
   const SceneFile& scene;
   const uint64_t baseSeed;
   float frameTime;
-  Services& playerServices;  // current when the demo was made
+  const Services& playerServices;
   Shared own;
   std::unique_ptr<Runner> runner;
   Bot bot;

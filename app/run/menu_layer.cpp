@@ -1,7 +1,7 @@
 #include "app/run/menu_layer.h"
 
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "platform/services/menu_notifications.h"
 
 namespace Pellmora {
@@ -36,7 +36,7 @@ void MenuLayer::PressButton(std::string_view name) {
     GameManager::gameMode = GameMode::Sheets;
   else if (name == "Mode3Btn")
     GameManager::gameMode = GameMode::Boss;
-  ScoreKeeper::Instance().SetMode(static_cast<int>(GameManager::gameMode));  // the run's points count toward its mode's best
+  Services::Of(*this).score.SetMode(static_cast<int>(GameManager::gameMode));  // the run's points count toward its mode's best
   MenuNotifications::ModeSet.Raise();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

@@ -5,26 +5,26 @@
 #include <cstdint>
 
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
 struct RunCounter {
   const char* name;
-  int64_t (*read)();
+  int64_t (*read)(const Engine& world, const Services& services);
   bool perScene;
 };
 
 inline constexpr RunCounter kRunCounters[] = {
-    {"columns", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
-    {"waves", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
-    {"bosses", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
-    {"sheetsBroken", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
-    {"bossesKilled", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
+    {"columns", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
+    {"waves", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
+    {"bosses", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
+    {"sheetsBroken", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
+    {"bossesKilled", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
     // The cube plays the coin sound once per diamond it collects, and every pickup of a power-up plays the
     // power-up sound once: coins above diamonds are the multiplier's.
-    {"diamonds", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::Coin)}; }, false},
-    {"powerUps", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::PowerUp)}; }, false},
+    {"diamonds", [](const Engine&, const Services& services) { return int64_t{services.sound.Plays(SoundId::Coin)}; }, false},
+    {"powerUps", [](const Engine&, const Services& services) { return int64_t{services.sound.Plays(SoundId::PowerUp)}; }, false},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);

@@ -40,22 +40,19 @@ std::string RunSummary::Line() const {
 
 Runner::Runner(const SceneFile& scene)
     : ownServices(std::make_unique<Services>()), services(*ownServices), scene(scene) {
+  world.Context().Provide(services);
   PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
 }
 
 Runner::Runner(const SceneFile& scene, Services& shared) : services(shared), scene(scene) {
+  world.Context().Provide(services);
   PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
 }
 
 Runner::~Runner() {
   PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
-  // The scene's behaviours may reach for the current services while they are destroyed: let those be
-  // this runner's, then give the program back the ones it had.
-  Services& previousServices = Services::Current();
-  services.MakeCurrent();
   world.sceneBuilder = nullptr;
   world.BuildScene();
-  if (&previousServices != &services) previousServices.MakeCurrent();
 }
 
 void Runner::SetFrameTime(float seconds) {
@@ -64,9 +61,8 @@ void Runner::SetFrameTime(float seconds) {
 }
 
 void Runner::Build(uint64_t seed) {
-  services.MakeCurrent();
   world.random.Seed(seed);
-  for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read();
+  for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(world, services);
   LoadScene(world, scene);
   if (!frameTimeSet) {
     const GameManager* gm = GameManager::Instance();
@@ -83,12 +79,10 @@ MenuLayer* Runner::Menu() {
 }
 
 void Runner::PressButton(std::string_view name) {
-  services.MakeCurrent();
   if (MenuLayer* m = Menu()) m->PressButton(name);
 }
 
 void Runner::Step(bool tap) {
-  services.MakeCurrent();
   if (tap) world.input.PressMouse(0);
   world.Step(frameTime);
   ++framesStepped;
@@ -110,7 +104,7 @@ void Runner::AfterStep() {
     restartAsked = false;
   }
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read();
+    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read(world, services);
   if (restartOnGameOver && !restartAsked && menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) {
     restartAsked = true;
     menu->RestartAction();
@@ -127,7 +121,7 @@ RunSummary Runner::Summary() const {
   s.coins = services.wallet.AddedThisSession();
   s.deaths = deaths;
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read() - atStart[i];
+    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read(world, services) - atStart[i];
   return s;
 }
 

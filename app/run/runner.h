@@ -43,8 +43,8 @@ struct RunSummary {
 class Runner {
  public:
   // `scene` must outlive the runner: every reload builds from it. The runner plays with a fresh set of
-  // services of its own, or with `shared` (the window's player plays with the program's own, which the
-  // saved progress fills).
+  // services of its own, or with `shared` (the window's player plays with the player's set, which the
+  // saved progress fills), and provides them to its engine.
   explicit Runner(const SceneFile& scene);
   Runner(const SceneFile& scene, Services& shared);
   ~Runner();

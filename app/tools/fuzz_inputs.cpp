@@ -42,9 +42,7 @@ void SceneText(const uint8_t* data, std::size_t size) {
   }
   // An accepted file must build and play: nothing half-loaded runs, and what runs does not crash.
   GameManager::ResetProgramState();
-  Services services;  // fresh for every input, and gone after the engine
-  ServicesScope current(services);
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   engine.random.Seed(1);
   LoadScene(engine, *load.scene);
   const float dt = 1.0f / 30.0f;

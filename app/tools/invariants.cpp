@@ -11,7 +11,7 @@
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -172,7 +172,7 @@ bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
 bool InvariantChecker::CheckSomethingHappens(const Engine& engine) {
   if (!poolsFull) return true;
   const GameManager* gm = GameManager::Instance();
-  Happenings now{ScoreKeeper::Instance().Current(), GameManager::GameCount(), engine.SceneLoads(),
+  Happenings now{Services::Of(engine).score.Current(), GameManager::GameCount(), engine.SceneLoads(),
                  gm ? gm->wavesPlaced : -1, gm ? gm->bossesPlaced : -1};
   if (!(now == seen)) {
     seen = now;

@@ -5,8 +5,7 @@
 
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -47,8 +46,9 @@ uint64_t StateHash(const Engine& engine, int64_t coinBase) {
     h.F32(p.y);
     h.F32(p.z);
   }
-  h.I64(ScoreKeeper::Instance().Current());
-  h.I64(CoinWallet::Instance().Total() - coinBase);
+  const Services& services = Services::Of(engine);
+  h.I64(services.score.Current());
+  h.I64(services.wallet.Total() - coinBase);
   h.I64(static_cast<int>(GameManager::gameMode));
   h.F32(GameManager::mileStones);
   if (const GameManager* gm = GameManager::Instance()) {

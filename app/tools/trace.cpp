@@ -12,9 +12,8 @@
 #include "gameplay/targets/boss_controller.h"
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
 #include "platform/services/object_pool.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -65,9 +64,9 @@ EventTrace::EventTrace(const std::string& path, Engine& e) : engine(e) {
   End();
   GameManager::GameStateChanged.Subscribe<&EventTrace::OnStateChanged>(this);
   PlayerController::PlayerDied.Subscribe<&EventTrace::OnDeath>(this);
-  ScoreKeeper::Instance().PointsAdded.Subscribe<&EventTrace::OnPoints>(this);
-  CoinWallet::Instance().CoinsAdded.Subscribe<&EventTrace::OnCoins>(this);
-  SoundPlayer::Instance().SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
+  Services::Of(engine).score.PointsAdded.Subscribe<&EventTrace::OnPoints>(this);
+  Services::Of(engine).wallet.CoinsAdded.Subscribe<&EventTrace::OnCoins>(this);
+  Services::Of(engine).sound.SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
   PowerUpController::PickedUp.Subscribe<&EventTrace::OnPickedUp>(this);
   PowerUpController::Ended.Subscribe<&EventTrace::OnPowerEnded>(this);
   subscribed = true;
@@ -77,9 +76,9 @@ EventTrace::~EventTrace() {
   if (!subscribed) return;
   GameManager::GameStateChanged.Unsubscribe<&EventTrace::OnStateChanged>(this);
   PlayerController::PlayerDied.Unsubscribe<&EventTrace::OnDeath>(this);
-  ScoreKeeper::Instance().PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
-  CoinWallet::Instance().CoinsAdded.Unsubscribe<&EventTrace::OnCoins>(this);
-  SoundPlayer::Instance().SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
+  Services::Of(engine).score.PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
+  Services::Of(engine).wallet.CoinsAdded.Unsubscribe<&EventTrace::OnCoins>(this);
+  Services::Of(engine).sound.SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
   PowerUpController::PickedUp.Unsubscribe<&EventTrace::OnPickedUp>(this);
   PowerUpController::Ended.Unsubscribe<&EventTrace::OnPowerEnded>(this);
   if (file) std::fclose(file);
@@ -126,14 +125,14 @@ void EventTrace::OnStateChanged(GameState newState, GameState oldState) {
 void EventTrace::OnPoints(int points) {
   Begin("points");
   Int("points", points);
-  Int("score", ScoreKeeper::Instance().Current());
+  Int("score", Services::Of(engine).score.Current());
   End();
 }
 
 void EventTrace::OnCoins(int coins) {
   Begin("coins");
   Int("coins", coins);
-  Int("total", CoinWallet::Instance().Total());
+  Int("total", Services::Of(engine).wallet.Total());
   End();
 }
 
@@ -150,7 +149,7 @@ void EventTrace::OnDeath() {
     Num("x", p.x);
     Num("y", p.y);
   }
-  Int("score", ScoreKeeper::Instance().Current());
+  Int("score", Services::Of(engine).score.Current());
   End();
 }
 

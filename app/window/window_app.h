@@ -68,6 +68,7 @@ class WindowApp {
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
   const FrontEnd& Front() const { return front; }
+  Services& Player() { return front.Session().Player(); }
   const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
   uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }

@@ -11,6 +11,7 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -52,7 +53,7 @@ void GameManager::OnFirstFrame() {
     if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
       powerUpTypes.push_back(type);
   });
-  ScoreKeeper::Instance().Reset();
+  Services::Of(*this).score.Reset();
   PrepareGame();
 }
 
@@ -77,12 +78,12 @@ void GameManager::PrepareGame() {
 
 void GameManager::StartGame() {
   SetGameState(GameState::Playing);
-  SoundPlayer& sound = SoundPlayer::Instance();
+  SoundPlayer& sound = Services::Of(*this).sound;
   if (sound.HasBackgroundMusic()) sound.PlayMusic(MusicRepeat::Loop);
 }
 
 void GameManager::GameOver() {
-  SoundPlayer& sound = SoundPlayer::Instance();
+  SoundPlayer& sound = Services::Of(*this).sound;
   if (sound.HasBackgroundMusic()) sound.StopMusic();
   sound.PlaySound(SoundId::GameOver);
   SetGameState(GameState::GameOver);

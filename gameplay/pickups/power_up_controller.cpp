@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -26,7 +27,7 @@ void PowerUpController::OnContactBegin(Collider& other) {
   // Only the cube picks a power-up up, and only one lying on the course (not already running).
   if (other.gameObject().tag != Tags::Player || !playerController || isFixed) return;
   if (AlreadyActive()) return;
-  SoundPlayer::Instance().PlaySound(SoundId::PowerUp);
+  Services::Of(*this).sound.PlaySound(SoundId::PowerUp);
   isFixed = true;  // rides with the cube from the next frame on
   if (PickedUp.HasSubscribers()) PickedUp.Raise(*this);
   Grant();

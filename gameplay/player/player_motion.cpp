@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/render.h"
 #include "platform/services/character_store.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -16,12 +17,12 @@ void PlayerController::OnCreate() {
 
 void PlayerController::OnActivate() {
   GameManager::GameStateChanged.Subscribe<&PlayerController::OnGameStateChanged>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&PlayerController::ChangeCharAction>(this);
+  Services::Of(*this).characters.CharacterChanged.Subscribe<&PlayerController::ChangeCharAction>(this);
 }
 
 void PlayerController::OnDeactivate() {
   GameManager::GameStateChanged.Unsubscribe<&PlayerController::OnGameStateChanged>(this);
-  CharacterStore::Instance().CharacterChanged.Unsubscribe<&PlayerController::ChangeCharAction>(this);
+  Services::Of(*this).characters.CharacterChanged.Unsubscribe<&PlayerController::ChangeCharAction>(this);
 }
 
 void PlayerController::OnFirstFrame() {

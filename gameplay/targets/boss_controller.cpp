@@ -14,6 +14,7 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -123,7 +124,7 @@ Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, 
 void BossController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie() || isDie) return;
-  ScoreKeeper::Instance().AddPoints(2);
+  Services::Of(*this).score.AddPoints(2);
   --healPoint;
   if (healPoint > 0) {
     const float gb = step * static_cast<float>(healPoint);
@@ -139,7 +140,7 @@ void BossController::OnContactBegin(Collider& other) {
   GameManager& gm = GameManager::InScene();
   --gm.BossCount;
   ++gm.bossesKilled;
-  SoundPlayer::Instance().PlaySound(SoundId::Hit, {.special = true});
+  Services::Of(*this).sound.PlaySound(SoundId::Hit, {.special = true});
   StartRoutine(Die());
 }
 

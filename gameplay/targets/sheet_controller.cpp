@@ -13,6 +13,7 @@
 #include "platform/engine/render.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -103,7 +104,7 @@ void SheetController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie()) return;
   if (IsBroken()) return;  // broken already and waiting to leave: it breaks once
-  ScoreKeeper::Instance().AddPoints(2);
+  Services::Of(*this).score.AddPoints(2);
   --healPoint;
   if (healPoint > 0) {
     ShowHealPoints();

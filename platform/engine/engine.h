@@ -17,6 +17,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/world_context.h"
 
 namespace Pellmora {
 
@@ -69,6 +70,11 @@ class Engine {
   void BuildScene();                        // clears the scene and builds it now
   int SceneLoads() const { return sceneLoads; }
 
+  // What the run keeps beside the engine (its services, what survives a reload): the behaviours reach it
+  // through their object's engine.
+  WorldContext& Context() { return context; }
+  const WorldContext& Context() const { return context; }
+
   RoutineScheduler& Routines() { return routines; }
   ContactSystem& Contacts() { return contacts; }
 
@@ -89,6 +95,7 @@ class Engine {
   void ClearScene();
   void ReleaseDestroyed();
 
+  WorldContext context;  // before the objects, so it outlives them: the scene's last hooks still reach it
   std::vector<std::unique_ptr<GameObject>> objects;
   // Per walk (per-frame steps, after-updates steps): the behaviours of objects active in the hierarchy
   // whose class fills that hook, in creation order. A frame visits these and no idle pooled object, so

@@ -52,7 +52,7 @@ DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t
   r.PressButton(ModeButton(mode));
   for (int f = 1; f < tapFrame; ++f) r.Step(f == earlierTap);
   PlayerController& cube = CubeOf(r);
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = r.GetServices().score.Current();
   r.Step(true);
   DashRun run;
   if (!cube.IsDash) return run;
@@ -62,7 +62,7 @@ DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t
     run.outcome = std::abs(run.endX - kStop) < 1e-4f ? Outcome::DiedOnWall : Outcome::DiedElsewhere;
   else if (cube.MileStoneList.empty())
     run.outcome = Outcome::Stranded;
-  else if (!cube.IsDash && ScoreKeeper::Instance().Current() >= score + 2 && run.endX < kStop)
+  else if (!cube.IsDash && r.GetServices().score.Current() >= score + 2 && run.endX < kStop)
     run.outcome = Outcome::StoppedAtTarget;
   else
     run.outcome = Outcome::Stranded;  // a live cube that neither scored a hit nor kept its stop point

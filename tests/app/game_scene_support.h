@@ -8,7 +8,6 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
-#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -20,7 +19,7 @@ inline const SceneFile* GameSceneFile() {
 }
 
 // The game controller's statics as they are when the program starts. A runner brings fresh services of
-// its own; a test on an engine of its own holds a FreshServices.
+// its own, and so does an engine that is given none.
 inline void FreshProgram() { GameManager::ResetProgramState(); }
 
 }  // namespace Pellmora::Testing

@@ -211,44 +211,35 @@ TEST_F(RunnerRun, OneSeedAndOneTapSequenceReplayAlike) {
 }
 
 // A runner plays with services of its own, or with the set it is given (the window's player plays with
-// the program's own, which the saved progress fills); the program's own hear nothing of another's run,
-// and a runner that goes hands the services back.
+// the player's, which the saved progress fills); the gameplay reaches them through the runner's engine.
 TEST_F(RunnerRun, ARunnerPlaysWithServicesOfItsOwnOrTheOnesItIsGiven) {
-  Services& before = Services::Current();
   auto play = [&](Runner& r) {
     r.RestartOnGameOver(true);
     r.Build(41);
     r.PressButton(ModeButton(0));
     TapSchedule taps({}, 9);
     for (int f = 1; f <= 900; ++f) r.Step(taps.TapsIn(f));
-    EXPECT_EQ(&Services::Current(), &r.GetServices()) << "the gameplay reaches the runner's services";
-    EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    EXPECT_EQ(&Services::Of(r.engine()), &r.GetServices()) << "the gameplay reaches the runner's services";
+    EXPECT_EQ(r.GetServices().wallet.AddedThisSession(), r.Summary().coins);
     return r.Summary();
   };
   RunSummary own;
   {
     Runner r(*scene);
     own = play(r);
-    EXPECT_NE(&r.GetServices(), &Services::Program());
   }
-  EXPECT_EQ(&Services::Current(), &before);
   ASSERT_GT(own.best, 0) << own.Line();
   ASSERT_GT(own.coins, 0) << own.Line();
-  EXPECT_EQ(Services::Program().score.Best(), 0);
-  EXPECT_EQ(Services::Program().wallet.Total(), 0);
 
   FreshProgram();
+  Services given;
+  given.wallet.SetTotal(100);  // coins from an earlier session
   {
-    Services given;
-    given.wallet.SetTotal(100);  // coins from an earlier session
-    {
-      Runner r(*scene, given);
-      EXPECT_EQ(play(r).Line(), own.Line()) << "the same run, whoever holds the services";
-    }
-    EXPECT_EQ(given.wallet.Total(), 100 + own.coins);
-    EXPECT_EQ(given.score.Best(), own.best);
+    Runner r(*scene, given);
+    EXPECT_EQ(play(r).Line(), own.Line()) << "the same run, whoever holds the services";
   }
-  EXPECT_EQ(&Services::Current(), &before) << "a set that goes is current no more";
+  EXPECT_EQ(given.wallet.Total(), 100 + own.coins);
+  EXPECT_EQ(given.score.Best(), own.best);
 }
 
 TEST_F(RunnerRun, TheFrameTimeComesFromTheTargetFrameRateUnlessGiven) {

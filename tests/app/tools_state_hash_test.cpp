@@ -54,7 +54,7 @@ TEST(StateHash, SeesWhatPlayCanTellApart) {
   cube.SetPosition(at);
   EXPECT_EQ(StateHash(e), base);
 
-  CoinWallet::Instance().AddCoins(1);
+  runner.GetServices().wallet.AddCoins(1);
   EXPECT_NE(StateHash(e), base) << "a coin";
   EXPECT_EQ(StateHash(e, 1), base) << "counted from the coins the run began with";
 

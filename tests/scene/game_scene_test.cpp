@@ -19,6 +19,7 @@
 #include "scene/scene_builder.h"
 #include "tests/app/game_scene_support.h"
 #include "tests/support/mini_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -40,8 +41,7 @@ class GameScene : public ::testing::Test {
       if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
     return names;
   }
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   const SceneFile* scene = nullptr;
 };
 
@@ -63,9 +63,9 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
   EXPECT_EQ(cube->GetComponent<Animator>()->CurrentState(), "Character1");
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube());
-  EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
-  ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);
-  for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
+  EXPECT_EQ(Services::Of(engine).wallet.parkingObject, engine.FindByName("CoinWallet"));
+  ASSERT_GE(Services::Of(engine).characters.Characters().size(), 3u);
+  for (const Character& c : Services::Of(engine).characters.Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
 }
 
 // The course and the drops hand out the pool's types tagged "PowerUp" in the stock's order: a new kind

@@ -15,6 +15,7 @@
 #include "platform/services/object_pool.h"
 #include "scene/scene_builder.h"
 #include "tests/scene/scene_test_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -124,9 +125,9 @@ TEST_F(SceneBuild, AReloadBuildsEverythingAnewFromMemory) {
 
 TEST_F(SceneBuild, DeclaresTheCharacters) {
   LoadScene(engine, *scene);
-  ASSERT_EQ(CharacterStore::Instance().Characters().size(), 1u);
-  EXPECT_EQ(CharacterStore::Instance().Characters()[0].name, "One");
-  EXPECT_EQ(CharacterStore::Instance().Characters()[0].look, "box");
+  ASSERT_EQ(Services::Of(engine).characters.Characters().size(), 1u);
+  EXPECT_EQ(Services::Of(engine).characters.Characters()[0].name, "One");
+  EXPECT_EQ(Services::Of(engine).characters.Characters()[0].look, "box");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "platform/services/menu_notifications.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "platform/services/sound_player.h"
-#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -27,8 +27,7 @@ namespace Pellmora::Testing {
 inline constexpr float kGameViewX = 1.0f;
 
 struct MiniScene {
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   float dt = 1.0f / 30.0f;
   // The camera's x, which sets the border. The game's own view has it at kGameViewX (right edge 7.4,
   // where the wall of modes 1 and 2 meets a dash to x = 7); the default 3.4 (edges -3.0 and 9.8) leaves
@@ -50,9 +49,9 @@ struct MiniScene {
 
   explicit MiniScene(uint64_t seed = 7) {
     GameManager::ResetProgramState();
-    CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
-                                              {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
-                                              {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
+    Services::Of(engine).characters.SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
+                                                   {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
+                                                   {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
     engine.random.Seed(seed);
     engine.sceneBuilder = [this](Engine& e) { Build(e); };
   }

@@ -50,7 +50,6 @@
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
-#include "tests/support/fresh_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/x_window_image.h"
 
@@ -107,20 +106,15 @@ int PixelsNear(SDL_Surface* s, Rgba colour, bool opaqueOnly) {
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A test that starts afresh within itself: the old window goes, then its services, before new ones
-    // are made (a set of services put back the set before it when it goes).
     app.reset();
-    services.reset();
     // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     app.reset();
-    services.reset();
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
   }
@@ -180,13 +174,14 @@ class WindowAppTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) app->Tick(Frame());
   }
   GameState State() const { return GameManager::Instance()->GetGameState(); }
+  // The player's services: the progress fills them and every run of the player's plays with them.
+  Services& Player() { return app->Player(); }
   MenuLayer::Screen Showing() { return app->GetRunner().Menu()->CurrentScreen(); }
   void ReachGameOver();
 
   fs::path dataDir;
   bool pinSeed = true;
   OptionsParse parsed;
-  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 
@@ -368,7 +363,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Open();
   Press("Mode3Btn");
   Frames(10);
-  ScoreKeeper::Instance().AddPoints(5);
+  Player().score.AddPoints(5);
   app->GetRunner().Menu()->EndAction();
   Frames(20);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame) << "the game-over screen waits 1.0 s";
@@ -397,7 +392,7 @@ TEST_F(WindowAppTest, ANewBestsConfettiFallsBehindTheButtons) {
   Open();
   Press("Mode2Btn");
   Frames(5);
-  ScoreKeeper::Instance().AddPoints(3);
+  Player().score.AddPoints(3);
   ReachGameOver();
   const Rgba confetti[] = {Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen, Palette::kReddishPurple};
   auto isConfetti = [&](SDL_Color c) {
@@ -438,8 +433,8 @@ TEST_F(WindowAppTest, TwoGamesOnOneDataFolderKeepEachOthersCoinsAndBests) {
 
   Press("Mode3Btn");
   Frames(10);
-  ScoreKeeper::Instance().AddPoints(5);
-  CoinWallet::Instance().AddCoins(3);
+  Player().score.AddPoints(5);
+  Player().wallet.AddCoins(3);
   ReachGameOver();
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.coins, 20);
@@ -504,7 +499,7 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
     } else {
       ReachGameOver();
     }
-    CoinWallet::Instance().AddCoins(3);  // won in the run given up
+    Player().wallet.AddCoins(3);  // won in the run given up
     Press("HomeBtn");
     EXPECT_FALSE(app->IsPaused()) << fromPause;
     EXPECT_TRUE(app->OnStartScreen()) << fromPause;
@@ -518,7 +513,6 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
     EXPECT_EQ(GameManager::gameMode, GameMode::Course) << fromPause;
     EXPECT_EQ(State(), GameState::Playing) << fromPause;
     app.reset();
-    CoinWallet::Instance().ResetAll();
   }
 }
 
@@ -683,7 +677,7 @@ TEST_F(WindowAppTest, WithReducedMotionADeathDrawsNoFlashNoShakeAndNoConfetti) {
       Press("ResumeBtn");
       ASSERT_FALSE(app->IsPaused());
     }
-    ScoreKeeper::Instance().AddPoints(7);  // a new best when the run ends
+    Player().score.AddPoints(7);  // a new best when the run ends
     SDL_Surface* before = nullptr;
     for (int i = 0; i < 900 && !app->Death().Showing(); ++i) {
       if (before) SDL_FreeSurface(before);
@@ -733,7 +727,7 @@ TEST_F(WindowAppTest, WithReducedMotionADeathDrawsNoFlashNoShakeAndNoConfetti) {
 TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
   Open();
   Press("Mode1Btn");
-  ScoreKeeper::Instance().AddPoints(7);
+  Player().score.AddPoints(7);
   ReachGameOver();
   const int loads = app->GetRunner().engine().SceneLoads();
   Press("RestartBtn");
@@ -751,7 +745,7 @@ TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
     const BoundaryController* edge = BoundaryController::Instance();
     ASSERT_NE(edge, nullptr);
     EXPECT_GT(sun->transform.position().x, edge->RightEdge() - 2) << "step " << i << ": the sun is in its corner";
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0) << "step " << i << ": the new run's score";
+    EXPECT_EQ(Player().score.Current(), 0) << "step " << i << ": the new run's score";
   }
   EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(unsettled, 1) << "exactly the frame between the reload and the next step is held";
@@ -781,8 +775,8 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   {
     Open({"--frames", "45", "--tap-every", "4"});
-    ScoreKeeper::Instance().AddPoints(9);  // a scripted score above the player's best
-    CoinWallet::Instance().AddCoins(5);
+    Player().score.AddPoints(9);  // a scripted score above the player's best
+    Player().wallet.AddCoins(5);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_GE(app->GetRunner().FramesStepped(), 45);
     app.reset();
@@ -791,8 +785,6 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
     EXPECT_EQ(saved.data.coins, 12);
   }
   GameManager::ResetProgramState();
-  ScoreKeeper::Instance().ResetAll();
-  CoinWallet::Instance().ResetAll();
   {
     Open();
     // The demo plays whole runs behind the start screen, deaths and game-over screens included.
@@ -874,14 +866,13 @@ TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsK
   Press("Mode1Btn");
   Frames(5);
   EXPECT_FALSE(app->Extras().ScoredIn(0)) << "no points yet";
-  ScoreKeeper::Instance().AddPoints(1);
+  Player().score.AddPoints(1);
   Frames(1);
   EXPECT_TRUE(app->Extras().ScoredIn(0));
   EXPECT_FALSE(app->Extras().ScoredIn(1)) << "each mode has its own";
   ReachGameOver();
   app.reset();
   EXPECT_EQ(SaveStore(dataDir).Load().data.scoredModes, 1u) << "kept with the progress";
-  ScoreKeeper::Instance().ResetAll();
   Open();
   EXPECT_TRUE(app->Extras().ScoredIn(0));
 }
@@ -972,8 +963,6 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // The last case's window and services go first: a fresh set made over a live one would be torn
-    // down under it (AddressSanitizer: the wallet used after it was freed).
     TearDown();
     SetUp();
     Open();
@@ -995,7 +984,7 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
     EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << "one reload";
     EXPECT_EQ(State(), GameState::Playing);
     EXPECT_EQ(GameManager::gameMode, GameMode{c.mode});
-    EXPECT_EQ(ScoreKeeper::Instance().Mode(), c.mode) << "points go to the played mode's best";
+    EXPECT_EQ(Player().score.Mode(), c.mode) << "points go to the played mode's best";
     EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
     app.reset();
   }
@@ -1282,18 +1271,18 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   d.unlocked = 7;  // all three bought
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 40);
+  EXPECT_EQ(Player().score.Best(), 7);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   EXPECT_TRUE(app->Muted());
   const GameObject* cube = app->ShownEngine().FindWithTag("Player");  // the demo's cube
   ASSERT_NE(cube, nullptr);
   const Look* look = app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->name, CharacterStore::Instance().Characters()[1].look) << "the cube's look follows the pick";
+  EXPECT_EQ(look->name, Player().characters.Characters()[1].look) << "the cube's look follows the pick";
 
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   EXPECT_EQ(SaveStore(dataDir).Load().data.characterIndex, 3);
   Key(SDLK_m);
   app->Tick(0);
@@ -1316,7 +1305,7 @@ std::string PricedScene(const fs::path& dir) {
 }
 
 TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsForGood) {
-  const auto price = [](int i) { return CharacterStore::Instance().Characters()[static_cast<std::size_t>(i - 1)].price; };
+  const auto price = [this](int i) { return Player().characters.Characters()[static_cast<std::size_t>(i - 1)].price; };
   SaveData d;
   d.coins = 5;
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
@@ -1324,35 +1313,33 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   Open({"--scene", scene});
   ASSERT_GT(price(2), 5) << "the scene's prices are worth saving for";
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1) << "a locked character is shown, not picked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1) << "a locked character is shown, not picked";
   ASSERT_TRUE(app->ButtonCentre("UnlockBtn"));
   Press("UnlockBtn");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5) << "too few coins: nothing is spent";
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+  EXPECT_EQ(Player().wallet.Total(), 5) << "too few coins: nothing is spent";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1);
 
-  CoinWallet::Instance().AddCoins(static_cast<int>(price(2)));
+  Player().wallet.AddCoins(static_cast<int>(price(2)));
   Press("UnlockBtn");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 5);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   EXPECT_FALSE(app->ButtonCentre("UnlockBtn"));
   Press("Mode1Btn");
   const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
   EXPECT_EQ(app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
-            CharacterStore::Instance().Characters()[1].look) << "the run is played with it";
+            Player().characters.Characters()[1].look) << "the run is played with it";
   app.reset();
 
   // A new start of the program: the unlock and the spent coins are kept.
-  CoinWallet::Instance().ResetAll();
-  CharacterStore::Instance().ResetAll();
   GameManager::ResetProgramState();
   Open({"--scene", scene});
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 5);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   Press("CharPrevBtn");
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "still unlocked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2) << "still unlocked";
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "the third is still locked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2) << "the third is still locked";
   EXPECT_TRUE(app->ButtonCentre("UnlockBtn"));
 }
 
@@ -1366,9 +1353,9 @@ TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
   Press("CharNextBtn");
   ASSERT_TRUE(app->ButtonCentre("UnlockBtn"));
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
-  const int before = SoundPlayer::Instance().Plays(SoundId::Unlock);
+  const int before = Player().sound.Plays(SoundId::Unlock);
   Press("UnlockBtn");
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1) << "the jingle";
+  EXPECT_EQ(Player().sound.Plays(SoundId::Unlock), before + 1) << "the jingle";
   EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << app->DrawnWords();
   Frames(10);
   EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << "long enough to be seen";
@@ -1376,7 +1363,7 @@ TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos) << "and brief";
   Press("CharPrevBtn");
   Press("CharNextBtn");
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1);
+  EXPECT_EQ(Player().sound.Plays(SoundId::Unlock), before + 1);
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
 }
 
@@ -1392,11 +1379,11 @@ TEST_F(WindowAppTest, ATapOnAShelfCellShowsThatCharacter) {
   EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 25");
   Press("CharTile3");
   EXPECT_FALSE(app->FindButton("UnlockBtn"));
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   Press("CharTile8");
   ASSERT_TRUE(app->FindButton("UnlockBtn"));
   EXPECT_EQ(std::string(app->FindButton("UnlockBtn")->label), "UNLOCK 1600");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "a locked one is only shown";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3) << "a locked one is only shown";
 }
 
 TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
@@ -1408,12 +1395,12 @@ TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   std::ofstream(dataDir / "progress.sav", std::ios::binary) << body << "checksum=" << hex << "\n";
   Open({"--scene", PricedScene(dataDir)});
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   EXPECT_FALSE(app->ButtonCentre("UnlockBtn")) << "the character chosen when all were free is the player's";
   Press("CharPrevBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the one between was never chosen: locked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3) << "the one between was never chosen: locked";
   Press("CharPrevBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1);
 }
 
 
@@ -1467,8 +1454,8 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
-    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Bests() == d.bestScores &&
-              ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
+    keptAll = keptAll && Player().wallet.Total() == 40 && Player().score.Bests() == d.bestScores &&
+              Player().score.Current() == 0 && GameManager::GameCount() == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
   EXPECT_EQ(demo->FramesStepped(), TitleDemo::kRunFrames + 10);
@@ -1493,9 +1480,9 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
   Frames(30);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 9) << "the boss mode's own best";
-  EXPECT_EQ(ScoreKeeper::Instance().Bests(), d.bestScores);
+  EXPECT_EQ(Player().wallet.Total(), 40);
+  EXPECT_EQ(Player().score.Best(), 9) << "the boss mode's own best";
+  EXPECT_EQ(Player().score.Bests(), d.bestScores);
 }
 
 // The demo is the same run every time for one seed, and its cube moves.
@@ -1615,31 +1602,29 @@ TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
   Open();
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 11H 0M");
   EXPECT_EQ(label("ExtraCoinBtn2"), "+25 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10) << "once a day";
+  EXPECT_EQ(Player().wallet.Total(), 10) << "once a day";
 
   // The program starts again later that day: the save holds the gift's day.
   app.reset();
-  services.reset();
   GameManager::ResetProgramState();
-  services = std::make_unique<Testing::FreshServices>();
   clock.Set(day * kSecondsPerDay + 23 * 3600 + 59 * 60 + 30);  // 23:59:30
   Open();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 1M");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   Press("ExtraCoinBtn2");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 35);
+  EXPECT_EQ(Player().wallet.Total(), 35);
 
   clock.Set((day + 1) * kSecondsPerDay + 10);  // past midnight, the window still open
   app->Tick(0);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 45);
+  EXPECT_EQ(Player().wallet.Total(), 45);
   EXPECT_EQ(SaveStore(dataDir).Load().data.giftDays, (std::array<int64_t, 2>{day + 1, day}));
 
   GameManager::SetGameCount(1);  // a run has ended since the program started
@@ -1653,9 +1638,7 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   pinSeed = false;
   auto relaunch = [&](std::vector<std::string> flags) {
     app.reset();
-    services.reset();
     GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();
     Open(flags);
   };
   auto play = [&](bool home) {
@@ -1719,7 +1702,7 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
     app->Tick(Frame());
   }
   if (Showing() != MenuLayer::Screen::GameOver) ReachGameOver();
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = Player().score.Current();
   EXPECT_GT(score, 0) << "the taps hit the boss";
   const LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.dailyDay, day);
@@ -1796,8 +1779,6 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
     EXPECT_GT(between, 10) << "mode " << mode << ": frames were drawn between steps";
     app.reset();
     GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
   }
 }
 

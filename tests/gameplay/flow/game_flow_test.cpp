@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/mini_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -38,9 +39,9 @@ TEST(GameFlow, TwoGameOversGiveOneNotificationTwoSoundsAndTwoCounts) {
   s.gm->GameOver();
   ASSERT_EQ(log.changes.size(), 1u);
   EXPECT_EQ(log.changes[0], std::make_pair(GameState::GameOver, GameState::Playing));
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::GameOver), 2);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::GameOver), 2);
   EXPECT_EQ(GameManager::GameCount(), 2);
-  EXPECT_FALSE(SoundPlayer::Instance().IsMusicPlaying());
+  EXPECT_FALSE(Services::Of(s.engine).sound.IsMusicPlaying());
 }
 
 TEST(GameFlow, RestartReloadsAndPlaysOnInTheSameModeWithOneNotification) {

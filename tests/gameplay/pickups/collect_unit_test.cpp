@@ -5,6 +5,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/support/case_name.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -95,7 +96,7 @@ TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
   EXPECT_LT(after, before);
   s.Step(90);
   EXPECT_TRUE(diamond->inPoolStock) << "it reached the cube, which collected it";
-  EXPECT_EQ(CoinWallet::Instance().Total(), 1);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
@@ -148,7 +149,7 @@ TEST_F(CollectUnitTest, ACoinTurnsTwoDegreesAFrameWhateverTheFrameTime) {
 TEST_F(CollectUnitTest, ACoinHoversHalfAUnitEachSecondUntilItFliesUpIntoTheWallet) {
   GameObject* parking = s.engine.CreateObject("CoinWallet");
   parking->transform.SetPosition({-40, -40, 0});
-  CoinWallet::Instance().parkingObject = parking;
+  Services::Of(s.engine).wallet.parkingObject = parking;
   GameObject* diamond = s.PutOut("Diamond", {3, 2, 0});
   auto* coin = diamond->GetComponent<CoinController>();
   auto* collider = diamond->GetComponent<Collider>();
@@ -175,7 +176,7 @@ TEST_F(CollectUnitTest, ACoinHoversHalfAUnitEachSecondUntilItFliesUpIntoTheWalle
   EXPECT_EQ(diamond->parent(), parking);
   EXPECT_EQ(diamond->transform.position(), (Vector3{0, 0, 0}));
   EXPECT_TRUE(collider->enabled);
-  CoinWallet::Instance().parkingObject = nullptr;
+  Services::Of(s.engine).wallet.parkingObject = nullptr;
 }
 
 }  // namespace

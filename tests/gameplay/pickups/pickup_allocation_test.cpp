@@ -4,6 +4,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/platform/engine/heap_counter.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -32,15 +33,15 @@ TEST(PickupAllocationTest, PickupsAndTheirEndsAllocateNothing) {
   s.Start();
   s.Step();
   Round(s);  // warm-up
-  const int coins = static_cast<int>(CoinWallet::Instance().Total());
-  const int sounds = SoundPlayer::Instance().Plays(SoundId::PowerUp);
+  const int coins = static_cast<int>(Services::Of(s.engine).wallet.Total());
+  const int sounds = Services::Of(s.engine).sound.Plays(SoundId::PowerUp);
   const std::uint64_t before = HeapAllocations();
   Round(s);
   Round(s);
   EXPECT_EQ(HeapAllocations() - before, 0u);
   // The rounds really did what they claim.
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp) - sounds, 10);
-  EXPECT_EQ(CoinWallet::Instance().Total() - coins, 4) << "each pulled diamond worth two";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp) - sounds, 10);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total() - coins, 4) << "each pulled diamond worth two";
   EXPECT_EQ(s.gm->PowerCount, 0);
   EXPECT_EQ(s.EffectsOut(), 0);
 }

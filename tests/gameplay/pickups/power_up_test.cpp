@@ -5,6 +5,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/support/case_name.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -61,12 +62,12 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
   GameManager::gameMode = GameMode{c.mode};
   Touch(first);
   ASSERT_TRUE(s.AbilityOn(c.type));
-  ASSERT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1);
+  ASSERT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1);
   ASSERT_EQ(s.OutOfStock(EffectOf(c.type)), 1);
 
   Touch(second);
   s.Step(5);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1) << "refused: no sound";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1) << "refused: no sound";
   EXPECT_EQ(s.OutOfStock(EffectOf(c.type)), 1) << "refused: no second effect";
   EXPECT_EQ(s.gm->PowerCount, 2) << "both still count: one running, one on the course";
   // A lying power-up stays put; a running one rides with the cube as it bounces.
@@ -82,7 +83,7 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
 
   Touch(second);
   EXPECT_TRUE(s.AbilityOn(c.type)) << "a later contact picks it up";
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 2);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 2);
 }
 
 TEST_P(PowerUpKindTest, ItRidesWithTheCubeAndItsEffectFloatsJustAbove) {
@@ -145,7 +146,7 @@ TEST_P(ZeroDurationTest, EndsWithinThePickupAndGivesItsCountBackAtOnce) {
   s.Step();  // the pickup frame
   PowerUpController::Ended.Unsubscribe<&Watch::OnEnded>(&watch);
 
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1) << "it was picked up";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1) << "it was picked up";
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(power->inPoolStock);
   EXPECT_EQ(s.EffectsOut(), 0) << "its effect object went straight back";
@@ -260,7 +261,7 @@ TEST_P(SuctionAreaTest, PullsADiamondWithinItsRadiusForTheMode) {
   if (c.pulled && c.mode == 0) {
     s.Step(60);
     EXPECT_TRUE(diamond->inPoolStock) << "it reached the cube, which collected it";
-    EXPECT_EQ(CoinWallet::Instance().Total(), 1);
+    EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 1);
   }
 }
 

@@ -40,8 +40,8 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
     r.PressButton(ModeButton(0));
     TapSchedule taps({}, 15);
     for (int f = 1; f <= 9000; ++f) r.Step(taps.TapsIn(f));
-    powerUps += SoundPlayer::Instance().Plays(SoundId::PowerUp);
-    EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    powerUps += r.GetServices().sound.Plays(SoundId::PowerUp);
+    EXPECT_EQ(r.GetServices().wallet.AddedThisSession(), r.Summary().coins);
     wallet.CoinsAdded.Unsubscribe<&Credits::OnCoinsAdded>(&credits);
   }
   EXPECT_GT(credits.diamonds, 0);

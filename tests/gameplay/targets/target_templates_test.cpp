@@ -34,8 +34,7 @@ class TargetTemplates : public ::testing::Test {
     return o;
   }
   void ExpectLook(const std::string& look) const { EXPECT_NE(scene->FindLook(look), nullptr) << look; }
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   const SceneFile* scene = nullptr;
 };
 
