@@ -24,17 +24,16 @@ namespace {
 Vector3 CubeAt(const Engine& world) { return world.FindWithTag("Player")->transform.position(); }
 
 void BM_PickupFrame(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
   const char* kinds[] = {"SlowPower", "GlassesPower", "MagnetPower", "CoinPower"};
   int next = 0;
   auto frame = [&] {
-    GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4]);
+    GameObject* power = ObjectPool::In(runner.engine())->Take(kinds[next++ % 4]);
     if (power) {
       power->GetComponent<PowerUpController>()->Duration = 0;
       power->transform.SetPosition(CubeAt(runner.engine()));
-      ++GameManager::Instance()->PowerCount;
+      ++GameManager::In(runner.engine())->PowerCount;
     }
     runner.Step();
   };
@@ -45,10 +44,9 @@ void BM_PickupFrame(benchmark::State& state) {
 }
 
 void BM_MagnetFrame(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool* pool = ObjectPool::In(runner.engine());
   auto magnet = [&] {
     if (GameObject* m = pool->Take("MagnetPower")) {
       m->GetComponent<PowerUpController>()->Duration = 1e9f;

@@ -30,8 +30,6 @@ FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(optio
 }
 
 FrontEnd::~FrontEnd() {
-  GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
   if (subscribed) session.Player().characters.CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
   session.Player().sound.SetBackend(nullptr);
 }
@@ -75,8 +73,8 @@ void FrontEnd::Start(Platform platform) {
   SetDrawCap(platform.drawCap);
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
-  GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
+  stateChanged = session.PlayerRun().GameStateChanged.Connect<&FrontEnd::OnGameStateChanged>(this);
+  playerDied = session.PlayerRun().PlayerDied.Connect<&FrontEnd::OnPlayerDied>(this);
   session.Player().characters.CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
@@ -145,7 +143,7 @@ void FrontEnd::StepOnce() {
   session.Step();
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
-    const int mode = static_cast<int>(GameManager::gameMode);
+    const int mode = static_cast<int>(session.PlayerRun().gameMode);
     if (session.Player().score.Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
   }
   if (session.HasGame()) {
@@ -187,9 +185,10 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Player(), session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
-                   static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
-                   RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
+  return UiContext{*canvas, *this, session.Player(), session.PlayerRun(), session.Menu(), *painter, timers,
+                   stage.PointsWide(), stage.PointsHigh(), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine(), RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u},
+                   stage};
 }
 
 void FrontEnd::SetStage(const Stage& s) {
@@ -333,7 +332,7 @@ void FrontEnd::NoteDailyScore() {
     extras.dailyDay = *day;
     extras.dailyBest = {};
   }
-  int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
+  int64_t& best = extras.dailyBest[static_cast<std::size_t>(session.PlayerRun().gameMode)];
   best = std::max(best, session.Player().score.Current());
 }
 
@@ -356,7 +355,6 @@ void FrontEnd::SaveProgress() {
 }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
-  // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
   if (newState == GameState::Playing) coinsAtRunStart = session.Player().wallet.Total();
   if (newState == GameState::GameOver) {
@@ -385,7 +383,8 @@ void FrontEnd::Buzz(int ms) const {
 // A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
 // game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
 void FrontEnd::NoteBreaks() {
-  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const GameManager* manager =
+      session.HasGame() && !session.Demo() ? GameManager::In(session.GetRunner().engine()) : nullptr;
   const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
   if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
   breaksOf = manager;
@@ -394,7 +393,7 @@ void FrontEnd::NoteBreaks() {
 
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), session.PlayerRun().gameMode, static_cast<float>(uiTime));
   Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});

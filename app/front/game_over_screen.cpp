@@ -132,11 +132,11 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   line(text, top + kScoreY, 5, Palette::kInk);
-  const char* modeName = ModeTitle(GameManager::gameMode);
+  const char* modeName = ModeTitle(ui.playerRun.gameMode);
   bool newLineBest = newBest;
   if (const std::optional<int64_t> day = ui.host.Daily()) {
     // The day's course: its own best of the day, with its date.
-    const long long dayBest = ui.host.DailyBest(static_cast<int>(GameManager::gameMode));
+    const long long dayBest = ui.host.DailyBest(static_cast<int>(ui.playerRun.gameMode));
     newLineBest = score > 0 && score >= dayBest;
     const std::string date = DateText(*day);
     if (newLineBest)

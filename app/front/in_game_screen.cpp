@@ -215,8 +215,8 @@ void InGameScreen::Draw(UiContext& ui) {
   lastDrawn = ui.time;
   if (ui.covered) return;
   const char* hint = nullptr;
-  if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ui.player.score.Current() == 0)
-    hint = ModeHint(GameManager::gameMode);
+  if (!ui.host.ScoredIn(static_cast<int>(ui.playerRun.gameMode)) && ui.player.score.Current() == 0)
+    hint = ModeHint(ui.playerRun.gameMode);
   else if (ui.time - shownAt < 3.0f)
     hint = ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH";
   if (hint) {

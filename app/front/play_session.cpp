@@ -92,7 +92,7 @@ double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner
 
 void PlaySession::BuildGame(int mode) {
   // The player plays with the player's services, which the progress fills.
-  runner = std::make_unique<Runner>(*scene.scene, player);
+  runner = std::make_unique<Runner>(*scene.scene, player, &playerRun);
   Engine& engine = runner->engine();
   engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = LogicalSize::kHeight;
@@ -231,7 +231,7 @@ void PlaySession::PressModeButton(std::string_view name) {
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
   if (runDay) {
-    StartDailyAttempt(static_cast<int>(GameManager::gameMode));
+    StartDailyAttempt(static_cast<int>(playerRun.gameMode));
     return;
   }
   if (MenuLayer* menu = runner->Menu()) {

@@ -20,6 +20,7 @@ class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
+struct RunState;
 struct Services;
 
 // The start screen's extra-coin gifts, each given once a day.
@@ -83,7 +84,8 @@ class UiHost {
 struct UiContext {
   Canvas& canvas;
   UiHost& host;
-  Services& player;  // the player's coins, bests and character
+  Services& player;           // the player's coins, bests and character
+  const RunState& playerRun;  // the mode of the player's run and the count of ended runs
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;

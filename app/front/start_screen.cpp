@@ -115,7 +115,7 @@ void StartScreen::Layout(const UiContext& ui) {
   settings = {Button{"SoundBtn", ui.host.Muted() ? "SOUND OFF" : "SOUND ON"},
               Button{"FullScreenBtn", fullScreen ? "WINDOWED" : "FULL SCREEN"}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
-  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
+  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : ui.playerRun.gameCount == 0;
   gifts = {Button{"ExtraCoinBtn1", ""}, Button{"ExtraCoinBtn2", ""}};
   for (std::size_t i = 0; i < 2; ++i) {
     gifts[i].shown = offered;

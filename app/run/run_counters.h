@@ -15,16 +15,29 @@ struct RunCounter {
   bool perScene;
 };
 
+// One of the scene's game controller's counts, or 0 while there is none.
+template <int GameManager::*Count>
+int64_t ControllerCount(const Engine& world, const Services& /*services*/) {
+  const GameManager* gm = GameManager::In(world);
+  return gm ? int64_t{gm->*Count} : 0;
+}
+
+// How often the run's sound player has played a sound.
+template <SoundId Id>
+int64_t SoundCount(const Engine& /*world*/, const Services& services) {
+  return services.sound.Plays(Id);
+}
+
 inline constexpr RunCounter kRunCounters[] = {
-    {"columns", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
-    {"waves", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
-    {"bosses", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
-    {"sheetsBroken", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
-    {"bossesKilled", [](const Engine&, const Services&) { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
+    {"columns", ControllerCount<&GameManager::columnsPlaced>, true},
+    {"waves", ControllerCount<&GameManager::wavesPlaced>, true},
+    {"bosses", ControllerCount<&GameManager::bossesPlaced>, true},
+    {"sheetsBroken", ControllerCount<&GameManager::sheetsBroken>, true},
+    {"bossesKilled", ControllerCount<&GameManager::bossesKilled>, true},
     // The cube plays the coin sound once per diamond it collects, and every pickup of a power-up plays the
     // power-up sound once: coins above diamonds are the multiplier's.
-    {"diamonds", [](const Engine&, const Services& services) { return int64_t{services.sound.Plays(SoundId::Coin)}; }, false},
-    {"powerUps", [](const Engine&, const Services& services) { return int64_t{services.sound.Plays(SoundId::PowerUp)}; }, false},
+    {"diamonds", SoundCount<SoundId::Coin>, false},
+    {"powerUps", SoundCount<SoundId::PowerUp>, false},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);

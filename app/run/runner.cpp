@@ -41,16 +41,17 @@ std::string RunSummary::Line() const {
 Runner::Runner(const SceneFile& scene)
     : ownServices(std::make_unique<Services>()), services(*ownServices), scene(scene) {
   world.Context().Provide(services);
-  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+  playerDied = RunState::Of(world).PlayerDied.Connect<&Runner::OnPlayerDied>(this);
 }
 
-Runner::Runner(const SceneFile& scene, Services& shared) : services(shared), scene(scene) {
+Runner::Runner(const SceneFile& scene, Services& shared, RunState* kept) : services(shared), scene(scene) {
   world.Context().Provide(services);
-  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+  if (kept) world.Context().Provide(*kept);
+  playerDied = RunState::Of(world).PlayerDied.Connect<&Runner::OnPlayerDied>(this);
 }
 
 Runner::~Runner() {
-  PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
+  playerDied.Disconnect();
   world.sceneBuilder = nullptr;
   world.BuildScene();
 }
@@ -65,7 +66,7 @@ void Runner::Build(uint64_t seed) {
   for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(world, services);
   LoadScene(world, scene);
   if (!frameTimeSet) {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::In(world);
     int fps = gm ? gm->targetFrameRate : world.targetFrameRate;
     frameTime = 1.0f / static_cast<float>(fps > 0 ? fps : 30);
   }
@@ -114,7 +115,7 @@ void Runner::AfterStep() {
 RunSummary Runner::Summary() const {
   RunSummary s;
   s.frames = framesStepped;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::In(world);
   s.state = gm ? GameStateName(gm->GetGameState()) : "none";
   s.score = services.score.Current();
   s.best = services.score.Best();

@@ -49,9 +49,10 @@ uint64_t StateHash(const Engine& engine, int64_t coinBase) {
   const Services& services = Services::Of(engine);
   h.I64(services.score.Current());
   h.I64(services.wallet.Total() - coinBase);
-  h.I64(static_cast<int>(GameManager::gameMode));
-  h.F32(GameManager::mileStones);
-  if (const GameManager* gm = GameManager::Instance()) {
+  const RunState& run = RunState::Of(engine);
+  h.I64(static_cast<int>(run.gameMode));
+  h.F32(run.mileStones);
+  if (const GameManager* gm = GameManager::In(engine)) {
     h.I64(static_cast<int64_t>(gm->GetGameState()));
     h.I64(gm->PowerCount);
     h.I64(gm->SheetCount);

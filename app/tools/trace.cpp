@@ -62,25 +62,22 @@ EventTrace::EventTrace(const std::string& path, Engine& e) : engine(e) {
   Begin("scene");
   Int("loads", sceneLoads);
   End();
-  GameManager::GameStateChanged.Subscribe<&EventTrace::OnStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&EventTrace::OnDeath>(this);
+  RunState& run = RunState::Of(engine);
+  stateChanged = run.GameStateChanged.Connect<&EventTrace::OnStateChanged>(this);
+  died = run.PlayerDied.Connect<&EventTrace::OnDeath>(this);
   Services::Of(engine).score.PointsAdded.Subscribe<&EventTrace::OnPoints>(this);
   Services::Of(engine).wallet.CoinsAdded.Subscribe<&EventTrace::OnCoins>(this);
   Services::Of(engine).sound.SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
-  PowerUpController::PickedUp.Subscribe<&EventTrace::OnPickedUp>(this);
-  PowerUpController::Ended.Subscribe<&EventTrace::OnPowerEnded>(this);
+  pickedUp = run.PowerUpPickedUp.Connect<&EventTrace::OnPickedUp>(this);
+  powerEnded = run.PowerUpEnded.Connect<&EventTrace::OnPowerEnded>(this);
   subscribed = true;
 }
 
 EventTrace::~EventTrace() {
   if (!subscribed) return;
-  GameManager::GameStateChanged.Unsubscribe<&EventTrace::OnStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&EventTrace::OnDeath>(this);
   Services::Of(engine).score.PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
   Services::Of(engine).wallet.CoinsAdded.Unsubscribe<&EventTrace::OnCoins>(this);
   Services::Of(engine).sound.SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
-  PowerUpController::PickedUp.Unsubscribe<&EventTrace::OnPickedUp>(this);
-  PowerUpController::Ended.Unsubscribe<&EventTrace::OnPowerEnded>(this);
   if (file) std::fclose(file);
 }
 
@@ -118,7 +115,7 @@ void EventTrace::OnStateChanged(GameState newState, GameState oldState) {
   Begin("state");
   Str("state", GameStateName(newState));
   Str("from", GameStateName(oldState));
-  Int("mode", static_cast<int>(GameManager::gameMode));
+  Int("mode", static_cast<int>(RunState::Of(engine).gameMode));
   End();
 }
 
@@ -144,7 +141,7 @@ void EventTrace::OnSound(SoundId id) {
 
 void EventTrace::OnDeath() {
   Begin("death");
-  if (const GameManager* gm = GameManager::Instance(); gm && gm->playerController) {
+  if (const GameManager* gm = GameManager::In(engine); gm && gm->playerController) {
     Vector3 p = gm->playerController->transform().position();
     Num("x", p.x);
     Num("y", p.y);
@@ -173,9 +170,9 @@ void EventTrace::OnPowerEnded(const PowerUpController& power) {
 // --- what the trace sees after a step
 
 void EventTrace::WriteColumn(const std::vector<const GameObject*>& taken) {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::In(engine);
   Begin("column");
-  Num("x", GameManager::mileStones);
+  Num("x", RunState::Of(engine).mileStones);
   Raw(",\"obstacles\":[");
   bool first = true, chain = false;
   const GameObject* pickup = nullptr;
@@ -260,8 +257,8 @@ void EventTrace::WriteTargetChanges(Seen& s, const GameObject& o) {
 }
 
 void EventTrace::AfterStep() {
-  const ObjectPool* pool = ObjectPool::Instance();
-  const GameManager* gm = GameManager::Instance();
+  const ObjectPool* pool = ObjectPool::In(engine);
+  const GameManager* gm = GameManager::In(engine);
   if (engine.SceneLoads() != sceneLoads) {
     // A new scene: a new pool and a new game controller, whose objects and counts start afresh.
     sceneLoads = engine.SceneLoads();
@@ -316,7 +313,7 @@ void EventTrace::AfterStep() {
     WriteBoss(taken);
   }
   // Pickups that came out of a target: a break's or a hit's drop, a dead boss's diamonds.
-  if (InArena(GameManager::gameMode)) {
+  if (InArena(RunState::Of(engine).gameMode)) {
     for (const GameObject* o : taken) {
       if (!IsPickupType(*o)) continue;
       Vector3 p = o->transform.position();

@@ -373,7 +373,7 @@ void WebApp::Publish() {
   int bests[3] = {};
   for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(player.score.Bests()[static_cast<std::size_t>(m)]);
   PublishState(screen, static_cast<int>(player.score.Current()),
-               static_cast<int>(player.wallet.Total()), static_cast<int>(GameManager::gameMode),
+               static_cast<int>(player.wallet.Total()), static_cast<int>(front.Session().PlayerRun().gameMode),
                static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
                static_cast<double>(draws), static_cast<double>(blendedDraws),
                static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,

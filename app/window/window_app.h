@@ -69,6 +69,7 @@ class WindowApp {
   std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
   const FrontEnd& Front() const { return front; }
   Services& Player() { return front.Session().Player(); }
+  RunState& PlayerRun() { return front.Session().PlayerRun(); }
   const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
   uint64_t RunSeed() const { return front.Session().RunSeed(); }
   const ScenePainter& Painter() const { return front.Painter(); }

@@ -26,7 +26,7 @@ void FloatStoneController::OnUpdate() {
     isUp = true;
   }
   if (IsLeftBehind(playerController, t, rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
 }
 
 void FloatStoneController::OnContactBegin(Collider& other) {

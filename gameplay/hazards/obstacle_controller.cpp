@@ -17,7 +17,7 @@ void ObstacleController::OnActivate() {
 
 void ObstacleController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
 }
 
 void ObstacleController::OnContactBegin(Collider& other) {

@@ -50,7 +50,7 @@ Routine StoneBarGroupController::SetStoneBar(float seconds) {
 
 void StoneBarGroupController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
   // The recycling still runs in this call, on the group now parked in the pool's stock.
   RecycleBar();
 }

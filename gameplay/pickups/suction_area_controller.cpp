@@ -15,7 +15,8 @@ void SuctionAreaController::OnCreate() {
 
 void SuctionAreaController::OnActivate() {
   if (!playerController) playerController = FindPlayerController(World());
-  if (cirCollider) cirCollider->radius = GameManager::gameMode != GameMode::Course ? arenaRadius : courseRadius;
+  const bool arena = RunState::Of(World()).gameMode != GameMode::Course;
+  if (cirCollider) cirCollider->radius = arena ? arenaRadius : courseRadius;
 }
 
 void SuctionAreaController::OnUpdate() {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gameplay/flow/game_tags.h"
+#include "gameplay/flow/run_state.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -24,7 +25,7 @@ void PlayerController::OnContactBegin(Collider& other) {
   } else if (tag == Tags::Diamond) {
     Services::Of(*this).sound.PlaySound(SoundId::Coin);
     Services::Of(*this).wallet.AddCoins(MultiCoin);
-    ObjectPool::InScene().Return(&other.gameObject());
+    ObjectPool::InScene(World()).Return(&other.gameObject());
   } else if (tag == Tags::Target) {
     Services::Of(*this).sound.PlaySound(SoundId::Collide);
     IsDash = false;
@@ -35,7 +36,7 @@ void PlayerController::OnContactBegin(Collider& other) {
 
 void PlayerController::Die() {
   isDie = true;
-  if (PlayerDied.HasSubscribers()) PlayerDied.Raise();
+  if (Event<>& died = RunState::Of(World()).PlayerDied; died.HasSubscribers()) died.Raise();
 }
 
 Routine PlayerController::DieAni(float seconds) {

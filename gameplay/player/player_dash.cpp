@@ -51,7 +51,7 @@ void PlayerController::NormalDash(float _speedDash) {
 
 void PlayerController::SuperDash(float _speedDash) {
   Transform& t = transform();
-  if (InArena(GameManager::gameMode)) {
+  if (InArena(RunState::Of(World()).gameMode)) {
     if (TargetList.empty()) {
       IsDash = false;
       return;
@@ -68,7 +68,7 @@ void PlayerController::SuperDash(float _speedDash) {
     t.SetPosition(MoveTowards(p, q, _speedDash * DeltaTime()));
     return;
   }
-  if (GameManager::gameMode != GameMode::Course) return;
+  if (RunState::Of(World()).gameMode != GameMode::Course) return;
   if (t.position().x < targetPoint.x) {
     t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
     return;

@@ -49,7 +49,7 @@ void BossController::OnActivate() {
   isMove = false;
   isDie = false;
   isJump = true;
-  leftLimit = LeftEdge() + kCreepMargin;
+  leftLimit = LeftEdge(World()) + kCreepMargin;
   const int levels = static_cast<int>(bossLevel.size());
   point = Rng().Range(0, levels);
   if (point < levels) {
@@ -87,7 +87,7 @@ void BossController::MoveHor() {
 void BossController::MoveBack() {
   Transform& t = transform();
   const float x = t.position().x;
-  if (x < posX && x < RightEdge() - kBackMargin) {
+  if (x < posX && x < RightEdge(World()) - kBackMargin) {
     t.Translate({kBackSpeed * DeltaTime(), 0, 0}, Space::World);
     return;
   }
@@ -137,7 +137,7 @@ void BossController::OnContactBegin(Collider& other) {
   }
   isDie = true;
   LeaveTargetList(playerController, transform());
-  GameManager& gm = GameManager::InScene();
+  GameManager& gm = GameManager::InScene(World());
   --gm.BossCount;
   ++gm.bossesKilled;
   Services::Of(*this).sound.PlaySound(SoundId::Hit, {.special = true});
@@ -151,8 +151,8 @@ Routine BossController::DropCollect() {
 
 Routine BossController::Die() {
   co_await Seconds{kDropWait};
-  const GameManager& gm = GameManager::InScene();
-  ObjectPool& pool = ObjectPool::InScene();
+  const GameManager& gm = GameManager::InScene(World());
+  ObjectPool& pool = ObjectPool::InScene(World());
   Random& rng = Rng();
   const int least = gm.minCoinDrop;
   const int most = gm.maxCoinDrop;

@@ -49,7 +49,7 @@ Routine SheetController::ActiveMove() {
   co_await Seconds{kGearWait};
   if (!isMove) co_return;  // a still sheet hangs on the spawner's chain instead
   for (float offset : posYGear) {
-    GameObject* gear = ObjectPool::InScene().Take("Gear");
+    GameObject* gear = ObjectPool::InScene(World()).Take("Gear");
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
@@ -112,7 +112,7 @@ void SheetController::OnContactBegin(Collider& other) {
     return;
   }
   LeaveTargetList(playerController, transform());
-  GameManager& gm = GameManager::InScene();
+  GameManager& gm = GameManager::InScene(World());
   --gm.SheetCount;
   ++gm.sheetsBroken;
   StartRoutine(DropCollect());
@@ -120,7 +120,7 @@ void SheetController::OnContactBegin(Collider& other) {
 
 Routine SheetController::DropCollect() {
   co_await Seconds{kBreakWait};
-  ObjectPool& pool = ObjectPool::InScene();
+  ObjectPool& pool = ObjectPool::InScene(World());
   const Vector3 p = transform().position();
   if (GameObject* efx = pool.Take("SheetEfx"))
     efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
@@ -143,7 +143,7 @@ void SheetController::ReturnAttached() {
   if (gameObject().children().empty()) return;
   attached.clear();
   GatherActiveBelow(gameObject());
-  for (GameObject* o : attached) ObjectPool::InScene().Return(o);
+  for (GameObject* o : attached) ObjectPool::InScene(World()).Return(o);
   attached.clear();
 }
 

@@ -11,8 +11,8 @@
 namespace Pellmora {
 
 void RollDrop(Engine& world, Vector3 at) {
-  GameManager& gm = GameManager::InScene();
-  ObjectPool& pool = ObjectPool::InScene();
+  GameManager& gm = GameManager::InScene(world);
+  ObjectPool& pool = ObjectPool::InScene(world);
   Random& rng = world.random;
   // The diamond test is strict, the power-up test is not.
   if (rng.Value() < gm.coinFrequency) {

@@ -77,7 +77,7 @@ TEST_F(SceneBuild, SetsEveryFieldAndPointsAtTheLiveBehaviour) {
 
 TEST_F(SceneBuild, PooledObjectsAreNamedAfterTheirTypeAndWaitInStock) {
   LoadScene(engine, *scene);
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool* pool = ObjectPool::In(engine);
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->InStock("Column"), 3);
   EXPECT_EQ(pool->transform().position(), (Vector3{-50, -50, 0}));
@@ -120,7 +120,7 @@ TEST_F(SceneBuild, AReloadBuildsEverythingAnewFromMemory) {
   EXPECT_EQ(engine.FindByName("Player")->GetComponent<Probe>()->count, 3) << "fields come from the file again";
   EXPECT_EQ(engine.FindByName("Watcher")->GetComponent<Probe>()->buddy,
             engine.FindByName("Player")->GetComponent<Probe>());
-  EXPECT_EQ(ObjectPool::Instance()->InStock("Column"), 3);
+  EXPECT_EQ(ObjectPool::In(engine)->InStock("Column"), 3);
 }
 
 TEST_F(SceneBuild, DeclaresTheCharacters) {

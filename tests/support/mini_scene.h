@@ -48,7 +48,6 @@ struct MiniScene {
   ObjectPool* pool = nullptr;
 
   explicit MiniScene(uint64_t seed = 7) {
-    GameManager::ResetProgramState();
     Services::Of(engine).characters.SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
                                                    {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
                                                    {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
@@ -110,8 +109,8 @@ struct MiniScene {
   // Starts a run the way the menu does: set the mode, announce it, start.
   void Play(int mode) {
     Step();  // every first-frame step has run
-    GameManager::gameMode = GameMode{mode};
-    MenuNotifications::ModeSet.Raise();
+    RunState::Of(engine).gameMode = GameMode{mode};
+    MenuNotifications::Of(engine).ModeSet.Raise();
     if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   }
   PlayerController& Cube() const { return *player; }

@@ -110,7 +110,6 @@ class WindowAppTest : public ::testing::Test {
     // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    GameManager::ResetProgramState();
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
@@ -173,9 +172,10 @@ class WindowAppTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app->Tick(Frame());
   }
-  GameState State() const { return GameManager::Instance()->GetGameState(); }
+  GameState State() const { return GameManager::In(app->ShownEngine())->GetGameState(); }
   // The player's services: the progress fills them and every run of the player's plays with them.
   Services& Player() { return app->Player(); }
+  RunState& PlayerRun() { return app->PlayerRun(); }
   MenuLayer::Screen Showing() { return app->GetRunner().Menu()->CurrentScreen(); }
   void ReachGameOver();
 
@@ -196,7 +196,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -204,7 +204,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
 TEST_F(WindowAppTest, ModeOnTheCommandLinePlaysThatModeAtOnce) {
   Open({"--mode", "2"});
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
@@ -322,7 +322,7 @@ class WindowModeTest : public WindowAppTest, public ::testing::WithParamInterfac
 TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   Open();
   Press(GetParam().button);
-  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
+  ASSERT_EQ(static_cast<int>(PlayerRun().gameMode), GetParam().mode);
   Frames(20);
   SDL_Surface* frame = app->CaptureFrame();
   ASSERT_NE(frame, nullptr) << SDL_GetError();
@@ -382,7 +382,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Frames(12);
   EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
@@ -482,7 +482,7 @@ TEST_F(WindowAppTest, SpaceOrATapAnywhereRetriesOnlyAfterTheGuard) {
     Frames(10);
     EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << c.what;
     EXPECT_EQ(State(), GameState::Playing) << c.what;
-    EXPECT_EQ(GameManager::gameMode, GameMode::Sheets) << c.what << ": the same mode again";
+    EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets) << c.what << ": the same mode again";
     app.reset();
   }
 }
@@ -510,7 +510,7 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
     EXPECT_GT(app->Demo()->FramesStepped(), 10) << fromPause << ": the demo plays again";
     EXPECT_TRUE(app->ButtonCentre("CharNextBtn")) << fromPause << ": the picker is back";
     Press("Mode1Btn");
-    EXPECT_EQ(GameManager::gameMode, GameMode::Course) << fromPause;
+    EXPECT_EQ(PlayerRun().gameMode, GameMode::Course) << fromPause;
     EXPECT_EQ(State(), GameState::Playing) << fromPause;
     app.reset();
   }
@@ -742,7 +742,7 @@ TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
     if (engine.SceneLoads() == loads) continue;
     const GameObject* sun = engine.FindByName("Sun");
     ASSERT_NE(sun, nullptr);
-    const BoundaryController* edge = BoundaryController::Instance();
+    const BoundaryController* edge = BoundaryController::In(app->ShownEngine());
     ASSERT_NE(edge, nullptr);
     EXPECT_GT(sun->transform.position().x, edge->RightEdge() - 2) << "step " << i << ": the sun is in its corner";
     EXPECT_EQ(Player().score.Current(), 0) << "step " << i << ": the new run's score";
@@ -784,7 +784,6 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
     EXPECT_EQ(saved.data.bestScores[0], 3);
     EXPECT_EQ(saved.data.coins, 12);
   }
-  GameManager::ResetProgramState();
   {
     Open();
     // The demo plays whole runs behind the start screen, deaths and game-over screens included.
@@ -816,7 +815,7 @@ TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
   Frames(3);
   Engine& engine = app->GetRunner().engine();
   const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
-  const BoundaryController* edge = BoundaryController::Instance();
+  const BoundaryController* edge = BoundaryController::In(app->ShownEngine());
   ASSERT_NE(edge, nullptr);
   const float gearsFrom = view.ToScreen({edge->RightEdge() - 1.5f, 0, 0}).x;
   const GameObject* sun = engine.FindByName("Sun");
@@ -983,7 +982,7 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
     Frames(12);
     EXPECT_EQ(app->GetRunner().engine().SceneLoads(), loads + 1) << "one reload";
     EXPECT_EQ(State(), GameState::Playing);
-    EXPECT_EQ(GameManager::gameMode, GameMode{c.mode});
+    EXPECT_EQ(PlayerRun().gameMode, GameMode{c.mode});
     EXPECT_EQ(Player().score.Mode(), c.mode) << "points go to the played mode's best";
     EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
     app.reset();
@@ -1036,7 +1035,7 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   EXPECT_EQ(app->Focused()->name, "Mode2Btn");
   pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
   ASSERT_TRUE(app->HasGame());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
 
   // In play any face button dashes and Start pauses; on the pause screen a face button goes on.
@@ -1331,7 +1330,6 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   app.reset();
 
   // A new start of the program: the unlock and the spent coins are kept.
-  GameManager::ResetProgramState();
   Open({"--scene", scene});
   EXPECT_EQ(Player().wallet.Total(), 5);
   EXPECT_EQ(Player().characters.CurrentIndex(), 2);
@@ -1455,7 +1453,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
     keptAll = keptAll && Player().wallet.Total() == 40 && Player().score.Bests() == d.bestScores &&
-              Player().score.Current() == 0 && GameManager::GameCount() == 0;
+              Player().score.Current() == 0 && PlayerRun().gameCount == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
   EXPECT_EQ(demo->FramesStepped(), TitleDemo::kRunFrames + 10);
@@ -1474,7 +1472,7 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Press("Mode3Btn");
   EXPECT_EQ(app->Demo(), nullptr);
   ASSERT_TRUE(app->HasGame());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
@@ -1610,7 +1608,6 @@ TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
 
   // The program starts again later that day: the save holds the gift's day.
   app.reset();
-  GameManager::ResetProgramState();
   clock.Set(day * kSecondsPerDay + 23 * 3600 + 59 * 60 + 30);  // 23:59:30
   Open();
   EXPECT_EQ(Player().wallet.Total(), 10);
@@ -1627,7 +1624,7 @@ TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
   EXPECT_EQ(Player().wallet.Total(), 45);
   EXPECT_EQ(SaveStore(dataDir).Load().data.giftDays, (std::array<int64_t, 2>{day + 1, day}));
 
-  GameManager::SetGameCount(1);  // a run has ended since the program started
+  PlayerRun().gameCount = 1;  // a run has ended since the program started
   app->Tick(0);
   EXPECT_FALSE(app->ButtonCentre("ExtraCoinBtn2"));
 }
@@ -1638,7 +1635,6 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   pinSeed = false;
   auto relaunch = [&](std::vector<std::string> flags) {
     app.reset();
-    GameManager::ResetProgramState();
     Open(flags);
   };
   auto play = [&](bool home) {
@@ -1778,7 +1774,6 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
     EXPECT_EQ(app->Finish(), 0) << "mode " << mode << ": every state hash as recorded";
     EXPECT_GT(between, 10) << "mode " << mode << ": frames were drawn between steps";
     app.reset();
-    GameManager::ResetProgramState();
   }
 }
 

@@ -67,7 +67,7 @@ class FallDownTest : public CollectUnitTest, public ::testing::WithParamInterfac
 
 TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
   const FallCase& c = GetParam();
-  GameManager::gameMode = GameMode{c.mode};
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};
   const Vector3 start{5, c.startY, 0};
   GameObject* diamond = s.PutOut("Diamond", start);
   auto* unit = diamond->GetComponent<CollectUnitController>();
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
                          [](const auto& info) { const auto& c = info.param; return CaseName("mode", c.mode, "from", c.startY); });
 
 TEST_F(CollectUnitTest, AUnitTheMagnetCatchesMidFallStopsFalling) {
-  GameManager::gameMode = GameMode::Sheets;
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;
   GameObject* diamond = s.PutOut("Diamond", {5, 4, 0});
   s.Step(10);  // falling by now
   const float y = diamond->transform.position().y;

@@ -12,11 +12,11 @@ namespace {
 // One round: all five kinds picked up one by one, a diamond pulled in by the magnet and collected, the
 // timed kinds running out, the super dash's steps used up.
 void Round(PickupScene& s) {
-  GameManager::gameMode = GameMode::Course;
+  RunState::Of(s.engine).gameMode = GameMode::Course;
   GameObject* powers[5];
   float x = 2;
   for (int i = 0; i < 5; ++i) powers[i] = s.PutOut(kPowerTypes[static_cast<std::size_t>(i)], {x += 0.8f, 2, 0});
-  GameManager::gameMode = GameMode::Sheets;  // the super dash waits for targets
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;  // the super dash waits for targets
   for (GameObject* p : powers) {
     p->transform.SetPosition(s.CubeAt());
     s.Step();

@@ -10,8 +10,8 @@ namespace {
 struct DeathCounter {
   int deaths = 0;
   void Count() { ++deaths; }
-  DeathCounter() { PlayerController::PlayerDied.Subscribe<&DeathCounter::Count>(this); }
-  ~DeathCounter() { PlayerController::PlayerDied.Unsubscribe<&DeathCounter::Count>(this); }
+  Connection heard;
+  explicit DeathCounter(Engine& world) : heard(RunState::Of(world).PlayerDied.Connect<&DeathCounter::Count>(this)) {}
 };
 
 struct ContactScene : MiniScene {
@@ -30,7 +30,7 @@ struct ContactScene : MiniScene {
 
 TEST(Contacts, TwoObstaclesAtOnceKillOnce) {
   ContactScene s;
-  DeathCounter counter;
+  DeathCounter counter(s.engine);
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());
   s.Step();
@@ -41,7 +41,7 @@ TEST(Contacts, TwoObstaclesAtOnceKillOnce) {
 
 TEST(Contacts, AnObstacleInSuperModeChangesNothingOnTheCube) {
   ContactScene s;
-  DeathCounter counter;
+  DeathCounter counter(s.engine);
   s.Cube().IsSuper = true;
   s.Cube().StepDash = 2;
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());

@@ -93,7 +93,7 @@ TEST(SuperDash, AModeZeroChainFromEightScoresNineAndOnlyTheLastIsSilent) {
   s.Play(0);
   s.Step(10);
   PlayerController& p = s.Cube();
-  GameManager::mileStones = 1e6f;  // keep the course out of the way
+  RunState::Of(s.engine).mileStones = 1e6f;  // keep the course out of the way
   p.MileStoneList.clear();
   for (int i = 0; i < 12; ++i) p.MileStoneList.push_back(p.transform().position().x + 2.0f * (i + 1));
   p.IsSuper = true;
@@ -122,7 +122,7 @@ TEST(SuperDash, AChainThatRunsOutOfStopPointsEnds) {
   s.Play(0);
   s.Step(10);
   PlayerController& p = s.Cube();
-  GameManager::mileStones = 1e6f;
+  RunState::Of(s.engine).mileStones = 1e6f;
   p.MileStoneList = {p.transform().position().x + 1};
   p.IsSuper = true;
   p.StepDash = 8;

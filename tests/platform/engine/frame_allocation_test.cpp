@@ -57,14 +57,14 @@ class DiamondDealer : public Behaviour {
  private:
   void OnUpdate() override {
     if (World().FrameCount() % 3 != 0) return;
-    GameObject* d = ObjectPool::Instance()->Take("Diamond");
+    GameObject* d = ObjectPool::In(World())->Take("Diamond");
     if (!d) return;  // the stock ran dry: leave this one out
     d->transform.SetPosition({Rng().Range(0.0f, 16.0f), Rng().Range(0.0f, 18.0f), 0});
     StartRoutine(TakeBackLater(d));
   }
   Routine TakeBackLater(GameObject* d) {
     co_await Seconds{0.4f};
-    ObjectPool::Instance()->Return(d);
+    ObjectPool::In(World())->Return(d);
   }
 };
 
