@@ -215,8 +215,8 @@ void PlaySession::PressModeButton(std::string_view name) {
   // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
   // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
-    // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
-    // as a headless run with the same seed does.
+    // The demo goes, nothing of it being needed any more. The player's run then starts from a new
+    // runner, as a headless run with the same seed does.
     demo.reset();
     BuildGame(mode);
   }
@@ -245,7 +245,7 @@ void PlaySession::GoHome() {
   if (demo || replay || !runner) return;
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
-  runner.reset();  // one scene at a time: the player's goes before the demo's is built
+  runner.reset();  // the player's run goes; the demo plays behind the start screen again
   runDay.reset();
   demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }

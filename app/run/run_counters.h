@@ -1,7 +1,8 @@
 #pragma once
 // The counts a run summary shows after the score. Add a row for a new count: its name in the summary,
 // how to read it, and whether it belongs to the scene (it starts over at every reload, so the runner adds
-// the scenes up) or to the program (the runner shows how much it grew during the run).
+// the scenes up) or to the run's services, which a window's player keeps over its runs (the runner shows
+// how much it grew during the run).
 #include <cstdint>
 
 #include "gameplay/flow/game_manager.h"

@@ -63,7 +63,8 @@ void Runner::SetFrameTime(float seconds) {
 
 void Runner::Build(uint64_t seed) {
   world.random.Seed(seed);
-  for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(world, services);
+  for (std::size_t i = 0; i < kRunCounterCount; ++i)
+    atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(world, services);
   LoadScene(world, scene);
   if (!frameTimeSet) {
     const GameManager* gm = GameManager::In(world);
@@ -122,7 +123,8 @@ RunSummary Runner::Summary() const {
   s.coins = services.wallet.AddedThisSession();
   s.deaths = deaths;
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read(world, services) - atStart[i];
+    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i]
+                                           : kRunCounters[i].read(world, services) - atStart[i];
   return s;
 }
 

@@ -92,7 +92,7 @@ class Runner {
   // Per-scene counts: what the last scenes added up to, and the live scene's last reading.
   std::array<int64_t, kRunCounterCount> finishedScenes{};
   std::array<int64_t, kRunCounterCount> liveScene{};
-  std::array<int64_t, kRunCounterCount> atStart{};  // program-wide counts when the run began
+  std::array<int64_t, kRunCounterCount> atStart{};  // the services' counts when the run began
 };
 
 }  // namespace Pellmora
