@@ -26,15 +26,13 @@ constexpr int kDeathBuzzMs = 80;
 constexpr int kBreakBuzzMs = 35;
 }  // namespace
 
-FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
+FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options), keeper(session.Player()) {
   stats.openedAt = NowSeconds();
 }
 
 FrontEnd::~FrontEnd() {
-  GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
-  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
-  SoundPlayer::Instance().SetBackend(nullptr);
+  if (subscribed) session.Player().characters.CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
+  session.Player().sound.SetBackend(nullptr);
 }
 
 void FrontEnd::Start(Platform platform) {
@@ -51,7 +49,7 @@ void FrontEnd::Start(Platform platform) {
                      !options.tools.bot;
   keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
   keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
-  SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
+  session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(keeper.Muted());
   audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
 
@@ -61,16 +59,16 @@ void FrontEnd::Start(Platform platform) {
   death = std::make_unique<DeathShow>(session.Scene());
   death->SetCalm(keeper.ReducedMotion());
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  session.Player().characters.SetCharacters(session.Scene().characters);
   keeper.ApplyCharacter();
   session.Start(soundOn ? &audio : nullptr);
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(platform.drawCap);
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
-  GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
+  stateChanged = session.PlayerRun().GameStateChanged.Connect<&FrontEnd::OnGameStateChanged>(this);
+  playerDied = session.PlayerRun().PlayerDied.Connect<&FrontEnd::OnPlayerDied>(this);
+  session.Player().characters.CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
 }
@@ -141,8 +139,8 @@ void FrontEnd::StepOnce() {
   session.Step();
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
-    const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0) keeper.Scored(mode);
+    const int mode = static_cast<int>(session.PlayerRun().gameMode);
+    if (session.Player().score.Current() > 0) keeper.Scored(mode);
   }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
@@ -183,9 +181,10 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
-                   static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
-                   RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
+  return UiContext{*canvas, *this, session.Player(), session.PlayerRun(), session.Menu(), *painter, timers,
+                   stage.PointsWide(), stage.PointsHigh(), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine(), RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u},
+                   stage};
 }
 
 void FrontEnd::SetStage(const Stage& s) {
@@ -327,7 +326,7 @@ void FrontEnd::GoHome() {
 void FrontEnd::Unlock(int index) {
   if (!keeper.Buy(index)) return;
   // The moment is heard over the menu's tune; the start screen shows it.
-  SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
+  session.Player().sound.PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -343,11 +342,10 @@ void FrontEnd::SetMuted(bool m) {
 void FrontEnd::SaveProgress() { keeper.Save(); }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
-  // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
   if (newState == GameState::Playing) keeper.RunBegan();
   if (newState == GameState::GameOver)
-    keeper.RunEnded(session.RunDay(), static_cast<int>(GameManager::gameMode), ScoreKeeper::Instance().Current());
+    keeper.RunEnded(session.RunDay(), static_cast<int>(session.PlayerRun().gameMode), session.Player().score.Current());
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
@@ -364,7 +362,8 @@ void FrontEnd::Buzz(int ms) const {
 // A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
 // game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
 void FrontEnd::NoteBreaks() {
-  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const GameManager* manager =
+      session.HasGame() && !session.Demo() ? GameManager::In(session.GetRunner().engine()) : nullptr;
   const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
   if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
   breaksOf = manager;
@@ -373,7 +372,7 @@ void FrontEnd::NoteBreaks() {
 
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), session.PlayerRun().gameMode, static_cast<float>(uiTime));
   Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});

@@ -201,6 +201,7 @@ class FrontEnd : private UiView {
   int breaksSeen = 0;
   Stage stage;
   bool subscribed = false;
+  Connection stateChanged, playerDied;  // the player's runs'; they end with the front end
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for
   const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step

@@ -83,7 +83,7 @@ void PlaySession::Start(SoundBackend* sound) {
   if (options.dailyDay && !replayFile) daily = options.dailyDay;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+    demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
 }
@@ -91,9 +91,8 @@ void PlaySession::Start(SoundBackend* sound) {
 double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
 
 void PlaySession::BuildGame(int mode) {
-  // The player plays with the services current when the window opened (the program's own, which the
-  // progress fills; a test's fresh set), which are current again after every step of the demo.
-  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
+  // The player plays with the player's services, which the progress fills.
+  runner = std::make_unique<Runner>(*scene.scene, player, &playerRun);
   Engine& engine = runner->engine();
   engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = LogicalSize::kHeight;
@@ -216,8 +215,8 @@ void PlaySession::PressModeButton(std::string_view name) {
   // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
   // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
-    // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
-    // as a headless run with the same seed does.
+    // The demo goes, nothing of it being needed any more. The player's run then starts from a new
+    // runner, as a headless run with the same seed does.
     demo.reset();
     BuildGame(mode);
   }
@@ -232,7 +231,7 @@ void PlaySession::PressModeButton(std::string_view name) {
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
   if (runDay) {
-    StartDailyAttempt(static_cast<int>(GameManager::gameMode));
+    StartDailyAttempt(static_cast<int>(playerRun.gameMode));
     return;
   }
   if (MenuLayer* menu = runner->Menu()) {
@@ -246,9 +245,9 @@ void PlaySession::GoHome() {
   if (demo || replay || !runner) return;
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
-  runner.reset();  // one scene at a time: the player's goes before the demo's is built
+  runner.reset();  // the player's run goes; the demo plays behind the start screen again
   runDay.reset();
-  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+  demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }
 
 void PlaySession::Dash(DashFrom from) {
