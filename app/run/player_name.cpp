@@ -1,4 +1,4 @@
-#include "server/player_name.h"
+#include "app/run/player_name.h"
 
 namespace Pellmora {
 
@@ -16,6 +16,12 @@ std::string PlayerNameFault(std::string_view name) {
       return "the name may hold A-Z, 0-9, space, '-' and '_' only (character " + std::to_string(i + 1) + " is not one)";
   if (name.front() == ' ' || name.back() == ' ') return "the name may not begin or end with a space";
   return {};
+}
+
+std::string InstallKeyFault(std::string_view key) {
+  bool hex = key.size() == kInstallKeyLength;
+  for (char c : key) hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+  return hex ? std::string() : "the key must be 32 lowercase hex digits";
 }
 
 }  // namespace Pellmora
