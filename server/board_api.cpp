@@ -14,7 +14,7 @@
 #include "app/run/calendar.h"
 #include "server/daily_run.h"
 #include "server/page_files.h"
-#include "app/run/player_name.h"
+#include "platform/services/player_identity.h"
 #include "server/rate_limit.h"
 #include "server/replay_digest.h"
 #include "server/replay_worker.h"
