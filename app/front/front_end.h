@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/front/boards/board_desk.h"
 #include "app/front/draw/death_show.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/session/frame_pacer.h"
@@ -54,6 +55,10 @@ class FrontEnd : private UiHost {
     std::function<bool()> fullScreen;             // whether it is on now
     std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
     bool touchFirst = false;                      // the pointer is a finger before any input says so
+    // The board's link for an address (platform/services/player_identity.h), or for an empty one the
+    // page's own origin; none: the platform has no network.
+    std::function<std::unique_ptr<HttpLink>(const std::string& server)> openBoard;
+    bool boardAtOrigin = false;                   // the page: its own origin is the board
   };
 
   // `options` and `audio` outlive the front end.
@@ -145,6 +150,16 @@ class FrontEnd : private UiHost {
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
+  const BoardDesk* Board() const override { return board.get(); }
+  std::string_view PlayerName() const override { return extras.playerName; }
+  void SetPlayerName(std::string_view name) override;
+  bool CanSubmit() const override;
+  void SubmitRun() override;
+  void AskBoards() override;
+  void OpenBoards() override;
+  void OpenNameEntry() override;
+  void CloseOverlay() override { screens.CloseOverlay(); }
+  int64_t Today() const override;
   void Dash(DashFrom from) override { session.Dash(from); }
 
  private:
@@ -183,6 +198,7 @@ class FrontEnd : private UiHost {
   void Buzz(int ms) const;
   void NoteBreaks();
   void NoteDailyScore();
+  void StartBoard(const Platform& platform);
 
   const Options& options;
   FrontEndAudio& audio;
@@ -220,6 +236,8 @@ class FrontEnd : private UiHost {
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
   int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
+  std::unique_ptr<BoardDesk> board;      // where the game has a board
+  bool runSent = false;                  // the run on the game-over screen went to the board
 };
 
 }  // namespace Pellmora
