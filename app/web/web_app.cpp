@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/front/input/key_table.h"
 #include "app/main/page_flags.h"
 #include "app/run/game_scene.h"
 #include "app/web/web_storage.h"
@@ -149,16 +150,12 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
   if (e->repeat) return EM_TRUE;
   a->StartAudio();
   FrameInput& in = a->Pending();
-  const std::string_view code = e->code;
-  if (code == "Space") in.space = true;
-  else if (code == "Escape" || code == "KeyP") in.pauseKey = true;
-  else if (code == "KeyM") in.muteKey = true;
-  else if (code == "F11" || code == "KeyF") ToggleFullScreen();
-  else if (code == "Enter" || code == "NumpadEnter" || code == "KeyR") in.restartKey = true;
-  else if (code == "ArrowLeft") in.pickStep = -1;
-  else if (code == "ArrowRight") in.pickStep = 1;
-  else if (code == "Digit1" || code == "Digit2" || code == "Digit3") in.modeKey = code[5] - '1';
-  else return EM_FALSE;  // the browser's own keys (reload, tabs) stay the browser's
+  const KeyRow* key = PageKey(e->code);
+  if (!key) return EM_FALSE;  // the browser's own keys (reload, tabs) stay the browser's
+  if (key->does == KeyDoes::FullScreen)
+    ToggleFullScreen();
+  else
+    PressKey(key->does, in);
   return EM_TRUE;
 }
 
@@ -234,7 +231,7 @@ int WebApp::Open() {
   front.SetStage(stage);
   front.Start(std::move(platform));
   SettleSaveFolder();
-  if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
+  if (options.modeGiven) front.Act(Choice::Mode{options.mode});  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);

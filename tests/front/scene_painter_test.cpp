@@ -131,7 +131,7 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     std::set<const GameObject*> landed, dropping;
     for (int f = 0; f < c.frames; ++f) {
       r.engine().input.Clear();
-      if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.PressMouse(0);
+      if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.Tap();
       r.Step();
       const GameManager* gm = GameManager::Instance();
       const PlayerController* cube = gm ? gm->playerController : nullptr;

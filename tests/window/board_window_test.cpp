@@ -63,7 +63,7 @@ class BoardWindow : public ::testing::Test {
   }
 
   void Press(std::string_view button) {
-    const auto c = app->ButtonCentre(button);
+    const auto c = app->Front().ButtonCentre(button);
     ASSERT_TRUE(c) << button << " is not on the screen";
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -80,7 +80,7 @@ class BoardWindow : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      app->Tick(app->StepSeconds());
+      app->Tick(app->Front().Pacer().Step());
       std::this_thread::yield();
     }
     return true;
@@ -97,8 +97,8 @@ class BoardWindow : public ::testing::Test {
         e.key.keysym.sym = SDLK_SPACE;
         app->HandleEvent(e);
       }
-      return app->HasGame() && app->GetRunner().Menu() &&
-             app->GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
+      return app->Front().Session().HasGame() && app->Front().Session().GetRunner().Menu() &&
+             app->Front().Session().GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
     })) << "the run did not end";
   }
 
@@ -137,9 +137,9 @@ TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
   const int64_t score = ScoreKeeper::Instance().Current();
   // The first SUBMIT asks for the name; OK keeps it and sends the run.
   Press("SubmitBtn");
-  ASSERT_TRUE(app->ButtonCentre("NameOkBtn")) << "no name entry";
+  ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
   Press("NameOkBtn");
-  EXPECT_TRUE(app->ButtonCentre("NameOkBtn")) << "an empty name is not taken";
+  EXPECT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "an empty name is not taken";
   TypeName("WIN-1");
   ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
   ASSERT_EQ(SentState(), BoardDesk::Sent::Ranked) << Desk().LastSubmission().answer.reason;
@@ -164,7 +164,7 @@ TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
 
   // BOARDS from the start screen shows it.
   Press("HomeBtn");
-  ASSERT_TRUE(TickUntil([&] { return app->OnStartScreen(); }));
+  ASSERT_TRUE(TickUntil([&] { return app->Front().Screens().OnStartScreen(); }));
   Press("BoardsBtn");
   ASSERT_TRUE(TickUntil([&] {
     const auto& t = Desk().GetTable(0, false);
@@ -205,7 +205,7 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
 
   const auto server = StartServer(port);
   ASSERT_TRUE(server->Listening());
-  ASSERT_TRUE(TickUntil([&] { return Desk().Waiting(app->Extras()) == 0; })) << "the waiting run did not go";
+  ASSERT_TRUE(TickUntil([&] { return Desk().Waiting(app->Front().Keeper().Board()) == 0; })) << "the waiting run did not go";
   httplib::Client client = server->Client();
   const httplib::Result board = client.Get("/api/boards?mode=0");
   ASSERT_TRUE(board);

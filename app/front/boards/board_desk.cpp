@@ -10,7 +10,7 @@ BoardDesk::BoardDesk(std::unique_ptr<HttpLink> link, std::string where) : client
   runsOut.reserve(SaveData::kPendingRuns + 4);
 }
 
-int BoardDesk::Waiting(const Progress::Extras& extras) const {
+int BoardDesk::Waiting(const Progress::BoardPart& extras) const {
   return static_cast<int>(std::count_if(extras.pendingRuns.begin(), extras.pendingRuns.end(),
                                         [](const std::string& r) { return !r.empty(); }));
 }
@@ -19,7 +19,7 @@ bool BoardDesk::InFlight(const std::string& waiting) const {
   return std::any_of(runsOut.begin(), runsOut.end(), [&](const RunOut& o) { return o.waiting == waiting; });
 }
 
-void BoardDesk::Submit(std::string replay, Progress::Extras& extras) {
+void BoardDesk::Submit(std::string replay, Progress::BoardPart& extras) {
   if (extras.playerName.empty()) return;  // the name entry comes first
   submission = {};
   submission.state = Sent::Sending;
@@ -43,7 +43,7 @@ void BoardDesk::Submit(std::string replay, Progress::Extras& extras) {
   runsOut.push_back(std::move(out));
 }
 
-void BoardDesk::SendWaiting(Progress::Extras& extras) {
+void BoardDesk::SendWaiting(Progress::BoardPart& extras) {
   if (extras.playerName.empty()) return;
   for (const std::string& run : extras.pendingRuns) {
     if (run.empty() || InFlight(run)) continue;
@@ -56,7 +56,7 @@ void BoardDesk::SendWaiting(Progress::Extras& extras) {
   }
 }
 
-bool BoardDesk::OnRunAnswer(const RunOut& out, const HttpReply& answerReply, Progress::Extras& extras, double now) {
+bool BoardDesk::OnRunAnswer(const RunOut& out, const HttpReply& answerReply, Progress::BoardPart& extras, double now) {
   const RunAnswer answer = ReadRunAnswer(answerReply);
   bool changed = false;
   const bool done = answer.kind == RunAnswer::Kind::Ranked || answer.kind == RunAnswer::Kind::Refused;
@@ -82,7 +82,7 @@ bool BoardDesk::OnRunAnswer(const RunOut& out, const HttpReply& answerReply, Pro
   return changed;
 }
 
-bool BoardDesk::Tick(Progress::Extras& extras, double now) {
+bool BoardDesk::Tick(Progress::BoardPart& extras, double now) {
   bool changed = false;
   while (client.Take(reply)) {
     if (reply.status != 0) {

@@ -23,11 +23,11 @@ class BoardDesk {
 
   // Takes the answers that came and sends the waiting runs when they are due. True when the runs
   // waiting in `extras` changed, so that the progress is saved. Allocates nothing when nothing came.
-  bool Tick(Progress::Extras& extras, double now);
+  bool Tick(Progress::BoardPart& extras, double now);
 
   // SUBMIT: the run's replay file goes to the board under the player's name, kept waiting in `extras`
   // first when it fits, so that no network only delays it.
-  void Submit(std::string replay, Progress::Extras& extras);
+  void Submit(std::string replay, Progress::BoardPart& extras);
 
   enum class Sent { None, Sending, Ranked, Refused, NoNetwork, Later };
   struct Submission {
@@ -38,7 +38,7 @@ class BoardDesk {
   const Submission& LastSubmission() const { return submission; }
   void ForgetSubmission() { submission = {}; }
   // The runs waiting to be sent.
-  int Waiting(const Progress::Extras& extras) const;
+  int Waiting(const Progress::BoardPart& extras) const;
 
   // BOARDS: asks every mode's best, of all time and of `today`'s daily course.
   void AskBoards(int64_t today);
@@ -61,8 +61,8 @@ class BoardDesk {
     std::string waiting;  // the run's entry among the waiting ones (base64), empty if not kept
     bool shown = false;   // the submission the game-over screen shows
   };
-  void SendWaiting(Progress::Extras& extras);
-  bool OnRunAnswer(const RunOut& out, const HttpReply& reply, Progress::Extras& extras, double now);
+  void SendWaiting(Progress::BoardPart& extras);
+  bool OnRunAnswer(const RunOut& out, const HttpReply& reply, Progress::BoardPart& extras, double now);
   bool InFlight(const std::string& waiting) const;
 
   BoardClient client;

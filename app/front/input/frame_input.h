@@ -1,6 +1,6 @@
 #pragma once
 // What the player did since the last loop: a back end's events (SDL's, the page's) boiled down to the
-// game's own intents.
+// game's own intents; the keys as key_table.h has them.
 #include "app/front/draw/canvas.h"
 
 namespace Pellmora {
@@ -18,6 +18,7 @@ struct FrameInput {
   bool muteKey = false;   // M
   bool fullScreenKey = false;  // F11
   bool restartKey = false;     // Enter or R
+  bool dailyKey = false;       // D: the day's course on or off, on the start screen
   int pickStep = 0;            // Left or Right arrow on the start screen: -1 or +1
   int modeKey = -1;            // 1, 2 or 3 pick a mode from the keyboard: 0, 1 or 2
   bool suspend = false;        // focus lost, hidden, minimised
@@ -28,8 +29,10 @@ struct FrameInput {
   int focusStep = 0;     // -1 back (left, up), +1 on (right, down)
   bool confirm = false;  // A, B, X or Y
   // A key was pressed: the hints may name keys again.
-  bool AnyKey() const { return space || pauseKey || muteKey || fullScreenKey || restartKey || pickStep != 0 || modeKey >= 0; }
-  bool Any() const { return tap || space || pauseKey || restartKey || modeKey >= 0 || confirm || focusStep != 0; }
+  bool AnyKey() const {
+    return space || pauseKey || muteKey || fullScreenKey || restartKey || dailyKey || pickStep != 0 || modeKey >= 0;
+  }
+  bool Any() const { return tap || space || pauseKey || restartKey || dailyKey || modeKey >= 0 || confirm || focusStep != 0; }
 };
 
 }  // namespace Pellmora

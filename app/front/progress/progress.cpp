@@ -44,10 +44,10 @@ Progress::Extras Progress::Load() {
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
-  e.playerName = loaded.playerName;
-  e.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
-  e.server = loaded.server;
-  e.pendingRuns = loaded.pendingRuns;
+  e.board.playerName = loaded.playerName;
+  e.board.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
+  e.board.server = loaded.server;
+  e.board.pendingRuns = loaded.pendingRuns;
   return e;
 }
 
@@ -68,10 +68,10 @@ bool Progress::Save(const Extras& extras) {
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;
-  d.playerName = extras.playerName;
-  d.installKey = extras.installKey;
-  d.server = extras.server;
-  d.pendingRuns = extras.pendingRuns;
+  d.playerName = extras.board.playerName;
+  d.installKey = extras.board.installKey;
+  d.server = extras.board.server;
+  d.pendingRuns = extras.board.pendingRuns;
   ++saves;
   return store.Save(d);
 }

@@ -31,22 +31,20 @@ void BoardsScreen::Layout(const UiContext& ui) {
   back.rect = {panel.x + (pw - 200) * 0.5f, footY + 20 + 12, 200, 60};
 }
 
-void BoardsScreen::Init(UiContext& ui) {
-  Layout(ui);
-  ui.host.AskBoards();
-}
+void BoardsScreen::Init(UiContext& ui) { Layout(ui); }
 
-void BoardsScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer BoardsScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
-  if (in.pauseKey) {
-    ui.host.CloseOverlay();
-    return;
-  }
-  if (!in.tap) return;
+  if (in.pauseKey) return Choice::Back{};
+  if (!in.tap) return Nothing();
   for (int i = 0; i < 3; ++i)
     if (modeTabs[static_cast<std::size_t>(i)].Hit(in.tapAt)) mode = i;
-  if (daily.Hit(in.tapAt)) today = !today;
-  if (back.Hit(in.tapAt)) ui.host.CloseOverlay();
+  if (daily.Hit(in.tapAt)) {
+    today = !today;
+    daily.label = today ? "TODAY" : "ALL TIME";
+  }
+  if (back.Hit(in.tapAt)) return Choice::Back{};
+  return Nothing();
 }
 
 void BoardsScreen::Draw(UiContext& ui) {
@@ -56,7 +54,7 @@ void BoardsScreen::Draw(UiContext& ui) {
   DrawPanel(c, panel.x, panel.y, panel.w, panel.h, Palette::kPanel);
   c.Rect(panel.x, panel.y, panel.w, 12, Palette::kBlue);
   const float cx = panel.x + panel.w * 0.5f, room = panel.w - 40;
-  const BoardDesk* desk = ui.host.Board();
+  const BoardDesk* desk = ui.view.Board();
   char text[96];
   std::snprintf(text, sizeof text, "BOARDS AT %s", desk ? desk->Where().c_str() : "NONE");
   BitmapFont::DrawCentred(c, text, cx, titleY + 2, BitmapFont::FittingPixel(text, room, {4, 3, 2}), Palette::kInk);
@@ -69,7 +67,7 @@ void BoardsScreen::Draw(UiContext& ui) {
   DrawButton(c, back, Palette::kPanel, Palette::kInk);
   if (!desk) return;
   if (today) {
-    std::snprintf(text, sizeof text, "%s, DAILY COURSE OF %s", ModeTitle(static_cast<GameMode>(mode)), DateText(ui.host.Today()).c_str());
+    std::snprintf(text, sizeof text, "%s, DAILY COURSE OF %s", ModeTitle(static_cast<GameMode>(mode)), DateText(ui.view.Today()).c_str());
   } else {
     std::snprintf(text, sizeof text, "%s, BEST OF ALL TIME", ModeTitle(static_cast<GameMode>(mode)));
   }
@@ -92,7 +90,7 @@ void BoardsScreen::Draw(UiContext& ui) {
   } else {
     const bool twoColumns = panel.w >= 760;
     const float colW = twoColumns ? (room - 40) * 0.5f : room;
-    const std::string_view me = ui.host.PlayerName();
+    const std::string_view me = ui.view.PlayerName();
     for (std::size_t i = 0; i < table.board.rows.size() && i < 20; ++i) {
       const BoardRow& r = table.board.rows[i];
       const int col = twoColumns && i >= 10 ? 1 : 0;
@@ -108,7 +106,7 @@ void BoardsScreen::Draw(UiContext& ui) {
     }
   }
   // Who the player is here, and what waits to be sent.
-  const std::string_view me = ui.host.PlayerName();
+  const std::string_view me = ui.view.PlayerName();
   std::snprintf(text, sizeof text, "YOU: %.*s", static_cast<int>(me.empty() ? 8 : me.size()), me.empty() ? "NO NAME" : me.data());
   BitmapFont::DrawCentred(c, text, cx, footY, 2, Palette::kInk);
 }

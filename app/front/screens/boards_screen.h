@@ -1,7 +1,7 @@
 #pragma once
 // The BOARDS screen, over the start screen: each mode's best 20 on the board, of all time or of today's
-// daily course, with the player's name and what waits to be sent. Without a network it says so; the
-// boards are asked for again each time it comes up.
+// daily course, with the player's name. Without a network it says so; the front end asks for the boards
+// again each time it comes up.
 #include <array>
 
 #include "app/front/screens/screen.h"
@@ -11,7 +11,7 @@ namespace Pellmora {
 class BoardsScreen : public ScreenUnit {
  public:
   void Init(UiContext& ui) override;
-  void Update(UiContext& ui, const FrameInput& in) override;
+  Answer Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;

@@ -50,7 +50,7 @@ std::vector<RectF> ShelfCells(RectF area, int count, int rows) {
   return cells;
 }
 
-void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& painter, std::span<const RectF> cells,
+void DrawCharacterShelf(Canvas& canvas, const UiView& view, const ScenePainter& painter, std::span<const RectF> cells,
                         int shown, float time) {
   const auto& list = CharacterStore::Instance().Characters();
   // The interface's smallest text, which a finger's screen still reads.
@@ -60,7 +60,7 @@ void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& 
     const int n = static_cast<int>(i) + 1;
     const RectF& r = cells[i];
     DrawPanel(canvas, r.x, r.y, r.w, r.h, Palette::WithAlpha(n == shown ? Palette::kYellow : Palette::kPanel, 200));
-    const bool open = host.Unlocked(n);
+    const bool open = view.Unlocked(n);
     // The look in the room over the label.
     const float room = r.h - labelH - 8;
     const float lookPx = std::min(r.w, room) * 0.6f, lookY = r.y + 4 + room * 0.5f;
@@ -73,7 +73,7 @@ void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& 
     } else {
       SmallLock(canvas, r.x + r.w * 0.5f + lookPx * 0.45f, lookY + lookPx * 0.2f, lookPx * 0.55f);
       char price[16];
-      std::snprintf(price, sizeof price, "%d", host.Price(n));
+      std::snprintf(price, sizeof price, "%d", view.Price(n));
       const float w = BitmapFont::Width(price, kLabelPx);
       // The coin sign beside the price where the cell has room for both.
       const bool coin = w + 16 <= r.w - 4;

@@ -10,7 +10,7 @@
 namespace Pellmora {
 
 class ScenePainter;
-class UiHost;
+class UiView;
 
 constexpr float kShelfGap = 6;
 // The rows the shelf takes for `count` characters: one for up to four, two beyond that.
@@ -18,7 +18,7 @@ int ShelfRows(int count);
 // `count` cells in `rows` rows filling `area`, kShelfGap apart, left to right and then down.
 std::vector<RectF> ShelfCells(RectF area, int count, int rows);
 // The shelf in its cells, cell i the character i + 1; `shown` is the one the picker shows.
-void DrawCharacterShelf(Canvas& canvas, const UiHost& host, const ScenePainter& painter, std::span<const RectF> cells,
+void DrawCharacterShelf(Canvas& canvas, const UiView& view, const ScenePainter& painter, std::span<const RectF> cells,
                         int shown, float time);
 
 }  // namespace Pellmora

@@ -50,7 +50,7 @@ void GameOverScreen::Layout(const UiContext& ui) {
   }
   panel = {px, py, pw, ph};
   const float by = py + top + kButtonsY, inner = pw - 60;
-  submit.shown = ui.host.Board() != nullptr;
+  submit.shown = ui.view.Board() != nullptr;
   if (submit.shown) {
     // RETRY, SUBMIT and HOME in the row.
     const float room = inner - 32;
@@ -74,37 +74,22 @@ void GameOverScreen::Init(UiContext& ui) {
   shownAt = ui.time;
 }
 
-void GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
-  if (in.restartKey) {
-    ui.host.Restart();
-    return;
-  }
-  if (in.modeKey >= 0) {
-    ui.host.PressModeButton(modes[static_cast<std::size_t>(in.modeKey)].name);
-    return;
-  }
+  if (in.restartKey) return Choice::Restart{};
+  if (in.modeKey >= 0) return Choice::Mode{in.modeKey};
   if (in.tap) {
-    if (home.Hit(in.tapAt)) {
-      ui.host.GoHome();
-      return;
-    }
-    if (restart.Hit(in.tapAt)) {
-      ui.host.Restart();
-      return;
-    }
-    if (submit.Hit(in.tapAt)) {
-      if (ui.host.CanSubmit()) ui.host.SubmitRun();  // the name entry first, where there is no name
-      return;
-    }
-    for (const Button& b : modes)
-      if (b.Hit(in.tapAt)) {
-        ui.host.PressModeButton(b.name);
-        return;
-      }
+    if (home.Hit(in.tapAt)) return Choice::Home{};
+    if (restart.Hit(in.tapAt)) return Choice::Restart{};
+    if (submit.Hit(in.tapAt)) return ui.view.CanSubmit() ? Answer(Choice::Submit{}) : Nothing();
+    for (std::size_t i = 0; i < modes.size(); ++i)
+      if (modes[i].Hit(in.tapAt)) return Choice::Mode{static_cast<int>(i)};
   }
-  if ((in.tap || in.space) && ui.time - shownAt >= kRetryGuard) ui.host.Restart();
+  if ((in.tap || in.space) && ui.time - shownAt >= kRetryGuard) return Choice::Restart{};
+  return Nothing();
 }
+
+void GameOverScreen::Answered(UiContext& ui) { Layout(ui); }
 
 namespace {
 
@@ -167,7 +152,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   // whole to read and to press.
   const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
   const bool newBest = score > 0 && score >= best;
-  if (newBest && !ui.host.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
+  if (newBest && !ui.view.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
   const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
   DrawPanel(c, px, py, pw, panel.h, Palette::kPanel);
   c.Rect(px, py, pw, 12, Palette::kVermillion);
@@ -185,9 +170,9 @@ void GameOverScreen::Draw(UiContext& ui) {
   line(text, top + kScoreY, 5, Palette::kInk);
   const char* modeName = ModeTitle(GameManager::gameMode);
   bool newLineBest = newBest;
-  if (const std::optional<int64_t> day = ui.host.Daily()) {
+  if (const std::optional<int64_t> day = ui.view.Daily()) {
     // The day's course: its own best of the day, with its date.
-    const long long dayBest = ui.host.DailyBest(static_cast<int>(GameManager::gameMode));
+    const long long dayBest = ui.view.DailyBest(static_cast<int>(GameManager::gameMode));
     newLineBest = score > 0 && score >= dayBest;
     const std::string date = DateText(*day);
     if (newLineBest)
@@ -202,13 +187,13 @@ void GameOverScreen::Draw(UiContext& ui) {
   line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
   // The wallet, with what this run put in it.
   std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
-                static_cast<long long>(ui.host.RunCoins()));
+                static_cast<long long>(ui.view.RunCoins()));
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  const char* under = ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY";
-  if (const BoardDesk* desk = ui.host.Board()) {
-    const bool can = ui.host.CanSubmit();
+  const char* under = ui.view.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY";
+  if (const BoardDesk* desk = ui.view.Board()) {
+    const bool can = ui.view.CanSubmit();
     submit.label = SubmitWords(*desk, can, submitLine, sizeof submitLine);
     DrawButton(c, submit, can ? Palette::kSkyBlue : Palette::kPanel, Palette::kInk, CommonLabelPixel({&restart, &submit, &home}));
     if (submitLine[0]) under = submitLine;

@@ -15,7 +15,8 @@ class GameOverScreen : public ScreenUnit {
   static constexpr float kRetryGuard = 0.4f;  // real seconds from the screen coming up
 
   void Init(UiContext& ui) override;
-  void Update(UiContext& ui, const FrameInput& in) override;
+  Answer Update(UiContext& ui, const FrameInput& in) override;
+  void Answered(UiContext& ui) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;

@@ -164,19 +164,12 @@ void InGameScreen::Init(UiContext& ui) {
   hintOpacity = 1;
 }
 
-void InGameScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer InGameScreen::Update(UiContext& /*ui*/, const FrameInput& in) {
   pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
-  if (in.pauseKey) {
-    ui.host.Pause();
-    return;
-  }
-  if (in.tap) {
-    if (pause.Hit(in.tapAt))
-      ui.host.Pause();
-    else
-      ui.host.Dash(DashFrom::Tap);
-  }
-  if (in.space) ui.host.Dash(DashFrom::Space);
+  if (in.pauseKey || (in.tap && pause.Hit(in.tapAt))) return Choice::Pause{};
+  if (in.tap) return Choice::Dash{DashFrom::Tap};
+  if (in.space) return Choice::Dash{DashFrom::Space};
+  return Nothing();
 }
 
 void InGameScreen::Draw(UiContext& ui) {
@@ -216,10 +209,10 @@ void InGameScreen::Draw(UiContext& ui) {
   lastDrawn = ui.time;
   if (ui.covered) return;
   const char* hint = nullptr;
-  if (!ui.host.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
+  if (!ui.view.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
     hint = ModeHint(GameManager::gameMode);
   else if (ui.time - shownAt < 3.0f)
-    hint = ui.host.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH";
+    hint = ui.view.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH";
   if (hint) {
     // The play goes first: while the cube or anything it can meet is under the card (a sheet's lowest
     // gear, a column passing), the hint is gone; clear again, it comes back within a third of a second.

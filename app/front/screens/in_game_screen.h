@@ -9,7 +9,7 @@ namespace Pellmora {
 class InGameScreen : public ScreenUnit {
  public:
   void Init(UiContext& ui) override;
-  void Update(UiContext& ui, const FrameInput& in) override;
+  Answer Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
   // In play the gamepad's face buttons dash: there is nothing to walk.

@@ -58,32 +58,34 @@ void NameScreen::Layout(const UiContext& ui) {
 
 void NameScreen::Init(UiContext& ui) {
   // The name kept (after a board said it is another's, it is offered again to change).
-  const std::string_view kept = ui.host.PlayerName();
+  const std::string_view kept = ui.view.PlayerName();
   length = std::min(kept.size(), kMaxNameLength);
   std::copy_n(kept.begin(), length, typed.begin());
   Layout(ui);
 }
 
-void NameScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer NameScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
-  if (!in.tap) return;
+  if (!in.tap) return Nothing();
   for (std::size_t i = 0; i < kKeys; ++i)
     if (keys[i].Hit(in.tapAt)) {
       if (length < kMaxNameLength) typed[length++] = kLetters[i];
-      return;
+      return Nothing();
     }
   if (erase.Hit(in.tapAt)) {
     if (length > 0) --length;
   } else if (space.Hit(in.tapAt)) {
     if (length < kMaxNameLength) typed[length++] = ' ';
   } else if (ok.Hit(in.tapAt)) {
-    if (!PlayerNameFault(Typed()).empty()) return;  // the rule is shown under the name
-    ui.host.SetPlayerName(Typed());
-    ui.host.CloseOverlay();
-    if (ui.host.CanSubmit()) ui.host.SubmitRun();
+    if (!PlayerNameFault(Typed()).empty()) return Nothing();  // the rule is shown under the name
+    Choice::Name name;
+    std::copy_n(typed.begin(), length, name.text.begin());
+    name.length = length;
+    return name;
   } else if (back.Hit(in.tapAt)) {
-    ui.host.CloseOverlay();
+    return Choice::Back{};
   }
+  return Nothing();
 }
 
 void NameScreen::Draw(UiContext& ui) {

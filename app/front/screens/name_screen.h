@@ -1,8 +1,8 @@
 #pragma once
 // The name entry, over the game-over screen the first time the player sends a run: a name of 3 to 12
 // characters of A-Z, 0-9, space, '-' and '_' (platform/services/player_identity.h), typed on keys of
-// the screen's own, so a finger, a mouse and a gamepad all spell it. OK keeps it and sends the run;
-// BACK goes back to the game-over screen with nothing kept.
+// the screen's own, so a finger, a mouse and a gamepad all spell it. OK answers the name (kept, and the
+// run sent); BACK goes back to the game-over screen with nothing kept.
 #include <array>
 
 #include "app/front/screens/screen.h"
@@ -16,7 +16,7 @@ class NameScreen : public ScreenUnit {
 
   NameScreen();
   void Init(UiContext& ui) override;
-  void Update(UiContext& ui, const FrameInput& in) override;
+  Answer Update(UiContext& ui, const FrameInput& in) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;

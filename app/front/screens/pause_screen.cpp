@@ -16,7 +16,7 @@ void PauseScreen::Layout(const UiContext& ui) {
   const float cx = ui.width * 0.5f;
   // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
   // grid's last one.
-  vibrate.shown = ui.host.CanVibrate() && ui.host.TouchInput();
+  vibrate.shown = ui.view.CanVibrate() && ui.view.TouchInput();
   const int count = vibrate.shown ? 8 : 7;
   const bool three = ui.width >= 3 * 240 + 2 * 20 + 32, four = ui.width >= 4 * 240 + 3 * 20 + 32;
   // A short screen across has no room for a third row: its rows are four wide, as they are wherever
@@ -43,19 +43,19 @@ void PauseScreen::Layout(const UiContext& ui) {
     order[i]->rect = {x0 + static_cast<float>(i % cols) * (bw + gap), tops[3] + static_cast<float>(row) * (rowH + rowGap), bw,
                       rowH};
   }
-  sound.label = ui.host.Muted() ? "SOUND OFF" : "SOUND ON";
-  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.host.Volume(AudioChannel::Music));
-  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.host.Volume(AudioChannel::Effects));
+  sound.label = ui.view.Muted() ? "SOUND OFF" : "SOUND ON";
+  std::snprintf(musicLabel, sizeof musicLabel, "MUSIC %d%%", ui.view.Volume(AudioChannel::Music));
+  std::snprintf(effectsLabel, sizeof effectsLabel, "EFFECTS %d%%", ui.view.Volume(AudioChannel::Effects));
   music.label = musicLabel;
   effects.label = effectsLabel;
-  const int cap = ui.host.DrawCap();
+  const int cap = ui.view.DrawCap();
   if (cap == 0)
     std::snprintf(drawLabel, sizeof drawLabel, "SMOOTH");
   else
     std::snprintf(drawLabel, sizeof drawLabel, "%d FPS", cap);
   drawRate.label = drawLabel;
-  vibrate.label = ui.host.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
-  motion.label = ui.host.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
+  vibrate.label = ui.view.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
+  motion.label = ui.view.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
 }
 
 int NextVolume(int percent) {
@@ -74,39 +74,23 @@ int NextDrawCap(int cap) {
 
 void PauseScreen::Init(UiContext& ui) { Layout(ui); }
 
-void PauseScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer PauseScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
-  if (in.tap && home.Hit(in.tapAt)) {
-    ui.host.GoHome();
-    return;
+  if (in.tap) {
+    const Pt at = in.tapAt;
+    if (home.Hit(at)) return Choice::Home{};
+    if (sound.Hit(at)) return Choice::Mute{!ui.view.Muted()};
+    if (music.Hit(at)) return Choice::Volume{AudioChannel::Music, NextVolume(ui.view.Volume(AudioChannel::Music))};
+    if (effects.Hit(at)) return Choice::Volume{AudioChannel::Effects, NextVolume(ui.view.Volume(AudioChannel::Effects))};
+    if (vibrate.Hit(at)) return Choice::Vibrate{!ui.view.Vibrates()};
+    if (motion.Hit(at)) return Choice::Calm{!ui.view.ReducedMotion()};
+    if (drawRate.Hit(at)) return Choice::DrawCap{NextDrawCap(ui.view.DrawCap())};
   }
-  if (in.tap && sound.Hit(in.tapAt)) {
-    ui.host.SetMuted(!ui.host.Muted());
-    return;
-  }
-  if (in.tap && (music.Hit(in.tapAt) || effects.Hit(in.tapAt))) {
-    const AudioChannel channel = music.Hit(in.tapAt) ? AudioChannel::Music : AudioChannel::Effects;
-    ui.host.SetVolume(channel, NextVolume(ui.host.Volume(channel)));
-    Layout(ui);
-    return;
-  }
-  if (in.tap && vibrate.Hit(in.tapAt)) {
-    ui.host.SetVibrates(!ui.host.Vibrates());
-    Layout(ui);
-    return;
-  }
-  if (in.tap && motion.Hit(in.tapAt)) {
-    ui.host.SetReducedMotion(!ui.host.ReducedMotion());
-    Layout(ui);
-    return;
-  }
-  if (in.tap && drawRate.Hit(in.tapAt)) {
-    ui.host.SetDrawCap(NextDrawCap(ui.host.DrawCap()));
-    Layout(ui);
-    return;
-  }
-  if (in.tap || in.space || in.pauseKey) ui.host.Resume();
+  if (in.tap || in.space || in.pauseKey) return Choice::Resume{};
+  return Nothing();
 }
+
+void PauseScreen::Answered(UiContext& ui) { Layout(ui); }
 
 void PauseScreen::Draw(UiContext& ui) {
   Layout(ui);
@@ -117,8 +101,8 @@ void PauseScreen::Draw(UiContext& ui) {
   c.Rect(ui.width * 0.5f - bar * 1.5f, signY, bar, signH, Palette::kWhite);
   c.Rect(ui.width * 0.5f + bar * 0.5f, signY, bar, signH, Palette::kWhite);
   BitmapFont::DrawCentred(c, "PAUSED", ui.width * 0.5f, pausedY, pausedPx, Palette::kWhite);
-  const char* hint = ui.host.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
-                     : ui.host.TouchInput() ? "TAP TO GO ON"
+  const char* hint = ui.view.Suspended() ? "THE WINDOW WAS LEFT - TAP TO GO ON"
+                     : ui.view.TouchInput() ? "TAP TO GO ON"
                                             : "TAP OR SPACE TO GO ON";
   const float room = ui.width - 40;
   BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
@@ -135,7 +119,7 @@ void PauseScreen::Draw(UiContext& ui) {
   if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk, px);
   const Button& last = vibrate.shown ? vibrate : motion;
   const float keysY = last.rect.y + last.rect.h + 24;
-  if (!ui.host.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
+  if (!ui.view.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
     BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The menu layer's screens in the window. Each screen is its own small unit with the same hooks: Init
-// when it comes up, Update with the loop's input, Draw, Unload when it goes; the window's one switch
-// unloads the old screen before it inits the new one.
+// when it comes up, Update with the loop's input (answering what the player chose), Draw, Unload when it
+// goes; the window's one switch unloads the old screen before it inits the new one.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/front/draw/canvas.h"
+#include "app/front/screens/answer.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/draw/stage.h"
 #include "gameplay/flow/game_mode.h"
@@ -22,81 +23,49 @@ class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
 
-// The start screen's extra-coin gifts, each given once a day.
-inline constexpr int kGiftCoins[2] = {10, 25};
-
-// The two sounds whose volumes the player sets apart.
-enum class AudioChannel { Music, Effects };
-
-// What a screen may ask of the window.
-class UiHost {
+// What a screen may read of the game around it; what the player chooses it answers (answer.h).
+class UiView {
  public:
-  virtual ~UiHost() = default;
-  virtual void PressModeButton(std::string_view name) = 0;  // the menu layer's start action
-  virtual void Restart() = 0;                               // the menu layer's restart action, once
-  virtual void GoHome() = 0;                                // back to the start screen, the run given up
-  virtual void Dash(DashFrom from) = 0;                     // a tap for the game's next step
-  virtual void Pause() = 0;
-  virtual void Resume() = 0;
-  virtual void PickCharacter(int index) = 0;
-  // Seconds until gift `gift` (an index into kGiftCoins) can be taken again, 0 when it can be now; and
-  // taking it, which does nothing while it waits.
+  virtual ~UiView() = default;
+  // Seconds until extra-coin gift `gift` (0 or 1) can be taken again, 0 when it can be now.
   virtual int64_t GiftWait(int gift) const = 0;
-  virtual void TakeGift(int gift) = 0;
-  // The daily course: the day the mode buttons play while it is on (none while off), switching it, and
-  // the best score of that day's course in a mode.
+  // The daily course: the day the mode buttons play while it is on (none while off), and the best score
+  // of that day's course in a mode.
   virtual std::optional<int64_t> Daily() const = 0;
-  virtual void SetDaily(bool on) = 0;
   virtual int64_t DailyBest(int mode) const = 0;
   // The coins the last run (or the one in play) put in the wallet.
   virtual int64_t RunCoins() const = 0;
-  // Characters beyond the first are unlocked with coins: Unlock spends the price and picks it, or
-  // does nothing (false) when the coins do not reach.
+  // Characters beyond the first are unlocked with coins, at their price.
   virtual bool Unlocked(int character) const = 0;
   virtual int Price(int character) const = 0;
-  virtual bool Unlock(int character) = 0;
   // Whether the player has ever scored in the mode: until then its first hint shows.
   virtual bool ScoredIn(int mode) const = 0;
   // The drawing rate the player chose (0: the display's refresh).
   virtual int DrawCap() const = 0;
   // The music's and the effects' volumes apart, in percent, kept with the progress.
   virtual int Volume(AudioChannel channel) const = 0;
-  virtual void SetVolume(AudioChannel channel, int percent) = 0;
-  virtual void SetDrawCap(int fps) = 0;
   virtual bool Muted() const = 0;
-  virtual void SetMuted(bool muted) = 0;
   virtual bool Suspended() const = 0;  // paused because the window lost focus or went away
-  // Full screen on or off, as F11 does; whether it is on.
-  virtual void ToggleFullScreen() = 0;
   virtual bool FullScreen() const = 0;
   // The player plays by touch (a finger touched, or the device's pointer is a finger): hints name no key.
   virtual bool TouchInput() const = 0;
   // Short vibrations on a death and a break: whether the platform has them, and the player's setting.
   virtual bool CanVibrate() const = 0;
   virtual bool Vibrates() const = 0;
-  virtual void SetVibrates(bool on) = 0;
   // Reduced motion, kept with the progress: no shake, flash or confetti is drawn.
   virtual bool ReducedMotion() const = 0;
-  virtual void SetReducedMotion(bool on) = 0;
   // The board (app/front/boards/board_desk.h), where one is set (--server, or the page's own origin):
-  // null without one. The player's name on it (empty until chosen), the run on the game-over screen
-  // sent (SUBMIT: the name entry comes first when there is no name), and the boards asked for.
+  // null without one. The player's name on it (empty until chosen), whether the run on the game-over
+  // screen can be sent (Choice::Submit), and today's date for its daily boards.
   virtual const BoardDesk* Board() const = 0;
   virtual std::string_view PlayerName() const = 0;
-  virtual void SetPlayerName(std::string_view name) = 0;
   virtual bool CanSubmit() const = 0;  // the run was recorded whole and is not sent yet
-  virtual void SubmitRun() = 0;
-  virtual void AskBoards() = 0;
-  // The screens over the start and the game-over screens: the boards, the name entry; and back.
-  virtual void OpenBoards() = 0;
-  virtual void OpenNameEntry() = 0;
-  virtual void CloseOverlay() = 0;
   virtual int64_t Today() const = 0;
 };
 
 struct UiContext {
   Canvas& canvas;
-  UiHost& host;
+  const UiView& view;
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;
@@ -128,7 +97,10 @@ class ScreenUnit {
  public:
   virtual ~ScreenUnit() = default;
   virtual void Init(UiContext& ui) = 0;
-  virtual void Update(UiContext& ui, const FrameInput& in) = 0;
+  // What the player chose with this loop's input, for the front end to act on.
+  virtual Answer Update(UiContext& ui, const FrameInput& in) = 0;
+  // The front end has acted on the answer: the screen shows what changed (a label, a button gone).
+  virtual void Answered(UiContext& /*ui*/) {}
   virtual void Draw(UiContext& ui) = 0;
   virtual void Unload() {}
   // The screen's control of that name, or null; tests and the keyboard find buttons by name.

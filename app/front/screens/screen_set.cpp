@@ -38,9 +38,9 @@ void ScreenSet::Show(ScreenId id, UiContext& ui) {
   Unit(id).Init(ui);
 }
 
-void ScreenSet::Update(UiContext& ui, const FrameInput& raw) {
+Answer ScreenSet::Update(UiContext& ui, const FrameInput& raw) {
   const FrameInput in = WithGamepad(ui, raw);
-  Showing().Update(ui, in);
+  return Showing().Update(ui, in);
 }
 
 const Button* ScreenSet::Focused() const {

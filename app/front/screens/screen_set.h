@@ -21,8 +21,10 @@ class ScreenSet {
   ScreenId Active() const { return *active; }
   bool OnStartScreen() const { return active == ScreenId::Start; }
 
-  // The input goes to the pause screen while paused, else to the screen showing.
-  void Update(UiContext& ui, const FrameInput& in);
+  // The input goes to the pause screen while paused, else to the screen showing; what the player chose.
+  Answer Update(UiContext& ui, const FrameInput& in);
+  // After the front end acted on the answer: the screen showing now shows what changed.
+  void Answered(UiContext& ui) { Showing().Answered(ui); }
   void Draw(UiContext& ui);
 
   void Pause(UiContext& ui);

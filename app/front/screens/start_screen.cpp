@@ -13,6 +13,7 @@
 #include "app/front/draw/look_painter.h"
 #include "app/front/draw/palette.h"
 #include "app/front/draw/scene_painter.h"
+#include "app/front/progress/progress_keeper.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
@@ -64,7 +65,7 @@ float TitleHeight(float px, std::string_view tagline, float taglinePx, float wid
 
 // What a tap does, and, but for a finger, the key that does it too.
 std::string_view Tagline(const UiContext& ui) {
-  return ui.host.TouchInput() ? "TAP TO DASH RIGHT - MISS THE STONES" : "TAP OR SPACE TO DASH RIGHT - MISS THE STONES";
+  return ui.view.TouchInput() ? "TAP TO DASH RIGHT - MISS THE STONES" : "TAP OR SPACE TO DASH RIGHT - MISS THE STONES";
 }
 
 }  // namespace
@@ -113,8 +114,8 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
 // one part above another; on a short, wide one (a phone held across) the modes beside the rest.
 void StartScreen::Layout(const UiContext& ui) {
   at = Places{};
-  const bool fullScreen = ui.host.FullScreen();
-  settings = {Button{"SoundBtn", ui.host.Muted() ? "SOUND OFF" : "SOUND ON"},
+  const bool fullScreen = ui.view.FullScreen();
+  settings = {Button{"SoundBtn", ui.view.Muted() ? "SOUND OFF" : "SOUND ON"},
               Button{"FullScreenBtn", fullScreen ? "WINDOWED" : "FULL SCREEN"}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
   bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
@@ -122,7 +123,7 @@ void StartScreen::Layout(const UiContext& ui) {
   for (std::size_t i = 0; i < 2; ++i) {
     gifts[i].shown = offered;
     // At most a day: the wait is until the next midnight.
-    const int wait = static_cast<int>(std::clamp<int64_t>(ui.host.GiftWait(static_cast<int>(i)), 0, 86400));
+    const int wait = static_cast<int>(std::clamp<int64_t>(ui.view.GiftWait(static_cast<int>(i)), 0, 86400));
     const int minutes = (wait + 59) / 60;
     if (wait <= 0)
       std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d COINS", kGiftCoins[i]);
@@ -132,7 +133,7 @@ void StartScreen::Layout(const UiContext& ui) {
       std::snprintf(giftLabels[i], sizeof giftLabels[i], "+%d IN %dM", kGiftCoins[i], minutes);
     gifts[i].label = giftLabels[i];
   }
-  daily = Button{"DailyBtn", ui.host.Daily() ? "DAILY ON" : "DAILY"};
+  daily = Button{"DailyBtn", ui.view.Daily() ? "DAILY ON" : "DAILY"};
   if (ui.Short())
     LayoutSideBySide(ui);
   else if (ui.Narrow())
@@ -140,7 +141,7 @@ void StartScreen::Layout(const UiContext& ui) {
   else
     LayoutWide(ui);
   // BOARDS in the top left corner of the wide screen; in the top bar, DAILY's row is shared with it.
-  boards.shown = ui.host.Board() != nullptr;
+  boards.shown = ui.view.Board() != nullptr;
   if (boards.shown && !ui.Narrow() && !ui.Short()) {
     boards.rect = {kMargin, kMargin, 200, kButtonH};
   } else if (boards.shown) {
@@ -160,7 +161,7 @@ void StartScreen::Layout(const UiContext& ui) {
   } else {
     unlock.rect = {cx - 115, cy + kPickerBelow - kButtonH, 230, kButtonH};
   }
-  unlock.shown = !ui.host.Unlocked(preview);
+  unlock.shown = !ui.view.Unlocked(preview);
   const std::vector<RectF> cells = ShelfCells(at.shelf, count, at.shelfRows);
   if (tileNames.size() != static_cast<std::size_t>(count)) {
     tiles.clear();  // its names first, which the tiles point into
@@ -172,13 +173,13 @@ void StartScreen::Layout(const UiContext& ui) {
     tiles[i].shown = i < cells.size();
     if (tiles[i].shown) tiles[i].rect = cells[i];
   }
-  std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.host.Price(preview));
+  std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.view.Price(preview));
   unlock.label = unlockLabel;
 }
 
 void StartScreen::LayoutWide(const UiContext& ui) {
   const float w = ui.width, h = ui.height, cx = w * 0.5f;
-  at.keysLine = !ui.host.TouchInput();  // a finger has no keys to be told of
+  at.keysLine = !ui.view.TouchInput();  // a finger has no keys to be told of
   at.title = {cx, h * 0.1f};
   at.tagline = {cx, h * 0.1f + 104};
   at.textWidth = w - 40;
@@ -304,54 +305,59 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   gifts[1].rect = {rx + kMargin * 0.5f, rt[2], gw, kButtonH};
 }
 
-void StartScreen::Browse(UiContext& ui, int step) { Show(ui, preview + step); }
+Answer StartScreen::Browse(UiContext& ui, int step) { return Show(ui, preview + step); }
 
-void StartScreen::Show(UiContext& ui, int character) {
+Answer StartScreen::Show(UiContext& ui, int character) {
   preview = std::clamp(character, 1, std::max(1, CharacterCount()));
-  ui.host.PickCharacter(preview);  // only an unlocked one becomes the pick
   Layout(ui);
+  return Choice::Character{preview};  // only an unlocked one becomes the pick
 }
 
 void StartScreen::Init(UiContext& ui) {
   preview = 0;
+  buying = 0;
   Layout(ui);
 }
 
-void StartScreen::Update(UiContext& ui, const FrameInput& in) {
+Answer StartScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
-  if (in.pickStep != 0) Browse(ui, in.pickStep);
-  if (in.modeKey >= 0) {
-    ui.host.PressModeButton(modes[static_cast<std::size_t>(in.modeKey)].name);
-    return;
-  }
-  if (!in.tap) return;
-  for (const Button& b : modes)
-    if (b.Hit(in.tapAt)) {
-      ui.host.PressModeButton(b.name);
-      return;
-    }
-  if (picker[0].Hit(in.tapAt)) Browse(ui, -1);
-  if (picker[1].Hit(in.tapAt)) Browse(ui, 1);
+  NoteBought(ui);
+  if (in.modeKey >= 0) return Choice::Mode{in.modeKey};
+  if (in.dailyKey) return Choice::Daily{!ui.view.Daily()};
+  if (in.pickStep != 0) return Browse(ui, in.pickStep);
+  if (!in.tap) return Nothing();
+  for (std::size_t i = 0; i < modes.size(); ++i)
+    if (modes[i].Hit(in.tapAt)) return Choice::Mode{static_cast<int>(i)};
+  if (picker[0].Hit(in.tapAt)) return Browse(ui, -1);
+  if (picker[1].Hit(in.tapAt)) return Browse(ui, 1);
   for (std::size_t i = 0; i < tiles.size(); ++i)
-    if (tiles[i].Hit(in.tapAt)) {
-      Show(ui, static_cast<int>(i) + 1);
-      break;
-    }
+    if (tiles[i].Hit(in.tapAt)) return Show(ui, static_cast<int>(i) + 1);
   if (unlock.Hit(in.tapAt)) {
-    const bool wasLocked = !ui.host.Unlocked(preview);
-    if (ui.host.Unlock(preview) && wasLocked) flourish.Start(preview, ui.time);
+    buying = preview;  // its flourish starts once the front end has bought it (NoteBought)
+    return Choice::Unlock{preview};
   }
-  if (settings[0].Hit(in.tapAt)) ui.host.SetMuted(!ui.host.Muted());
-  if (settings[1].Hit(in.tapAt)) ui.host.ToggleFullScreen();
-  if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
-  if (boards.Hit(in.tapAt)) ui.host.OpenBoards();
+  if (settings[0].Hit(in.tapAt)) return Choice::Mute{!ui.view.Muted()};
+  if (settings[1].Hit(in.tapAt)) return Choice::FullScreen{};
+  if (daily.Hit(in.tapAt)) return Choice::Daily{!ui.view.Daily()};
+  if (boards.Hit(in.tapAt)) return Choice::Boards{};
   for (std::size_t i = 0; i < 2; ++i)
-    if (gifts[i].Hit(in.tapAt)) ui.host.TakeGift(static_cast<int>(i));
+    if (gifts[i].Hit(in.tapAt)) return Choice::Gift{static_cast<int>(i)};
+  return Nothing();
+}
+
+void StartScreen::Answered(UiContext& ui) {
   Layout(ui);  // a gift taken says at once when the next comes
+  NoteBought(ui);
+}
+
+void StartScreen::NoteBought(UiContext& ui) {
+  if (buying > 0 && ui.view.Unlocked(buying)) flourish.Start(buying, ui.time);
+  buying = 0;
 }
 
 void StartScreen::Draw(UiContext& ui) {
   Layout(ui);
+  NoteBought(ui);
   Canvas& c = ui.canvas;
   // The demo plays on behind, dimmed, so its stones and chains do not run through the title and buttons.
   c.Rect(0, 0, ui.width, ui.height, Palette::WithAlpha(Palette::kInk, 150));
@@ -366,18 +372,20 @@ void StartScreen::Draw(UiContext& ui) {
   DrawPicker(ui);
   DrawCharacterRow(ui);
   if (flourish.Showing(ui.time) == preview)
-    flourish.Draw(c, {at.picker.x, at.picker.y - 8}, ui.time, ui.host.ReducedMotion());
+    flourish.Draw(c, {at.picker.x, at.picker.y - 8}, ui.time, ui.view.ReducedMotion());
   if (unlock.shown) {
-    const bool affordable = CoinWallet::Instance().Total() >= ui.host.Price(preview);
+    const bool affordable = CoinWallet::Instance().Total() >= ui.view.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
   for (std::size_t i = 0; i < gifts.size(); ++i)
-    DrawButton(c, gifts[i], ui.host.GiftWait(static_cast<int>(i)) > 0 ? Palette::WithAlpha(Palette::kPanel, 160) : Palette::kBluishGreen,
+    DrawButton(c, gifts[i], ui.view.GiftWait(static_cast<int>(i)) > 0 ? Palette::WithAlpha(Palette::kPanel, 160) : Palette::kBluishGreen,
                Palette::kInk);
   const float settingsPx = CommonLabelPixel({&settings[0], &settings[1]});
   for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk, settingsPx);
-  const std::optional<int64_t> day = ui.host.Daily();
+  const std::optional<int64_t> day = ui.view.Daily();
   DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
+  // Its key in the corner, as the mode buttons have theirs, clear above its label; a finger has none.
+  if (!ui.view.TouchInput()) BitmapFont::Draw(c, "D", daily.rect.x + 6, daily.rect.y + 3, 2, Palette::kInk);
   DrawButton(c, boards, Palette::kPanel, Palette::kInk);
 
   char text[64];
@@ -396,7 +404,7 @@ void StartScreen::Draw(UiContext& ui) {
   for (std::size_t m = 0; m < modes.size(); ++m) {
     const int mode = static_cast<int>(m);
     if (day)
-      std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.host.DailyBest(mode)));
+      std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.view.DailyBest(mode)));
     else
       std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(mode)));
     const RectF& r = modes[m].rect;
@@ -416,7 +424,7 @@ void StartScreen::DrawPicker(UiContext& ui) {
   DrawPanel(c, cx - 110, cy - 56, 220, 112, Palette::WithAlpha(Palette::kPanel, 200));
   for (const Button& b : picker) DrawButton(c, b, Palette::kPanel, Palette::kInk);
   const int index = preview;
-  const bool locked = !ui.host.Unlocked(index);
+  const bool locked = !ui.view.Unlocked(index);
   if (index >= 1 && static_cast<std::size_t>(index) <= list.size()) {
     const Character& ch = list[static_cast<std::size_t>(index - 1)];
     if (const Look* look = ui.painter.FindLook(ch.look))
@@ -434,7 +442,7 @@ void StartScreen::DrawCharacterRow(UiContext& ui) {
   std::vector<RectF> cells;
   for (const Button& t : tiles)
     if (t.shown) cells.push_back(t.rect);
-  DrawCharacterShelf(ui.canvas, ui.host, ui.painter, cells, preview, ui.time);
+  DrawCharacterShelf(ui.canvas, ui.view, ui.painter, cells, preview, ui.time);
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {

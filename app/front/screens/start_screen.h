@@ -18,7 +18,8 @@ namespace Pellmora {
 class StartScreen : public ScreenUnit {
  public:
   void Init(UiContext& ui) override;
-  void Update(UiContext& ui, const FrameInput& in) override;
+  Answer Update(UiContext& ui, const FrameInput& in) override;
+  void Answered(UiContext& ui) override;
   void Draw(UiContext& ui) override;
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;
@@ -29,8 +30,9 @@ class StartScreen : public ScreenUnit {
   void LayoutStacked(const UiContext& ui);
   void LayoutSideBySide(const UiContext& ui);
   void LayoutTopBar(const UiContext& ui, float x0, float width);
-  void Browse(UiContext& ui, int step);
-  void Show(UiContext& ui, int character);  // the picker shows it, the pick if it is unlocked
+  Answer Browse(UiContext& ui, int step);
+  Answer Show(UiContext& ui, int character);  // the picker shows it, the pick if it is unlocked
+  void NoteBought(UiContext& ui);  // a character asked to be bought and now unlocked: its flourish
   void DrawDemoTag(UiContext& ui);
   void DrawPicker(UiContext& ui);
   void DrawCharacterRow(UiContext& ui);
@@ -44,6 +46,7 @@ class StartScreen : public ScreenUnit {
   std::vector<std::string> tileNames;    // "CharTile1", ...: the shelf's cells' names
   std::vector<Button> tiles;             // the shelf's cells: a tap shows that character
   UnlockFlourish flourish;  // a character just bought
+  int buying = 0;   // the character UNLOCK was tapped for, until the next look at whether it was bought
   int preview = 0;  // the character the picker shows (0: the current one); a locked one is only shown
   char unlockLabel[24] = "UNLOCK";
   // Where the rest goes, in points, for the screen's shape (see Layout).

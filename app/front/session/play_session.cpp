@@ -184,15 +184,14 @@ void PlaySession::StepGame() {
     replay->StepOne();  // the file's inputs; the player's taps are not the game's
   } else {
     if (bot && bot->Decide(runner->engine(), runner->FrameTime()) != 0) dashPending = true;
-    // The frame as the replay driver applies it; its menu action was applied when it was taken (nothing
-    // steps in between), so only the buttons are pressed here.
-    uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
-    ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
-    menuSinceStep = MenuAction::None;
+    // The recording keeps the mouse and the space key apart, and the frame's menu action, which was
+    // applied when it was taken (nothing steps in between); the run is handed one tap.
+    const uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
+    const ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
     if (recorder && !recordingEnded) recorder->Record(frame);
     if (boardRecorder && !boardRecorder->Full()) boardRecorder->Record(frame);
-    ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
-    runner->Step();
+    menuSinceStep = MenuAction::None;
+    runner->Step(dashPending || spacePending);
     const auto stepped = static_cast<uint32_t>(runner->FramesStepped());
     if (recorder && !recordingEnded) recorder->AfterStep(runner->engine(), stepped);
     if (boardRecorder && !boardRecorder->Full()) boardRecorder->AfterStep(runner->engine(), stepped);

@@ -1,4 +1,4 @@
-#include "app/front/screens/character_shop.h"
+#include "app/front/progress/character_shop.h"
 
 #include <cstddef>
 
