@@ -16,6 +16,7 @@
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
+#include "platform/services/player_identity.h"
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
@@ -49,6 +50,7 @@ void FrontEnd::Start(Platform platform) {
                      !options.tools.bot;
   keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
   keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
+  StartBoard(platform);
   session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(keeper.Muted());
   audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
@@ -81,6 +83,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   else if (in.AnyKey()) touchInput = false;
   if (in.muteKey) Act(Choice::Mute{!keeper.Muted()});
   if (in.background) SaveProgress();
+  if (board && board->Tick(keeper.Board(), uiTime)) SaveProgress();  // a run waiting went to the board
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
@@ -278,6 +281,14 @@ void FrontEnd::Act(const Answer& answer) {
                  },
                  [&](Choice::Vibrate c) { keeper.SetVibrates(c.on); },
                  [&](Choice::Calm c) { SetReducedMotion(c.on); },
+                 [&](Choice::Submit) { SubmitRun(); },
+                 [&](Choice::Boards) { OpenBoards(); },
+                 [&](const Choice::Name& c) {
+                   SetPlayerName(c.View());
+                   screens.CloseOverlay();
+                   SubmitRun();
+                 },
+                 [&](Choice::Back) { screens.CloseOverlay(); },
              },
              answer);
 }
@@ -343,12 +354,69 @@ void FrontEnd::SaveProgress() { keeper.Save(); }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   if (!session.HasGame()) return;
-  if (newState == GameState::Playing) keeper.RunBegan();
+  if (newState == GameState::Playing) {
+    keeper.RunBegan();
+    runSent = false;
+    if (board) board->ForgetSubmission();
+  }
   if (newState == GameState::GameOver)
     keeper.RunEnded(session.RunDay(), static_cast<int>(session.PlayerRun().gameMode), session.Player().score.Current());
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
+
+// --- the board
+
+void FrontEnd::StartBoard(const Platform& platform) {
+  // --server sets the board, and it is kept with the progress; the page's board is its own origin.
+  Progress::BoardPart& part = keeper.Board();
+  if (!options.window.server.empty()) part.server = options.window.server;
+  if (!platform.openBoard || (part.server.empty() && !platform.boardAtOrigin)) return;
+  std::unique_ptr<HttpLink> link = platform.openBoard(part.server);
+  if (!link) return;
+  std::string where = part.server.empty() ? "THIS SITE" : part.server.substr(part.server.find("//") + 2);
+  if (!where.empty() && where.back() == '/') where.pop_back();
+  board = std::make_unique<BoardDesk>(std::move(link), std::move(where));
+  session.RecordRunsForBoard();
+}
+
+bool FrontEnd::CanSubmit() const {
+  if (!board || screens.Active() != ScreenId::GameOver || !session.HasBoardRun()) return false;
+  const BoardDesk::Submission& last = board->LastSubmission();
+  // A run refused for its name goes again under another.
+  return !runSent || (last.state == BoardDesk::Sent::Refused && last.answer.nameTaken);
+}
+
+void FrontEnd::SubmitRun() {
+  if (!CanSubmit()) return;
+  if (keeper.Board().playerName.empty() || (runSent && board->LastSubmission().answer.nameTaken)) {
+    UiContext ui = Context();
+    screens.Open(ScreenSet::Overlay::Name, ui);  // the name first; its OK sends the run
+    return;
+  }
+  board->Submit(session.BoardReplay(), keeper.Board());
+  runSent = true;
+  SaveProgress();  // kept waiting before it is sent, so no network only delays it
+}
+
+void FrontEnd::SetPlayerName(std::string_view name) {
+  if (!board || !PlayerNameFault(name).empty()) return;
+  keeper.Board().playerName = std::string(name);
+  if (board->LastSubmission().answer.nameTaken) {
+    board->ForgetSubmission();
+    runSent = false;
+  }
+  SaveProgress();
+}
+
+void FrontEnd::OpenBoards() {
+  if (!board) return;
+  board->AskBoards(WallClock::Today());
+  UiContext ui = Context();
+  screens.Open(ScreenSet::Overlay::Boards, ui);
+}
+
+int64_t FrontEnd::Today() const { return WallClock::Today(); }
 
 void FrontEnd::SetReducedMotion(bool on) {
   keeper.SetReducedMotion(on);

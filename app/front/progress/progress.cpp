@@ -1,9 +1,27 @@
 #include "app/front/progress/progress.h"
 
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace Pellmora {
+
+namespace {
+
+// The install's key: 128 random bits from the system's entropy, as 32 hex digits. It tells the board
+// that runs under a name come from the install that took it, and says nothing of the player.
+std::string FreshInstallKey() {
+  std::random_device entropy;
+  std::string key;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+    key += part;
+  }
+  return key;
+}
+
+}  // namespace
 
 Progress::Extras Progress::Load() {
   loaded = store.Load().data;
@@ -22,6 +40,10 @@ Progress::Extras Progress::Load() {
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
+  e.board.playerName = loaded.playerName;
+  e.board.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
+  e.board.server = loaded.server;
+  e.board.pendingRuns = loaded.pendingRuns;
   return e;
 }
 
@@ -42,6 +64,10 @@ bool Progress::Save(const Extras& extras) {
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;
+  d.playerName = extras.board.playerName;
+  d.installKey = extras.board.installKey;
+  d.server = extras.board.server;
+  d.pendingRuns = extras.board.pendingRuns;
   ++saves;
   return store.Save(d);
 }

@@ -39,6 +39,9 @@ class ProgressKeeper {
   void Save();
 
   const Progress::Extras& Extras() const { return extras; }
+  // The board's part, which the board's desk changes; written with Save.
+  Progress::BoardPart& Board() { return extras.board; }
+  const Progress::BoardPart& Board() const { return extras.board; }
   const Progress* Store() const { return progress ? &*progress : nullptr; }
   bool Muted() const { return extras.muted; }
   int Volume(AudioChannel channel) const;

@@ -85,12 +85,20 @@ class PlaySession {
   // for a recording that cannot be written.
   int Finish();
 
+  // The board: from now on each run of the player's plays from a runner of its own and is recorded
+  // whole, so that it can be sent (a restart builds a new runner, as a daily attempt does).
+  void RecordRunsForBoard();
+  // The replay file of the player's run as it stands, or empty when it was not recorded whole.
+  std::string BoardReplay() const;
+  bool HasBoardRun() const { return boardRecorder && !boardRecorder->Full() && boardRecorder->Frames() > 0; }
+
  private:
   int LoadReplayFiles();
   void BuildGame(int mode);
   void StepGame();
   uint64_t SeedForRun() const;
   void StartDailyAttempt(int mode);
+  ReplayHeader RunHeader(int mode) const;
 
   const Options& options;
   SceneLoad scene;
@@ -104,6 +112,8 @@ class PlaySession {
   std::optional<ReplayReader> replayFile;
   std::optional<ReplayPlayer> replay;
   std::optional<RunRecorder> recorder;
+  bool boardRuns = false;
+  std::optional<RunRecorder> boardRecorder;  // the player's run for the board, from its runner's build
   std::optional<Bot> bot;  // --bot: the autoplayer taps for the player, who watches
   bool recordingEnded = false;  // the recorded run went home: later runs are not recorded
   uint64_t sceneChecksum = 0;
