@@ -32,6 +32,8 @@ struct SaveData {
   int64_t dailyDay = 0;
   std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
   std::array<int64_t, 2> giftDays{};
+  // Since format 5. A daily run shows the day's best run as a ghost beside the player's cube.
+  bool ghosts = true;
 };
 
 // Where the values of a load came from.
@@ -73,7 +75,8 @@ class SaveStore {
   // 4: whether the device vibrates, whether motion is reduced, the daily course's day and its best score
   // in each mode, and the day of each extra-coin gift. A file of an earlier format loads with vibration
   // on, full motion, no daily best and both gifts due.
-  static constexpr int kFormatVersion = 4;
+  // 5: whether a daily run shows its ghost. A file of an earlier format loads with ghosts on.
+  static constexpr int kFormatVersion = 5;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

@@ -13,7 +13,7 @@
 #include "platform/engine/fnv1a.h"
 
 // The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 4
+//   pellmora-save 5
 //   coins=40
 //   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
 //   best1=12
@@ -32,8 +32,9 @@
 //   daily2=31
 //   gift10=20820   the day the +10 gift was last given (0 never), gift25 the +25
 //   gift25=20819
+//   ghosts=1       a daily run shows the day's best run as a ghost
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
-// Format 3 ends at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
+// Format 4 ends at gift25, format 3 at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
 
 namespace Pellmora {
 
@@ -55,7 +56,7 @@ struct Entry {
 
 // The entries of a file of one format, in the order they are written.
 struct Entries {
-  std::array<Entry, 18> list{};
+  std::array<Entry, 24> list{};
   std::size_t count = 0;
   Entry* begin() { return list.data(); }
   Entry* end() { return list.data() + count; }
@@ -93,6 +94,7 @@ Entries EntriesOf(SaveData& d, int version) {
     add({"gift10", &d.giftDays[0], "the day of the +10 gift"});
     add({"gift25", &d.giftDays[1], "the day of the +25 gift"});
   }
+  if (version >= 5) add({"ghosts", &d.ghosts});
   return e;
 }
 

@@ -26,6 +26,7 @@ Progress::Extras Progress::Load() {
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
+  e.ghosts = loaded.ghosts;
   return e;
 }
 
@@ -46,6 +47,7 @@ bool Progress::Save(const Extras& extras) {
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;
+  d.ghosts = extras.ghosts;
   ++saves;
   return store.Save(d);
 }

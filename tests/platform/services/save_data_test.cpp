@@ -71,7 +71,7 @@ const std::string kGood = Signed(Body("40"));                        // coins 40
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
 // A format we do not read yet.
 const std::string kNewer =
-    Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
+    Signed("pellmora-save 6\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -401,11 +401,13 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
-TEST(SaveText, WritesFormatFourLineForLine) {
+TEST(SaveText, WritesFormatFiveLineForLine) {
   SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, true, 20820, {12, 0, 31}, {20820, 20819}};
-  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
+  data.ghosts = false;
+  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
                                      "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\ncalm=1\n"
-                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"));
+                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"
+                                     "ghosts=0\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
@@ -452,6 +454,33 @@ TEST_F(SaveStoreTest, FormatFourAddsTheDailyBestsAndTheGiftDays) {
   EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{20819, 0}));
 }
 
+// A save of format 4 (fuzz/corpus/save/format4.sav) loads with ghosts on; in format 5 the ghosts' entry
+// is refused missing, twice or not a flag, and kept as it was saved.
+TEST_F(SaveStoreTest, FormatFiveAddsTheGhostsSetting) {
+  const std::string v4 = Get(PELLMORA_SOURCE_DIR "/fuzz/corpus/save/format4.sav");
+  ASSERT_EQ(v4.rfind("pellmora-save 4\n", 0), 0u) << "the fixture is a format 4 file";
+  SaveData out;
+  ASSERT_FALSE(DecodeSave(v4, out));
+  EXPECT_TRUE(out.ghosts);
+  EXPECT_EQ(out.coins, 40);
+
+  const std::string v5 = Get(PELLMORA_SOURCE_DIR "/fuzz/corpus/save/format5.sav");
+  ASSERT_EQ(v5.rfind("pellmora-save 5\n", 0), 0u) << "the fixture is a format 5 file";
+  ASSERT_FALSE(DecodeSave(v5, out));
+  EXPECT_FALSE(out.ghosts);
+  EXPECT_EQ(out.dailyBest, (std::array<int64_t, 3>{4, 0, 31}));
+
+  const std::string body = "pellmora-save 5" + v4.substr(v4.find('\n'), v4.rfind("checksum=") - v4.find('\n'));
+  for (const std::string& bad : {body, body + "ghosts=2\n", body + "ghosts=1\nghosts=0\n", body + "ghosts=\n"}) {
+    SaveData refused;
+    EXPECT_TRUE(DecodeSave(Signed(bad), refused)) << bad;
+  }
+  SaveData saved;
+  saved.ghosts = false;
+  ASSERT_TRUE(SaveStore(folder).Save(saved));
+  EXPECT_FALSE(SaveStore(folder).Load().data.ghosts);
+}
+
 // A refused save names what is wrong and, where one line holds the fault, that line (the first line
 // being 1), as the message set aside with the file shows it.
 TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
@@ -468,7 +497,7 @@ TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
   const Case cases[] = {
       {"empty", "", "", "empty file"},
       {"not a save", "hello\n", "", "not a save file"},
-      {"newer", kNewer, "line 1", "newer version of the game (format 5"},
+      {"newer", kNewer, "line 1", "newer version of the game (format 6"},
       {"version zero", Signed(Body("40", "7", "2", "1", "0")), "line 1", "unknown format version 0"},
       {"version not a number", Signed(Body("40", "7", "2", "1", "x")), "line 1", "unreadable format version"},
       {"last line cut", kGood.substr(0, kGood.size() - 1), "line 6", "the last line is incomplete"},
