@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "app/front/screens/character_shop.h"
+#include "app/front/draw/bitmap_font.h"
+#include "app/front/draw/palette.h"
+#include "app/front/ghost/ghost_painter.h"
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
@@ -13,6 +16,7 @@
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/camera_controller.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
@@ -50,6 +54,14 @@ void FrontEnd::Start(Platform platform) {
     progress.emplace(*platform.saveFolder);
     extras = progress->Load();
   }
+  ghosts.emplace(session.Scene(), session.SceneChecksum());
+  ghosts->Load(platform.saveFolder);
+  // Nothing else lives while a daily run's ghost is worked out: the player's last scene has gone.
+  session.OnDailyBuild([this](int mode, uint64_t seed) {
+    if (!extras.ghosts) return;
+    ghosts->Prepare(mode, seed);
+    if (!ghosts->Why().empty()) Say("NO GHOST: " + ghosts->Why());
+  });
   // The sound as the command line (or the page's address) sets it, as the pause screen would.
   if (options.window.mute) extras.muted = true;
   if (options.window.musicVolume >= 0) extras.musicVolume = options.window.musicVolume;
@@ -95,12 +107,15 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   if (in.suspend) {
     // Only a run in play has a pause screen: over a start or game-over screen "PAUSED" would cover
     // its own words, and there is nothing to lose there.
-    if (screens.Active() == ScreenId::InGame) {
+    if (screens.Active() == ScreenId::InGame && !session.Watched()) {
       Pause();
       screens.Suspend();
     } else {
       SetFrozen(true);
     }
+  } else if (session.Watched()) {
+    // A watched run takes none of the viewer's input: a tap, a key or a pad's button ends it.
+    if (in.tap || in.space || in.pauseKey || in.restartKey || in.confirm || in.modeKey >= 0) EndWatch();
   } else {
     UiContext ui = Context();
     FrameInput inPoints = in;  // the screens are laid out in points
@@ -143,6 +158,11 @@ void FrontEnd::StepOnce() {
   const double t0 = NowSeconds();
   blend.BeforeStep(session.ShownEngine());
   session.Step();
+  if (bestToKeep >= 0) {
+    // The step that ended the run has been recorded: the replay holds it whole.
+    ghosts->KeepOwnBest(std::exchange(bestToKeep, -1), session.DailyRunReplay());
+    SaveProgress();
+  }
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(GameManager::gameMode);
@@ -326,15 +346,61 @@ int64_t FrontEnd::DailyBest(int mode) const {
 }
 
 // Only today's course counts toward the daily best: a run of another date's (--daily DATE) is practice.
-void FrontEnd::NoteDailyScore() {
+// Whether the run beat the day's best.
+bool FrontEnd::NoteDailyScore() {
   const std::optional<int64_t> day = session.RunDay();
-  if (!day || *day != WallClock::Today()) return;
+  if (!day || *day != WallClock::Today()) return false;
   if (extras.dailyDay != *day) {
     extras.dailyDay = *day;
     extras.dailyBest = {};
   }
   int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
-  best = std::max(best, ScoreKeeper::Instance().Current());
+  const int64_t score = ScoreKeeper::Instance().Current();
+  if (score <= best) return false;
+  best = score;
+  return true;
+}
+
+void FrontEnd::SetGhosts(bool on) {
+  extras.ghosts = on;
+  SaveProgress();
+}
+
+bool FrontEnd::CanWatchDailyBest(int mode) const {
+  const std::optional<int64_t> day = session.Daily();
+  return day && !session.Replaying() && ghosts && ghosts->OwnBest(mode, DailySeed(*day));
+}
+
+void FrontEnd::WatchDailyBest(int mode) {
+  const std::optional<int64_t> day = session.Daily();
+  const std::string* replay = day && ghosts ? ghosts->OwnBest(mode, DailySeed(*day)) : nullptr;
+  if (replay) Watch(*replay);
+}
+
+bool FrontEnd::Watch(std::string_view replay) {
+  std::string why;
+  if (!session.Watch(replay, CharacterStore::Instance().CurrentIndex(), why)) {
+    if (!why.empty()) Say("CANNOT WATCH: " + why);
+    return false;
+  }
+  death->Clear();
+  pacer = FramePacer(session.FrameTime());
+  SetDrawCap(drawCap);
+  SyncScreen();
+  return true;
+}
+
+void FrontEnd::EndWatch() {
+  if (!session.Watched()) return;
+  session.EndWatch();
+  pacer = FramePacer(session.FrameTime());
+  SetDrawCap(drawCap);
+  SyncScreen();
+}
+
+void FrontEnd::Say(std::string line) {
+  notice = std::move(line);
+  noticeUntil = uiTime + 4;
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -350,8 +416,10 @@ void FrontEnd::SetMuted(bool m) {
 }
 
 void FrontEnd::SaveProgress() {
-  if (!progress || !keepsProgress) return;
+  // While a run is watched its coins and bests are the current ones: the player's are kept before and after.
+  if (!progress || !keepsProgress || session.Watched()) return;
   if (toSave) toSave();
+  ghosts->WriteKept();  // after the page has brought its storage in, before it copies the folder out
   if (progress->Save(extras) && saved) saved();
 }
 
@@ -360,7 +428,7 @@ void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   if (!session.HasGame()) return;
   if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
   if (newState == GameState::GameOver) {
-    NoteDailyScore();
+    if (NoteDailyScore()) bestToKeep = static_cast<int>(GameManager::gameMode);
     SaveProgress();  // a run ended: its coins and best score are kept
   }
 }
@@ -427,13 +495,58 @@ void FrontEnd::DrawContents() {
   const View view = SceneView();
   const float now = static_cast<float>(uiTime);
   painter->Draw(target, shown, view, now);
+  DrawGhost(target, view);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's
   UiContext ui = Context();
   target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
+  DrawWatchAndNotice(target);
   target.SetPointScale(1);
   death->DrawFlash(target, stage.width, stage.height, now);
+}
+
+// The ghost of a daily run, beside the player's cube and as large as it, where the ghost's run stood
+// after as many steps.
+void FrontEnd::DrawGhost(Canvas& target, const View& view) {
+  ghostDrawn.reset();
+  if (!extras.ghosts || !session.HasGame() || !session.RunDay() || session.Replaying()) return;
+  Runner& runner = session.GetRunner();
+  const GhostPath* path = ghosts->Path(static_cast<int>(GameManager::gameMode), session.RunSeed());
+  if (!path) return;
+  const GameObject* cube = runner.engine().FindWithTag(Tags::Player);
+  const SpriteRenderer* sprite = cube ? cube->GetComponent<SpriteRenderer>() : nullptr;
+  const Look* look = sprite ? painter->LookOf(*cube, *sprite) : nullptr;
+  if (!look) return;
+  const Vector2 scale = DrawnScale(*cube, *look);
+  ghostDrawn = GhostBox(*path, runner.FramesStepped(), blend.On() ? blend.Share() : 1, view,
+                        Vector2{look->size.x * scale.x, look->size.y * scale.y}, look->pivot);
+  if (ghostDrawn) PaintGhost(target, *ghostDrawn);
+}
+
+// In points, over the screens: WATCHING along the bottom while a run is watched (with its score once it
+// is over), and the notice of the moment.
+void FrontEnd::DrawWatchAndNotice(Canvas& target) {
+  const float w = stage.PointsWide(), h = stage.PointsHigh();
+  const float room = w - 40;
+  auto line = [&](const std::string& text, float y, Rgba ink) {
+    const float px = BitmapFont::FittingPixel(text, room, {3, 2});
+    const float tw = BitmapFont::Width(text, px), th = BitmapFont::Height(px);
+    target.Rect(w * 0.5f - tw * 0.5f - 12, y - 8, tw + 24, th + 16, Palette::WithAlpha(Palette::kInk, 200));
+    BitmapFont::DrawCentred(target, text, w * 0.5f, y, px, ink);
+  };
+  if (const WatchedRun* watched = session.Watched()) {
+    char text[96];
+    const char* back = touchInput ? "TAP TO GO BACK" : "TAP OR ESC TO GO BACK";
+    if (watched->WentAnotherWay())
+      std::snprintf(text, sizeof text, "THE RUN GOES ANOTHER WAY HERE - %s", back);
+    else if (watched->Over())
+      std::snprintf(text, sizeof text, "WATCHED - SCORE %lld - %s", static_cast<long long>(watched->Score()), back);
+    else
+      std::snprintf(text, sizeof text, "WATCHING - %s", back);
+    line(text, h - 48, watched->Over() ? Palette::kYellow : Palette::kWhite);
+  }
+  if (!notice.empty() && uiTime < noticeUntil) line(notice, h * 0.5f + 120, Palette::kYellow);
 }
 
 }  // namespace Pellmora

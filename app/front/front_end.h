@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/front/draw/death_show.h"
+#include "app/front/ghost/daily_ghosts.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/session/frame_pacer.h"
 #include "app/front/session/frame_stats.h"
@@ -105,6 +106,17 @@ class FrontEnd : private UiHost {
   // over the screen, and the next input or the return goes on.
   bool Frozen() const { return frozen; }
 
+  // WATCH: the replay of `replay` played as a run, from the start screen; a tap or Escape ends it back
+  // there. Bytes that are no replay of this game are said on the screen, and false.
+  bool Watch(std::string_view replay);
+  void EndWatch();
+  // The runs a daily run's ghost comes from (a board's best goes in through SetBoardBest); null before Start.
+  DailyGhosts* Ghosts() { return ghosts ? &*ghosts : nullptr; }
+  // Where the last drawn frame put the ghost, in logical pixels, or nothing.
+  const std::optional<RectF>& GhostDrawn() const { return ghostDrawn; }
+  // A line said on the screen for a while (a ghost or a run to watch that cannot be shown), or empty.
+  const std::string& Notice() const { return notice; }
+
   PlaySession& Session() { return session; }
   const PlaySession& Session() const { return session; }
   const ScreenSet& Screens() const { return screens; }
@@ -144,6 +156,10 @@ class FrontEnd : private UiHost {
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
+  bool Ghosts() const override { return extras.ghosts; }
+  void SetGhosts(bool on) override;
+  bool CanWatchDailyBest(int mode) const override;
+  void WatchDailyBest(int mode) override;
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -182,7 +198,10 @@ class FrontEnd : private UiHost {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
-  void NoteDailyScore();
+  bool NoteDailyScore();
+  void Say(std::string line);
+  void DrawGhost(Canvas& target, const View& view);
+  void DrawWatchAndNotice(Canvas& target);
 
   const Options& options;
   FrontEndAudio& audio;
@@ -220,6 +239,11 @@ class FrontEnd : private UiHost {
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
   int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
+  std::optional<DailyGhosts> ghosts;
+  int bestToKeep = -1;                   // a daily run of this mode beat the day's best: keep its replay
+  std::optional<RectF> ghostDrawn;
+  std::string notice;
+  double noticeUntil = 0;                // in uiTime
 };
 
 }  // namespace Pellmora

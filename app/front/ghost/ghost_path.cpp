@@ -60,9 +60,11 @@ std::optional<GhostPath> TraceGhost(const SceneFile& scene, uint64_t sceneChecks
     path.steps.push_back({at.x, at.y});
     return true;
   };
-  note();
-  while (path.steps.size() <= GhostPath::kMaxSteps && !player.Finished() && player.StepOne() && note()) {
-  }
+  // Played to its end (or the cap) even after its cube has died: a replay that goes another way
+  // anywhere is no run to show.
+  bool alive = note();
+  while (player.FramesPlayed() < GhostPath::kMaxSteps && !player.Finished() && player.StepOne())
+    alive = alive && note();
   if (player.WentAnotherWay()) {
     std::fprintf(stderr, "pellmora: the ghost's replay went another way at frame %u\n", player.Reader().FirstMismatch()->frame);
     why = "THE RUN'S REPLAY GOES ANOTHER WAY";

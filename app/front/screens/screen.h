@@ -77,6 +77,12 @@ class UiHost {
   // Reduced motion, kept with the progress: no shake, flash or confetti is drawn.
   virtual bool ReducedMotion() const = 0;
   virtual void SetReducedMotion(bool on) = 0;
+  // A daily run's ghost (the day's best run beside the player's), kept with the progress.
+  virtual bool Ghosts() const = 0;
+  virtual void SetGhosts(bool on) = 0;
+  // WATCH: the player's own best run of the day's course in a mode played back, when there is one.
+  virtual bool CanWatchDailyBest(int mode) const = 0;
+  virtual void WatchDailyBest(int mode) = 0;
 };
 
 struct UiContext {

@@ -47,6 +47,7 @@ constexpr float kPickerBelow = 116;     // the panel's lower half and the slot u
 constexpr float kPickerW = 380;         // the arrows and the panel between them
 constexpr float kCellH = 60;      // a shelf cell's height on a narrow or short screen
 constexpr float kMinCellW = 48;   // nor narrower there: a finger's 44 CSS pixels at the least point
+constexpr float kWatchW = 84;     // WATCH beside a mode's day best
 
 int CharacterCount() { return static_cast<int>(CharacterStore::Instance().Characters().size()); }
 
@@ -165,6 +166,12 @@ void StartScreen::Layout(const UiContext& ui) {
   }
   std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.host.Price(preview));
   unlock.label = unlockLabel;
+  // WATCH on the line of the day's best, at the right of the mode button's width (the best moves left).
+  for (std::size_t m = 0; m < watch.size(); ++m) {
+    const RectF& r = modes[m].rect;
+    watch[m].shown = ui.host.Daily() && !at.bestsInside && ui.host.CanWatchDailyBest(static_cast<int>(m));
+    watch[m].rect = {r.x + r.w - kWatchW, r.y + r.h + 3, kWatchW, 28};
+  }
 }
 
 void StartScreen::LayoutWide(const UiContext& ui) {
@@ -316,6 +323,11 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
     return;
   }
   if (!in.tap) return;
+  for (std::size_t m = 0; m < watch.size(); ++m)
+    if (watch[m].Hit(in.tapAt)) {
+      ui.host.WatchDailyBest(static_cast<int>(m));
+      return;
+    }
   for (const Button& b : modes)
     if (b.Hit(in.tapAt)) {
       ui.host.PressModeButton(b.name);
@@ -391,8 +403,11 @@ void StartScreen::Draw(UiContext& ui) {
     const RectF& r = modes[m].rect;
     if (at.bestsInside)
       BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 19, 2, Palette::kInk);
+    else if (watch[m].shown)
+      BitmapFont::DrawCentred(c, text, r.x + (r.w - kWatchW - 8) * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
     else
       BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
+    DrawButton(c, watch[m], Palette::kPanel, Palette::kInk, 2);
   }
   if (at.keysLine) BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
 }
@@ -428,6 +443,7 @@ void StartScreen::DrawCharacterRow(UiContext& ui) {
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
+  n = AddShown(watch.data(), watch.size(), out, n, max);
   n = AddShown(picker.data(), picker.size(), out, n, max);
   n = AddShown(tiles.data(), tiles.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
@@ -438,6 +454,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
 
 const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
+  if (const Button* b = FindIn(watch.data(), watch.size(), name); b && b->shown) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;
   if (const Button* b = FindIn(tiles.data(), tiles.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;

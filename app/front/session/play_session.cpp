@@ -10,6 +10,7 @@
 #include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/front/draw/logical_size.h"
+#include "app/front/ghost/ghost_path.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/files/output_file.h"
 #include "platform/files/standard_output.h"
@@ -34,6 +35,7 @@ uint64_t FreshSeed() {
 }  // namespace
 
 PlaySession::~PlaySession() {
+  watch.reset();
   demo.reset();
   replay.reset();  // it plays through the runner
   runner.reset();
@@ -50,15 +52,16 @@ int PlaySession::Load() {
 
 int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
-  if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
-  // Flags that cannot go together were refused with the command line.
+  // The daily runs are recorded, and ghosts and watched runs checked, against the scene file's checksum.
   std::string error;
   std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+  if (checksum) sceneChecksum = *checksum;
+  if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
+  // Flags that cannot go together were refused with the command line.
   if (!checksum) {
     std::fprintf(stderr, "pellmora: %s\n", error.c_str());
     return 2;
   }
-  sceneChecksum = *checksum;
   // A recording that could not be written is refused before the window opens, not after the run.
   if (!tools.recordPath.empty()) {
     if (std::string why = CheckWritableFolder(tools.recordPath); !why.empty()) {
@@ -88,9 +91,15 @@ void PlaySession::Start(SoundBackend* sound) {
     BuildGame(options.mode);
 }
 
-double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
+double PlaySession::FrameTime() const {
+  return watch ? watch->FrameTime() : demo ? demo->FrameTime() : runner->FrameTime();
+}
 
 void PlaySession::BuildGame(int mode) {
+  if (!replayFile && daily) {
+    if (!options.dailyDay) daily = WallClock::Today();  // left on past midnight: the new day's course
+    if (beforeDailyBuild) beforeDailyBuild(mode, DailySeed(*daily));
+  }
   // The player plays with the services current when the window opened (the program's own, which the
   // progress fills; a test's fresh set), which are current again after every step of the demo.
   runner = std::make_unique<Runner>(*scene.scene, Services::Current());
@@ -103,7 +112,6 @@ void PlaySession::BuildGame(int mode) {
     replayFile.reset();
   } else {
     if (options.dt) runner->SetFrameTime(*options.dt);
-    if (daily && !options.dailyDay) daily = WallClock::Today();  // left on past midnight: the new day's course
     runSeed = SeedForRun();
     runDay = daily;
     runner->Build(runSeed);
@@ -117,6 +125,16 @@ void PlaySession::BuildGame(int mode) {
     header.sceneChecksum = sceneChecksum;
     header.buildDt = runner->FrameTime();
     recorder.emplace(header, engine);
+  }
+  dailyRun.reset();
+  dailyRunOver = false;
+  if (runDay) {
+    ReplayHeader header;
+    header.seed = runSeed;
+    header.mode = mode;
+    header.sceneChecksum = sceneChecksum;
+    header.buildDt = runner->FrameTime();
+    dailyRun.emplace(header, engine);
   }
   sceneLoadSeen = engine.SceneLoads();
   restartAsked = false;
@@ -144,11 +162,14 @@ void PlaySession::StartDailyAttempt(int mode) {
   BuildGame(mode);
   runner->PressButton(ModeButton(mode));
   menuSinceStep = MenuAction::None;
+  dailyRunStart = static_cast<MenuAction>(static_cast<int>(MenuAction::StartMode0) + mode);
   modePressAfterStep = -1;
 }
 
 void PlaySession::Step() {
-  if (demo)
+  if (watch)
+    watch->Step();  // the viewer's taps end the watch; they are not the run's
+  else if (demo)
     demo->Step();  // a tap on the start screen away from its buttons is no dash: nothing to hand on
   else
     StepGame();
@@ -166,10 +187,19 @@ void PlaySession::StepGame() {
     ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
     menuSinceStep = MenuAction::None;
     if (recorder && !recordingEnded) recorder->Record(frame);
+    if (dailyRun && !dailyRunOver) {
+      const MenuAction start = std::exchange(dailyRunStart, MenuAction::None);
+      dailyRun->Record(ReplayFrame{frame.dt, frame.buttons, start != MenuAction::None ? start : frame.menu});
+    }
     ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
     runner->Step();
     if (recorder && !recordingEnded)
       recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
+    if (dailyRun && !dailyRunOver) {
+      dailyRun->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
+      MenuLayer* menu = runner->Menu();
+      dailyRunOver = dailyRun->Full() || (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver);
+    }
   }
   if (sceneLoadSeen != runner->engine().SceneLoads()) {
     sceneLoadSeen = runner->engine().SceneLoads();
@@ -188,6 +218,7 @@ void PlaySession::StepGame() {
 }
 
 ScreenId PlaySession::Showing() {
+  if (watch) return ScreenId::InGame;  // a watched run is shown as play, to its end
   if (demo) return ScreenId::Start;
   MenuLayer* menu = runner->Menu();
   if (!menu) return ScreenId::InGame;
@@ -204,7 +235,7 @@ ScreenId PlaySession::Showing() {
 
 void PlaySession::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
-  if (replay || mode < 0) return;  // a replay plays its own presses
+  if (replay || watch || mode < 0) return;  // a replay plays its own presses
   if (runDay && runner && runner->Menu() && runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
     StartDailyAttempt(mode);
     return;
@@ -248,6 +279,21 @@ void PlaySession::GoHome() {
   if (recorder) recordingEnded = true;
   runner.reset();  // one scene at a time: the player's goes before the demo's is built
   runDay.reset();
+  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+}
+
+bool PlaySession::Watch(std::string_view bytes, int character, std::string& why) {
+  if (!demo || replay) return false;  // from the start screen only; a --replay plays its own file
+  std::optional<ReplayReader> reader = ReadShownReplay(bytes, sceneChecksum, why);
+  if (!reader) return false;
+  demo.reset();  // one scene at a time
+  watch = std::make_unique<WatchedRun>(*scene.scene, std::move(*reader), character);
+  return true;
+}
+
+void PlaySession::EndWatch() {
+  if (!watch) return;
+  watch.reset();
   demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
 }
 
