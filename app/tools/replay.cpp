@@ -89,6 +89,8 @@ const char* MenuActionName(MenuAction a) {
 
 // --- recorder
 
+ReplayRecorder::Spill::Spill(std::size_t bytes) : recordBytes(bytes) { memory.reserve(kSpillAt * recordBytes); }
+
 ReplayRecorder::Spill::~Spill() {
   if (file) std::fclose(file);
 }

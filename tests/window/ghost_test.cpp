@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/front/ghost/daily_ghosts.h"
@@ -17,6 +19,7 @@
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
+#include "bench/alloc_counter.h"
 #include "app/window/window_app.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
@@ -227,6 +230,36 @@ TEST_F(GhostTest, AGhostChangesNothingInThePlayersRun) {
   }
   ASSERT_GT(recorded[0].size(), 60u);
   EXPECT_TRUE(recorded[0] == recorded[1]) << "the runs with and without the ghost differ";
+}
+
+// The ghost's places are worked out before the run: a drawn frame of a daily run with its ghost
+// allocates nothing, as any frame of play.
+TEST_F(GhostTest, ADrawnFrameWithAGhostAllocatesNothing) {
+  Testing::TempFolder data("ghost-alloc");
+  // A run that waits: its cube, and so the ghost, lives through the frames counted.
+  const std::string cmd = Binary() + " --headless --daily " + kDate + " --mode 2 --frames 600 --record '" +
+                          DailyGhosts::FileOf(data.path(), 2).string() + "' > /dev/null";
+  ASSERT_EQ(ExitStatus(cmd), 0) << cmd;
+  Open(data.path());
+  for (int spins = 0; app->Audio().IsOpen() && !app->Audio().SoundsReady() && spins < 200000; ++spins)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  Press("DailyBtn");
+  Press("Mode3Btn");
+  auto frame = [&] {
+    app->Tick(app->StepSeconds());
+    app->Draw();
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  uint64_t allocated = 0;
+  int ghosted = 0;
+  for (int i = 0; i < 90; ++i) {
+    const auto before = Bench::HeapAllocations();
+    frame();
+    allocated += Bench::HeapAllocations() - before;
+    ghosted += Ghost().has_value();
+  }
+  EXPECT_EQ(ghosted, 90);
+  EXPECT_EQ(allocated, 0u);
 }
 
 // WATCH beside the day's best plays the kept run as play, under WATCHING, with none of the viewer's
