@@ -107,7 +107,8 @@ class FrontEnd : private UiHost {
   bool Frozen() const { return frozen; }
 
   // WATCH: the replay of `replay` played as a run, from the start screen; a tap or Escape ends it back
-  // there. Bytes that are no replay of this game are said on the screen, and false.
+  // there. Bytes that are no replay of this game are said on the screen, and false. A board's run is
+  // watched the same way, with the bytes of GET /api/runs/ID/replay (the boards' screen wires it).
   bool Watch(std::string_view replay);
   void EndWatch();
   // The runs a daily run's ghost comes from (a board's best goes in through SetBoardBest); null before Start.

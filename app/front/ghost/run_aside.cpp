@@ -1,7 +1,6 @@
 #include "app/front/ghost/run_aside.h"
 
 #include "gameplay/flow/game_manager.h"
-#include "platform/engine/engine.h"
 #include "platform/services/services.h"
 
 namespace Pellmora {
@@ -10,8 +9,7 @@ RunAside::RunAside()
     : gameMode(GameManager::gameMode),
       gameCount(GameManager::GameCount()),
       mileStones(GameManager::mileStones),
-      services(Services::Current()),
-      engine(Engine::HasCurrent() ? &Engine::Current() : nullptr) {
+      services(Services::Current()) {
   // As a headless replay starts: a program that has played nothing yet. (It is taken between two of
   // the player's scenes, where no restart is on its way.)
   GameManager::ResetProgramState();
@@ -22,7 +20,6 @@ RunAside::~RunAside() {
   GameManager::SetGameCount(gameCount);
   GameManager::mileStones = mileStones;
   services.MakeCurrent();
-  if (engine) engine->MakeCurrent();
 }
 
 }  // namespace Pellmora
