@@ -4,9 +4,10 @@
 
 namespace Pellmora {
 
-WatchedRun::WatchedRun(const SceneFile& scene, ReplayReader reader, int character)
+WatchedRun::WatchedRun(const SceneFile& scene, ReplayReader reader, int character, SoundBackend* sound)
     : runner(scene), player(std::move(reader), runner) {
   runner.GetServices().characters.Pick(character);  // after the build, which gives the store its roster
+  runner.GetServices().sound.SetBackend(sound);     // heard as the player's own run is
 }
 
 void WatchedRun::Step() {

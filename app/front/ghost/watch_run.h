@@ -11,12 +11,14 @@
 
 namespace Pellmora {
 
+class SoundBackend;
 struct SceneFile;
 
 class WatchedRun {
  public:
-  // `reader` as ReadShownReplay gave it; `character`: the cube the player wears, the watched one too.
-  WatchedRun(const SceneFile& scene, ReplayReader reader, int character);
+  // `reader` as ReadShownReplay gave it; `character`: the cube the player wears, the watched one too;
+  // `sound`: where its sounds play (null: silent).
+  WatchedRun(const SceneFile& scene, ReplayReader reader, int character, SoundBackend* sound);
   WatchedRun(const WatchedRun&) = delete;
   WatchedRun& operator=(const WatchedRun&) = delete;
 

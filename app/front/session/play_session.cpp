@@ -287,7 +287,7 @@ bool PlaySession::Watch(std::string_view bytes, int character, std::string& why)
   std::optional<ReplayReader> reader = ReadShownReplay(bytes, sceneChecksum, why);
   if (!reader) return false;
   demo.reset();  // one scene at a time
-  watch = std::make_unique<WatchedRun>(*scene.scene, std::move(*reader), character);
+  watch = std::make_unique<WatchedRun>(*scene.scene, std::move(*reader), character, playerSound);
   return true;
 }
 
