@@ -1,4 +1,5 @@
 #include "app/front/front_end.h"
+#include "app/front/draw/palette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,7 +257,12 @@ std::string FrontEnd::LayoutJson() const {
     j += part;
     first = false;
   }
-  j += "],\"texts\":[";
+  if (demoWindow)
+    std::snprintf(part, sizeof part, "],\"demo\":[%.2f,%.2f,%.2f,%.2f]", demoWindow->x, demoWindow->y, demoWindow->w, demoWindow->h);
+  else
+    std::snprintf(part, sizeof part, "],\"demo\":null");
+  j += part;
+  j += ",\"texts\":[";
   first = true;
   for (const RectF& t : canvas->TextBoxes()) {
     std::snprintf(part, sizeof part, "%s[%.2f,%.2f,%.2f,%.2f]", first ? "" : ",", t.x, t.y, t.w, t.h);
@@ -492,13 +498,28 @@ void FrontEnd::DrawContents() {
   Canvas& target = *canvas;
   const Engine& shown = session.ShownEngine();
   blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
-  const View view = SceneView();
+  View view = SceneView();
   const float now = static_cast<float>(uiTime);
-  painter->Draw(target, shown, view, now);
+  UiContext ui = Context();
+  // The demo plays small, in the room the start screen leaves it; where there is none it is not drawn.
+  const StartScreen::DemoRoom demo = screens.DemoRoom(ui);
+  demoWindow.reset();
+  if (demo.window) {
+    const float u = stage.uiScale, s = demo.window->h * u / view.height;
+    view.pixelsPerUnit *= s;
+    view.width *= s;
+    view.height *= s;
+    view.left = demo.window->x * u;
+    view.top = demo.window->y * u;
+    demoWindow = RectF{view.left, view.top, view.width, view.height};
+  }
+  if (demo.behind && !demo.window)
+    target.Clear(Palette::kInk);  // the backdrop covers it all
+  else
+    painter->Draw(target, shown, view, now);
   DrawGhost(target, view);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's
-  UiContext ui = Context();
   target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
   DrawWatchAndNotice(target);

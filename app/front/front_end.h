@@ -161,6 +161,8 @@ class FrontEnd : private UiHost {
   void SetGhosts(bool on) override;
   bool CanWatchDailyBest(int mode) const override;
   void WatchDailyBest(int mode) override;
+  // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
+  std::optional<RectF> DemoWindow() const { return demoWindow; }
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
   void Dash(DashFrom from) override { session.Dash(from); }
 
@@ -245,6 +247,7 @@ class FrontEnd : private UiHost {
   std::optional<RectF> ghostDrawn;
   std::string notice;
   double noticeUntil = 0;                // in uiTime
+  std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
 };
 
 }  // namespace Pellmora

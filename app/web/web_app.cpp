@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/main/page_flags.h"
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
@@ -98,6 +99,13 @@ EM_JS(void, PublishPhone, (int touch, int canVibrate, int vibrates, float button
   state.canVibrate = !!canVibrate;
   state.vibrates = !!vibrates;
   state.vibrateButton = buttonX < 0 ? null : {x : buttonX, y : buttonY};
+});
+
+// The run's seed (as text: a JavaScript number does not hold 64 bits) and the day of a daily run's
+// course ("YYYY-MM-DD", or "" for a run of its own seed).
+EM_JS(void, PublishRun, (const char* seed, const char* day), {
+  window.pellmora.seed = UTF8ToString(seed);
+  window.pellmora.daily = UTF8ToString(day) || null;
 });
 
 EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToString(words); });
@@ -385,6 +393,10 @@ void WebApp::Publish() {
     vibrateAt[1] = c.y;
   }
   PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
+  char seed[24];
+  std::snprintf(seed, sizeof seed, "%llu", static_cast<unsigned long long>(front.Session().RunSeed()));
+  const std::optional<int64_t> day = front.Session().RunDay();
+  PublishRun(seed, day ? DateText(*day).c_str() : "");  // a date's text fits the string's own buffer
 }
 
 }  // namespace Pellmora

@@ -30,6 +30,9 @@ class ScreenSet {
   void Suspend() { suspended = true; }
   bool Suspended() const { return suspended; }
 
+  // The demo behind the start screen and its window (none behind any other screen).
+  StartScreen::DemoRoom DemoRoom(const UiContext& ui) { return OnStartScreen() && !paused ? start.Demo(ui) : StartScreen::DemoRoom{}; }
+
   // The control of that name on the screen showing now (the pause screen's while paused), or null.
   const Button* FindButton(std::string_view name) const;
   // The shown controls of the screen showing now, in the order the d-pad walks them.

@@ -10,11 +10,11 @@
 #include "app/run/menu_layer.h"
 #include "app/front/draw/bitmap_font.h"
 #include "app/front/screens/character_shelf.h"
+#include "app/front/screens/demo_window.h"
 #include "app/front/draw/look_painter.h"
 #include "app/front/draw/palette.h"
 #include "app/front/draw/scene_painter.h"
 #include "gameplay/flow/game_manager.h"
-#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
@@ -70,29 +70,17 @@ std::string_view Tagline(const UiContext& ui) {
 
 }  // namespace
 
-// "DEMO" over the demo's cube, so nobody takes it for their own.
-void StartScreen::DrawDemoTag(UiContext& ui) {
-  if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
-  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
-  if (!cube || !cube->activeInHierarchy()) return;
-  View view = View::Of(*ui.shown, ui.stage);
-  if (const Camera* cam = ui.shown->MainCamera()) {
-    const Vector3 c = ui.painter.PositionOf(cam->gameObject());
-    view.centreX = c.x;
-    view.centreY = c.y;
-  }
-  const Pt tag = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
-  const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
-  // Not half hidden under a button the demo's cube passes behind, nor over the screen's words.
-  auto over = [&](const RectF& r) { return tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h; };
+// The controls, each with its best or date under it, and the screen's words.
+std::size_t StartScreen::Taken(const UiContext& ui, RectF* out, std::size_t max) const {
+  std::size_t n = 0;
   const Button* controls[32];
-  const std::size_t n = Controls(controls, std::size(controls));
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t count = Controls(controls, std::size(controls));
+  for (std::size_t i = 0; i < count && n < max; ++i) {
     RectF r = controls[i]->rect;
     const bool mode = controls[i] == &modes[0] || controls[i] == &modes[1] || controls[i] == &modes[2];
     if (mode && !at.bestsInside) r.h += 34;                      // its best, under it
     if (controls[i] == &daily && !at.dateRight) r.h += 30;       // the day's date, under it
-    if (over(r)) return;
+    out[n++] = r;
   }
   const float title = BitmapFont::Height(at.titlePx) +
                       (at.tagline.x >= 0 ? 12 + BitmapFont::WrappedHeight(Tagline(ui), at.taglinePx, at.textWidth) : 0);
@@ -105,9 +93,54 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
       at.keysLine ? RectF{24, ui.height - 30, 400, 14} : RectF{},
   };
   for (const RectF& r : words)
-    if (r.w > 0 && over(r)) return;
-  ui.canvas.Rect(tag.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
-  BitmapFont::DrawCentred(ui.canvas, "DEMO", tag.x, y + 4, 2, Palette::kWhite);
+    if (r.w > 0 && n < max) out[n++] = r;
+  return n;
+}
+
+StartScreen::DemoRoom StartScreen::Demo(const UiContext& ui) {
+  if (ui.menu || !ui.shown) return {};  // the player's own scene behind a start screen has no demo
+  Layout(ui);
+  RectF taken[48];
+  const std::size_t n = Taken(ui, taken, std::size(taken));
+  return {true, DemoWindowIn(taken, n, ui.width, ui.height, ui.band.w, ui.band.h, 12, kMinDemoScale)};
+}
+
+// Around the demo's window the screen stands on a still backdrop, the sky's colours dimmed, so nothing
+// of the demo's play runs under its words or buttons; the window has a frame and says DEMO, so nobody
+// takes the demo's cube for their own.
+void StartScreen::DrawBackdrop(UiContext& ui, const DemoRoom& room) {
+  Canvas& c = ui.canvas;
+  const float W = ui.width, H = ui.height;
+  if (!room.behind) {  // the player's own scene, standing still: dimmed under the screen
+    c.Rect(0, 0, W, H, Palette::WithAlpha(Palette::kInk, 150));
+    return;
+  }
+  Color background{0.55f, 0.78f, 0.93f, 1};
+  if (const Camera* cam = ui.shown->MainCamera()) background = cam->background;
+  const SkyColours sky = SkyOf(background);
+  const Rgba top = Palette::Mix(sky.zenith, Palette::kInk, 0.62f), bottom = Palette::Mix(sky.sky, Palette::kInk, 0.55f);
+  auto band = [&](float x, float y, float w, float h) {
+    if (w > 0 && h > 0) c.VerticalGradient(x, y, w, h, Palette::Mix(top, bottom, y / H), Palette::Mix(top, bottom, (y + h) / H));
+  };
+  if (!room.window) {
+    band(0, 0, W, H);
+    return;
+  }
+  const RectF& r = *room.window;
+  band(0, 0, W, r.y);
+  band(0, r.y + r.h, W, H - r.y - r.h);
+  band(0, r.y, r.x, r.h);
+  band(r.x + r.w, r.y, W - r.x - r.w, r.h);
+  c.Rect(r.x, r.y, r.w, r.h, Palette::WithAlpha(Palette::kInk, 60));  // the demo dimmed a little
+  constexpr float kFrame = 4;
+  const Rgba frame = Palette::WithAlpha(Palette::kWhite, 200);
+  c.Rect(r.x - kFrame, r.y - kFrame, r.w + 2 * kFrame, kFrame, frame);
+  c.Rect(r.x - kFrame, r.y + r.h, r.w + 2 * kFrame, kFrame, frame);
+  c.Rect(r.x - kFrame, r.y, kFrame, r.h, frame);
+  c.Rect(r.x + r.w, r.y, kFrame, r.h, frame);
+  const float w = BitmapFont::Width("DEMO", 2) + 12;
+  c.Rect(r.x, r.y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
+  BitmapFont::DrawCentred(c, "DEMO", r.x + w * 0.5f, r.y + 4, 2, Palette::kWhite);
 }
 
 // Three arrangements: the landscape one the world's view was made for; on a narrow (upright) screen
@@ -353,11 +386,10 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
 }
 
 void StartScreen::Draw(UiContext& ui) {
+  const DemoRoom room = Demo(ui);
   Layout(ui);
   Canvas& c = ui.canvas;
-  // The demo plays on behind, dimmed, so its stones and chains do not run through the title and buttons.
-  c.Rect(0, 0, ui.width, ui.height, Palette::WithAlpha(Palette::kInk, 150));
-  DrawDemoTag(ui);
+  DrawBackdrop(ui, room);
   const float tp = at.titlePx;
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x + tp * 0.5f, at.title.y + tp * 0.5f, tp, Palette::WithAlpha(Palette::kInk, 120));
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x, at.title.y, tp, Palette::kYellow);

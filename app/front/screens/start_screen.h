@@ -7,6 +7,7 @@
 // day's course, the same for every player on that date, with the day's bests under them and, beside
 // a best the player's run holds, WATCH.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ class StartScreen : public ScreenUnit {
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;
 
+  // The demo behind the screen: whether one plays there (not over the player's own scene), and its
+  // window in points, the largest room the title, the words and the controls leave (app/front/screens/
+  // demo_window.h), or none where the screen leaves too little and the backdrop covers it all.
+  struct DemoRoom {
+    bool behind = false;
+    std::optional<RectF> window;
+  };
+  DemoRoom Demo(const UiContext& ui);
+  // A window smaller than this share of the world's view would show the demo too small to read.
+  static constexpr float kMinDemoScale = 0.14f;
+
  private:
   void Layout(const UiContext& ui);
   void LayoutWide(const UiContext& ui);
@@ -31,7 +43,9 @@ class StartScreen : public ScreenUnit {
   void LayoutTopBar(const UiContext& ui, float x0, float width);
   void Browse(UiContext& ui, int step);
   void Show(UiContext& ui, int character);  // the picker shows it, the pick if it is unlocked
-  void DrawDemoTag(UiContext& ui);
+  // What the words and the controls take, in points.
+  std::size_t Taken(const UiContext& ui, RectF* out, std::size_t max) const;
+  void DrawBackdrop(UiContext& ui, const DemoRoom& room);
   void DrawPicker(UiContext& ui);
   void DrawCharacterRow(UiContext& ui);
   std::array<Button, 3> modes;
