@@ -309,6 +309,61 @@ TEST_F(GhostTest, WatchPlaysTheKeptRunToItsScoreAndGoesBack) {
   EXPECT_EQ(SaveStore(data.path()).Load().data.coins, 40);
 }
 
+// On a screen of any shape WATCH, where it shows, lies in the picture beside its best, clear of every
+// other control, of the demo's window and of every word; on a phone it is a finger's size.
+TEST_F(GhostTest, WatchFitsBesideItsBestOnEveryScreen) {
+  Testing::TempFolder data("watch-shapes");
+  RecordDailyRun(DailyGhosts::FileOf(data.path(), 2));
+  Open(data.path());
+  Press("DailyBtn");
+  Canvas& canvas = app->Shell().GetCanvas();
+  int shownOn = 0;
+  const struct {
+    int w, h;
+    bool phone;
+  } shapes[] = {{390, 844, true}, {360, 640, true}, {844, 390, true}, {768, 1024, false},
+                {1280, 720, false}, {2520, 1080, false}, {1024, 768, false}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    SDL_SetWindowSize(app->Shell().Window(), shape.w, shape.h);
+    app->PumpEvents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    app->HandleEvent(e);
+    app->Tick(0);
+    canvas.KeepTextBoxes(true);
+    app->Draw();
+    canvas.KeepTextBoxes(false);
+    const Stage& stage = app->Front().GetStage();
+    const auto controls = app->Front().ControlBoxes();
+    for (const auto& c : controls) {
+      if (c.name != "Watch3Btn") continue;
+      ++shownOn;
+      const RectF& b = c.box;
+      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= stage.width + 0.5f && b.y + b.h <= stage.height + 0.5f);
+      if (shape.phone) {
+        EXPECT_TRUE(b.w * stage.cssPerLogical >= 44 && b.h * stage.cssPerLogical >= 44);
+      }
+      for (const auto& o : controls) {
+        if (o.name == c.name) continue;
+        EXPECT_FALSE(b.x < o.box.x + o.box.w && o.box.x < b.x + b.w && b.y < o.box.y + o.box.h && o.box.y < b.y + b.h)
+            << "WATCH covers " << o.name;
+      }
+      if (const auto demo = app->Front().DemoWindow()) {
+        EXPECT_FALSE(b.x < demo->x + demo->w && demo->x < b.x + b.w && b.y < demo->y + demo->h && demo->y < b.y + b.h)
+            << "WATCH reaches into the demo";
+      }
+      for (const RectF& t : canvas.TextBoxes()) {
+        const bool inside = t.x >= b.x && t.x + t.w <= b.x + b.w && t.y >= b.y && t.y + t.h <= b.y + b.h;  // its label
+        EXPECT_FALSE(!inside && b.x < t.x + t.w && t.x < b.x + b.w && b.y < t.y + t.h && t.y < b.y + b.h)
+            << "WATCH covers a text at " << t.x << "," << t.y;
+      }
+    }
+  }
+  EXPECT_GT(shownOn, 0);
+}
+
 // A kept run whose bytes are no good is said on the screen, for WATCH and for the ghost, and the game
 // plays on: a file that is not a replay, one cut short, and one whose run goes another way than its
 // hashes say.
