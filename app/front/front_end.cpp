@@ -176,6 +176,7 @@ void FrontEnd::StepOnce() {
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
+  if (session.Watched()) timers.Update(session.ShownEngine(), *painter);  // the watched run's power-ups
   const Engine& shown = session.ShownEngine();
   // A runner's build steps once before it is shown; only a reload in the same engine is unsettled.
   if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
