@@ -20,6 +20,7 @@
 #include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
+#include "platform/services/player_identity.h"
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
@@ -67,6 +68,7 @@ void FrontEnd::Start(Platform platform) {
   if (options.window.mute) extras.muted = true;
   if (options.window.musicVolume >= 0) extras.musicVolume = options.window.musicVolume;
   if (options.window.effectsVolume >= 0) extras.effectsVolume = options.window.effectsVolume;
+  StartBoard(platform);
   // Only the player's own play is kept. A scripted picture or a timed run shows the saved progress but
   // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
   keepsProgress = options.window.screenshotPath.empty() && !session.Replaying() && options.frames == 0 &&
@@ -103,6 +105,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   else if (in.AnyKey()) touchInput = false;
   if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
+  if (board && board->Tick(extras, uiTime)) SaveProgress();  // a run waiting went to the board
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
@@ -433,7 +436,11 @@ void FrontEnd::SaveProgress() {
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
+  if (newState == GameState::Playing) {
+    coinsAtRunStart = CoinWallet::Instance().Total();
+    runSent = false;
+    if (board) board->ForgetSubmission();
+  }
   if (newState == GameState::GameOver) {
     if (NoteDailyScore()) bestToKeep = static_cast<int>(GameManager::gameMode);
     SaveProgress();  // a run ended: its coins and best score are kept
@@ -441,6 +448,65 @@ void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
+
+// --- the board
+
+void FrontEnd::StartBoard(const Platform& platform) {
+  // --server sets the board, and it is kept with the progress; the page's board is its own origin.
+  if (!options.window.server.empty()) extras.server = options.window.server;
+  if (!platform.openBoard || (extras.server.empty() && !platform.boardAtOrigin)) return;
+  std::unique_ptr<HttpLink> link = platform.openBoard(extras.server);
+  if (!link) return;
+  std::string where = extras.server.empty() ? "THIS SITE" : extras.server.substr(extras.server.find("//") + 2);
+  if (!where.empty() && where.back() == '/') where.pop_back();
+  board = std::make_unique<BoardDesk>(std::move(link), std::move(where));
+  session.RecordRunsForBoard();
+}
+
+bool FrontEnd::CanSubmit() const {
+  if (!board || screens.Active() != ScreenId::GameOver || !session.HasBoardRun()) return false;
+  const BoardDesk::Submission& last = board->LastSubmission();
+  // A run refused for its name goes again under another.
+  return !runSent || (last.state == BoardDesk::Sent::Refused && last.answer.nameTaken);
+}
+
+void FrontEnd::SubmitRun() {
+  if (!CanSubmit()) return;
+  const BoardDesk::Submission& last = board->LastSubmission();
+  if (extras.playerName.empty() || (runSent && last.answer.nameTaken)) {
+    OpenNameEntry();
+    return;
+  }
+  board->Submit(session.BoardReplay(), extras);
+  runSent = true;
+  SaveProgress();  // kept waiting before it is sent, so no network only delays it
+}
+
+void FrontEnd::SetPlayerName(std::string_view name) {
+  if (!PlayerNameFault(name).empty()) return;
+  extras.playerName = std::string(name);
+  if (board && board->LastSubmission().answer.nameTaken) board->ForgetSubmission();
+  runSent = false;
+  SaveProgress();
+}
+
+void FrontEnd::AskBoards() {
+  if (board) board->AskBoards(WallClock::Today());
+}
+
+void FrontEnd::OpenBoards() {
+  if (!board) return;
+  UiContext ui = Context();
+  screens.Open(ScreenSet::Overlay::Boards, ui);
+}
+
+void FrontEnd::OpenNameEntry() {
+  if (!board) return;
+  UiContext ui = Context();
+  screens.Open(ScreenSet::Overlay::Name, ui);
+}
+
+int64_t FrontEnd::Today() const { return WallClock::Today(); }
 
 void FrontEnd::SetVibrates(bool on) {
   extras.vibrate = on;

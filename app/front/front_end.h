@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/front/boards/board_desk.h"
 #include "app/front/draw/death_show.h"
 #include "app/front/ghost/daily_ghosts.h"
 #include "app/front/input/frame_input.h"
@@ -55,6 +56,10 @@ class FrontEnd : private UiHost {
     std::function<bool()> fullScreen;             // whether it is on now
     std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
     bool touchFirst = false;                      // the pointer is a finger before any input says so
+    // The board's link for an address (platform/services/player_identity.h), or for an empty one the
+    // page's own origin; none: the platform has no network.
+    std::function<std::unique_ptr<HttpLink>(const std::string& server)> openBoard;
+    bool boardAtOrigin = false;                   // the page: its own origin is the board
   };
 
   // `options` and `audio` outlive the front end.
@@ -164,6 +169,16 @@ class FrontEnd : private UiHost {
   // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
   std::optional<RectF> DemoWindow() const { return demoWindow; }
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
+  const BoardDesk* Board() const override { return board.get(); }
+  std::string_view PlayerName() const override { return extras.playerName; }
+  void SetPlayerName(std::string_view name) override;
+  bool CanSubmit() const override;
+  void SubmitRun() override;
+  void AskBoards() override;
+  void OpenBoards() override;
+  void OpenNameEntry() override;
+  void CloseOverlay() override { screens.CloseOverlay(); }
+  int64_t Today() const override;
   void Dash(DashFrom from) override { session.Dash(from); }
 
  private:
@@ -205,6 +220,7 @@ class FrontEnd : private UiHost {
   void Say(std::string line);
   void DrawGhost(Canvas& target, const View& view);
   void DrawWatchAndNotice(Canvas& target);
+  void StartBoard(const Platform& platform);
 
   const Options& options;
   FrontEndAudio& audio;
@@ -248,6 +264,8 @@ class FrontEnd : private UiHost {
   std::string notice;
   double noticeUntil = 0;                // in uiTime
   std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
+  std::unique_ptr<BoardDesk> board;      // where the game has a board
+  bool runSent = false;                  // the run on the game-over screen went to the board
 };
 
 }  // namespace Pellmora

@@ -89,8 +89,6 @@ const char* MenuActionName(MenuAction a) {
 
 // --- recorder
 
-ReplayRecorder::Spill::Spill(std::size_t bytes) : recordBytes(bytes) { memory.reserve(kSpillAt * recordBytes); }
-
 ReplayRecorder::Spill::~Spill() {
   if (file) std::fclose(file);
 }
@@ -99,6 +97,8 @@ ReplayRecorder::Spill::Spill(Spill&& o) noexcept
     : recordBytes(o.recordBytes), memory(std::move(o.memory)), file(o.file), count(o.count), error(std::move(o.error)) {
   o.file = nullptr;
 }
+
+ReplayRecorder::Spill::Spill(std::size_t bytes) : recordBytes(bytes) { memory.reserve(kSpillAt * recordBytes); }
 
 void ReplayRecorder::Spill::Push(std::string_view record) {
   memory.append(record);

@@ -1,6 +1,7 @@
 #include "app/front/progress/progress.h"
 
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 #include "platform/services/character_store.h"
@@ -8,6 +9,23 @@
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
+
+namespace {
+
+// The install's key: 128 random bits from the system's entropy, as 32 hex digits. It tells the board
+// that runs under a name come from the install that took it, and says nothing of the player.
+std::string FreshInstallKey() {
+  std::random_device entropy;
+  std::string key;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+    key += part;
+  }
+  return key;
+}
+
+}  // namespace
 
 Progress::Extras Progress::Load() {
   loaded = store.Load().data;
@@ -26,6 +44,10 @@ Progress::Extras Progress::Load() {
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
+  e.playerName = loaded.playerName;
+  e.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
+  e.server = loaded.server;
+  e.pendingRuns = loaded.pendingRuns;
   e.ghosts = loaded.ghosts;
   return e;
 }
@@ -47,6 +69,10 @@ bool Progress::Save(const Extras& extras) {
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;
+  d.playerName = extras.playerName;
+  d.installKey = extras.installKey;
+  d.server = extras.server;
+  d.pendingRuns = extras.pendingRuns;
   d.ghosts = extras.ghosts;
   ++saves;
   return store.Save(d);

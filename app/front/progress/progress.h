@@ -25,6 +25,11 @@ class Progress {
     int64_t dailyDay = 0;      // the daily course's day whose bests these are (0: none yet)
     std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
     std::array<int64_t, 2> giftDays{};  // the day each extra-coin gift was last given (0: never)
+    // The board's part (app/front/boards/board_desk.h): the player's name (empty until chosen), the
+    // install's random key (made at the first start), the board's address (empty: none) and the runs
+    // waiting to be sent, each its replay file in base64 (empty: none).
+    std::string playerName, installKey, server;
+    std::array<std::string, SaveData::kPendingRuns> pendingRuns;
     bool ghosts = true;  // a daily run shows the day's best run as a ghost
     bool Unlocked(int character) const {
       return character == 1 || (character >= 1 && character <= 32 && (unlocked >> (character - 1)) & 1u);

@@ -1,10 +1,12 @@
 #include "app/front/screens/game_over_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/front/boards/board_desk.h"
 #include "app/front/draw/bitmap_font.h"
 #include "app/front/draw/palette.h"
 #include "app/run/calendar.h"
@@ -48,10 +50,21 @@ void GameOverScreen::Layout(const UiContext& ui) {
   }
   panel = {px, py, pw, ph};
   const float by = py + top + kButtonsY, inner = pw - 60;
-  const float rw = std::min(280.0f, inner * 0.62f), hw = std::min(160.0f, inner - rw);
-  const float bx = px + (pw - rw - 20 - hw) * 0.5f;
-  restart.rect = {bx, by, rw, kButtonH};
-  home.rect = {bx + rw + 20, by, hw, kButtonH};
+  submit.shown = ui.host.Board() != nullptr;
+  if (submit.shown) {
+    // RETRY, SUBMIT and HOME in the row.
+    const float room = inner - 32;
+    const float rw = std::floor(room * 0.38f), sw = std::floor(room * 0.34f), hw = room - rw - sw;
+    const float bx = px + (pw - room - 32) * 0.5f;
+    restart.rect = {bx, by, rw, kButtonH};
+    submit.rect = {bx + rw + 16, by, sw, kButtonH};
+    home.rect = {bx + rw + sw + 32, by, hw, kButtonH};
+  } else {
+    const float rw = std::min(280.0f, inner * 0.62f), hw = std::min(160.0f, inner - rw);
+    const float bx = px + (pw - rw - 20 - hw) * 0.5f;
+    restart.rect = {bx, by, rw, kButtonH};
+    home.rect = {bx + rw + 20, by, hw, kButtonH};
+  }
   another = {mx, my};
   modes = ModeButtons(mx, my + kAnotherH, modesW);
 }
@@ -80,6 +93,10 @@ void GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
       ui.host.Restart();
       return;
     }
+    if (submit.Hit(in.tapAt)) {
+      if (ui.host.CanSubmit()) ui.host.SubmitRun();  // the name entry first, where there is no name
+      return;
+    }
     for (const Button& b : modes)
       if (b.Hit(in.tapAt)) {
         ui.host.PressModeButton(b.name);
@@ -105,6 +122,39 @@ void DrawConfetti(Canvas& c, float width, float t) {
     const float w = 10.0f, h = 6.0f + 4.0f * std::fabs(std::sin(age * 6.0f + fi));
     c.Rect(x, y, w, h, colours[i % 5]);
   }
+}
+
+// SUBMIT's label and the line under the buttons for what became of the run sent; the line is empty
+// while nothing was sent.
+const char* SubmitWords(const BoardDesk& desk, bool canSubmit, char* line, std::size_t size) {
+  const BoardDesk::Submission& s = desk.LastSubmission();
+  line[0] = '\0';
+  switch (s.state) {
+    case BoardDesk::Sent::None:
+      return canSubmit ? "SUBMIT" : "NOT SENT";
+    case BoardDesk::Sent::Sending:
+      std::snprintf(line, size, "SENDING THE RUN TO THE BOARD...");
+      return "SENDING";
+    case BoardDesk::Sent::Ranked:
+      if (s.answer.dailyRank > 0)
+        std::snprintf(line, size, "RANK %d ON THE BOARD, %d TODAY", s.answer.rank, s.answer.dailyRank);
+      else
+        std::snprintf(line, size, "RANK %d ON THE BOARD", s.answer.rank);
+      return "SENT";
+    case BoardDesk::Sent::Refused: {
+      std::snprintf(line, size, "REFUSED: %s", s.answer.reason.c_str());
+      for (char* c = line; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+      return canSubmit ? "SUBMIT" : "REFUSED";
+    }
+    case BoardDesk::Sent::NoNetwork:
+      std::snprintf(line, size, s.kept ? "NO NETWORK: KEPT, SENT WHEN THE BOARD ANSWERS"
+                                       : "NO NETWORK: THE RUN IS TOO LONG TO KEEP");
+      return s.kept ? "KEPT" : "SUBMIT";
+    case BoardDesk::Sent::Later:
+      std::snprintf(line, size, s.kept ? "THE BOARD IS BUSY: KEPT, SENT LATER" : "THE BOARD IS BUSY: TRY AGAIN");
+      return s.kept ? "KEPT" : "SUBMIT";
+  }
+  return "SUBMIT";
 }
 
 }  // namespace
@@ -156,13 +206,23 @@ void GameOverScreen::Draw(UiContext& ui) {
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  line(ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
+  const char* under = ui.host.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY";
+  if (const BoardDesk* desk = ui.host.Board()) {
+    const bool can = ui.host.CanSubmit();
+    submit.label = SubmitWords(*desk, can, submitLine, sizeof submitLine);
+    DrawButton(c, submit, can ? Palette::kSkyBlue : Palette::kPanel, Palette::kInk, CommonLabelPixel({&restart, &submit, &home}));
+    if (submitLine[0]) under = submitLine;
+  }
+  // The board's answer may be long: it goes down to a small size rather than past the card.
+  BitmapFont::DrawCentred(c, under, cx, restart.rect.y + restart.rect.h + 10,
+                          BitmapFont::FittingPixel(under, room, {2, 1.5f, 1}), Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
 }
 
 std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(&restart, 1, out, 0, max);
+  n = AddShown(&submit, 1, out, n, max);
   n = AddShown(&home, 1, out, n, max);
   return AddShown(modes.data(), modes.size(), out, n, max);
 }
@@ -170,6 +230,7 @@ std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const 
 const Button* GameOverScreen::FindButton(std::string_view name) const {
   if (name == restart.name) return &restart;
   if (name == home.name) return &home;
+  if (name == submit.name && submit.shown) return &submit;
   return FindIn(modes.data(), modes.size(), name);
 }
 

@@ -16,6 +16,7 @@
 
 namespace Pellmora {
 
+class BoardDesk;
 class Engine;
 class MenuLayer;
 class ScenePainter;
@@ -83,6 +84,20 @@ class UiHost {
   // WATCH: the player's own best run of the day's course in a mode played back, when there is one.
   virtual bool CanWatchDailyBest(int mode) const = 0;
   virtual void WatchDailyBest(int mode) = 0;
+  // The board (app/front/boards/board_desk.h), where one is set (--server, or the page's own origin):
+  // null without one. The player's name on it (empty until chosen), the run on the game-over screen
+  // sent (SUBMIT: the name entry comes first when there is no name), and the boards asked for.
+  virtual const BoardDesk* Board() const = 0;
+  virtual std::string_view PlayerName() const = 0;
+  virtual void SetPlayerName(std::string_view name) = 0;
+  virtual bool CanSubmit() const = 0;  // the run was recorded whole and is not sent yet
+  virtual void SubmitRun() = 0;
+  virtual void AskBoards() = 0;
+  // The screens over the start and the game-over screens: the boards, the name entry; and back.
+  virtual void OpenBoards() = 0;
+  virtual void OpenNameEntry() = 0;
+  virtual void CloseOverlay() = 0;
+  virtual int64_t Today() const = 0;
 };
 
 struct UiContext {

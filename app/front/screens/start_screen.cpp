@@ -173,6 +173,15 @@ void StartScreen::Layout(const UiContext& ui) {
     LayoutStacked(ui);
   else
     LayoutWide(ui);
+  // BOARDS in the top left corner of the wide screen; in the top bar, DAILY's row is shared with it.
+  boards.shown = ui.host.Board() != nullptr;
+  if (boards.shown && !ui.Narrow() && !ui.Short()) {
+    boards.rect = {kMargin, kMargin, 200, kButtonH};
+  } else if (boards.shown) {
+    const float w = std::floor((daily.rect.w - 12) * 0.5f);
+    daily.rect.w = w;
+    boards.rect = {daily.rect.x + w + 12, daily.rect.y, w, kButtonH};
+  }
   const float cx = at.picker.x, cy = at.picker.y;
   picker = {Button{"CharPrevBtn", "<", {cx - kPickerW * 0.5f, cy - 32, 64, 64}},
             Button{"CharNextBtn", ">", {cx + kPickerW * 0.5f - 64, cy - 32, 64, 64}}};
@@ -380,6 +389,7 @@ void StartScreen::Update(UiContext& ui, const FrameInput& in) {
   if (settings[0].Hit(in.tapAt)) ui.host.SetMuted(!ui.host.Muted());
   if (settings[1].Hit(in.tapAt)) ui.host.ToggleFullScreen();
   if (daily.Hit(in.tapAt)) ui.host.SetDaily(!ui.host.Daily());
+  if (boards.Hit(in.tapAt)) ui.host.OpenBoards();
   for (std::size_t i = 0; i < 2; ++i)
     if (gifts[i].Hit(in.tapAt)) ui.host.TakeGift(static_cast<int>(i));
   Layout(ui);  // a gift taken says at once when the next comes
@@ -412,6 +422,7 @@ void StartScreen::Draw(UiContext& ui) {
   for (const Button& b : settings) DrawButton(c, b, Palette::kPanel, Palette::kInk, settingsPx);
   const std::optional<int64_t> day = ui.host.Daily();
   DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
+  DrawButton(c, boards, Palette::kPanel, Palette::kInk);
 
   char text[64];
   std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
@@ -480,6 +491,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(tiles.data(), tiles.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
   n = AddShown(&daily, 1, out, n, max);
+  n = AddShown(&boards, 1, out, n, max);
   n = AddShown(gifts.data(), gifts.size(), out, n, max);
   return AddShown(settings.data(), settings.size(), out, n, max);
 }
@@ -491,6 +503,7 @@ const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(tiles.data(), tiles.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;
   if (name == daily.name) return &daily;
+  if (name == boards.name && boards.shown) return &boards;
   if (const Button* b = FindIn(settings.data(), settings.size(), name)) return b;
   return FindIn(gifts.data(), gifts.size(), name);
 }

@@ -5,7 +5,7 @@
 // that spends the coins, and the run is played with the last unlocked pick until then. Each gift comes
 // once a day; while it waits its button says when the next comes. DAILY switches the mode buttons to the
 // day's course, the same for every player on that date, with the day's bests under them and, beside
-// a best the player's run holds, WATCH.
+// a best the player's run holds, WATCH. BOARDS, where the game has a board, shows its best runs.
 #include <array>
 #include <optional>
 #include <string>
@@ -56,6 +56,7 @@ class StartScreen : public ScreenUnit {
   Button daily{"DailyBtn", "DAILY"};     // the day's course on or off
   // Beside each mode's day best: the player's own best run of the day's course played back.
   std::array<Button, 3> watch{Button{"Watch1Btn", "WATCH"}, Button{"Watch2Btn", "WATCH"}, Button{"Watch3Btn", "WATCH"}};
+  Button boards{"BoardsBtn", "BOARDS"};  // the board's best runs, where a board is set
   std::vector<std::string> tileNames;    // "CharTile1", ...: the shelf's cells' names
   std::vector<Button> tiles;             // the shelf's cells: a tap shows that character
   UnlockFlourish flourish;  // a character just bought

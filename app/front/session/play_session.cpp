@@ -117,27 +117,41 @@ void PlaySession::BuildGame(int mode) {
     runner->Build(runSeed);
     if (options.tools.bot) bot.emplace();
   }
-  if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) {
-    // The recording starts right after the build, as a headless replay starts: nothing has stepped yet.
-    ReplayHeader header;
-    header.seed = runSeed;
-    header.mode = mode;
-    header.sceneChecksum = sceneChecksum;
-    header.buildDt = runner->FrameTime();
-    recorder.emplace(header, engine);
-  }
-  dailyRun.reset();
-  dailyRunOver = false;
-  if (runDay) {
-    ReplayHeader header;
-    header.seed = runSeed;
-    header.mode = mode;
-    header.sceneChecksum = sceneChecksum;
-    header.buildDt = runner->FrameTime();
-    dailyRun.emplace(header, engine);
-  }
+  // A recording starts right after the build, as a headless replay starts: nothing has stepped yet.
+  if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) recorder.emplace(RunHeader(mode), engine);
+  boardRecorder.reset();
+  // A run for the board, and every daily run (its replay is the day's best's ghost, when it is one).
+  if ((boardRuns || runDay) && !replay) boardRecorder.emplace(RunHeader(mode), engine);
   sceneLoadSeen = engine.SceneLoads();
   restartAsked = false;
+}
+
+void PlaySession::RecordRunsForBoard() {
+  // The board plays each run against its own scene file: the replay names the one it was played with.
+  if (sceneChecksum == 0) {
+    std::string error;
+    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+    if (!checksum) {
+      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.c_str());
+      return;
+    }
+    sceneChecksum = *checksum;
+  }
+  boardRuns = true;
+}
+
+ReplayHeader PlaySession::RunHeader(int mode) const {
+  ReplayHeader header;
+  header.seed = runSeed;
+  header.mode = mode;
+  header.sceneChecksum = sceneChecksum;
+  header.buildDt = runner->FrameTime();
+  return header;
+}
+
+std::string PlaySession::BoardReplay() const {
+  if (!HasBoardRun()) return {};
+  return boardRecorder->Encode();
 }
 
 // Each run the player starts plays a course of its own, unless a seed was asked for; a scripted run (a
@@ -161,8 +175,8 @@ void PlaySession::StartDailyAttempt(int mode) {
   runner.reset();
   BuildGame(mode);
   runner->PressButton(ModeButton(mode));
-  menuSinceStep = MenuAction::None;
-  dailyRunStart = static_cast<MenuAction>(static_cast<int>(MenuAction::StartMode0) + mode);
+  // The new runner's first frame starts the mode, as its recording for the board holds.
+  menuSinceStep = static_cast<MenuAction>(static_cast<int>(MenuAction::StartMode0) + mode);
   modePressAfterStep = -1;
 }
 
@@ -187,19 +201,12 @@ void PlaySession::StepGame() {
     ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
     menuSinceStep = MenuAction::None;
     if (recorder && !recordingEnded) recorder->Record(frame);
-    if (dailyRun && !dailyRunOver) {
-      const MenuAction start = std::exchange(dailyRunStart, MenuAction::None);
-      dailyRun->Record(ReplayFrame{frame.dt, frame.buttons, start != MenuAction::None ? start : frame.menu});
-    }
+    if (boardRecorder && !boardRecorder->Full()) boardRecorder->Record(frame);
     ApplyReplayFrame(*runner, ReplayFrame{frame.dt, frame.buttons, MenuAction::None});
     runner->Step();
-    if (recorder && !recordingEnded)
-      recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
-    if (dailyRun && !dailyRunOver) {
-      dailyRun->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
-      MenuLayer* menu = runner->Menu();
-      dailyRunOver = dailyRun->Full() || (menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver);
-    }
+    const auto stepped = static_cast<uint32_t>(runner->FramesStepped());
+    if (recorder && !recordingEnded) recorder->AfterStep(runner->engine(), stepped);
+    if (boardRecorder && !boardRecorder->Full()) boardRecorder->AfterStep(runner->engine(), stepped);
   }
   if (sceneLoadSeen != runner->engine().SceneLoads()) {
     sceneLoadSeen = runner->engine().SceneLoads();
@@ -236,7 +243,8 @@ ScreenId PlaySession::Showing() {
 void PlaySession::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
   if (replay || watch || mode < 0) return;  // a replay plays its own presses
-  if (runDay && runner && runner->Menu() && runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
+  if ((runDay || boardRuns) && runner && runner->Menu() &&
+      runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
     StartDailyAttempt(mode);
     return;
   }
@@ -262,7 +270,7 @@ void PlaySession::PressModeButton(std::string_view name) {
 
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
-  if (runDay) {
+  if (runDay || boardRuns) {
     StartDailyAttempt(static_cast<int>(GameManager::gameMode));
     return;
   }
@@ -277,6 +285,7 @@ void PlaySession::GoHome() {
   if (demo || replay || !runner) return;
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
+  boardRecorder.reset();
   runner.reset();  // one scene at a time: the player's goes before the demo's is built
   runDay.reset();
   demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));

@@ -79,8 +79,8 @@ class PlaySession {
   // Called before each daily run's runner is built (nothing else lives then), with its mode and seed:
   // the ghost's path is worked out there.
   void OnDailyBuild(std::function<void(int mode, uint64_t seed)> hook) { beforeDailyBuild = std::move(hook); }
-  // The player's daily run as a replay, from its build to its game over (or to now), or empty.
-  std::string DailyRunReplay() const { return dailyRun ? dailyRun->Encode() : std::string(); }
+  // The player's daily run as a replay, from its build to now, or empty.
+  std::string DailyRunReplay() const { return runDay ? BoardReplay() : std::string(); }
   uint64_t SceneChecksum() const { return sceneChecksum; }
 
   // WATCH, from the start screen: the demo makes way for the replay of `bytes`, played as a run; false,
@@ -95,12 +95,20 @@ class PlaySession {
   // for a recording that cannot be written.
   int Finish();
 
+  // The board: from now on each run of the player's plays from a runner of its own and is recorded
+  // whole, so that it can be sent (a restart builds a new runner, as a daily attempt does).
+  void RecordRunsForBoard();
+  // The replay file of the player's run as it stands, or empty when it was not recorded whole.
+  std::string BoardReplay() const;
+  bool HasBoardRun() const { return boardRecorder && !boardRecorder->Full() && boardRecorder->Frames() > 0; }
+
  private:
   int LoadReplayFiles();
   void BuildGame(int mode);
   void StepGame();
   uint64_t SeedForRun() const;
   void StartDailyAttempt(int mode);
+  ReplayHeader RunHeader(int mode) const;
 
   const Options& options;
   SceneLoad scene;
@@ -112,11 +120,8 @@ class PlaySession {
   std::optional<ReplayReader> replayFile;
   std::optional<ReplayPlayer> replay;
   std::optional<RunRecorder> recorder;
-  // Every daily run is recorded too, in memory, so the day's best can be kept as a ghost; its first
-  // frame holds the mode's start, which a retry presses before any step.
-  std::optional<RunRecorder> dailyRun;
-  bool dailyRunOver = false;
-  MenuAction dailyRunStart = MenuAction::None;
+  bool boardRuns = false;
+  std::optional<RunRecorder> boardRecorder;  // the player's run from its runner's build: for the board, a daily run's ghost
   std::function<void(int, uint64_t)> beforeDailyBuild;
   std::unique_ptr<WatchedRun> watch;
   std::optional<Bot> bot;  // --bot: the autoplayer taps for the player, who watches

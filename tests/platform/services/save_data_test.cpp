@@ -403,11 +403,16 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 // earlier builds unread or make a newer build's unreadable to this one.
 TEST(SaveText, WritesFormatFiveLineForLine) {
   SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, true, 20820, {12, 0, 31}, {20820, 20819}};
+  data.playerName = "ALICE";
+  data.installKey = std::string(32, 'c');
+  data.server = "http://127.0.0.1:8080";
+  data.pendingRuns[1] = "UE1S";
   data.ghosts = false;
   EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
                                      "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\ncalm=1\n"
                                      "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"
-                                     "ghosts=0\n"));
+                                     "name=ALICE\nkey=" + std::string(32, 'c') + "\nserver=http://127.0.0.1:8080\n"
+                                     "pending0=\npending1=UE1S\npending2=\nghosts=0\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
@@ -470,11 +475,14 @@ TEST_F(SaveStoreTest, FormatFiveAddsTheGhostsSetting) {
   EXPECT_FALSE(out.ghosts);
   EXPECT_EQ(out.dailyBest, (std::array<int64_t, 3>{4, 0, 31}));
 
-  const std::string body = "pellmora-save 5" + v4.substr(v4.find('\n'), v4.rfind("checksum=") - v4.find('\n'));
+  // Format 5 but its ghosts' line.
+  const std::string body = v5.substr(0, v5.find("ghosts=0\n"));
   for (const std::string& bad : {body, body + "ghosts=2\n", body + "ghosts=1\nghosts=0\n", body + "ghosts=\n"}) {
     SaveData refused;
     EXPECT_TRUE(DecodeSave(Signed(bad), refused)) << bad;
   }
+  ASSERT_FALSE(DecodeSave(Signed(body + "ghosts=1\n"), out));
+  EXPECT_TRUE(out.ghosts);
   SaveData saved;
   saved.ghosts = false;
   ASSERT_TRUE(SaveStore(folder).Save(saved));
