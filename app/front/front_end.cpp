@@ -106,6 +106,10 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   if (in.muteKey) SetMuted(!extras.muted);
   if (in.background) SaveProgress();
   if (board && board->Tick(extras, uiTime)) SaveProgress();  // a run waiting went to the board
+  if (board) {
+    TakeBoardReplays();
+    AskBoardGhosts();
+  }
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
@@ -406,6 +410,64 @@ void FrontEnd::EndWatch() {
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(drawCap);
   SyncScreen();
+  if (std::exchange(watchFromBoards, false)) OpenBoards();
+}
+
+void FrontEnd::SetDaily(bool on) {
+  session.SetDaily(on);
+  if (on && board) board->AskBoards(WallClock::Today());  // the day's bests on the board, for their ghosts
+}
+
+bool FrontEnd::CanWatchBoardRun(int mode, bool daily) const {
+  if (!board || mode < 0 || mode >= DailyGhosts::kModes) return false;
+  const BoardDesk::Table& table = board->GetTable(mode, daily);
+  return table.state == BoardDesk::Asked::Shown && !table.board.rows.empty();
+}
+
+void FrontEnd::WatchBoardRun(int mode, bool daily) {
+  if (!CanWatchBoardRun(mode, daily) || boardWatchAsk) return;
+  boardWatchAsk = board->AskReplay(board->GetTable(mode, daily).board.rows.front().id);
+  Say("ASKING THE BOARD FOR THE RUN...");
+}
+
+// The day's best run of each mode on the board, once its daily board has come: its replay is asked for
+// once, and is that mode's ghost when it comes.
+void FrontEnd::AskBoardGhosts() {
+  const std::optional<int64_t> day = session.Daily();
+  if (!extras.ghosts || !day || *day != WallClock::Today()) return;
+  for (int m = 0; m < DailyGhosts::kModes; ++m) {
+    const BoardDesk::Table& table = board->GetTable(m, true);
+    if (table.state != BoardDesk::Asked::Shown || table.board.rows.empty()) continue;
+    if (table.board.day && *table.board.day != *day) continue;
+    const auto i = static_cast<std::size_t>(m);
+    const int64_t run = table.board.rows.front().id;
+    if (run == boardGhostRun[i]) continue;
+    boardGhostRun[i] = run;  // asked once: a run that does not come is no ghost
+    boardGhostAsk[i] = board->AskReplay(run);
+    boardGhostSeed[i] = DailySeed(*day);
+  }
+}
+
+void FrontEnd::TakeBoardReplays() {
+  HttpReply answer;
+  while (board->TakeReplay(answer)) {
+    if (answer.id == boardWatchAsk) {
+      boardWatchAsk = 0;
+      if (answer.status != 200) {
+        Say(answer.status == 0 ? "CANNOT WATCH: NO NETWORK" : "CANNOT WATCH: THE BOARD DID NOT SEND THE RUN");
+      } else if (screens.Over() == ScreenSet::Overlay::Boards) {
+        notice.clear();
+        watchFromBoards = Watch(answer.body);
+      }
+      continue;
+    }
+    for (int m = 0; m < DailyGhosts::kModes; ++m) {
+      const auto i = static_cast<std::size_t>(m);
+      if (answer.id != boardGhostAsk[i]) continue;
+      boardGhostAsk[i] = 0;
+      if (answer.status == 200) ghosts->SetBoardBest(m, boardGhostSeed[i], std::move(answer.body));
+    }
+  }
 }
 
 void FrontEnd::Say(std::string line) {

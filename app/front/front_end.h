@@ -5,6 +5,7 @@
 // between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
 // Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
 // filled.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -117,7 +118,8 @@ class FrontEnd : private UiHost {
   bool Watch(std::string_view replay);
   void EndWatch();
   // The runs a daily run's ghost comes from (a board's best goes in through SetBoardBest); null before Start.
-  DailyGhosts* Ghosts() { return ghosts ? &*ghosts : nullptr; }
+  DailyGhosts* GhostRuns() { return ghosts ? &*ghosts : nullptr; }
+  const DailyGhosts* GhostRuns() const { return ghosts ? &*ghosts : nullptr; }
   // Where the last drawn frame put the ghost, in logical pixels, or nothing.
   const std::optional<RectF>& GhostDrawn() const { return ghostDrawn; }
   // A line said on the screen for a while (a ghost or a run to watch that cannot be shown), or empty.
@@ -166,6 +168,8 @@ class FrontEnd : private UiHost {
   void SetGhosts(bool on) override;
   bool CanWatchDailyBest(int mode) const override;
   void WatchDailyBest(int mode) override;
+  bool CanWatchBoardRun(int mode, bool daily) const override;
+  void WatchBoardRun(int mode, bool daily) override;
   // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
   std::optional<RectF> DemoWindow() const { return demoWindow; }
   void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
@@ -190,7 +194,7 @@ class FrontEnd : private UiHost {
   int64_t GiftWait(int gift) const override;
   void TakeGift(int gift) override;
   std::optional<int64_t> Daily() const override { return session.Daily(); }
-  void SetDaily(bool on) override { session.SetDaily(on); }
+  void SetDaily(bool on) override;
   int64_t DailyBest(int mode) const override;
   int64_t RunCoins() const override;
   bool Unlocked(int character) const override { return extras.Unlocked(character); }
@@ -221,6 +225,8 @@ class FrontEnd : private UiHost {
   void DrawGhost(Canvas& target, const View& view);
   void DrawWatchAndNotice(Canvas& target);
   void StartBoard(const Platform& platform);
+  void AskBoardGhosts();
+  void TakeBoardReplays();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -264,6 +270,13 @@ class FrontEnd : private UiHost {
   std::string notice;
   double noticeUntil = 0;                // in uiTime
   std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
+  // The board's runs asked for: the day's best of each mode for its ghost (the run and the request),
+  // and the run to watch; 0: none.
+  std::array<int64_t, DailyGhosts::kModes> boardGhostRun{};
+  std::array<uint64_t, DailyGhosts::kModes> boardGhostAsk{};
+  std::array<uint64_t, DailyGhosts::kModes> boardGhostSeed{};
+  uint64_t boardWatchAsk = 0;
+  bool watchFromBoards = false;          // BOARDS comes back when the watched run ends
   std::unique_ptr<BoardDesk> board;      // where the game has a board
   bool runSent = false;                  // the run on the game-over screen went to the board
 };

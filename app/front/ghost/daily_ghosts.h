@@ -40,6 +40,10 @@ class DailyGhosts {
   // The day's best run on a board, as a network client fetched it (its top's first run's replay):
   // the ghost of the day's course of `seed` in `mode` from then on. Empty bytes forget it.
   void SetBoardBest(int mode, uint64_t seed, std::string replay);
+  bool HasBoardBest(int mode, uint64_t seed) const {
+    return mode >= 0 && mode < kModes && board[static_cast<std::size_t>(mode)].seed == seed &&
+           !board[static_cast<std::size_t>(mode)].bytes.empty();
+  }
 
   // Before a daily run of `mode` on the course of `seed`: the ghost's path, traced from the board's
   // best or else the player's own, unless the last traced was of the same replay.

@@ -29,6 +29,11 @@ void BoardsScreen::Layout(const UiContext& ui) {
   listY = tabY + 56 + 16 + 20;
   footY = listY + list + 12;
   back.rect = {panel.x + (pw - 200) * 0.5f, footY + 20 + 12, 200, 60};
+  watch.shown = ui.host.CanWatchBoardRun(mode, today);
+  if (watch.shown) {  // BACK and WATCH side by side
+    back.rect.x = panel.x + pw * 0.5f - 210;
+    watch.rect = {panel.x + pw * 0.5f + 10, back.rect.y, 200, 60};
+  }
 }
 
 void BoardsScreen::Init(UiContext& ui) {
@@ -47,6 +52,7 @@ void BoardsScreen::Update(UiContext& ui, const FrameInput& in) {
     if (modeTabs[static_cast<std::size_t>(i)].Hit(in.tapAt)) mode = i;
   if (daily.Hit(in.tapAt)) today = !today;
   if (back.Hit(in.tapAt)) ui.host.CloseOverlay();
+  if (watch.Hit(in.tapAt)) ui.host.WatchBoardRun(mode, today);
 }
 
 void BoardsScreen::Draw(UiContext& ui) {
@@ -67,6 +73,7 @@ void BoardsScreen::Draw(UiContext& ui) {
   DrawButton(c, daily, today ? Palette::kSkyBlue : Palette::kWhite, Palette::kInk,
              CommonLabelPixel({&modeTabs[0], &modeTabs[1], &modeTabs[2], &daily}));
   DrawButton(c, back, Palette::kPanel, Palette::kInk);
+  DrawButton(c, watch, Palette::kYellow, Palette::kInk);
   if (!desk) return;
   if (today) {
     std::snprintf(text, sizeof text, "%s, DAILY COURSE OF %s", ModeTitle(static_cast<GameMode>(mode)), DateText(ui.host.Today()).c_str());
@@ -116,13 +123,15 @@ void BoardsScreen::Draw(UiContext& ui) {
 const Button* BoardsScreen::FindButton(std::string_view name) const {
   if (name == daily.name) return &daily;
   if (name == back.name) return &back;
+  if (name == watch.name && watch.shown) return &watch;
   return FindIn(modeTabs.data(), modeTabs.size(), name);
 }
 
 std::size_t BoardsScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modeTabs.data(), modeTabs.size(), out, 0, max);
   n = AddShown(&daily, 1, out, n, max);
-  return AddShown(&back, 1, out, n, max);
+  n = AddShown(&back, 1, out, n, max);
+  return AddShown(&watch, 1, out, n, max);
 }
 
 }  // namespace Pellmora

@@ -84,6 +84,10 @@ class UiHost {
   // WATCH: the player's own best run of the day's course in a mode played back, when there is one.
   virtual bool CanWatchDailyBest(int mode) const = 0;
   virtual void WatchDailyBest(int mode) = 0;
+  // WATCH on the boards: the best run of a mode's board (of all time, or of today's daily course),
+  // fetched from the board and played back; BOARDS comes back after it.
+  virtual bool CanWatchBoardRun(int mode, bool daily) const = 0;
+  virtual void WatchBoardRun(int mode, bool daily) = 0;
   // The board (app/front/boards/board_desk.h), where one is set (--server, or the page's own origin):
   // null without one. The player's name on it (empty until chosen), the run on the game-over screen
   // sent (SUBMIT: the name entry comes first when there is no name), and the boards asked for.
