@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/front/ghost/daily_ghosts.h"
@@ -124,6 +125,31 @@ TEST_F(BoardGhost, TheBoardsDayBestIsTheGhostAndBoardsWatchesIt) {
   app->Tick(0);
   EXPECT_FALSE(app->Front().Session().Watched());
   EXPECT_TRUE(app->FindButton("BoardsBackBtn")) << "back on BOARDS, where the watch came from";
+
+  // WATCH BEST beside BACK on a phone's screen too: in the picture, a finger's size, over neither.
+  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(app->Shell().Window(), w, h);
+    app->PumpEvents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    app->HandleEvent(e);
+    app->Tick(0);
+    app->Draw();
+    const Stage& stage = app->Front().GetStage();
+    std::optional<RectF> watch, back;
+    for (const auto& c : app->Front().ControlBoxes()) {
+      if (c.name == "BoardWatchBtn") watch = c.box;
+      if (c.name == "BoardsBackBtn") back = c.box;
+    }
+    ASSERT_TRUE(watch && back);
+    for (const RectF& b : {*watch, *back}) {
+      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= stage.width + 0.5f && b.y + b.h <= stage.height + 0.5f);
+      EXPECT_TRUE(b.w * stage.cssPerLogical >= 44 && b.h * stage.cssPerLogical >= 44);
+    }
+    EXPECT_TRUE(watch->x >= back->x + back->w || back->x >= watch->x + watch->w) << "WATCH BEST over BACK";
+  }
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ void BoardsScreen::Layout(const UiContext& ui) {
   footY = listY + list + 12;
   back.rect = {panel.x + (pw - 200) * 0.5f, footY + 20 + 12, 200, 60};
   watch.shown = ui.host.CanWatchBoardRun(mode, today);
-  if (watch.shown) {  // BACK and WATCH side by side
-    back.rect.x = panel.x + pw * 0.5f - 210;
-    watch.rect = {panel.x + pw * 0.5f + 10, back.rect.y, 200, 60};
+  if (watch.shown) {  // BACK and WATCH side by side, narrower where the panel is
+    const float bw = std::min(200.0f, std::floor((pw - 60) * 0.5f));
+    back.rect = {panel.x + pw * 0.5f - 10 - bw, back.rect.y, bw, 60};
+    watch.rect = {panel.x + pw * 0.5f + 10, back.rect.y, bw, 60};
   }
 }
 
