@@ -164,6 +164,7 @@ TEST_F(GhostTest, TheDaysBestRunComesBackAsAGhostOnItsOwnPath) {
 
   Press("RestartBtn");
   int compared = 0, apart = 0;
+  bool seenDrawn = false;
   for (int i = 0; i < 300; ++i) {
     Step();
     const int64_t k = app->GetRunner().FramesStepped();
@@ -177,8 +178,21 @@ TEST_F(GhostTest, TheDaysBestRunComesBackAsAGhostOnItsOwnPath) {
     EXPECT_NEAR(Ghost()->y, want.y, 0.01) << "step " << k;
     EXPECT_NEAR(Ghost()->w, want.w, 0.01) << "step " << k;
     ++compared;
-    apart += std::abs(Cube()->transform.position().x - first[static_cast<std::size_t>(k)].x) > 1;
+    const bool away = std::abs(Cube()->transform.position().x - first[static_cast<std::size_t>(k)].x) > 1;
+    apart += away;
+    if (away && !seenDrawn) {
+      // On the picture: the ghost's rim, light and see-through, where the sky is plain just above it.
+      SDL_Surface* frame = app->CaptureFrame();
+      ASSERT_NE(frame, nullptr);
+      const float sx = static_cast<float>(frame->w) / app->Front().GetStage().width;
+      const int x = static_cast<int>((Ghost()->x + Ghost()->w * 0.5f) * sx), y = static_cast<int>(Ghost()->y * sx);
+      const auto red = [&](int py) { return static_cast<const Uint8*>(frame->pixels)[py * frame->pitch + x * 4]; };
+      EXPECT_GT(red(y) - red(y - 14), 30) << "the ghost's rim at " << x << "," << y;
+      SDL_FreeSurface(frame);
+      seenDrawn = true;
+    }
   }
+  EXPECT_TRUE(seenDrawn);
   EXPECT_EQ(compared, static_cast<int>(first.size()) - 1) << "every step of the ghost's run";
   EXPECT_GT(compared, 20);
   EXPECT_GT(apart, 0) << "the ghost dashed where the player's cube did not";
