@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "app/front/draw/bitmap_font.h"
+#include "app/front/ghost/ghost_painter.h"
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
@@ -14,6 +16,7 @@
 #include "gameplay/player/player_controller.h"
 #include "gameplay/scenery/camera_controller.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/player_identity.h"
@@ -50,6 +53,14 @@ void FrontEnd::Start(Platform platform) {
                      !options.tools.bot;
   keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
   keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
+  ghosts.emplace(session.Scene(), session.SceneChecksum());
+  keeper.KeepGhosts(*ghosts);
+  // Before each daily run's build: its ghost's path, worked out on a runner of its own.
+  session.OnDailyBuild([this](int mode, uint64_t seed) {
+    if (!keeper.Ghosts()) return;
+    ghosts->Prepare(mode, seed);
+    if (!ghosts->Why().empty()) Say("NO GHOST: " + ghosts->Why());
+  });
   StartBoard(platform);
   session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(keeper.Muted());
@@ -84,17 +95,24 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   if (in.muteKey) Act(Choice::Mute{!keeper.Muted()});
   if (in.background) SaveProgress();
   if (board && board->Tick(keeper.Board(), uiTime)) SaveProgress();  // a run waiting went to the board
+  if (board) {
+    TakeBoardReplays();
+    AskBoardGhosts();
+  }
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
     // Only a run in play has a pause screen: over a start or game-over screen "PAUSED" would cover
     // its own words, and there is nothing to lose there.
-    if (screens.Active() == ScreenId::InGame) {
+    if (screens.Active() == ScreenId::InGame && !session.Watched()) {
       Pause();
       screens.Suspend();
     } else {
       SetFrozen(true);
     }
+  } else if (session.Watched()) {
+    // A watched run takes none of the viewer's input: a tap, a key or a pad's button ends it.
+    if (in.tap || in.space || in.pauseKey || in.restartKey || in.confirm || in.modeKey >= 0) EndWatch();
   } else {
     UiContext ui = Context();
     FrameInput inPoints = in;  // the screens are laid out in points
@@ -140,6 +158,10 @@ void FrontEnd::StepOnce() {
   const double t0 = NowSeconds();
   blend.BeforeStep(session.ShownEngine());
   session.Step();
+  if (bestToKeep >= 0) {
+    // The step that ended the run has been recorded: the replay holds it whole.
+    keeper.KeepDailyBest(std::exchange(bestToKeep, -1), session.DailyRunReplay());
+  }
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(session.PlayerRun().gameMode);
@@ -152,6 +174,7 @@ void FrontEnd::StepOnce() {
     const PlayerController* pc = cube ? cube->GetComponent<PlayerController>() : nullptr;
     if (death->Showing() && pc && !pc->IsDie()) death->Clear();
   }
+  if (session.Watched()) timers.Update(session.ShownEngine(), *painter);  // the watched run's power-ups
   const Engine& shown = session.ShownEngine();
   // A runner's build steps once before it is shown; only a reload in the same engine is unsettled.
   if (&shown != loadSeenIn || shown.SceneLoads() != loadSeen) {
@@ -184,7 +207,10 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Player(), session.PlayerRun(), session.Menu(), *painter, timers,
+  // A watched run's screens show its own score and power-ups, from its own services.
+  WatchedRun* watched = session.Watched();
+  return UiContext{*canvas, *this, watched ? watched->GetServices() : session.Player(),
+                   watched ? watched->Run() : session.PlayerRun(), session.Menu(), *painter, timers,
                    stage.PointsWide(), stage.PointsHigh(), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
                    &session.ShownEngine(), RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u},
                    stage};
@@ -272,7 +298,7 @@ void FrontEnd::Act(const Answer& answer) {
                  [&](Choice::Character c) { keeper.Pick(c.index); },
                  [&](Choice::Unlock c) { Unlock(c.index); },
                  [&](Choice::Gift c) { keeper.TakeGift(c.gift); },
-                 [&](Choice::Daily c) { session.SetDaily(c.on); },
+                 [&](Choice::Daily c) { SetDaily(c.on); },
                  [&](Choice::Volume c) { SetVolume(c.channel, c.percent); },
                  [&](Choice::DrawCap c) { SetDrawCap(c.fps); },
                  [&](Choice::Mute c) { SetMuted(c.on); },
@@ -289,6 +315,9 @@ void FrontEnd::Act(const Answer& answer) {
                    SubmitRun();
                  },
                  [&](Choice::Back) { screens.CloseOverlay(); },
+                 [&](Choice::Ghosts c) { keeper.SetGhosts(c.on); },
+                 [&](Choice::WatchDaily c) { WatchDailyBest(c.mode); },
+                 [&](Choice::WatchBoard c) { WatchBoardRun(c.mode, c.daily); },
              },
              answer);
 }
@@ -359,8 +388,10 @@ void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
     runSent = false;
     if (board) board->ForgetSubmission();
   }
-  if (newState == GameState::GameOver)
-    keeper.RunEnded(session.RunDay(), static_cast<int>(session.PlayerRun().gameMode), session.Player().score.Current());
+  if (newState == GameState::GameOver) {
+    const int mode = static_cast<int>(session.PlayerRun().gameMode);
+    if (keeper.RunEnded(session.RunDay(), mode, session.Player().score.Current())) bestToKeep = mode;
+  }
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
@@ -417,6 +448,103 @@ void FrontEnd::OpenBoards() {
 }
 
 int64_t FrontEnd::Today() const { return WallClock::Today(); }
+
+// --- ghosts and WATCH
+
+bool FrontEnd::CanWatchDailyBest(int mode) const {
+  const std::optional<int64_t> day = session.Daily();
+  return day && !session.Replaying() && ghosts && ghosts->OwnBest(mode, DailySeed(*day));
+}
+
+void FrontEnd::WatchDailyBest(int mode) {
+  const std::optional<int64_t> day = session.Daily();
+  const std::string* replay = day && ghosts ? ghosts->OwnBest(mode, DailySeed(*day)) : nullptr;
+  if (replay) Watch(*replay);
+}
+
+bool FrontEnd::Watch(std::string_view replay) {
+  std::string why;
+  if (!session.Watch(replay, session.Player().characters.CurrentIndex(), why)) {
+    if (!why.empty()) Say("CANNOT WATCH: " + why);
+    return false;
+  }
+  death->Clear();
+  pacer = FramePacer(session.FrameTime());
+  SetDrawCap(drawCap);
+  SyncScreen();
+  return true;
+}
+
+void FrontEnd::EndWatch() {
+  if (!session.Watched()) return;
+  session.EndWatch();
+  pacer = FramePacer(session.FrameTime());
+  SetDrawCap(drawCap);
+  SyncScreen();
+  if (std::exchange(watchFromBoards, false)) OpenBoards();
+}
+
+void FrontEnd::SetDaily(bool on) {
+  session.SetDaily(on);
+  if (on && board) board->AskBoards(WallClock::Today());  // the day's bests on the board, for their ghosts
+}
+
+bool FrontEnd::CanWatchBoardRun(int mode, bool daily) const {
+  if (!board || mode < 0 || mode >= DailyGhosts::kModes) return false;
+  const BoardDesk::Table& table = board->GetTable(mode, daily);
+  return table.state == BoardDesk::Asked::Shown && !table.board.rows.empty();
+}
+
+void FrontEnd::WatchBoardRun(int mode, bool daily) {
+  if (!CanWatchBoardRun(mode, daily) || boardWatchAsk) return;
+  boardWatchAsk = board->AskReplay(board->GetTable(mode, daily).board.rows.front().id);
+  Say("ASKING THE BOARD FOR THE RUN...");
+}
+
+// The day's best run of each mode on the board, once its daily board has come: its replay is asked for
+// once, and is that mode's ghost when it comes.
+void FrontEnd::AskBoardGhosts() {
+  const std::optional<int64_t> day = session.Daily();
+  if (!keeper.Ghosts() || !day || *day != WallClock::Today()) return;
+  for (int m = 0; m < DailyGhosts::kModes; ++m) {
+    const BoardDesk::Table& table = board->GetTable(m, true);
+    if (table.state != BoardDesk::Asked::Shown || table.board.rows.empty()) continue;
+    if (table.board.day && *table.board.day != *day) continue;
+    const auto i = static_cast<std::size_t>(m);
+    const int64_t run = table.board.rows.front().id;
+    if (run == boardGhostRun[i]) continue;
+    boardGhostRun[i] = run;  // asked once: a run that does not come is no ghost
+    boardGhostAsk[i] = board->AskReplay(run);
+    boardGhostSeed[i] = DailySeed(*day);
+  }
+}
+
+void FrontEnd::TakeBoardReplays() {
+  HttpReply answer;
+  while (board->TakeReplay(answer)) {
+    if (answer.id == boardWatchAsk) {
+      boardWatchAsk = 0;
+      if (answer.status != 200) {
+        Say(answer.status == 0 ? "CANNOT WATCH: NO NETWORK" : "CANNOT WATCH: THE BOARD DID NOT SEND THE RUN");
+      } else if (screens.Over() == ScreenSet::Overlay::Boards) {
+        notice.clear();
+        watchFromBoards = Watch(answer.body);
+      }
+      continue;
+    }
+    for (int m = 0; m < DailyGhosts::kModes; ++m) {
+      const auto i = static_cast<std::size_t>(m);
+      if (answer.id != boardGhostAsk[i]) continue;
+      boardGhostAsk[i] = 0;
+      if (answer.status == 200) ghosts->SetBoardBest(m, boardGhostSeed[i], std::move(answer.body));
+    }
+  }
+}
+
+void FrontEnd::Say(std::string line) {
+  notice = std::move(line);
+  noticeUntil = uiTime + 4;
+}
 
 void FrontEnd::SetReducedMotion(bool on) {
   keeper.SetReducedMotion(on);
@@ -489,12 +617,57 @@ void FrontEnd::DrawContents() {
     target.Clear(Palette::kInk);  // the backdrop covers it all
   else
     painter->Draw(target, shown, view, now);
+  DrawGhost(target, view);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's
   target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
+  DrawWatchAndNotice(target);
   target.SetPointScale(1);
   death->DrawFlash(target, stage.width, stage.height, now);
+}
+
+// The ghost of a daily run, beside the player's cube and as large as it, where the ghost's run stood
+// after as many steps.
+void FrontEnd::DrawGhost(Canvas& target, const View& view) {
+  ghostDrawn.reset();
+  if (!keeper.Ghosts() || !session.HasGame() || !session.RunDay() || session.Replaying()) return;
+  Runner& runner = session.GetRunner();
+  const GhostPath* path = ghosts->Path(static_cast<int>(session.PlayerRun().gameMode), session.RunSeed());
+  if (!path) return;
+  const GameObject* cube = runner.engine().FindWithTag(Tags::Player);
+  const SpriteRenderer* sprite = cube ? cube->GetComponent<SpriteRenderer>() : nullptr;
+  const Look* look = sprite ? painter->LookOf(*cube, *sprite) : nullptr;
+  if (!look) return;
+  const Vector2 scale = DrawnScale(*cube, *look);
+  ghostDrawn = GhostBox(*path, runner.FramesStepped(), blend.On() ? blend.Share() : 1, view,
+                        Vector2{look->size.x * scale.x, look->size.y * scale.y}, look->pivot);
+  if (ghostDrawn) PaintGhost(target, *ghostDrawn);
+}
+
+// In points, over the screens: WATCHING along the bottom while a run is watched (with its score once it
+// is over), and the notice of the moment.
+void FrontEnd::DrawWatchAndNotice(Canvas& target) {
+  const float w = stage.PointsWide(), h = stage.PointsHigh();
+  const float room = w - 40;
+  auto line = [&](const std::string& text, float y, Rgba ink) {
+    const float px = BitmapFont::FittingPixel(text, room, {3, 2});
+    const float tw = BitmapFont::Width(text, px), th = BitmapFont::Height(px);
+    target.Rect(w * 0.5f - tw * 0.5f - 12, y - 8, tw + 24, th + 16, Palette::WithAlpha(Palette::kInk, 200));
+    BitmapFont::DrawCentred(target, text, w * 0.5f, y, px, ink);
+  };
+  if (const WatchedRun* watched = session.Watched()) {
+    char text[96];
+    const char* back = touchInput ? "TAP TO GO BACK" : "TAP OR ESC TO GO BACK";
+    if (watched->WentAnotherWay())
+      std::snprintf(text, sizeof text, "THE RUN GOES ANOTHER WAY HERE - %s", back);
+    else if (watched->Over())
+      std::snprintf(text, sizeof text, "WATCHED - SCORE %lld - %s", static_cast<long long>(watched->Score()), back);
+    else
+      std::snprintf(text, sizeof text, "WATCHING - %s", back);
+    line(text, h - 48, watched->Over() ? Palette::kYellow : Palette::kWhite);
+  }
+  if (!notice.empty() && uiTime < noticeUntil) line(notice, h * 0.5f + 120, Palette::kYellow);
 }
 
 }  // namespace Pellmora

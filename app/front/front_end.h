@@ -5,6 +5,7 @@
 // drawn frames between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
 // Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
 // filled.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "app/front/boards/board_desk.h"
 #include "app/front/draw/death_show.h"
+#include "app/front/ghost/daily_ghosts.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/session/frame_pacer.h"
 #include "app/front/session/frame_stats.h"
@@ -110,6 +112,19 @@ class FrontEnd : private UiView {
   // over the screen, and the next input or the return goes on.
   bool Frozen() const { return frozen; }
 
+  // WATCH: the replay of `replay` played as a run, from the start screen; a tap or Escape ends it back
+  // there. Bytes that are no replay of this game are said on the screen, and false. A board's run is
+  // watched the same way, with the bytes of GET /api/runs/ID/replay (WATCH BEST on BOARDS fetches them).
+  bool Watch(std::string_view replay);
+  void EndWatch();
+  // The runs a daily run's ghost comes from (a board's best goes in through SetBoardBest); null before Start.
+  DailyGhosts* GhostRuns() { return ghosts ? &*ghosts : nullptr; }
+  const DailyGhosts* GhostRuns() const { return ghosts ? &*ghosts : nullptr; }
+  // Where the last drawn frame put the ghost, in logical pixels, or nothing.
+  const std::optional<RectF>& GhostDrawn() const { return ghostDrawn; }
+  // A line said on the screen for a while (a ghost or a run to watch that cannot be shown), or empty.
+  const std::string& Notice() const { return notice; }
+
   PlaySession& Session() { return session; }
   const PlaySession& Session() const { return session; }
   const ScreenSet& Screens() const { return screens; }
@@ -146,6 +161,9 @@ class FrontEnd : private UiView {
   bool CanVibrate() const override { return static_cast<bool>(vibrate); }
   bool Vibrates() const override { return keeper.Vibrates(); }
   bool ReducedMotion() const override { return keeper.ReducedMotion(); }
+  bool Ghosts() const override { return keeper.Ghosts(); }
+  bool CanWatchDailyBest(int mode) const override;
+  bool CanWatchBoardRun(int mode, bool daily) const override;
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
@@ -178,6 +196,9 @@ class FrontEnd : private UiView {
   void SetDrawCap(int fps);
   void SetMuted(bool muted);
   void SetReducedMotion(bool on);
+  void SetDaily(bool on);
+  void WatchDailyBest(int mode);
+  void WatchBoardRun(int mode, bool daily);
 
   UiContext Context();
   void SetFrozen(bool f);
@@ -186,10 +207,15 @@ class FrontEnd : private UiView {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
+  void Say(std::string line);
+  void DrawGhost(Canvas& target, const View& view);
+  void DrawWatchAndNotice(Canvas& target);
   void StartBoard(const Platform& platform);
   void SubmitRun();
   void SetPlayerName(std::string_view name);
   void OpenBoards();
+  void AskBoardGhosts();
+  void TakeBoardReplays();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -225,6 +251,18 @@ class FrontEnd : private UiView {
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
   std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
+  std::optional<DailyGhosts> ghosts;
+  int bestToKeep = -1;  // a daily run of this mode beat the day's best: keep its replay
+  std::optional<RectF> ghostDrawn;
+  std::string notice;
+  double noticeUntil = 0;  // in uiTime
+  // The board's runs asked for: the day's best of each mode for its ghost (the run and the request),
+  // and the run to watch; 0: none.
+  std::array<int64_t, DailyGhosts::kModes> boardGhostRun{};
+  std::array<uint64_t, DailyGhosts::kModes> boardGhostAsk{};
+  std::array<uint64_t, DailyGhosts::kModes> boardGhostSeed{};
+  uint64_t boardWatchAsk = 0;
+  bool watchFromBoards = false;  // BOARDS comes back when the watched run ends
   std::unique_ptr<BoardDesk> board;  // where the game has a board
   bool runSent = false;              // the run on the game-over screen went to the board
 };

@@ -41,6 +41,8 @@ struct SaveData {
   std::string installKey;
   std::string server;
   std::array<std::string, kPendingRuns> pendingRuns;
+  // Since format 5. A daily run shows the day's best run as a ghost beside the player's cube.
+  bool ghosts = true;
 };
 
 // Where the values of a load came from.
@@ -83,7 +85,8 @@ class SaveStore {
   // in each mode, and the day of each extra-coin gift. A file of an earlier format loads with vibration
   // on, full motion, no daily best and both gifts due.
   // 5: the board's entries: the player's name, the install's key, the board's address and the runs
-  // waiting to be sent. A file of an earlier format loads with none of them (a key is made then).
+  // waiting to be sent; and whether a daily run shows its ghost. A file of an earlier format loads with
+  // none of the board's entries (a key is made then) and with ghosts on.
   static constexpr int kFormatVersion = 5;
   static constexpr const char* kFileName = "progress.sav";
 

@@ -40,6 +40,7 @@
 //   pending0=UE1SRVBMQVk...
 //   pending1=
 //   pending2=
+//   ghosts=1       a daily run shows the day's best run as a ghost
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
 // Format 4 ends at gift25, format 3 at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
 
@@ -126,6 +127,7 @@ Entries EntriesOf(SaveData& d, int version) {
     add({"gift25", &d.giftDays[1], "the day of the +25 gift"});
   }
   if (version >= 5) AddBoardEntries(d, add);
+  if (version >= 5) add({"ghosts", &d.ghosts});
   return e;
 }
 

@@ -26,7 +26,7 @@ struct StillView : UiView {
   explicit StillView(const bool* touch) : touch(touch) {}
   const bool* touch;
   int64_t GiftWait(int) const override { return 0; }
-  std::optional<int64_t> Daily() const override { return std::nullopt; }
+  std::optional<int64_t> Daily() const override { return day; }
   int64_t DailyBest(int) const override { return 0; }
   int64_t RunCoins() const override { return 0; }
   bool Unlocked(int character) const override { return character == 1; }
@@ -41,11 +41,16 @@ struct StillView : UiView {
   bool CanVibrate() const override { return false; }
   bool Vibrates() const override { return false; }
   bool ReducedMotion() const override { return false; }
+  bool Ghosts() const override { return true; }
+  bool CanWatchDailyBest(int mode) const override { return day && mode == watchable; }
+  bool CanWatchBoardRun(int, bool) const override { return false; }
   const BoardDesk* Board() const override { return nullptr; }
   std::string_view PlayerName() const override { return name; }
   bool CanSubmit() const override { return false; }
   int64_t Today() const override { return 20820; }
   std::string name;  // the player's name on the board
+  std::optional<int64_t> day;  // the daily course on
+  int watchable = -1;          // the mode whose day's best the player's own run holds
 };
 
 class ScreenAnswers : public ::testing::Test {
@@ -144,6 +149,25 @@ TEST_F(ScreenAnswers, ThePauseScreensButtonsAnswerWithTheNextSetting) {
   away.tap = true;
   away.tapAt = {4, 4};
   EXPECT_TRUE(std::holds_alternative<Choice::Resume>(pause.Update(ui, away))) << "a tap away from the buttons goes on";
+}
+
+// On the day's course: WATCH beside a best the player's run holds answers with its mode, and the pause
+// screen's ghost button turns the ghost off; off the day's course neither shows.
+TEST_F(ScreenAnswers, OnTheDailyCourseWatchAndTheGhostButtonAnswer) {
+  StartScreen start;
+  PauseScreen pause;
+  UiContext ui = Ui();
+  start.Init(ui);
+  pause.Init(ui);
+  EXPECT_EQ(start.FindButton("Watch2Btn"), nullptr);
+  EXPECT_EQ(pause.FindButton("GhostsBtn")->shown, false);
+  view.day = 20820;
+  view.watchable = 1;
+  start.Init(ui);
+  EXPECT_EQ(std::get<Choice::WatchDaily>(TapOn(start, "Watch2Btn")).mode, 1);
+  EXPECT_EQ(start.FindButton("Watch1Btn"), nullptr) << "no run of the player's holds that best";
+  pause.Init(ui);
+  EXPECT_FALSE(std::get<Choice::Ghosts>(TapOn(pause, "GhostsBtn")).on) << "on now: the tap turns it off";
 }
 
 TEST_F(ScreenAnswers, TheGameOverScreenRetriesOnATapAwayOnlyAfterItsGuard) {

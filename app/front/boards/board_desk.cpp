@@ -97,6 +97,11 @@ bool BoardDesk::Tick(Progress::BoardPart& extras, double now) {
       changed |= OnRunAnswer(out, reply, extras, now);
       continue;
     }
+    if (const auto asked = std::find(replaysAsked.begin(), replaysAsked.end(), reply.id); asked != replaysAsked.end()) {
+      replaysAsked.erase(asked);
+      replays.push_back(std::move(reply));
+      continue;
+    }
     for (int t = 0; t < kTables; ++t) {
       if (tableIds[static_cast<std::size_t>(t)] != reply.id) continue;
       Table& table = tables[static_cast<std::size_t>(t)];
@@ -124,6 +129,19 @@ void BoardDesk::AskBoards(int64_t today) {
     tableIds[static_cast<std::size_t>(t)] =
         client.AskBoard(t % 3, t >= 3 ? std::optional<int64_t>(today) : std::nullopt);
   }
+}
+
+uint64_t BoardDesk::AskReplay(int64_t runId) {
+  const uint64_t id = client.AskReplay(runId);
+  replaysAsked.push_back(id);
+  return id;
+}
+
+bool BoardDesk::TakeReplay(HttpReply& answer) {
+  if (replays.empty()) return false;
+  answer = std::move(replays.front());
+  replays.erase(replays.begin());
+  return true;
 }
 
 }  // namespace Pellmora

@@ -55,6 +55,11 @@ class BoardDesk {
 
   BoardClient& Client() { return client; }
 
+  // A run's replay (WATCH, the day's best as a ghost): asked by the run's id; its answer is taken by
+  // TakeReplay when it comes (status 0: no answer; 200: `body` is the replay file).
+  uint64_t AskReplay(int64_t runId);
+  bool TakeReplay(HttpReply& answer);
+
  private:
   struct RunOut {
     uint64_t id = 0;
@@ -74,6 +79,8 @@ class BoardDesk {
   double retryAt = 0;  // when the waiting runs go again
   bool answered = false;
   HttpReply reply;  // the answer being read, kept to reuse its memory
+  std::vector<uint64_t> replaysAsked;
+  std::vector<HttpReply> replays;  // come, not taken yet
 };
 
 }  // namespace Pellmora

@@ -44,6 +44,7 @@ Progress::Extras Progress::Load() {
   e.board.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
   e.board.server = loaded.server;
   e.board.pendingRuns = loaded.pendingRuns;
+  e.ghosts = loaded.ghosts;
   return e;
 }
 
@@ -68,6 +69,7 @@ bool Progress::Save(const Extras& extras) {
   d.installKey = extras.board.installKey;
   d.server = extras.board.server;
   d.pendingRuns = extras.board.pendingRuns;
+  d.ghosts = extras.ghosts;
   ++saves;
   return store.Save(d);
 }

@@ -34,6 +34,7 @@ class Progress {
     std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
     std::array<int64_t, 2> giftDays{};  // the day each extra-coin gift was last given (0: never)
     BoardPart board;
+    bool ghosts = true;  // a daily run shows the day's best run as a ghost
     bool Unlocked(int character) const {
       return character == 1 || (character >= 1 && character <= 32 && (unlocked >> (character - 1)) & 1u);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/front/ghost/daily_ghosts.h"
 #include "app/front/progress/character_shop.h"
 #include "app/run/calendar.h"
 #include "platform/services/services.h"
@@ -20,6 +21,11 @@ void ProgressKeeper::ApplyCharacter() const {
   if (progress) progress->ApplyCharacter();
 }
 
+void ProgressKeeper::KeepGhosts(DailyGhosts& g) {
+  ghosts = &g;
+  ghosts->Load(keeping.folder);
+}
+
 void ProgressKeeper::SoundAsAsked(bool mute, int musicVolume, int effectsVolume) {
   if (mute) extras.muted = true;
   if (musicVolume >= 0) extras.musicVolume = musicVolume;
@@ -29,6 +35,7 @@ void ProgressKeeper::SoundAsAsked(bool mute, int musicVolume, int effectsVolume)
 void ProgressKeeper::Save() {
   if (!progress || !keeping.keeps) return;
   if (keeping.toSave) keeping.toSave();
+  if (ghosts) ghosts->WriteKept();  // after the page has brought its storage in, before it copies the folder out
   if (progress->Save(extras) && keeping.saved) keeping.saved();
 }
 
@@ -53,6 +60,11 @@ void ProgressKeeper::SetVibrates(bool on) {
 
 void ProgressKeeper::SetReducedMotion(bool on) {
   extras.reducedMotion = on;
+  Save();
+}
+
+void ProgressKeeper::SetGhosts(bool on) {
+  extras.ghosts = on;
   Save();
 }
 
@@ -86,16 +98,25 @@ void ProgressKeeper::Scored(int mode) {
 }
 
 // Only today's course counts toward the daily best: a run of another date's (--daily DATE) is practice.
-void ProgressKeeper::RunEnded(std::optional<int64_t> day, int mode, int64_t score) {
+bool ProgressKeeper::RunEnded(std::optional<int64_t> day, int mode, int64_t score) {
+  bool beat = false;
   if (day && *day == WallClock::Today() && mode >= 0 && mode < ScoreKeeper::kModes) {
     if (extras.dailyDay != *day) {
       extras.dailyDay = *day;
       extras.dailyBest = {};
     }
     int64_t& best = extras.dailyBest[static_cast<std::size_t>(mode)];
+    beat = score > best;
     best = std::max(best, score);
   }
   Save();  // a run ended: its coins and best score are kept
+  return beat;
+}
+
+void ProgressKeeper::KeepDailyBest(int mode, std::string replay) {
+  if (!ghosts) return;
+  ghosts->KeepOwnBest(mode, std::move(replay));
+  Save();
 }
 
 int64_t ProgressKeeper::RunCoins() const {

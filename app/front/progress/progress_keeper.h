@@ -1,12 +1,13 @@
 #pragma once
 // The player's progress as the front end keeps it: the save's front-end part (the volumes, mute, the
-// shop's unlocks, the gifts, the daily bests, the modes scored in, vibration, reduced motion), what a
-// run adds to it, and when it is written. Each change the player makes is written at once; a scripted
+// shop's unlocks, the gifts, the daily bests, the modes scored in, vibration, reduced motion, ghosts),
+// what a run adds to it (and the day's best run, kept for its ghost), and when it is written. Each change the player makes is written at once; a scripted
 // run, a replay or the bot's play shows the saved progress and never writes it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/front/progress/progress.h"
 #include "app/front/sound/audio_channel.h"
@@ -15,6 +16,8 @@ namespace Pellmora {
 
 // The start screen's extra-coin gifts, each given once a day.
 inline constexpr int kGiftCoins[2] = {10, 25};
+
+class DailyGhosts;
 
 class ProgressKeeper {
  public:
@@ -33,6 +36,10 @@ class ProgressKeeper {
   // ApplyCharacter once the scene has declared its characters.
   void Open(Keeping keeping);
   void ApplyCharacter() const;
+  // The day's best runs, kept beside the save (app/front/ghost/daily_ghosts.h): loaded from the folder
+  // now, and written with each save, inside its round trip (after `toSave`, before `saved`). `ghosts`
+  // outlives the keeper.
+  void KeepGhosts(DailyGhosts& ghosts);
   // The sound as the command line (or the page's address) sets it, over the saved: not written.
   // `musicVolume` and `effectsVolume` -1: as saved.
   void SoundAsAsked(bool mute, int musicVolume, int effectsVolume);
@@ -47,12 +54,14 @@ class ProgressKeeper {
   int Volume(AudioChannel channel) const;
   bool Vibrates() const { return extras.vibrate; }
   bool ReducedMotion() const { return extras.reducedMotion; }
+  bool Ghosts() const { return extras.ghosts; }
   bool ScoredIn(int mode) const { return extras.ScoredIn(mode); }
 
   void SetMuted(bool on);
   void SetVolume(AudioChannel channel, int percent);  // clamped to 0..100
   void SetVibrates(bool on);
   void SetReducedMotion(bool on);
+  void SetGhosts(bool on);
 
   // The shop: characters beyond the first are bought with coins at their price; only an unlocked one
   // is picked. Buy spends the price and picks it: whether it was bought now.
@@ -67,10 +76,13 @@ class ProgressKeeper {
   void TakeGift(int gift);
 
   // A run: it began (its coins count from here), it scored in `mode`, it ended on the daily course of
-  // `day` (none: a run of its own seed) in `mode` with `score`, and is written.
+  // `day` (none: a run of its own seed) in `mode` with `score`, and is written. RunEnded says whether
+  // the run beat the day's best; once its last step is recorded, KeepDailyBest keeps its replay as the
+  // mode's best run of the day (its ghost from then on) and writes it.
   void RunBegan();
   void Scored(int mode);
-  void RunEnded(std::optional<int64_t> day, int mode, int64_t score);
+  bool RunEnded(std::optional<int64_t> day, int mode, int64_t score);
+  void KeepDailyBest(int mode, std::string replay);
   // The coins the last run (or the one in play) put in the wallet.
   int64_t RunCoins() const;
   // The best of the daily course of `day` in `mode`.
@@ -81,6 +93,7 @@ class ProgressKeeper {
   std::optional<Progress> progress;
   Keeping keeping;
   Progress::Extras extras;      // kept here even when no folder is
+  DailyGhosts* ghosts = nullptr;
   int64_t coinsAtRunStart = -1;  // the wallet when the last run began; -1: no run yet
 };
 

@@ -59,13 +59,24 @@ struct Name {      // the name typed on the name entry, taken with OK
   std::string_view View() const { return {text.data(), length}; }
 };
 struct Back {};  // the boards or the name entry closed
+struct Ghosts {  // a daily run's ghost shown or not
+  bool on = true;
+};
+struct WatchDaily {  // WATCH beside a day's best: the player's own best run of the day's course in `mode`
+  int mode = 0;
+};
+struct WatchBoard {  // WATCH BEST on BOARDS: the best run of the board shown (a mode's, all time or today's)
+  int mode = 0;
+  bool daily = false;
+};
 }  // namespace Choice
 
 // Nothing chosen, or one of the choices.
 using Answer = std::variant<std::monostate, Choice::Mode, Choice::Restart, Choice::Home, Choice::Dash, Choice::Pause,
                             Choice::Resume, Choice::Character, Choice::Unlock, Choice::Gift, Choice::Daily, Choice::Volume,
                             Choice::DrawCap, Choice::Mute, Choice::FullScreen, Choice::Vibrate, Choice::Calm,
-                            Choice::Submit, Choice::Boards, Choice::Name, Choice::Back>;
+                            Choice::Submit, Choice::Boards, Choice::Name, Choice::Back, Choice::Ghosts,
+                            Choice::WatchDaily, Choice::WatchBoard>;
 
 inline Answer Nothing() { return Answer{std::in_place_index<0>}; }
 

@@ -29,6 +29,12 @@ void BoardsScreen::Layout(const UiContext& ui) {
   listY = tabY + 56 + 16 + 20;
   footY = listY + list + 12;
   back.rect = {panel.x + (pw - 200) * 0.5f, footY + 20 + 12, 200, 60};
+  watch.shown = ui.view.CanWatchBoardRun(mode, today);
+  if (watch.shown) {  // BACK and WATCH side by side, narrower where the panel is
+    const float bw = std::min(200.0f, std::floor((pw - 60) * 0.5f));
+    back.rect = {panel.x + pw * 0.5f - 10 - bw, back.rect.y, bw, 60};
+    watch.rect = {panel.x + pw * 0.5f + 10, back.rect.y, bw, 60};
+  }
 }
 
 void BoardsScreen::Init(UiContext& ui) { Layout(ui); }
@@ -44,6 +50,7 @@ Answer BoardsScreen::Update(UiContext& ui, const FrameInput& in) {
     daily.label = today ? "TODAY" : "ALL TIME";
   }
   if (back.Hit(in.tapAt)) return Choice::Back{};
+  if (watch.Hit(in.tapAt)) return Choice::WatchBoard{mode, today};
   return Nothing();
 }
 
@@ -65,6 +72,7 @@ void BoardsScreen::Draw(UiContext& ui) {
   DrawButton(c, daily, today ? Palette::kSkyBlue : Palette::kWhite, Palette::kInk,
              CommonLabelPixel({&modeTabs[0], &modeTabs[1], &modeTabs[2], &daily}));
   DrawButton(c, back, Palette::kPanel, Palette::kInk);
+  DrawButton(c, watch, Palette::kYellow, Palette::kInk);
   if (!desk) return;
   if (today) {
     std::snprintf(text, sizeof text, "%s, DAILY COURSE OF %s", ModeTitle(static_cast<GameMode>(mode)), DateText(ui.view.Today()).c_str());
@@ -114,13 +122,15 @@ void BoardsScreen::Draw(UiContext& ui) {
 const Button* BoardsScreen::FindButton(std::string_view name) const {
   if (name == daily.name) return &daily;
   if (name == back.name) return &back;
+  if (name == watch.name && watch.shown) return &watch;
   return FindIn(modeTabs.data(), modeTabs.size(), name);
 }
 
 std::size_t BoardsScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modeTabs.data(), modeTabs.size(), out, 0, max);
   n = AddShown(&daily, 1, out, n, max);
-  return AddShown(&back, 1, out, n, max);
+  n = AddShown(&back, 1, out, n, max);
+  return AddShown(&watch, 1, out, n, max);
 }
 
 }  // namespace Pellmora

@@ -22,6 +22,7 @@ class BoardsScreen : public ScreenUnit {
                                  Button{"BoardMode2Btn", "BOSS"}};
   Button daily{"BoardDailyBtn", "ALL TIME"};  // switches between all time and today's daily course
   Button back{"BoardsBackBtn", "BACK"};
+  Button watch{"BoardWatchBtn", "WATCH BEST"};  // the shown board's best run played back
   int mode = 0;
   bool today = false;
   RectF panel;

@@ -17,7 +17,8 @@ void PauseScreen::Layout(const UiContext& ui) {
   // Vibration is a phone's: its button shows where the platform vibrates and a finger plays, as the
   // grid's last one.
   vibrate.shown = ui.view.CanVibrate() && ui.view.TouchInput();
-  const int count = vibrate.shown ? 8 : 7;
+  ghosts.shown = ui.view.Daily().has_value();  // only a daily run has a ghost
+  const int count = 7 + ghosts.shown + vibrate.shown;
   const bool three = ui.width >= 3 * 240 + 2 * 20 + 32, four = ui.width >= 4 * 240 + 3 * 20 + 32;
   // A short screen across has no room for a third row: its rows are four wide, as they are wherever
   // four fit at their full width.
@@ -35,7 +36,8 @@ void PauseScreen::Layout(const UiContext& ui) {
   signY = tops[0];
   pausedY = tops[1];
   hintY = tops[2];
-  Button* order[8] = {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate};
+  Button* order[9] = {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &ghosts, &vibrate};
+  if (!ghosts.shown) std::rotate(order + 7, order + 8, order + 9);
   for (int i = 0; i < count; ++i) {
     // A last row short of buttons is centred.
     const int row = i / cols, inRow = std::min(cols, count - row * cols);
@@ -56,6 +58,7 @@ void PauseScreen::Layout(const UiContext& ui) {
   drawRate.label = drawLabel;
   vibrate.label = ui.view.Vibrates() ? "VIBRATE ON" : "VIBRATE OFF";
   motion.label = ui.view.ReducedMotion() ? "MOTION CALM" : "MOTION FULL";
+  ghosts.label = ui.view.Ghosts() ? "GHOSTS ON" : "GHOSTS OFF";
 }
 
 int NextVolume(int percent) {
@@ -84,6 +87,7 @@ Answer PauseScreen::Update(UiContext& ui, const FrameInput& in) {
     if (effects.Hit(at)) return Choice::Volume{AudioChannel::Effects, NextVolume(ui.view.Volume(AudioChannel::Effects))};
     if (vibrate.Hit(at)) return Choice::Vibrate{!ui.view.Vibrates()};
     if (motion.Hit(at)) return Choice::Calm{!ui.view.ReducedMotion()};
+    if (ghosts.Hit(at)) return Choice::Ghosts{!ui.view.Ghosts()};
     if (drawRate.Hit(at)) return Choice::DrawCap{NextDrawCap(ui.view.DrawCap())};
   }
   if (in.tap || in.space || in.pauseKey) return Choice::Resume{};
@@ -107,8 +111,9 @@ void PauseScreen::Draw(UiContext& ui) {
   const float room = ui.width - 40;
   BitmapFont::DrawWrapped(c, hint, ui.width * 0.5f, hintY, BitmapFont::FittingPixel(hint, room, {3, 2}), room, Palette::kYellow);
   // One size for every label of the grid, so that none looks louder than the others.
-  const float px = vibrate.shown ? CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
-                                 : CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion});
+  float px = CommonLabelPixel({&resume, &home, &sound, &drawRate, &music, &effects, &motion});
+  for (const Button* b : {&ghosts, &vibrate})
+    if (b->shown) px = std::min(px, CommonLabelPixel({b}));
   DrawButton(c, resume, Palette::kYellow, Palette::kInk, px);
   DrawButton(c, home, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, sound, Palette::kPanel, Palette::kInk, px);
@@ -116,8 +121,9 @@ void PauseScreen::Draw(UiContext& ui) {
   DrawButton(c, music, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, effects, Palette::kPanel, Palette::kInk, px);
   DrawButton(c, motion, Palette::kPanel, Palette::kInk, px);
+  DrawButton(c, ghosts, Palette::kPanel, Palette::kInk, px);  // nothing when hidden
   if (vibrate.shown) DrawButton(c, vibrate, Palette::kPanel, Palette::kInk, px);
-  const Button& last = vibrate.shown ? vibrate : motion;
+  const Button& last = vibrate.shown ? vibrate : ghosts.shown ? ghosts : motion;
   const float keysY = last.rect.y + last.rect.h + 24;
   if (!ui.view.TouchInput() && keysY + 14 <= ui.height - 8 && ui.width >= 400)
     BitmapFont::DrawCentred(c, "M SOUND  F11 FULL SCREEN", ui.width * 0.5f, keysY, 2, Palette::kWhite);
@@ -131,11 +137,12 @@ std::size_t PauseScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(&music, 1, out, n, max);
   n = AddShown(&effects, 1, out, n, max);
   n = AddShown(&motion, 1, out, n, max);
+  n = AddShown(&ghosts, 1, out, n, max);
   return AddShown(&vibrate, 1, out, n, max);
 }
 
 const Button* PauseScreen::FindButton(std::string_view name) const {
-  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &vibrate})
+  for (const Button* b : {&resume, &home, &sound, &drawRate, &music, &effects, &motion, &ghosts, &vibrate})
     if (b->name == name) return b;
   return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The pause screen, over the game in play: go on, home, sound on or off, how often to draw, reduced
-// motion and, on a phone, vibration. A tap away from its buttons, Space, Esc or P goes on too; the game's own state is
+// motion, in a daily run its ghost and, on a phone, vibration. A tap away from its buttons, Space, Esc or P goes on too; the game's own state is
 // never touched, the window only stops stepping it.
 #include <array>
 
@@ -31,6 +31,7 @@ class PauseScreen : public ScreenUnit {
   Button music{"MusicBtn", "MUSIC"}, effects{"EffectsBtn", "EFFECTS"};  // each volume in steps
   Button vibrate{"VibrateBtn", "VIBRATE ON"};  // a phone's buzz on a death or a break
   Button motion{"MotionBtn", "MOTION FULL"};   // reduced motion: no shake, flash or confetti
+  Button ghosts{"GhostsBtn", "GHOSTS ON"};     // a daily run's ghost, shown in a daily run
   char drawLabel[24] = "", musicLabel[24] = "", effectsLabel[24] = "";
   float signY = 0, signH = 90, pausedY = 0, pausedPx = 8, hintY = 0;  // the words over the buttons, in points
 };

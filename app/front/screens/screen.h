@@ -56,6 +56,13 @@ class UiView {
   virtual bool Vibrates() const = 0;
   // Reduced motion, kept with the progress: no shake, flash or confetti is drawn.
   virtual bool ReducedMotion() const = 0;
+  // A daily run's ghost (the day's best run beside the player's), kept with the progress.
+  virtual bool Ghosts() const = 0;
+  // WATCH: the player's own best run of the day's course in a mode, when there is one to play back.
+  virtual bool CanWatchDailyBest(int mode) const = 0;
+  // WATCH BEST on the boards: the best run of a mode's board (of all time, or of today's daily course),
+  // when the board shows one to fetch and play back.
+  virtual bool CanWatchBoardRun(int mode, bool daily) const = 0;
   // The board (app/front/boards/board_desk.h), where one is set (--server, or the page's own origin):
   // null without one. The player's name on it (empty until chosen), whether the run on the game-over
   // screen can be sent (Choice::Submit), and today's date for its daily boards.

@@ -46,6 +46,7 @@ constexpr float kPickerBelow = 116;     // the panel's lower half and the slot u
 constexpr float kPickerW = 380;         // the arrows and the panel between them
 constexpr float kCellH = 60;      // a shelf cell's height on a narrow or short screen
 constexpr float kMinCellW = 48;   // nor narrower there: a finger's 44 CSS pixels at the least point
+constexpr float kWatchW = 84;     // WATCH beside a mode's day best
 
 int CharacterCount(const UiContext& ui) { return static_cast<int>(ui.player.characters.Characters().size()); }
 
@@ -206,6 +207,12 @@ void StartScreen::Layout(const UiContext& ui) {
   }
   std::snprintf(unlockLabel, sizeof unlockLabel, "UNLOCK %d", ui.view.Price(preview));
   unlock.label = unlockLabel;
+  // WATCH on the line of the day's best, at the right of the mode button's width (the best moves left).
+  for (std::size_t m = 0; m < watch.size(); ++m) {
+    const RectF& r = modes[m].rect;
+    watch[m].shown = ui.view.Daily() && !at.bestsInside && ui.view.CanWatchDailyBest(static_cast<int>(m));
+    watch[m].rect = {r.x + r.w - kWatchW, r.y + r.h + 3, kWatchW, 28};
+  }
 }
 
 void StartScreen::LayoutWide(const UiContext& ui) {
@@ -357,6 +364,8 @@ Answer StartScreen::Update(UiContext& ui, const FrameInput& in) {
   if (in.dailyKey) return Choice::Daily{!ui.view.Daily()};
   if (in.pickStep != 0) return Browse(ui, in.pickStep);
   if (!in.tap) return Nothing();
+  for (std::size_t m = 0; m < watch.size(); ++m)
+    if (watch[m].Hit(in.tapAt)) return Choice::WatchDaily{static_cast<int>(m)};
   for (std::size_t i = 0; i < modes.size(); ++i)
     if (modes[i].Hit(in.tapAt)) return Choice::Mode{static_cast<int>(i)};
   if (picker[0].Hit(in.tapAt)) return Browse(ui, -1);
@@ -440,8 +449,11 @@ void StartScreen::Draw(UiContext& ui) {
     const RectF& r = modes[m].rect;
     if (at.bestsInside)
       BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 19, 2, Palette::kInk);
+    else if (watch[m].shown)
+      BitmapFont::DrawCentred(c, text, r.x + (r.w - kWatchW - 8) * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
     else
       BitmapFont::DrawCentred(c, text, r.x + r.w * 0.5f, r.y + r.h + 10, 2, Palette::kWhite);
+    DrawButton(c, watch[m], Palette::kPanel, Palette::kInk, 2);
   }
   if (at.keysLine) BitmapFont::Draw(c, "M SOUND  F11 FULL SCREEN  P PAUSE", 24, ui.height - 30, 2, Palette::WithAlpha(Palette::kWhite, 200));
 }
@@ -477,6 +489,7 @@ void StartScreen::DrawCharacterRow(UiContext& ui) {
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(modes.data(), modes.size(), out, 0, max);
+  n = AddShown(watch.data(), watch.size(), out, n, max);
   n = AddShown(picker.data(), picker.size(), out, n, max);
   n = AddShown(tiles.data(), tiles.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
@@ -488,6 +501,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
 
 const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(modes.data(), modes.size(), name)) return b;
+  if (const Button* b = FindIn(watch.data(), watch.size(), name); b && b->shown) return b;
   if (const Button* b = FindIn(picker.data(), picker.size(), name)) return b;
   if (const Button* b = FindIn(tiles.data(), tiles.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;

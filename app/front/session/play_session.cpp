@@ -10,6 +10,7 @@
 #include "app/run/menu_layer.h"
 #include "app/tools/replay.h"
 #include "app/front/draw/logical_size.h"
+#include "app/front/ghost/ghost_path.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/files/output_file.h"
 #include "platform/files/standard_output.h"
@@ -34,6 +35,7 @@ uint64_t FreshSeed() {
 }  // namespace
 
 PlaySession::~PlaySession() {
+  watch.reset();
   demo.reset();
   replay.reset();  // it plays through the runner
   runner.reset();
@@ -50,15 +52,16 @@ int PlaySession::Load() {
 
 int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
-  if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
-  // Flags that cannot go together were refused with the command line.
+  // The daily runs are recorded, and ghosts and watched runs checked, against the scene file's checksum.
   std::string error;
   std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+  if (checksum) sceneChecksum = *checksum;
+  if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
+  // Flags that cannot go together were refused with the command line.
   if (!checksum) {
     std::fprintf(stderr, "pellmora: %s\n", error.c_str());
     return 2;
   }
-  sceneChecksum = *checksum;
   // A recording that could not be written is refused before the window opens, not after the run.
   if (!tools.recordPath.empty()) {
     if (std::string why = CheckWritableFolder(tools.recordPath); !why.empty()) {
@@ -88,9 +91,15 @@ void PlaySession::Start(SoundBackend* sound) {
     BuildGame(options.mode);
 }
 
-double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
+double PlaySession::FrameTime() const {
+  return watch ? watch->FrameTime() : demo ? demo->FrameTime() : runner->FrameTime();
+}
 
 void PlaySession::BuildGame(int mode) {
+  if (!replayFile && daily) {
+    if (!options.dailyDay) daily = WallClock::Today();  // left on past midnight: the new day's course
+    if (beforeDailyBuild) beforeDailyBuild(mode, DailySeed(*daily));
+  }
   // The player plays with the player's services, which the progress fills.
   runner = std::make_unique<Runner>(*scene.scene, player, &playerRun);
   Engine& engine = runner->engine();
@@ -102,7 +111,6 @@ void PlaySession::BuildGame(int mode) {
     replayFile.reset();
   } else {
     if (options.dt) runner->SetFrameTime(*options.dt);
-    if (daily && !options.dailyDay) daily = WallClock::Today();  // left on past midnight: the new day's course
     runSeed = SeedForRun();
     runDay = daily;
     runner->Build(runSeed);
@@ -111,7 +119,8 @@ void PlaySession::BuildGame(int mode) {
   // A recording starts right after the build, as a headless replay starts: nothing has stepped yet.
   if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) recorder.emplace(RunHeader(mode), engine);
   boardRecorder.reset();
-  if (boardRuns && !replay) boardRecorder.emplace(RunHeader(mode), engine);
+  // A run for the board, and every daily run (its replay is the day's best's ghost, when it is one).
+  if ((boardRuns || runDay) && !replay) boardRecorder.emplace(RunHeader(mode), engine);
   sceneLoadSeen = engine.SceneLoads();
   restartAsked = false;
 }
@@ -171,7 +180,9 @@ void PlaySession::StartDailyAttempt(int mode) {
 }
 
 void PlaySession::Step() {
-  if (demo)
+  if (watch)
+    watch->Step();  // the viewer's taps end the watch; they are not the run's
+  else if (demo)
     demo->Step();  // a tap on the start screen away from its buttons is no dash: nothing to hand on
   else
     StepGame();
@@ -212,6 +223,7 @@ void PlaySession::StepGame() {
 }
 
 ScreenId PlaySession::Showing() {
+  if (watch) return ScreenId::InGame;  // a watched run is shown as play, to its end
   if (demo) return ScreenId::Start;
   MenuLayer* menu = runner->Menu();
   if (!menu) return ScreenId::InGame;
@@ -228,7 +240,7 @@ ScreenId PlaySession::Showing() {
 
 void PlaySession::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
-  if (replay || mode < 0) return;  // a replay plays its own presses
+  if (replay || watch || mode < 0) return;  // a replay plays its own presses
   if ((runDay || boardRuns) && runner && runner->Menu() &&
       runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
     StartDailyAttempt(mode);
@@ -274,6 +286,21 @@ void PlaySession::GoHome() {
   boardRecorder.reset();
   runner.reset();  // the player's run goes; the demo plays behind the start screen again
   runDay.reset();
+  demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
+}
+
+bool PlaySession::Watch(std::string_view bytes, int character, std::string& why) {
+  if (!demo || replay) return false;  // from the start screen only; a --replay plays its own file
+  std::optional<ReplayReader> reader = ReadShownReplay(bytes, sceneChecksum, why);
+  if (!reader) return false;
+  demo.reset();  // the watched run takes the demo's place behind the screens
+  watch = std::make_unique<WatchedRun>(*scene.scene, std::move(*reader), character, playerSound);
+  return true;
+}
+
+void PlaySession::EndWatch() {
+  if (!watch) return;
+  watch.reset();
   demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }
 

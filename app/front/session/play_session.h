@@ -3,7 +3,9 @@
 // chosen, fed from the player's taps, or from a --replay file; with --record the player's run is
 // written as a replay. No SDL here: the window hands it taps and menu presses and draws what it shows.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
 #include "app/tools/replay_driver.h"
+#include "app/front/ghost/watch_run.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/session/title_demo.h"
 #include "scene/scene_file.h"
@@ -54,8 +57,10 @@ class PlaySession {
   Runner& GetRunner() { return *runner; }
   MenuLayer* Menu() { return runner ? runner->Menu() : nullptr; }
   const TitleDemo* Demo() const { return demo.get(); }
-  // The engine whose scene is drawn: the demo's while it plays, else the player's.
-  const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
+  // The engine whose scene is drawn: a watched run's, the demo's while it plays, else the player's.
+  const Engine& ShownEngine() const {
+    return watch ? watch->GetEngine() : demo ? demo->GetEngine() : runner->engine();
+  }
   const SceneFile& Scene() const { return *scene.scene; }
   // The player's services: the progress fills them, every run of the player's plays with them, the demo
   // only reads the character picked.
@@ -79,6 +84,20 @@ class PlaySession {
   std::optional<int64_t> Daily() const { return daily; }
   // The day whose course the player's runner plays, or none for a run of its own seed.
   std::optional<int64_t> RunDay() const { return runDay; }
+  // Called before each daily run's runner is built (nothing else lives then), with its mode and seed:
+  // the ghost's path is worked out there.
+  void OnDailyBuild(std::function<void(int mode, uint64_t seed)> hook) { beforeDailyBuild = std::move(hook); }
+  // The player's daily run as a replay, from its build to now, or empty.
+  std::string DailyRunReplay() const { return runDay ? BoardReplay() : std::string(); }
+  uint64_t SceneChecksum() const { return sceneChecksum; }
+
+  // WATCH, from the start screen: the demo makes way for the replay of `bytes`, played as a run; false,
+  // with `why` for the screen, for bytes that are no replay of this game. EndWatch goes back to the
+  // start screen and its demo.
+  bool Watch(std::string_view bytes, int character, std::string& why);
+  void EndWatch();
+  const WatchedRun* Watched() const { return watch.get(); }
+  WatchedRun* Watched() { return watch.get(); }
 
   // Writes the --record file and reports the --replay (a mismatch as the headless replay reports it):
   // the exit status, 0, 1 for a replay that went another way or a summary line that cannot be written, 2
@@ -113,7 +132,9 @@ class PlaySession {
   std::optional<ReplayPlayer> replay;
   std::optional<RunRecorder> recorder;
   bool boardRuns = false;
-  std::optional<RunRecorder> boardRecorder;  // the player's run for the board, from its runner's build
+  std::optional<RunRecorder> boardRecorder;  // the player's run from its runner's build: for the board, a daily run's ghost
+  std::function<void(int, uint64_t)> beforeDailyBuild;
+  std::unique_ptr<WatchedRun> watch;
   std::optional<Bot> bot;  // --bot: the autoplayer taps for the player, who watches
   bool recordingEnded = false;  // the recorded run went home: later runs are not recorded
   uint64_t sceneChecksum = 0;

@@ -407,11 +407,12 @@ TEST(SaveText, WritesFormatFiveLineForLine) {
   data.installKey = std::string(32, 'c');
   data.server = "http://127.0.0.1:8080";
   data.pendingRuns[1] = "UE1S";
+  data.ghosts = false;
   EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
                                      "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\ncalm=1\n"
                                      "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"
                                      "name=ALICE\nkey=" + std::string(32, 'c') + "\nserver=http://127.0.0.1:8080\n"
-                                     "pending0=\npending1=UE1S\npending2=\n"));
+                                     "pending0=\npending1=UE1S\npending2=\nghosts=0\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
@@ -456,6 +457,36 @@ TEST_F(SaveStoreTest, FormatFourAddsTheDailyBestsAndTheGiftDays) {
   EXPECT_EQ(loaded.data.dailyDay, 20820);
   EXPECT_EQ(loaded.data.dailyBest, (std::array<int64_t, 3>{1, 2, 3}));
   EXPECT_EQ(loaded.data.giftDays, (std::array<int64_t, 2>{20819, 0}));
+}
+
+// A save of format 4 (fuzz/corpus/save/format4.sav) loads with ghosts on; in format 5 the ghosts' entry
+// is refused missing, twice or not a flag, and kept as it was saved.
+TEST_F(SaveStoreTest, FormatFiveAddsTheGhostsSetting) {
+  const std::string v4 = Get(PELLMORA_SOURCE_DIR "/fuzz/corpus/save/format4.sav");
+  ASSERT_EQ(v4.rfind("pellmora-save 4\n", 0), 0u) << "the fixture is a format 4 file";
+  SaveData out;
+  ASSERT_FALSE(DecodeSave(v4, out));
+  EXPECT_TRUE(out.ghosts);
+  EXPECT_EQ(out.coins, 40);
+
+  const std::string v5 = Get(PELLMORA_SOURCE_DIR "/fuzz/corpus/save/format5.sav");
+  ASSERT_EQ(v5.rfind("pellmora-save 5\n", 0), 0u) << "the fixture is a format 5 file";
+  ASSERT_FALSE(DecodeSave(v5, out));
+  EXPECT_FALSE(out.ghosts);
+  EXPECT_EQ(out.dailyBest, (std::array<int64_t, 3>{4, 0, 31}));
+
+  // Format 5 but its ghosts' line.
+  const std::string body = v5.substr(0, v5.find("ghosts=0\n"));
+  for (const std::string& bad : {body, body + "ghosts=2\n", body + "ghosts=1\nghosts=0\n", body + "ghosts=\n"}) {
+    SaveData refused;
+    EXPECT_TRUE(DecodeSave(Signed(bad), refused)) << bad;
+  }
+  ASSERT_FALSE(DecodeSave(Signed(body + "ghosts=1\n"), out));
+  EXPECT_TRUE(out.ghosts);
+  SaveData saved;
+  saved.ghosts = false;
+  ASSERT_TRUE(SaveStore(folder).Save(saved));
+  EXPECT_FALSE(SaveStore(folder).Load().data.ghosts);
 }
 
 // A refused save names what is wrong and, where one line holds the fault, that line (the first line
