@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/front/ghost/daily_ghosts.h"
 #include "app/run/calendar.h"
+#include "app/run/game_scene.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/save_data.h"
 #include "platform/services/services.h"
@@ -93,6 +100,41 @@ TEST_F(ProgressKeeperTest, ADailyBestIsTodaysCoursesBestInItsMode) {
   keeper.RunEnded(today + 1, 0, 5);
   EXPECT_EQ(keeper.DailyBest(today + 1, 1), 0) << "yesterday's bests are gone";
   EXPECT_EQ(keeper.DailyBest(today + 1, 0), 5);
+}
+
+// A run that beats today's best says so, and its replay, kept then, is written inside the save's round
+// trip: after the page has brought its storage in, before it copies the folder out. A scripted run
+// keeps it for its ghosts but writes nothing.
+TEST_F(ProgressKeeperTest, TheDaysBestRunIsKeptForItsGhostInsideTheSavesRoundTrip) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  const std::filesystem::path file = DailyGhosts::FileOf(folder.path(), 2);
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps);
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder.path());
+    bool inBefore = true, inAfter = false;
+    DailyGhosts ghosts(*load.scene, 1);
+    ProgressKeeper keeper{player};
+    keeper.Open({folder.path(), keeps, [&] { inBefore = std::filesystem::exists(file); },
+                 [&] { inAfter = std::filesystem::exists(file); }});
+    keeper.KeepGhosts(ghosts);
+    const int64_t today = WallClock::Today();
+    EXPECT_TRUE(keeper.RunEnded(today, 2, 30));
+    EXPECT_FALSE(keeper.RunEnded(today, 2, 30)) << "level with the best: not beaten";
+    EXPECT_FALSE(keeper.RunEnded(today, 2, 12));
+    EXPECT_FALSE(keeper.RunEnded(today - 1, 2, 99)) << "another date's course is practice";
+    EXPECT_FALSE(keeper.RunEnded(std::nullopt, 2, 99));
+    EXPECT_TRUE(keeper.RunEnded(today, 1, 1)) << "each mode has its own best";
+    keeper.KeepDailyBest(2, "the run's bytes");
+    EXPECT_EQ(std::filesystem::exists(file), keeps);
+    if (keeps) {
+      EXPECT_FALSE(inBefore) << "written before the page brought its storage in";
+      EXPECT_TRUE(inAfter) << "not there when the page copied the folder out";
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the run's bytes");
+    }
+  }
 }
 
 TEST_F(ProgressKeeperTest, ARunsCoinsCountFromItsStart) {
