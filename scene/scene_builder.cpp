@@ -36,7 +36,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (const auto& c = def.collider) {
     Collider* col = nullptr;
-    if (c->shape == "circle") {
+    if (c->shape == ColliderShape::Circle) {
       auto* circle = o.AddComponent<CircleCollider>();
       circle->radius = c->radius;
       col = circle;
@@ -63,7 +63,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (def.animator) {
     auto* animator = o.AddComponent<Animator>();
-    if (!def.animator->state.empty()) animator->Play(def.animator->state);
+    if (def.animator->character != 0) animator->Play(def.animator->character);
   }
 }
 

@@ -2,7 +2,8 @@
 // The game's scene file, read and checked whole, and kept in memory: a reload builds from it again
 // without reading the file. Layout of the file (JSON; comments and trailing commas allowed):
 //   looks       name -> Look (scene/look.h): how the front end draws a sprite
-//   characters  [{name, trailColor, look}]; the cube's animator state for character i is "Character<i>"
+//   characters  [{name, trailColor, look}]; the cube's animator state for character i is "Character<i>",
+//               which the reader resolves to i (scene_file.h's AnimatorDef)
 //   templates   pool type -> object: what every pooled object of that type is made of
 //   pool        {position, stock: type -> count}
 //   objects     the scene's own objects, in creation order
@@ -10,6 +11,7 @@
 // parent (objects only: an earlier object), role (objects only: "pool", "coinParking"), camera, collider,
 // sprite, trail, animator, behaviours (name -> fields, added in the order written) and children.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +31,11 @@ struct CameraDef {
   Color background{0.55f, 0.78f, 0.93f, 1};
 };
 
+enum class ColliderShape : uint8_t { Box, Circle };  // "box", "circle"
+ReadError FromJson(const Json& j, ColliderShape& out);
+
 struct ColliderDef {
-  std::string shape = "box";  // "box" or "circle"
+  ColliderShape shape = ColliderShape::Box;
   Vector2 size{1, 1};         // box
   float radius = 0.5f;        // circle
   Vector2 offset;
@@ -51,7 +56,7 @@ struct TrailDef {
 };
 
 struct AnimatorDef {
-  std::string state;  // played when the object is built; empty plays nothing
+  int character = 0;  // the state played when the object is built, "Character<i>" read as i; 0 plays nothing
 };
 
 // One behaviour of an object: which one, and its fields as written (checked; set again at every build).

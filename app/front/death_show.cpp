@@ -42,9 +42,9 @@ DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEd
 
 DeathShow::DeathShow(const SceneFile& scene) {
   for (const Look& l : scene.looks) {
-    if (l.shape != "cube") continue;
+    if (l.shape != LookShape::Cube) continue;
     deadLooks.push_back(l);
-    deadLooks.back().detail += " dead";
+    deadLooks.back().detail.Add(LookWord::Dead);
   }
 }
 

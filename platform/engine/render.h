@@ -29,13 +29,15 @@ class TrailRenderer : public Component {
   void Record(Vector3 p);
 };
 
+// The cube's animator: which of the scene's characters it shows, from 1 (the scene file's states
+// "Character1", "Character2", ..., resolved by the scene reader); 0 shows the sprite's own look.
 class Animator : public Component {
  public:
-  void Play(const std::string& state) { currentState = state; }
-  const std::string& CurrentState() const { return currentState; }
+  void Play(int character) { currentCharacter = character; }
+  int Character() const { return currentCharacter; }
 
  private:
-  std::string currentState;
+  int currentCharacter = 0;
 };
 
 }  // namespace Pellmora

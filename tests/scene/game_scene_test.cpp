@@ -61,7 +61,7 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   EXPECT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
   EXPECT_NE(cube->GetComponent<TrailRenderer>(), nullptr);
   ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
-  EXPECT_EQ(cube->GetComponent<Animator>()->CurrentState(), "Character1");
+  EXPECT_EQ(cube->GetComponent<Animator>()->Character(), 1);
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube());
   EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
   ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);

@@ -913,7 +913,7 @@ TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
         if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
         const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
         const Look* look = sprite && sprite->visible ? app->Painter().LookOf(o, *sprite) : nullptr;
-        if (!look || (o.tag == "Obstacle" && look->detail.find("bricks") != std::string::npos)) continue;
+        if (!look || (o.tag == "Obstacle" && look->detail.Has(LookWord::Bricks))) continue;
         // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
         const Vector2 scale = DrawnScale(o, *look);
         const float ppu = view.pixelsPerUnit, turn = o.transform.eulerAngles.z * 3.14159265f / 180;

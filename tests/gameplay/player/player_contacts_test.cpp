@@ -132,11 +132,11 @@ TEST(Contacts, TheCharacterLookFollowsTheStore) {
   Color c = CharacterStore::Instance().Characters()[2].trailColor;
   EXPECT_EQ(p.trail->startColor, (Color{c.r, c.g, c.b, 1}));
   EXPECT_EQ(p.trail->endColor, (Color{c.r, c.g, c.b, 0}));
-  EXPECT_EQ(p.animator->CurrentState(), "Character3");
+  EXPECT_EQ(p.animator->Character(), 3);
   CharacterStore::Instance().Pick(99);
   EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the store keeps the index in range";
   CharacterStore::Instance().Pick(1);
-  EXPECT_EQ(p.animator->CurrentState(), "Character1");
+  EXPECT_EQ(p.animator->Character(), 1);
 }
 
 }  // namespace

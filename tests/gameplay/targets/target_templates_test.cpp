@@ -52,16 +52,16 @@ TEST_F(TargetTemplates, SheetsAreTriggerTargetsWithALookForEveryHealPoint) {
     auto* sheet = o->GetComponent<SheetController>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_GE(sheet->sheetState.size(), 3u);
-    std::set<std::string> details;
+    std::set<int> cracks;
     for (const std::string& look : sheet->sheetState) {
       ExpectLook(look);
       if (const Look* l = scene->FindLook(look)) {
-        details.insert(l->detail);
+        cracks.insert(l->detail.cracks.value_or(0));
         EXPECT_EQ(l->size.x, box->size.x) << "drawn where it collides";
         EXPECT_EQ(l->size.y, box->size.y);
       }
     }
-    EXPECT_EQ(details.size(), sheet->sheetState.size()) << "every heal point looks different";
+    EXPECT_EQ(cracks.size(), sheet->sheetState.size()) << "every heal point looks different";
     EXPECT_LT(sheet->minY, sheet->maxY);
   }
 }
