@@ -52,10 +52,10 @@ int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
   if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
   // Flags that cannot go together were refused with the command line.
-  std::string error;
-  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+  ReadError error;
+  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
   if (!checksum) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
     return 2;
   }
   sceneChecksum = *checksum;
@@ -259,12 +259,11 @@ void PlaySession::Dash(DashFrom from) {
 int PlaySession::Finish() {
   int status = 0;
   if (recorder) {
-    std::string error;
     if (recorder->Full())
       std::fprintf(stderr, "pellmora: the recording holds the first %u frames, the most a replay file keeps\n",
                    recorder->Frames());
-    if (!recorder->Save(options.tools.recordPath, error)) {
-      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    if (ReadError error = recorder->Save(options.tools.recordPath)) {
+      std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
       status = 2;
     }
   }

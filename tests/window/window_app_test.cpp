@@ -1577,9 +1577,9 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
 
   const std::string bytes = ReadFile(file);
   ASSERT_FALSE(bytes.empty());
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(bytes, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->TotalFrames(), static_cast<uint32_t>(frames));
   EXPECT_EQ(reader->Header().seed, 11u);
   EXPECT_GE(reader->Hashes().size(), 6u);
@@ -1691,9 +1691,9 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   const auto run = play(false);
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, run.first);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
   EXPECT_EQ(ExitStatus(headless), 0) << headless;
@@ -1734,9 +1734,9 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
 
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, DailySeed(day)) << "the recording holds the first attempt";
   EXPECT_EQ(reader->Header().mode, 2);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
@@ -2215,9 +2215,9 @@ TEST(WindowBinary, ASignalClosesTheWindowWithTheProgressSavedAndTheRecordingWrit
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(err);
     EXPECT_TRUE(fs::exists(save)) << "the progress is saved as the window closes";
-    std::string error;
+    ReadError error;
     auto replay = ReplayReader::Load(rec.string(), error);
-    ASSERT_TRUE(replay) << error;
+    ASSERT_TRUE(replay) << error.Message();
     EXPECT_GT(replay->TotalFrames(), 1u);
     const std::string play = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + rec.string() + "'";
     EXPECT_EQ(ExitStatus(play + " > /dev/null"), 0) << play;
