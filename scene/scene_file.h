@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/object_pool.h"
 #include "scene/behaviour_registry.h"
@@ -44,6 +45,7 @@ struct ColliderDef {
 
 struct SpriteDef {
   std::string look;
+  LookId lookId;  // the look's place among the file's looks, found by the reader
   int layer = 0;
   Color color;
   bool visible = true;
@@ -98,6 +100,8 @@ struct SceneFile {
   BehaviourRegistry registry;  // the behaviours the file was checked against
 
   const Look* FindLook(std::string_view name) const;
+  LookId LookIdOf(std::string_view name) const;  // index -1 when no look has the name
+  const Look* LookAt(LookId id) const;          // null for an id of no look
   const ObjectDef* FindTemplate(std::string_view type) const;
   int Stock(std::string_view type) const;
 };

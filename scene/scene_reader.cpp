@@ -52,6 +52,7 @@ ReadError Fail(std::string what) { return ReadError::Because(std::move(what)); }
 // Stand-ins of the objects read so far, for fields that name another object.
 class StandIns : public ObjectLookup {
  public:
+  explicit StandIns(const SceneFile& scene) : scene(scene) {}
   struct Object {
     std::string name;
     std::vector<std::unique_ptr<Component>> parts;
@@ -67,6 +68,7 @@ class StandIns : public ObjectLookup {
   std::size_t Count() const { return objects.size(); }
 
   bool Has(std::string_view name) const override { return FindObject(name) != nullptr; }
+  LookId FindLook(std::string_view look) const override { return scene.LookIdOf(look); }
   Component* Find(std::string_view name, bool (*match)(const Component*)) const override {
     if (const Object* o = FindObject(name))
       for (const auto& c : o->parts)
@@ -80,6 +82,7 @@ class StandIns : public ObjectLookup {
       if (objects[i]->name == name) return objects[i].get();
     return nullptr;
   }
+  const SceneFile& scene;  // its looks are read first
   std::vector<std::unique_ptr<Object>> objects;
   std::size_t visible = static_cast<std::size_t>(-1);
 };
@@ -88,7 +91,7 @@ enum class DefKind { Object, Child, Template, TemplateChild };
 
 class Reader {
  public:
-  Reader(const BehaviourRegistry& registry, SceneFile& scene) : registry(registry), scene(scene) {}
+  Reader(const BehaviourRegistry& registry, SceneFile& scene) : registry(registry), scene(scene), standIns(scene) {}
 
   ReadError Read(const Json& root) {
     if (!root.is_object()) return Fail("expected an object with looks, characters, templates, pool and objects");
@@ -251,6 +254,7 @@ class Reader {
       } else if (key == "sprite") {
         e = ReadFields(value, def.sprite.emplace(), kSpriteFields);
         if (!e) e = CheckLook(def.sprite->look).At("look");
+        if (!e) def.sprite->lookId = scene.LookIdOf(def.sprite->look);
         if (!e) e = CheckLayer(def.sprite->layer).At("layer");
       } else if (key == "trail") {
         e = ReadFields(value, def.trail.emplace(), kTrailFields);

@@ -72,7 +72,7 @@ const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer&
     const int i = anim->Character();
     if (i >= 1 && static_cast<std::size_t>(i) <= characterLooks.size()) return characterLooks[static_cast<std::size_t>(i - 1)];
   }
-  return FindLook(sprite.sprite);
+  return scene.LookAt(sprite.look);
 }
 
 void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, float time) {

@@ -62,7 +62,8 @@ class ScenePainter {
 
   // The look an object is drawn with: the cube's follows its animator's character.
   const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
-  const Look* FindLook(const std::string& name) const;
+  const Look* FindLook(const std::string& name) const;  // by name: the characters' looks, for the menus
+  const Look* LookAt(LookId id) const { return scene.LookAt(id); }
   // Draw every object between its last two steps (null: where it stands).
   void SetBlend(const StepBlend* b) { blend = b; }
   Vector3 PositionOf(const GameObject& object) const;

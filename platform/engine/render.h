@@ -8,9 +8,16 @@
 
 namespace Pellmora {
 
+// A look the scene file declares, by its place among the file's looks: the scene reader turns a look's
+// name into it, so nothing looks a look up by name while the game runs. -1: no look (nothing is drawn).
+struct LookId {
+  int index = -1;
+  bool operator==(const LookId&) const = default;
+};
+
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;  // the name of a look declared in the scene file
+  LookId look;  // how the front end draws it
   Color color;         // tint
   int layer = 0;       // drawing order, low first
   bool visible = true;

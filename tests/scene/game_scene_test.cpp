@@ -84,7 +84,7 @@ TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
   EXPECT_FLOAT_EQ(b.minY, 0);
   EXPECT_FLOAT_EQ(b.maxY, 4);
   // Drawn where it collides.
-  const Look* look = scene->FindLook(column->GetComponent<SpriteRenderer>()->sprite);
+  const Look* look = scene->LookAt(column->GetComponent<SpriteRenderer>()->look);
   ASSERT_NE(look, nullptr);
   EXPECT_FLOAT_EQ(look->size.y, 4);
   EXPECT_FLOAT_EQ(look->pivot.y, 0);

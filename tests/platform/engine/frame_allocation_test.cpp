@@ -77,7 +77,7 @@ class FrameAllocationTest : public EngineTest {
     pool->Fill({{"Diamond", 8}}, [this](const std::string& type) {
       GameObject* d = engine.CreateObject(type, "Diamond");
       d->AddComponent<CircleCollider>()->radius = 0.3f;
-      d->AddComponent<SpriteRenderer>()->sprite = "diamond";
+      d->AddComponent<SpriteRenderer>()->look = {2};
       return d;
     });
     engine.CreateObject("Dealer")->AddComponent<DiamondDealer>();
