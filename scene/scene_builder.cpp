@@ -66,6 +66,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   if (def.animator) {
     auto* animator = o.AddComponent<Animator>();
     if (def.animator->character != 0) animator->Play(def.animator->character);
+    if (auto* sprite = o.GetComponent<SpriteRenderer>()) sprite->animator = animator;
   }
 }
 

@@ -91,7 +91,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
   // The face: the cube drawn once more, as it stands now (squashed, sinking), with the dead face.
   if (const GameObject* cube = engine.FindWithTag(Tags::Player); cube && cube->activeInHierarchy()) {
     const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? painter.LookOf(*cube, *sprite) : nullptr;
+    const Look* look = sprite ? painter.LookOf(*sprite) : nullptr;
     const Look* dead = nullptr;
     for (const Look& l : deadLooks)
       if (look && l.name == look->name) dead = &l;

@@ -30,7 +30,7 @@ bool PlayMeets(const Engine& engine, const ScenePainter& painter, const View& vi
     if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
     if (!sprite || !sprite->visible) continue;
-    const Look* look = painter.LookOf(o, *sprite);
+    const Look* look = painter.LookOf(*sprite);
     if (!look || !InPlay(o, *look)) continue;
     // The look's box as drawn, turned with its object (a spinning gear, a tilting boss): the box round
     // its four corners.

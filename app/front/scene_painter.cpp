@@ -67,8 +67,8 @@ const Look* ScenePainter::FindLook(const std::string& name) const {
   return it == looks.end() ? nullptr : it->second;
 }
 
-const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer& sprite) const {
-  if (const Animator* anim = object.GetComponent<Animator>()) {
+const Look* ScenePainter::LookOf(const SpriteRenderer& sprite) const {
+  if (const Animator* anim = sprite.animator) {
     const int i = anim->Character();
     if (i >= 1 && static_cast<std::size_t>(i) <= characterLooks.size()) return characterLooks[static_cast<std::size_t>(i - 1)];
   }
@@ -83,7 +83,7 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
     if (!sprite || !sprite->visible) continue;
-    const Look* look = LookOf(o, *sprite);
+    const Look* look = LookOf(*sprite);
     if (!look) continue;
     if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
     items.push_back({sprite->layer, static_cast<int>(i), &o, sprite, look});
@@ -255,7 +255,7 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (!trail || trail->count < 2) continue;
     // The trail's style is its object's look's (a character's own trail).
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? LookOf(o, *sprite) : nullptr;
+    const Look* look = sprite ? LookOf(*sprite) : nullptr;
     PaintTrail(canvas, *trail, PositionOf(o), view, floorY, look ? look->detail.trail : TrailStyle::Ribbon, time);
   }
 }

@@ -60,8 +60,8 @@ class ScenePainter {
   // Draws the sky and every object, in band order. `time` is real seconds, for on-screen motion only.
   void Draw(Canvas& canvas, const Engine& engine, const View& view, float time);
 
-  // The look an object is drawn with: the cube's follows its animator's character.
-  const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
+  // The look a sprite is drawn with: the cube's follows its animator's character.
+  const Look* LookOf(const SpriteRenderer& sprite) const;
   const Look* FindLook(const std::string& name) const;  // by name: the characters' looks, for the menus
   const Look* LookAt(LookId id) const { return scene.LookAt(id); }
   // Draw every object between its last two steps (null: where it stands).

@@ -15,12 +15,17 @@ struct LookId {
   bool operator==(const LookId&) const = default;
 };
 
+class Animator;
+
 class SpriteRenderer : public Component {
  public:
   LookId look;  // how the front end draws it
   Color color;         // tint
   int layer = 0;       // drawing order, low first
   bool visible = true;
+  // The animator of the same object whose character, when it plays one, is drawn in place of `look`
+  // (the cube's); null: none. Set where both are made, so a painter need not search the object for it.
+  const Animator* animator = nullptr;
 };
 
 class TrailRenderer : public Component {

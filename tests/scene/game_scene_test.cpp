@@ -58,10 +58,12 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   EXPECT_NE(cube->GetComponent<BoxCollider>(), nullptr);
-  EXPECT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
+  ASSERT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
   EXPECT_NE(cube->GetComponent<TrailRenderer>(), nullptr);
   ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
   EXPECT_EQ(cube->GetComponent<Animator>()->Character(), 1);
+  EXPECT_EQ(cube->GetComponent<SpriteRenderer>()->animator, cube->GetComponent<Animator>())
+      << "the sprite shows the character its animator plays";
   EXPECT_EQ(GameManager::Instance()->playerController, &Cube());
   EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
   ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);

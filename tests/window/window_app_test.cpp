@@ -339,7 +339,7 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-  const Look* look = app->Painter().LookOf(*cube, *sprite);
+  const Look* look = app->Painter().LookOf(*sprite);
   ASSERT_NE(look, nullptr);
   // A point in the cube's lower left quarter, clear of its face, in world units.
   Vector3 p = cube->transform.position();
@@ -912,7 +912,7 @@ TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
         const GameObject& o = *owned;
         if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
         const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
-        const Look* look = sprite && sprite->visible ? app->Painter().LookOf(o, *sprite) : nullptr;
+        const Look* look = sprite && sprite->visible ? app->Painter().LookOf(*sprite) : nullptr;
         if (!look || (o.tag == "Obstacle" && look->detail.Has(LookWord::Bricks))) continue;
         // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
         const Vector2 scale = DrawnScale(o, *look);
@@ -1249,7 +1249,7 @@ TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
     if (!o->activeInHierarchy() || o->inPoolStock || (o->name != "ShortSheet" && o->name != "LongSheet" && o->name != "StoneColumn"))
       continue;
     const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? app->Painter().LookOf(*o, *sprite) : nullptr;
+    const Look* look = sprite ? app->Painter().LookOf(*sprite) : nullptr;
     if (!look) continue;
     // Just left of the look's box, a third of the way up it.
     Vector3 p = o->transform.position();
@@ -1288,7 +1288,7 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   EXPECT_TRUE(app->Muted());
   const GameObject* cube = app->ShownEngine().FindWithTag("Player");  // the demo's cube
   ASSERT_NE(cube, nullptr);
-  const Look* look = app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
+  const Look* look = app->Painter().LookOf(*cube->GetComponent<SpriteRenderer>());
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->name, CharacterStore::Instance().Characters()[1].look) << "the cube's look follows the pick";
 
@@ -1337,7 +1337,7 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   EXPECT_FALSE(app->ButtonCentre("UnlockBtn"));
   Press("Mode1Btn");
   const GameObject* cube = app->GetRunner().engine().FindWithTag("Player");
-  EXPECT_EQ(app->Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
+  EXPECT_EQ(app->Painter().LookOf(*cube->GetComponent<SpriteRenderer>())->name,
             CharacterStore::Instance().Characters()[1].look) << "the run is played with it";
   app.reset();
 
