@@ -177,13 +177,13 @@ TEST(Layers, TheChecksFindAnArrowUpAndACircle) {
       {"gameplay/player/b.cpp", "gameplay/pickups/c.h", 8},
       {"gameplay/pickups/c.cpp", "gameplay/flow/a.h", 9},
       {"gameplay/targets/d.cpp", "gameplay/flow/a.h", 10},
-      {"app/run/runner.cpp", "app/front/canvas.h", 11},                      // up, inside app/
-      {"app/front/canvas.cpp", "app/run/options.h", 12},                     // down
+      {"app/run/runner.cpp", "app/front/draw/canvas.h", 11},                 // up, inside app/
+      {"app/front/draw/canvas.cpp", "app/run/options.h", 12},                // down
       {"platform/files/input_file.cpp", "platform/services/save_data.h", 13},  // up
   };
   EXPECT_EQ(UpArrows(made), (std::vector<std::string>{
                                 "platform/engine/engine.cpp:3 includes platform/services/score_keeper.h",
-                                "app/run/runner.cpp:11 includes app/front/canvas.h",
+                                "app/run/runner.cpp:11 includes app/front/draw/canvas.h",
                                 "platform/files/input_file.cpp:13 includes platform/services/save_data.h",
                             }));
   EXPECT_EQ(FindCircle(FolderEdges(made)),
@@ -193,31 +193,31 @@ TEST(Layers, TheChecksFindAnArrowUpAndACircle) {
 
 TEST(Layers, TheChecksFindAFrontEndOutOfItsFolder) {
   const std::vector<Include> made{
-      {"app/front/canvas.h", "SDL.h", 3, true},                    // SDL in the shared front end
+      {"app/front/draw/canvas.h", "SDL.h", 3, true},                    // SDL in the shared front end
       {"app/web/web_app.cpp", "SDL_events.h", 4, true},            // SDL in the page
       {"app/window/sdl_input.cpp", "emscripten/html5.h", 5, true},  // the page's header on the desktop
-      {"app/front/screen.cpp", "GLES2/gl2.h", 6, true},            // WebGL in the shared front end
+      {"app/front/screens/screen.cpp", "GLES2/gl2.h", 6, true},            // WebGL in the shared front end
       {"app/web/web_app.h", "app/window/window_app.h", 7},         // one front end in the other
-      {"app/front/play_session.h", "app/web/web_app.h", 8},        // a front end in the shared one
+      {"app/front/session/play_session.h", "app/web/web_app.h", 8},        // a front end in the shared one
       {"app/window/sdl_drawing.cpp", "SDL.h", 9, true},            // where each belongs
       {"app/web/web_main.cpp", "emscripten.h", 10, true},
       {"app/main/main.cpp", "app/window/window_app.h", 11},
-      {"app/web/web_app.h", "app/front/canvas.h", 12},
+      {"app/web/web_app.h", "app/front/draw/canvas.h", 12},
   };
   EXPECT_EQ(FrontEndLeaks(made), (std::vector<std::string>{
-                                     "app/front/canvas.h:3 includes SDL.h (app/window/ alone)",
+                                     "app/front/draw/canvas.h:3 includes SDL.h (app/window/ alone)",
                                      "app/web/web_app.cpp:4 includes SDL_events.h (app/window/ alone)",
                                      "app/window/sdl_input.cpp:5 includes emscripten/html5.h (app/web/ alone)",
-                                     "app/front/screen.cpp:6 includes GLES2/gl2.h (app/web/ alone)",
+                                     "app/front/screens/screen.cpp:6 includes GLES2/gl2.h (app/web/ alone)",
                                      "app/web/web_app.h:7 includes app/window/window_app.h (app/window/ alone)",
-                                     "app/front/play_session.h:8 includes app/web/web_app.h (app/web/ alone)",
+                                     "app/front/session/play_session.h:8 includes app/web/web_app.h (app/web/ alone)",
                                  }));
 }
 
 TEST(Layers, TheChecksFindTheServerOutOfItsPlace) {
   const std::vector<Include> made{
       {"app/tools/replay.cpp", "server/run_check.h", 3},           // the app on the server
-      {"server/board_api.cpp", "app/front/canvas.h", 4},           // a front end in the server
+      {"server/board_api.cpp", "app/front/draw/canvas.h", 4},           // a front end in the server
       {"server/main.cpp", "app/main/command_line.h", 5},           // the game's command line
       {"app/run/runner.cpp", "httplib.h", 6, true},                // the server's libraries elsewhere
       {"scene/scene_file.cpp", "pqxx/pqxx", 7, true},
@@ -228,7 +228,7 @@ TEST(Layers, TheChecksFindTheServerOutOfItsPlace) {
   };
   EXPECT_EQ(UpArrows(made), std::vector<std::string>{"app/tools/replay.cpp:3 includes server/run_check.h"});
   EXPECT_EQ(ServerLeaks(made), (std::vector<std::string>{
-                                   "server/board_api.cpp:4 includes app/front/canvas.h (the server reaches app/run "
+                                   "server/board_api.cpp:4 includes app/front/draw/canvas.h (the server reaches app/run "
                                    "and app/tools alone)",
                                    "server/main.cpp:5 includes app/main/command_line.h (the server reaches app/run "
                                    "and app/tools alone)",

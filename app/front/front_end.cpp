@@ -1,11 +1,12 @@
 #include "app/front/front_end.h"
+#include "app/front/draw/palette.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <utility>
+#include <variant>
 
-#include "app/front/character_shop.h"
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "gameplay/flow/game_manager.h"
@@ -38,38 +39,30 @@ FrontEnd::~FrontEnd() {
 
 void FrontEnd::Start(Platform platform) {
   canvas = platform.canvas;
-  toSave = std::move(platform.toSave);
-  saved = std::move(platform.saved);
   toggleFullScreen = std::move(platform.toggleFullScreen);
   fullScreen = std::move(platform.fullScreen);
   canvas->SetPicture(stage.width, stage.height);
   vibrate = std::move(platform.vibrate);
   touchInput = platform.touchFirst;
   soundOn = platform.soundOn;
-  if (platform.saveFolder) {
-    progress.emplace(*platform.saveFolder);
-    extras = progress->Load();
-  }
-  // The sound as the command line (or the page's address) sets it, as the pause screen would.
-  if (options.window.mute) extras.muted = true;
-  if (options.window.musicVolume >= 0) extras.musicVolume = options.window.musicVolume;
-  if (options.window.effectsVolume >= 0) extras.effectsVolume = options.window.effectsVolume;
   // Only the player's own play is kept. A scripted picture or a timed run shows the saved progress but
   // never changes it; nor does a replay, whose coins and points were won in another run, nor the bot's.
-  keepsProgress = options.window.screenshotPath.empty() && !session.Replaying() && options.frames == 0 &&
-                  !options.tools.bot;
+  const bool keeps = options.window.screenshotPath.empty() && !session.Replaying() && options.frames == 0 &&
+                     !options.tools.bot;
+  keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
+  keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
   SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
-  audio.SetMuted(extras.muted);
-  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
+  audio.SetMuted(keeper.Muted());
+  audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
 
   painter = std::make_unique<ScenePainter>(session.Scene());
   painter->SetBlend(&blend);
   displayRate = std::min(platform.displayRate > 0 ? platform.displayRate : 60.0, kMaxDrawRate);
   death = std::make_unique<DeathShow>(session.Scene());
-  death->SetCalm(extras.reducedMotion);
+  death->SetCalm(keeper.ReducedMotion());
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
   CharacterStore::Instance().SetCharacters(session.Scene().characters);
-  if (progress) progress->ApplyCharacter();
+  keeper.ApplyCharacter();
   session.Start(soundOn ? &audio : nullptr);
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(platform.drawCap);
@@ -88,7 +81,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   uiTime += realSeconds > 0 && realSeconds < 1 ? realSeconds : 0;
   if (in.touch) touchInput = true;
   else if (in.AnyKey()) touchInput = false;
-  if (in.muteKey) SetMuted(!extras.muted);
+  if (in.muteKey) Act(Choice::Mute{!keeper.Muted()});
   if (in.background) SaveProgress();
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
@@ -105,7 +98,9 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
     UiContext ui = Context();
     FrameInput inPoints = in;  // the screens are laid out in points
     inPoints.tapAt = in.tapAt * (1 / stage.uiScale);
-    screens.Update(ui, inPoints);
+    Act(screens.Update(ui, inPoints));
+    UiContext after = Context();  // the answer may have ended the runner `ui` pointed into
+    screens.Answered(after);
     // A mode chosen over the demo, or the way home, may have built a runner with another step.
     if (pacer.Step() != session.FrameTime()) {
       stats.lostSteps += pacer.LostSteps();
@@ -126,7 +121,8 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   for (; n < due; ++n) {
     // A stalled tick steps several frames: a timed run's taps and its end are counted frame by frame.
     if (timedFrames >= 0 && session.HasGame() && session.GetRunner().FramesStepped() >= timedFrames) break;
-    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1)) Dash(DashFrom::Tap);
+    if (timedTaps && session.HasGame() && timedTaps->TapsIn(session.GetRunner().FramesStepped() + 1))
+      session.Dash(DashFrom::Tap);
     StepOnce();
   }
   SyncScreen();
@@ -134,7 +130,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
 }
 
 void FrontEnd::StartTimedRun() {
-  PressModeButton(ModeButton(options.mode));
+  session.PressModeButton(ModeButton(options.mode));
   timedTaps.emplace(options.tapAt, options.tapEvery);
   timedFrames = options.frames;
 }
@@ -146,7 +142,7 @@ void FrontEnd::StepOnce() {
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
     const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0 && !extras.ScoredIn(mode)) extras.scoredModes |= 1u << mode;
+    if (ScoreKeeper::Instance().Current() > 0) keeper.Scored(mode);
   }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
@@ -236,7 +232,12 @@ std::string FrontEnd::LayoutJson() const {
     j += part;
     first = false;
   }
-  j += "],\"texts\":[";
+  if (demoWindow)
+    std::snprintf(part, sizeof part, "],\"demo\":[%.2f,%.2f,%.2f,%.2f]", demoWindow->x, demoWindow->y, demoWindow->w, demoWindow->h);
+  else
+    std::snprintf(part, sizeof part, "],\"demo\":null");
+  j += part;
+  j += ",\"texts\":[";
   first = true;
   for (const RectF& t : canvas->TextBoxes()) {
     std::snprintf(part, sizeof part, "%s[%.2f,%.2f,%.2f,%.2f]", first ? "" : ",", t.x, t.y, t.w, t.h);
@@ -247,6 +248,40 @@ std::string FrontEnd::LayoutJson() const {
 }
 
 // --- the screens' answers
+
+namespace {
+template <class... Ways>
+struct Overloaded : Ways... {
+  using Ways::operator()...;
+};
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;  // clang before 17 deduces no aggregate's arguments
+}  // namespace
+
+void FrontEnd::Act(const Answer& answer) {
+  std::visit(Overloaded{
+                 [](std::monostate) {},
+                 [&](Choice::Mode c) { session.PressModeButton(ModeButton(c.mode)); },
+                 [&](Choice::Restart) { session.Restart(); },
+                 [&](Choice::Home) { GoHome(); },
+                 [&](Choice::Dash c) { session.Dash(c.from); },
+                 [&](Choice::Pause) { Pause(); },
+                 [&](Choice::Resume) { Resume(); },
+                 [&](Choice::Character c) { keeper.Pick(c.index); },
+                 [&](Choice::Unlock c) { Unlock(c.index); },
+                 [&](Choice::Gift c) { keeper.TakeGift(c.gift); },
+                 [&](Choice::Daily c) { session.SetDaily(c.on); },
+                 [&](Choice::Volume c) { SetVolume(c.channel, c.percent); },
+                 [&](Choice::DrawCap c) { SetDrawCap(c.fps); },
+                 [&](Choice::Mute c) { SetMuted(c.on); },
+                 [&](Choice::FullScreen) {
+                   if (toggleFullScreen) toggleFullScreen();
+                 },
+                 [&](Choice::Vibrate c) { keeper.SetVibrates(c.on); },
+                 [&](Choice::Calm c) { SetReducedMotion(c.on); },
+             },
+             answer);
+}
 
 void FrontEnd::Pause() {
   if (screens.Paused()) return;
@@ -289,97 +324,41 @@ void FrontEnd::GoHome() {
   SyncScreen();
 }
 
-void FrontEnd::PickCharacter(int index) { PickUnlockedCharacter(index, extras); }
-
-int FrontEnd::Price(int index) const { return CharacterPrice(index); }
-
-bool FrontEnd::Unlock(int index) {
-  const UnlockResult result = UnlockCharacter(index, extras);
-  if (result == UnlockResult::Unlocked) {
-    SaveProgress();  // once more for the picks that change nothing
-    // The moment is heard over the menu's tune; the start screen shows it.
-    SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
-  }
-  return result != UnlockResult::Refused;
-}
-
-int64_t FrontEnd::GiftWait(int gift) const {
-  const int64_t now = WallClock::Now();
-  return extras.giftDays[static_cast<std::size_t>(gift)] == DayOf(now) ? SecondsToNextDay(now) : 0;
-}
-
-void FrontEnd::TakeGift(int gift) {
-  if (gift < 0 || gift > 1 || GiftWait(gift) > 0) return;
-  extras.giftDays[static_cast<std::size_t>(gift)] = WallClock::Today();
-  CoinWallet::Instance().AddCoins(kGiftCoins[gift]);
-  SaveProgress();
-}
-
-int64_t FrontEnd::RunCoins() const {
-  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(CoinWallet::Instance().Total() - coinsAtRunStart, 0);
-}
-
-int64_t FrontEnd::DailyBest(int mode) const {
-  const std::optional<int64_t> day = session.Daily();
-  if (!day || extras.dailyDay != *day || mode < 0 || mode >= ScoreKeeper::kModes) return 0;
-  return extras.dailyBest[static_cast<std::size_t>(mode)];
-}
-
-// Only today's course counts toward the daily best: a run of another date's (--daily DATE) is practice.
-void FrontEnd::NoteDailyScore() {
-  const std::optional<int64_t> day = session.RunDay();
-  if (!day || *day != WallClock::Today()) return;
-  if (extras.dailyDay != *day) {
-    extras.dailyDay = *day;
-    extras.dailyBest = {};
-  }
-  int64_t& best = extras.dailyBest[static_cast<std::size_t>(GameManager::gameMode)];
-  best = std::max(best, ScoreKeeper::Instance().Current());
+void FrontEnd::Unlock(int index) {
+  if (!keeper.Buy(index)) return;
+  // The moment is heard over the menu's tune; the start screen shows it.
+  SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
-  (channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume) = std::clamp(percent, 0, 100);
-  audio.SetVolumes(extras.musicVolume, extras.effectsVolume);
-  SaveProgress();
+  keeper.SetVolume(channel, percent);
+  audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
 }
 
 void FrontEnd::SetMuted(bool m) {
-  extras.muted = m;
+  keeper.SetMuted(m);
   audio.SetMuted(m);
-  SaveProgress();
 }
 
-void FrontEnd::SaveProgress() {
-  if (!progress || !keepsProgress) return;
-  if (toSave) toSave();
-  if (progress->Save(extras) && saved) saved();
-}
+void FrontEnd::SaveProgress() { keeper.Save(); }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::Playing) coinsAtRunStart = CoinWallet::Instance().Total();
-  if (newState == GameState::GameOver) {
-    NoteDailyScore();
-    SaveProgress();  // a run ended: its coins and best score are kept
-  }
+  if (newState == GameState::Playing) keeper.RunBegan();
+  if (newState == GameState::GameOver)
+    keeper.RunEnded(session.RunDay(), static_cast<int>(GameManager::gameMode), ScoreKeeper::Instance().Current());
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
 
-void FrontEnd::SetVibrates(bool on) {
-  extras.vibrate = on;
-  SaveProgress();
-}
-
 void FrontEnd::SetReducedMotion(bool on) {
-  extras.reducedMotion = on;
+  keeper.SetReducedMotion(on);
   death->SetCalm(on);
-  SaveProgress();
 }
 
 void FrontEnd::Buzz(int ms) const {
-  if (vibrate && extras.vibrate) vibrate(ms);
+  if (vibrate && keeper.Vibrates()) vibrate(ms);
 }
 
 // A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
@@ -409,7 +388,7 @@ View FrontEnd::SceneView() const {
     Vector3 c = painter->PositionOf(cam->gameObject());
     // The game shakes its camera while the cube is dead; calmed, the picture stays where it rested.
     const CameraController* controller = cam->gameObject().GetComponent<CameraController>();
-    if (extras.reducedMotion && controller && controller->playerController && controller->playerController->IsDie())
+    if (keeper.ReducedMotion() && controller && controller->playerController && controller->playerController->IsDie())
       c = controller->originalPos;
     view.centreX = c.x;
     view.centreY = c.y;
@@ -424,12 +403,27 @@ void FrontEnd::DrawContents() {
   Canvas& target = *canvas;
   const Engine& shown = session.ShownEngine();
   blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
-  const View view = SceneView();
+  View view = SceneView();
   const float now = static_cast<float>(uiTime);
-  painter->Draw(target, shown, view, now);
+  UiContext ui = Context();
+  // The demo plays small, in the room the start screen leaves it; where there is none it is not drawn.
+  const StartScreen::DemoRoom demo = screens.DemoRoom(ui);
+  demoWindow.reset();
+  if (demo.window) {
+    const float u = stage.uiScale, s = demo.window->h * u / view.height;
+    view.pixelsPerUnit *= s;
+    view.width *= s;
+    view.height *= s;
+    view.left = demo.window->x * u;
+    view.top = demo.window->y * u;
+    demoWindow = RectF{view.left, view.top, view.width, view.height};
+  }
+  if (demo.behind && !demo.window)
+    target.Clear(Palette::kInk);  // the backdrop covers it all
+  else
+    painter->Draw(target, shown, view, now);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's
-  UiContext ui = Context();
   target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
   target.SetPointScale(1);

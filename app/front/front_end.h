@@ -1,8 +1,8 @@
 #pragma once
 // The game around the play, one for the desktop window and the browser page: what plays (the session),
-// the screens and their answers (going home, the character shop, the volumes, mute, the drawing rate),
-// the player's progress, the death's show, the fixed-step pacer and the blending of drawn frames
-// between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
+// the screens and what it does with their answers (going home, the shop, the volumes, mute, the drawing
+// rate), the player's progress (its keeper), the death's show, the fixed-step pacer and the blending of
+// drawn frames between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
 // Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
 // filled.
 #include <cstdint>
@@ -14,19 +14,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/front/death_show.h"
-#include "app/front/frame_input.h"
-#include "app/front/frame_pacer.h"
-#include "app/front/frame_stats.h"
-#include "app/front/front_end_audio.h"
-#include "app/front/logical_size.h"
-#include "app/front/play_session.h"
-#include "app/front/power_up_timers.h"
-#include "app/front/progress.h"
-#include "app/front/scene_painter.h"
-#include "app/front/screen_set.h"
-#include "app/front/stage.h"
-#include "app/front/step_blend.h"
+#include "app/front/draw/death_show.h"
+#include "app/front/input/frame_input.h"
+#include "app/front/session/frame_pacer.h"
+#include "app/front/session/frame_stats.h"
+#include "app/front/sound/front_end_audio.h"
+#include "app/front/draw/logical_size.h"
+#include "app/front/session/play_session.h"
+#include "app/front/screens/power_up_timers.h"
+#include "app/front/progress/progress_keeper.h"
+#include "app/front/draw/scene_painter.h"
+#include "app/front/screens/screen_set.h"
+#include "app/front/draw/stage.h"
+#include "app/front/draw/step_blend.h"
 #include "app/run/options.h"
 #include "gameplay/flow/game_state.h"
 
@@ -34,7 +34,7 @@ namespace Pellmora {
 
 class Canvas;
 
-class FrontEnd : private UiHost {
+class FrontEnd : private UiView {
  public:
   static constexpr int kLogicalWidth = LogicalSize::kWidth;
   static constexpr int kLogicalHeight = LogicalSize::kHeight;
@@ -83,7 +83,7 @@ class FrontEnd : private UiHost {
   // allows one. A still game (paused, frozen) is drawn only when the platform has a reason.
   bool DrawDue(double now, double lastDraw, int stepped) const;
   // The screen's shape and size, whenever the platform's target changes: the picture covers it
-  // (app/front/stage.h), and the screens are laid out for it.
+  // (app/front/draw/stage.h), and the screens are laid out for it.
   void SetStage(const Stage& s);
   const Stage& GetStage() const { return stage; }
   // Fills the canvas with the frame: the scene (blended between the last two steps), the death's show,
@@ -113,8 +113,7 @@ class FrontEnd : private UiHost {
   const ScenePainter& Painter() const { return *painter; }
   const DeathShow& Death() const { return *death; }
   const PowerUpTimers& Timers() const { return timers; }
-  const Progress::Extras& Extras() const { return extras; }
-  const Progress* GetProgress() const { return progress ? &*progress : nullptr; }
+  const ProgressKeeper& Keeper() const { return keeper; }
   double UiTime() const { return uiTime; }
   // The centre of the named control on the screen showing now, in logical pixels.
   std::optional<Pt> ButtonCentre(std::string_view name) const;
@@ -132,48 +131,44 @@ class FrontEnd : private UiHost {
   };
   std::vector<NamedBox> ControlBoxes() const;
 
-  // UiHost, which the platforms call too (a key toggles mute).
-  bool Muted() const override { return extras.muted; }
-  void SetMuted(bool m) override;
+  // Does what the player chose: on a screen (its Update's answer), or by a platform's own way (a key
+  // toggles mute, a link to a mode plays it).
+  void Act(const Answer& answer);
+
+  // What the screens read (UiView), which the platforms read too.
+  bool Muted() const override { return keeper.Muted(); }
   bool TouchInput() const override { return touchInput; }
   bool CanVibrate() const override { return static_cast<bool>(vibrate); }
-  bool Vibrates() const override { return extras.vibrate; }
-  void SetVibrates(bool on) override;
-  bool ReducedMotion() const override { return extras.reducedMotion; }
-  void SetReducedMotion(bool on) override;
+  bool Vibrates() const override { return keeper.Vibrates(); }
+  bool ReducedMotion() const override { return keeper.ReducedMotion(); }
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
-  void PressModeButton(std::string_view name) override { session.PressModeButton(name); }
-  void Dash(DashFrom from) override { session.Dash(from); }
+  // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
+  std::optional<RectF> DemoWindow() const { return demoWindow; }
 
  private:
-  void Restart() override { session.Restart(); }
-  void GoHome() override;
-  void Pause() override;
-  void Resume() override;
-  void PickCharacter(int index) override;
-  int64_t GiftWait(int gift) const override;
-  void TakeGift(int gift) override;
+  int64_t GiftWait(int gift) const override { return keeper.GiftWait(gift); }
   std::optional<int64_t> Daily() const override { return session.Daily(); }
-  void SetDaily(bool on) override { session.SetDaily(on); }
-  int64_t DailyBest(int mode) const override;
-  int64_t RunCoins() const override;
-  bool Unlocked(int character) const override { return extras.Unlocked(character); }
-  int Price(int character) const override;
-  bool Unlock(int character) override;
-  bool ScoredIn(int mode) const override { return extras.ScoredIn(mode); }
-  void ToggleFullScreen() override {
-    if (toggleFullScreen) toggleFullScreen();
-  }
+  int64_t DailyBest(int mode) const override { return keeper.DailyBest(session.Daily(), mode); }
+  int64_t RunCoins() const override { return keeper.RunCoins(); }
+  bool Unlocked(int character) const override { return keeper.Unlocked(character); }
+  int Price(int character) const override { return keeper.Price(character); }
+  bool ScoredIn(int mode) const override { return keeper.ScoredIn(mode); }
   bool FullScreen() const override { return fullScreen && fullScreen(); }
   int DrawCap() const override { return drawCap; }
-  int Volume(AudioChannel channel) const override {
-    return channel == AudioChannel::Music ? extras.musicVolume : extras.effectsVolume;
-  }
-  void SetVolume(AudioChannel channel, int percent) override;
-  void SetDrawCap(int fps) override;
+  int Volume(AudioChannel channel) const override { return keeper.Volume(channel); }
   bool Suspended() const override { return screens.Suspended(); }
+
+  // The answers.
+  void GoHome();
+  void Pause();
+  void Resume();
+  void Unlock(int character);
+  void SetVolume(AudioChannel channel, int percent);
+  void SetDrawCap(int fps);
+  void SetMuted(bool muted);
+  void SetReducedMotion(bool on);
 
   UiContext Context();
   void SetFrozen(bool f);
@@ -182,7 +177,6 @@ class FrontEnd : private UiHost {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
-  void NoteDailyScore();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -198,10 +192,7 @@ class FrontEnd : private UiHost {
   double displayRate = 60;  // the display's refresh, at most kMaxDrawRate
   PowerUpTimers timers;
   bool soundOn = false;
-  std::optional<Progress> progress;
-  bool keepsProgress = true;
-  Progress::Extras extras;  // the front end's part of the save, kept even when no folder is
-  std::function<void()> toSave, saved;
+  ProgressKeeper keeper;
   std::function<void()> toggleFullScreen;
   std::function<bool()> fullScreen;
   std::function<void(int ms)> vibrate;
@@ -219,7 +210,7 @@ class FrontEnd : private UiHost {
   std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
-  int64_t coinsAtRunStart = -1;          // the wallet when the last run began; -1: no run yet
+  std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
 };
 
 }  // namespace Pellmora

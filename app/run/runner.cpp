@@ -95,7 +95,7 @@ void Runner::PressButton(std::string_view name) {
 void Runner::Step(bool tap) {
   world.MakeCurrent();
   services.MakeCurrent();
-  if (tap) world.input.PressMouse(0);
+  if (tap) world.input.Tap();
   world.Step(frameTime);
   ++framesStepped;
   AfterStep();

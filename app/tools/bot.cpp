@@ -64,7 +64,7 @@ void Bot::Gather(const Engine& engine) {
 }
 
 void Bot::Play(Engine& engine, float realDt) {
-  if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.PressMouse(0);
+  if (Decide(engine, realDt) & ReplayFrame::kMouse) engine.input.Tap();
 }
 
 // `t`, seen again at its new place: its velocity over the step, and what `last` had measured carried on.

@@ -56,7 +56,7 @@ void SceneText(const uint8_t* data, std::size_t size) {
     }
   }
   for (int i = 0; i < 60; ++i) {
-    if (i % 7 == 0) engine.input.PressMouse(0);
+    if (i % 7 == 0) engine.input.Tap();
     engine.Step(dt);
   }
 }

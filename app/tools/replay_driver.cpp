@@ -23,9 +23,8 @@ void ApplyReplayFrame(Runner& runner, const ReplayFrame& frame) {
     case MenuAction::None:
     case MenuAction::Count: break;
   }
-  Input& input = runner.engine().input;
-  if (frame.buttons & ReplayFrame::kMouse) input.PressMouse(0);
-  if (frame.buttons & ReplayFrame::kSpace) input.PressKey(KeyCode::Space);
+  // The mouse and the space key are kept apart in the file, and are one tap to the game.
+  if (frame.buttons & (ReplayFrame::kMouse | ReplayFrame::kSpace)) runner.engine().input.Tap();
 }
 
 uint64_t ReplayStateHash(const ReplayHeader& header, const Engine& engine, int64_t coinBase) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "app/front/input/key_table.h"
 #include "app/main/page_flags.h"
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
@@ -100,6 +102,13 @@ EM_JS(void, PublishPhone, (int touch, int canVibrate, int vibrates, float button
   state.vibrateButton = buttonX < 0 ? null : {x : buttonX, y : buttonY};
 });
 
+// The run's seed (as text: a JavaScript number does not hold 64 bits) and the day of a daily run's
+// course ("YYYY-MM-DD", or "" for a run of its own seed).
+EM_JS(void, PublishRun, (const char* seed, const char* day), {
+  window.pellmora.seed = UTF8ToString(seed);
+  window.pellmora.daily = UTF8ToString(day) || null;
+});
+
 EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToString(words); });
 
 WebApp* theApp = nullptr;  // for the page's test, which asks for the words on demand
@@ -149,16 +158,12 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
   if (e->repeat) return EM_TRUE;
   a->StartAudio();
   FrameInput& in = a->Pending();
-  const std::string_view code = e->code;
-  if (code == "Space") in.space = true;
-  else if (code == "Escape" || code == "KeyP") in.pauseKey = true;
-  else if (code == "KeyM") in.muteKey = true;
-  else if (code == "F11" || code == "KeyF") ToggleFullScreen();
-  else if (code == "Enter" || code == "NumpadEnter" || code == "KeyR") in.restartKey = true;
-  else if (code == "ArrowLeft") in.pickStep = -1;
-  else if (code == "ArrowRight") in.pickStep = 1;
-  else if (code == "Digit1" || code == "Digit2" || code == "Digit3") in.modeKey = code[5] - '1';
-  else return EM_FALSE;  // the browser's own keys (reload, tabs) stay the browser's
+  const KeyRow* key = PageKey(e->code);
+  if (!key) return EM_FALSE;  // the browser's own keys (reload, tabs) stay the browser's
+  if (key->does == KeyDoes::FullScreen)
+    ToggleFullScreen();
+  else
+    PressKey(key->does, in);
   return EM_TRUE;
 }
 
@@ -234,7 +239,7 @@ int WebApp::Open() {
   front.SetStage(stage);
   front.Start(std::move(platform));
   SettleSaveFolder();
-  if (options.modeGiven) front.PressModeButton(ModeButton(options.mode));  // a link to a mode plays it
+  if (options.modeGiven) front.Act(Choice::Mode{options.mode});  // a link to a mode plays it
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -385,6 +390,10 @@ void WebApp::Publish() {
     vibrateAt[1] = c.y;
   }
   PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
+  char seed[24];
+  std::snprintf(seed, sizeof seed, "%llu", static_cast<unsigned long long>(front.Session().RunSeed()));
+  const std::optional<int64_t> day = front.Session().RunDay();
+  PublishRun(seed, day ? DateText(*day).c_str() : "");  // a date's text fits the string's own buffer
 }
 
 }  // namespace Pellmora

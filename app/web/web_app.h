@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/front/canvas.h"
-#include "app/front/frame_input.h"
+#include "app/front/draw/canvas.h"
+#include "app/front/input/frame_input.h"
 #include "app/front/front_end.h"
-#include "app/front/pad_buttons.h"
+#include "app/front/input/pad_buttons.h"
 #include "app/run/options.h"
 #include "app/web/web_audio.h"
 #include "app/web/webgl_drawing.h"

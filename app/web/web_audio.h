@@ -6,8 +6,8 @@
 // (Prepare), since on the page's one thread that would hold the first picture back by a good part of its time.
 #include <memory>
 
-#include "app/front/front_end_audio.h"
-#include "app/front/mixer.h"
+#include "app/front/sound/front_end_audio.h"
+#include "app/front/sound/mixer.h"
 
 namespace Pellmora {
 

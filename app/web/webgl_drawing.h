@@ -1,9 +1,9 @@
 #pragma once
 // The browser's back end for the painter: a frame's draw list through WebGL. One buffer upload a frame,
-// then one draw call per batch; the picture (app/front/stage.h) covers the canvas's pixels.
+// then one draw call per batch; the picture (app/front/draw/stage.h) covers the canvas's pixels.
 #include <emscripten/html5.h>
 
-#include "app/front/canvas.h"
+#include "app/front/draw/canvas.h"
 
 namespace Pellmora {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/front/front_end_audio.h"
-#include "app/front/mixer.h"
+#include "app/front/sound/front_end_audio.h"
+#include "app/front/sound/mixer.h"
 
 namespace Pellmora {
 

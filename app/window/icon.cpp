@@ -7,9 +7,9 @@
 
 #include "app/run/game_scene.h"
 #include "app/run/options.h"
-#include "app/front/canvas.h"
-#include "app/front/look_painter.h"
-#include "app/front/palette.h"
+#include "app/front/draw/canvas.h"
+#include "app/front/draw/look_painter.h"
+#include "app/front/draw/palette.h"
 #include "app/window/png_file.h"
 #include "app/window/sdl_drawing.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/front/progress.h"
+#include "app/front/progress/progress.h"
 
 namespace Pellmora {
 

@@ -2,7 +2,7 @@
 // The desktop's back end for the painter: a frame's draw list through SDL's renderer.
 #include <SDL.h>
 
-#include "app/front/canvas.h"
+#include "app/front/draw/canvas.h"
 
 namespace Pellmora {
 

@@ -1,6 +1,7 @@
 #include "app/window/sdl_input.h"
 
-#include "app/front/pad_buttons.h"
+#include "app/front/input/key_table.h"
+#include "app/front/input/pad_buttons.h"
 
 namespace Pellmora {
 
@@ -66,39 +67,7 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      switch (e.key.keysym.sym) {
-        case SDLK_SPACE:
-          in.space = true;
-          break;
-        case SDLK_ESCAPE:
-        case SDLK_p:
-          in.pauseKey = true;
-          break;
-        case SDLK_m:
-          in.muteKey = true;
-          break;
-        case SDLK_F11:
-          in.fullScreenKey = true;
-          break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_r:
-          in.restartKey = true;
-          break;
-        case SDLK_LEFT:
-          in.pickStep = -1;
-          break;
-        case SDLK_RIGHT:
-          in.pickStep = 1;
-          break;
-        case SDLK_1:
-        case SDLK_2:
-        case SDLK_3:
-          in.modeKey = static_cast<int>(e.key.keysym.sym - SDLK_1);
-          break;
-        default:
-          break;
-      }
+      if (const KeyRow* key = DesktopKey(SDL_GetKeyName(e.key.keysym.sym))) PressKey(key->does, in);
       break;
     default:
       break;

@@ -2,7 +2,7 @@
 // The desktop's events as the game's intents.
 #include <SDL.h>
 
-#include "app/front/frame_input.h"
+#include "app/front/input/frame_input.h"
 
 namespace Pellmora {
 

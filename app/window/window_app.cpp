@@ -40,7 +40,7 @@ int WindowApp::Open() {
   front.Start(std::move(platform));
   // --mode alone plays that mode at once; a timed run or a screenshot presses it when it starts.
   if (options.modeGiven && options.frames == 0 && !screenshot && !front.Session().Replaying())
-    front.PressModeButton(ModeButton(options.mode));
+    front.Act(Choice::Mode{options.mode});
   return 0;
 }
 
@@ -93,12 +93,12 @@ int WindowApp::Run() {
       drawn = true;
       redraw = false;
     }
-    if (timed && GetRunner().FramesStepped() >= options.frames) break;
-    if (ReplayOver()) break;  // played to its end, or gone another way
+    if (timed && front.Session().GetRunner().FramesStepped() >= options.frames) break;
+    if (front.Session().ReplayOver()) break;  // played to its end, or gone another way
     // Sleep until the next step is due, but wake for input at once.
     const bool still = front.Still();
     double wait = still ? 0.5 : front.Pacer().UntilNextStep();
-    if (!still && front.Blends()) wait = std::min(wait, lastDraw + 1.0 / DrawRate() - NowSeconds());
+    if (!still && front.Blends()) wait = std::min(wait, lastDraw + 1.0 / front.DrawRate() - NowSeconds());
     if (wait > 0.002) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
   }
   front.SaveProgress();
@@ -108,13 +108,13 @@ int WindowApp::Run() {
 
 int WindowApp::RunScreenshot() {
   // With --frames 0 the picture is the start screen, before any button is pressed.
-  if (options.frames > 0 && !front.Session().Replaying()) front.PressModeButton(ModeButton(options.mode));
+  if (options.frames > 0 && !front.Session().Replaying()) front.Act(Choice::Mode{options.mode});
   front.SyncScreen();
   TapSchedule taps(options.tapAt, options.tapEvery);
   for (int64_t frame = 1; frame <= options.frames; ++frame) {
     PumpEvents();
     pending = {};  // the picture depends on the command line alone
-    if (taps.TapsIn(frame)) front.Dash(DashFrom::Tap);
+    if (taps.TapsIn(frame)) front.Act(Choice::Dash{DashFrom::Tap});
     front.StepOnce();
     front.AddUiTime(front.Pacer().Step());
     front.SyncScreen();

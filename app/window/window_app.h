@@ -37,8 +37,6 @@ class WindowApp {
   int Run();
   // --screenshot: steps --frames frames as fast as it can, drawing each, and writes the last as PNG.
   int RunScreenshot();
-  // --replay: whether the file has been played to its end or has gone another way.
-  bool ReplayOver() const { return front.Session().ReplayOver(); }
   // Writes the --record file and reports the --replay; Run and RunScreenshot end with it.
   int Finish() { return front.Session().Finish(); }
 
@@ -57,40 +55,14 @@ class WindowApp {
   // The words the current frame writes on the screen, one line each (drawn, not shown).
   std::string DrawnWords();
 
-  bool HasGame() const { return front.Session().HasGame(); }
-  Runner& GetRunner() { return front.Session().GetRunner(); }
-  const TitleDemo* Demo() const { return front.Session().Demo(); }
-  const Engine& ShownEngine() const { return front.Session().ShownEngine(); }
-  double StepSeconds() const { return front.Pacer().Step(); }
-  bool OnStartScreen() const { return front.Screens().OnStartScreen(); }
-  bool IsPaused() const { return front.Screens().Paused(); }
-  int64_t DashTaps() const { return front.Session().DashTaps(); }
-  // The centre of the named control on the screen showing now, in logical pixels.
-  std::optional<Pt> ButtonCentre(std::string_view name) const { return front.ButtonCentre(name); }
+  // The front end the window runs: what plays, the screens, the progress; tests reach it here.
+  FrontEnd& Front() { return front; }
   const FrontEnd& Front() const { return front; }
-  const Button* FindButton(std::string_view name) const { return front.Screens().FindButton(name); }
-  uint64_t RunSeed() const { return front.Session().RunSeed(); }
-  const ScenePainter& Painter() const { return front.Painter(); }
   const AudioOut& Audio() const { return audio; }
-  const DeathShow& Death() const { return front.Death(); }
-  // The camera's view the next frame is drawn with (shakes included, or calmed).
-  View SceneView() const { return front.SceneView(); }
-  const PowerUpTimers& Timers() const { return front.Timers(); }
-  static constexpr double kMaxDrawRate = FrontEnd::kMaxDrawRate;
-  double DrawRate() const { return front.DrawRate(); }
-  bool Blends() const { return front.Blends(); }
-  const Progress::Extras& Extras() const { return front.Extras(); }
-  double UiTime() const { return front.UiTime(); }
-  const Progress* GetProgress() const { return front.GetProgress(); }
-  bool Muted() const { return front.Muted(); }
-  void SetMuted(bool m) { front.SetMuted(m); }
-  bool Frozen() const { return front.Frozen(); }
-  bool SceneUnsettled() const { return front.SceneUnsettled(); }
   const char* RendererName() const { return shell.RendererName(); }
   int Gamepads() const { return shell.Gamepads(); }
   const WindowShell& Shell() const { return shell; }
   WindowShell& Shell() { return shell; }
-  const Button* Focused() const { return front.Screens().Focused(); }
 
  private:
   const Options& options;

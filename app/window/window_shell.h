@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/front/canvas.h"
-#include "app/front/logical_size.h"
-#include "app/front/stage.h"
+#include "app/front/draw/canvas.h"
+#include "app/front/draw/logical_size.h"
+#include "app/front/draw/stage.h"
 #include "app/window/bare_x11.h"
 #include "app/window/sdl_drawing.h"
 
@@ -46,7 +46,7 @@ class WindowShell {
   // The logical picture's place on the render target, in its pixels: where the frame lands.
   SDL_Rect Presented() const;
   // After the window changed size or went to or from full screen: the picture is made for the target's
-  // shape as it is now (app/front/stage.h). Without a window manager a full-screen request can leave
+  // shape as it is now (app/front/draw/stage.h). Without a window manager a full-screen request can leave
   // the window as it was while SDL reports another size; fitting to the renderer's own output keeps
   // the HUD in view.
   void Refit();

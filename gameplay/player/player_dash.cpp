@@ -18,8 +18,7 @@ bool PlayerController::AlreadyTouches(const Transform& target) const {
 }
 
 void PlayerController::TapTest() {
-  const Input& in = World().input;
-  bool tap = in.GetMouseButtonDown(0) || in.GetKeyDown(KeyCode::Space);
+  const bool tap = World().input.Tapped();
   if (!tap || !(timeTap > timeCooldown)) return;
   // With no stop point left (modes 1 and 2 after a dash reached x = 7) there is nowhere to dash to.
   if (MileStoneList.empty()) return;

@@ -54,7 +54,7 @@ TEST_P(FarHills, CoverTheViewInEveryFrameWithoutAGapOrAnOverlap) {
     Bot bot;
     bool failed = false;
     for (int frame = 1; frame <= 3000 && !failed; ++frame) {
-      if (bot.Decide(r.engine(), r.FrameTime()) || (seed == 3 && frame % 97 == 0)) r.engine().input.PressMouse(0);
+      if (bot.Decide(r.engine(), r.FrameTime()) || (seed == 3 && frame % 97 == 0)) r.engine().input.Tap();
       r.Step();
       const Camera* camera = r.engine().MainCamera();
       const BoundaryController* border = BoundaryController::Instance();

@@ -46,7 +46,7 @@ RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally)
   bool stranded = false;
   while (r.frames < kCapFrames) {
     runner.engine().input.Clear();
-    if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+    if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.Tap();
     runner.Step();
     ++r.frames;
     const GameManager* gm = GameManager::Instance();
@@ -141,7 +141,7 @@ TEST(Bot, WaitingInBossEarnsAQuarterOfWhatDashingDoes) {
       Bot player;
       for (int f = 0; f < 18000; ++f) {
         runner.engine().input.Clear();
-        if (bot && player.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+        if (bot && player.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.Tap();
         runner.Step();
       }
       const RunSummary s = runner.Summary();
@@ -164,7 +164,7 @@ TEST(Bot, DecidesWithoutAllocatingOncePlayIsUnderWay) {
     Bot bot;
     auto frame = [&] {
       runner.engine().input.Clear();
-      if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+      if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.Tap();
       runner.Step();
     };
     for (int i = 0; i < 300; ++i) frame();

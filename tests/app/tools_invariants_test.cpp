@@ -31,7 +31,7 @@ class Played {
     checker.PoolsFull(poolsFull);
     for (int i = 0; i < frames; ++i) {
       runner.engine().input.Clear();
-      if (botPlays && bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.PressMouse(0);
+      if (botPlays && bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.Tap();
       runner.Step();
       if (!checker.Check(runner.engine())) {
         brokenAt = i + 1;

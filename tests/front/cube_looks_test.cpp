@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/front/canvas.h"
-#include "app/front/look_painter.h"
+#include "app/front/draw/canvas.h"
+#include "app/front/draw/look_painter.h"
 #include "app/run/game_scene.h"
 
 namespace Pellmora {

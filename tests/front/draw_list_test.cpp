@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/front/canvas.h"
+#include "app/front/draw/canvas.h"
 
 namespace Pellmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/front/frame_pacer.h"
+#include "app/front/session/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

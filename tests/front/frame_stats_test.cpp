@@ -1,6 +1,6 @@
 // --stats' CPU per drawn frame, which the window benchmarks read: it counts steady play, not the
 // start-up work (the sounds' synthesis) that runs beside the first frames.
-#include "app/front/frame_stats.h"
+#include "app/front/session/frame_stats.h"
 
 #include <gtest/gtest.h>
 

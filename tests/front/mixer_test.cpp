@@ -1,4 +1,4 @@
-#include "app/front/mixer.h"
+#include "app/front/sound/mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the scene painter draws from the game's own scene file.
-#include "app/front/scene_painter.h"
+#include "app/front/draw/scene_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/front/palette.h"
+#include "app/front/draw/palette.h"
 #include "app/run/game_scene.h"
 #include "app/run/runner.h"
 #include "app/tools/bot.h"
@@ -131,7 +131,7 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
     std::set<const GameObject*> landed, dropping;
     for (int f = 0; f < c.frames; ++f) {
       r.engine().input.Clear();
-      if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.PressMouse(0);
+      if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.Tap();
       r.Step();
       const GameManager* gm = GameManager::Instance();
       const PlayerController* cube = gm ? gm->playerController : nullptr;

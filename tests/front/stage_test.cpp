@@ -1,4 +1,4 @@
-// The picture for a screen of any shape (app/front/stage.h): it covers the screen, the world's view
+// The picture for a screen of any shape (app/front/draw/stage.h): it covers the screen, the world's view
 // keeps its size in the middle, and the interface's points are never too small for a finger where the
 // screen leaves room for it. And the text that wraps to fit a narrow screen.
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/front/bitmap_font.h"
-#include "app/front/stage.h"
+#include "app/front/draw/bitmap_font.h"
+#include "app/front/draw/stage.h"
 
 namespace Pellmora {
 namespace {

@@ -105,7 +105,7 @@ struct MiniScene {
     for (int i = 0; i < frames; ++i) engine.Step(dt);
   }
   void Tap() {
-    engine.input.PressMouse(0);
+    engine.input.Tap();
     Step();
   }
   // Starts a run the way the menu does: set the mode, announce it, start.

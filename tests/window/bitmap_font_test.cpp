@@ -1,4 +1,4 @@
-#include "app/front/bitmap_font.h"
+#include "app/front/draw/bitmap_font.h"
 #include "app/window/sdl_drawing.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/front/progress.h"
+#include "app/front/progress/progress.h"
 
 namespace Pellmora {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/front/input/key_table.h"
+
 namespace Pellmora {
 namespace {
 
@@ -59,7 +61,7 @@ TEST(FrameInput, CopiesAloneAreNoTap) {
 
 TEST(FrameInput, KeysBecomeTheGamesIntents) {
   FrameInput in;
-  for (SDL_Keycode k : {SDLK_SPACE, SDLK_p, SDLK_m, SDLK_F11, SDLK_r, SDLK_RIGHT, SDLK_3})
+  for (SDL_Keycode k : {SDLK_SPACE, SDLK_p, SDLK_m, SDLK_F11, SDLK_r, SDLK_RIGHT, SDLK_3, SDLK_d})
     GatherInput(Key(k), 1280, 720, in);
   EXPECT_TRUE(in.space);
   EXPECT_TRUE(in.pauseKey);
@@ -68,9 +70,43 @@ TEST(FrameInput, KeysBecomeTheGamesIntents) {
   EXPECT_TRUE(in.restartKey);
   EXPECT_EQ(in.pickStep, 1);
   EXPECT_EQ(in.modeKey, 2);
+  EXPECT_TRUE(in.dailyKey);
   FrameInput held;
   GatherInput(Key(SDLK_SPACE, true), 1280, 720, held);  // a held key's repeats are not new presses
   EXPECT_FALSE(held.space);
+}
+
+// One key table for the window and the page: each key the page knows by its code does on the desktop
+// what it does there; the page leaves the browser's own keys alone.
+TEST(FrameInput, TheWindowsKeysAreThePagesKeys) {
+  const struct {
+    SDL_Keycode desktop;
+    const char* page;
+  } keys[] = {{SDLK_SPACE, "Space"},   {SDLK_ESCAPE, "Escape"},       {SDLK_p, "KeyP"},         {SDLK_m, "KeyM"},
+              {SDLK_F11, "F11"},       {SDLK_f, "KeyF"},              {SDLK_RETURN, "Enter"},   {SDLK_KP_ENTER, "NumpadEnter"},
+              {SDLK_r, "KeyR"},        {SDLK_LEFT, "ArrowLeft"},      {SDLK_RIGHT, "ArrowRight"}, {SDLK_1, "Digit1"},
+              {SDLK_2, "Digit2"},      {SDLK_3, "Digit3"},            {SDLK_d, "KeyD"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.page);
+    const KeyRow* page = PageKey(k.page);
+    ASSERT_NE(page, nullptr);
+    FrameInput fromDesktop, fromPage;
+    GatherInput(Key(k.desktop), 1280, 720, fromDesktop);
+    PressKey(page->does, fromPage);
+    EXPECT_TRUE(fromDesktop.AnyKey());
+    EXPECT_EQ(fromDesktop.space, fromPage.space);
+    EXPECT_EQ(fromDesktop.pauseKey, fromPage.pauseKey);
+    EXPECT_EQ(fromDesktop.muteKey, fromPage.muteKey);
+    EXPECT_EQ(fromDesktop.fullScreenKey, fromPage.fullScreenKey);
+    EXPECT_EQ(fromDesktop.restartKey, fromPage.restartKey);
+    EXPECT_EQ(fromDesktop.dailyKey, fromPage.dailyKey);
+    EXPECT_EQ(fromDesktop.pickStep, fromPage.pickStep);
+    EXPECT_EQ(fromDesktop.modeKey, fromPage.modeKey);
+  }
+  for (const char* browsers : {"F5", "KeyT", "Tab", "ControlLeft"}) EXPECT_EQ(PageKey(browsers), nullptr) << browsers;
+  FrameInput other;
+  GatherInput(Key(SDLK_t), 1280, 720, other);
+  EXPECT_FALSE(other.AnyKey());
 }
 
 TEST(FrameInput, LeavingTheWindowSuspends) {

@@ -1,4 +1,4 @@
-#include "app/front/pad_buttons.h"
+#include "app/front/input/pad_buttons.h"
 
 #include <gtest/gtest.h>
 

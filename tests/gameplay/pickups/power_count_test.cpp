@@ -39,7 +39,7 @@ TEST(PowerCountTest, EqualsThePowerUpsOutOfThePoolInEveryFrameOfSeededRuns) {
     PowerUpController::Ended.Subscribe<&Tally::OnEnded>(&tally);
     std::map<GameObject*, bool> wasOut;
     for (int frame = 0; frame < 2400; ++frame) {
-      if (frame % 13 == 0) s.engine.input.PressMouse(0);
+      if (frame % 13 == 0) s.engine.input.Tap();
       const int loads = s.engine.SceneLoads();
       s.Step();
       if (s.engine.SceneLoads() != loads) {

@@ -22,7 +22,7 @@ TEST(Dash, TheCooldownIsRefusedAtEquality) {
   PlayerController& p = s.Cube();
   p.timeCooldown = 0.5f;
   p.timeTap = 0.5f - s.dt;  // the frame's own dt brings it to exactly the cooldown
-  s.engine.input.PressMouse(0);
+  s.engine.input.Tap();
   p.timeTap = 0.5f;
   p.TapTest();
   EXPECT_FALSE(p.IsDash);
@@ -31,10 +31,10 @@ TEST(Dash, TheCooldownIsRefusedAtEquality) {
   EXPECT_TRUE(p.IsDash);
 }
 
-TEST(Dash, MouseAndSpaceInOneFrameBeginOneDash) {
+TEST(Dash, TwoTapsInOneFrameBeginOneDash) {
   DashScene s;
-  s.engine.input.PressMouse(0);
-  s.engine.input.PressKey(KeyCode::Space);
+  s.engine.input.Tap();
+  s.engine.input.Tap();
   s.Step();
   EXPECT_TRUE(s.Cube().IsDash);
   EXPECT_EQ(s.Cube().timeTap, 0.0f);

@@ -467,13 +467,27 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
     EXPECT_NEAR(kinds[k] / double(powers), 0.2, 0.03) << kPowerTypes[k];
 }
 
-TEST_F(SheetTest, AGearSpinsCounterClockwiseAt150DegreesASecond) {
+// A gear turns counter-clockwise, steadily by the game's time: a second at 30 or at 60 frames a second
+// turns it as far, and slow motion slows it with everything else.
+TEST_F(SheetTest, AGearTurnsCounterClockwiseByTheGamesTimeWhateverTheFrameRate) {
   Begin();
   GameObject* gear = s.pool->Take("Gear");
   ASSERT_NE(gear, nullptr);
-  s.Step(30);
-  EXPECT_NEAR(gear->transform.eulerAngles.z, 150.0f, 1e-2f);
+  auto turnOver = [&](float frameTime, int frames) {
+    s.dt = frameTime;
+    const float before = gear->transform.eulerAngles.z;
+    s.Step(frames);
+    return gear->transform.eulerAngles.z - before;
+  };
+  const float second = turnOver(1.0f / 30, 30);
+  EXPECT_GT(second, 0.0f) << "counter-clockwise";
+  EXPECT_NEAR(turnOver(1.0f / 30, 30), second, 1e-2f) << "steadily";
+  EXPECT_NEAR(turnOver(1.0f / 60, 60), second, 1e-2f) << "the same at 60 frames a second";
+  s.engine.SetTimeScale(0.5f);
+  EXPECT_NEAR(turnOver(1.0f / 30, 30), second * 0.5f, 1e-2f) << "half as far in half-speed time";
+  s.engine.SetTimeScale(1);
   EXPECT_EQ(gear->transform.eulerAngles.x, 0.0f);
+  EXPECT_EQ(gear->transform.eulerAngles.y, 0.0f);
 }
 
 }  // namespace

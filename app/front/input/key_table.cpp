@@ -1,0 +1,56 @@
+#include "app/front/input/key_table.h"
+
+#include <array>
+
+namespace Pellmora {
+
+namespace {
+// F besides F11: a browser keeps F11 for itself.
+constexpr std::array<KeyRow, 15> kKeys{{
+    {"Space", "Space", KeyDoes::Dash},
+    {"Escape", "Escape", KeyDoes::Pause},
+    {"P", "KeyP", KeyDoes::Pause},
+    {"M", "KeyM", KeyDoes::Mute},
+    {"F11", "F11", KeyDoes::FullScreen},
+    {"F", "KeyF", KeyDoes::FullScreen},
+    {"Return", "Enter", KeyDoes::Restart},
+    {"Keypad Enter", "NumpadEnter", KeyDoes::Restart},
+    {"R", "KeyR", KeyDoes::Restart},
+    {"Left", "ArrowLeft", KeyDoes::PickBack},
+    {"Right", "ArrowRight", KeyDoes::PickOn},
+    {"1", "Digit1", KeyDoes::Mode1},
+    {"2", "Digit2", KeyDoes::Mode2},
+    {"3", "Digit3", KeyDoes::Mode3},
+    {"D", "KeyD", KeyDoes::Daily},
+}};
+}  // namespace
+
+const KeyRow* DesktopKey(std::string_view sdlName) {
+  for (const KeyRow& row : kKeys)
+    if (row.desktop == sdlName) return &row;
+  return nullptr;
+}
+
+const KeyRow* PageKey(std::string_view code) {
+  for (const KeyRow& row : kKeys)
+    if (row.page == code) return &row;
+  return nullptr;
+}
+
+void PressKey(KeyDoes does, FrameInput& in) {
+  switch (does) {
+    case KeyDoes::Dash: in.space = true; break;
+    case KeyDoes::Pause: in.pauseKey = true; break;
+    case KeyDoes::Mute: in.muteKey = true; break;
+    case KeyDoes::FullScreen: in.fullScreenKey = true; break;
+    case KeyDoes::Restart: in.restartKey = true; break;
+    case KeyDoes::PickBack: in.pickStep = -1; break;
+    case KeyDoes::PickOn: in.pickStep = 1; break;
+    case KeyDoes::Mode1: in.modeKey = 0; break;
+    case KeyDoes::Mode2: in.modeKey = 1; break;
+    case KeyDoes::Mode3: in.modeKey = 2; break;
+    case KeyDoes::Daily: in.dailyKey = true; break;
+  }
+}
+
+}  // namespace Pellmora
