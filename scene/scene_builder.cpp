@@ -6,6 +6,7 @@
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/object_pool.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -98,7 +99,7 @@ GameObject* BuildObject(Engine& engine, const SceneFile& scene, const ObjectDef&
 }  // namespace
 
 void BuildSceneObjects(Engine& engine, const SceneFile& scene) {
-  CoinWallet::Instance().parkingObject = nullptr;  // the old scene's parking object is gone
+  Services::Of(engine).wallet.parkingObject = nullptr;  // the old scene's parking object is gone
   for (const ObjectDef& def : scene.objects) {
     GameObject* parent = def.parent.empty() ? nullptr : engine.FindByName(def.parent);
     GameObject* o = BuildObject(engine, scene, def, def.name, parent);
@@ -114,12 +115,12 @@ void BuildSceneObjects(Engine& engine, const SceneFile& scene) {
         return pooled;
       });
     }
-    if (def.role == kRoleCoinParking) CoinWallet::Instance().parkingObject = o;
+    if (def.role == kRoleCoinParking) Services::Of(engine).wallet.parkingObject = o;
   }
 }
 
 void LoadScene(Engine& engine, const SceneFile& scene) {
-  CharacterStore::Instance().SetCharacters(scene.characters);
+  Services::Of(engine).characters.SetCharacters(scene.characters);
   engine.sceneBuilder = [&scene](Engine& e) { BuildSceneObjects(e, scene); };
   engine.BuildScene();
 }

@@ -14,7 +14,7 @@
 #include "app/run/calendar.h"
 #include "server/daily_run.h"
 #include "server/page_files.h"
-#include "server/player_name.h"
+#include "platform/services/player_identity.h"
 #include "server/rate_limit.h"
 #include "server/replay_digest.h"
 #include "server/replay_worker.h"
@@ -109,6 +109,12 @@ void BoardApi::Submit(const httplib::Request& req, httplib::Response& res) {
   if (!req.has_param("name")) return Refuse(res, 400, "no name: send the run to /api/runs?name=NAME");
   const std::string name = req.get_param_value("name");
   if (std::string fault = PlayerNameFault(name); !fault.empty()) return Refuse(res, 400, fault);
+  std::optional<std::string> keyDigest;
+  if (req.has_param("key")) {
+    const std::string key = req.get_param_value("key");
+    if (std::string fault = InstallKeyFault(key); !fault.empty()) return Refuse(res, 400, fault);
+    keyDigest = ReplayDigest(key);  // only its digest is kept: the file of names gives no key away
+  }
   const std::string type = req.get_header_value("Content-Type");
   if (type != "application/octet-stream")
     return Refuse(res, 415, "the body must be a replay file sent as application/octet-stream, not \"" + type + "\"");
@@ -120,6 +126,14 @@ void BoardApi::Submit(const httplib::Request& req, httplib::Response& res) {
   const std::string digest = ReplayDigest(req.body);
   try {
     if (const std::optional<int64_t> first = store.FindDigest(digest)) return Duplicate(res, *first);
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "pellmora-server: %s\n", e.what());
+    return Refuse(res, 500, "the board cannot be read just now; send the run again later");
+  }
+
+  try {
+    if (!store.ClaimName(name, keyDigest))
+      return Refuse(res, 403, "the name " + name + " is another player's: choose another");
   } catch (const StoreError& e) {
     std::fprintf(stderr, "pellmora-server: %s\n", e.what());
     return Refuse(res, 500, "the board cannot be read just now; send the run again later");

@@ -20,7 +20,8 @@ constexpr const char* kSchema =
     " day BIGINT, digest TEXT);"
     "ALTER TABLE runs ADD COLUMN IF NOT EXISTS day BIGINT;"
     "ALTER TABLE runs ADD COLUMN IF NOT EXISTS digest TEXT;"
-    "CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, score DESC, id);";
+    "CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, score DESC, id);"
+    "CREATE TABLE IF NOT EXISTS names (name TEXT PRIMARY KEY, key TEXT NOT NULL);";
 constexpr const char* kIndexes =
     "CREATE UNIQUE INDEX IF NOT EXISTS runs_digest ON runs (digest);"
     "CREATE INDEX IF NOT EXISTS runs_daily ON runs (day, mode, score DESC, id) WHERE day IS NOT NULL;";
@@ -78,6 +79,8 @@ void PostgresRunStore::Connect() {
              "SELECT id, name, score, created FROM runs WHERE mode = $1 AND day = $2 ORDER BY score DESC, id ASC"
              " LIMIT $3");
   c->prepare("replay", "SELECT replay FROM runs WHERE id = $1");
+  c->prepare("claim_name", "INSERT INTO names (name, key) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING");
+  c->prepare("name_key", "SELECT key FROM names WHERE name = $1");
   connection = std::move(c);
 }
 
@@ -152,6 +155,17 @@ std::optional<std::string> PostgresRunStore::Replay(int64_t id) {
     pqxx::result rows = w.exec_prepared("replay", id);
     if (rows.empty()) return std::nullopt;
     return pqxx::binarystring(rows[0][0]).str();
+  });
+}
+
+bool PostgresRunStore::ClaimName(const std::string& name, const std::optional<std::string>& keyDigest) {
+  return With("cannot take the name", [&](pqxx::connection& c) {
+    pqxx::work w(c);
+    if (keyDigest) w.exec_prepared("claim_name", name, *keyDigest);  // a conflict waits for the other's commit
+    const pqxx::result rows = w.exec_prepared("name_key", name);
+    w.commit();
+    if (rows.empty()) return !keyDigest;
+    return keyDigest && rows[0][0].as<std::string>() == *keyDigest;
   });
 }
 

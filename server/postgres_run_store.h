@@ -18,6 +18,7 @@ class PostgresRunStore : public RunStore {
   int RankOf(int64_t id, bool daily) override;
   std::vector<BoardRun> Top(const BoardKey& board, int count) override;
   std::optional<std::string> Replay(int64_t id) override;
+  bool ClaimName(const std::string& name, const std::optional<std::string>& keyDigest) override;
 
  private:
   // Runs `work` on the connection, opening it (again) first if need be; StoreError on failure.

@@ -93,7 +93,7 @@ RunVerdict CheckRun(std::string_view replayBytes, const std::string& scenePath) 
                                std::to_string(want.frame));
   }
   if (!player.Finished()) return RunVerdict::Refused("the replay stopped before its last frame");
-  const int played = static_cast<int>(GameManager::gameMode);
+  const int played = static_cast<int>(RunState::Of(runner.engine()).gameMode);
   if (played != header.mode)
     return RunVerdict::Refused("the run played mode " + std::to_string(played) + ", not its header's " +
                                std::to_string(header.mode));

@@ -62,6 +62,10 @@ class RunStore {
   // The best `count` runs of a board, ranked.
   virtual std::vector<BoardRun> Top(const BoardKey& board, int count) = 0;
   virtual std::optional<std::string> Replay(int64_t id) = 0;
+  // A name stays with the install that took it first. With the digest of an install's key: the name is
+  // taken for that install when nobody has it, and true when it is (now) that install's. Without a key
+  // (an older client): true when no install has taken the name.
+  virtual bool ClaimName(const std::string& name, const std::optional<std::string>& keyDigest) = 0;
 };
 
 // A store for `db`: a postgresql:// or postgres:// connection string, or a SQLite file name; made ready

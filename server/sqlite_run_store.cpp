@@ -17,7 +17,8 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL,"
     " seed INTEGER NOT NULL, frames INTEGER NOT NULL, created INTEGER NOT NULL, replay BLOB NOT NULL,"
     " day INTEGER, digest TEXT);"
-    "CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, score DESC, id);";
+    "CREATE INDEX IF NOT EXISTS runs_board ON runs (mode, score DESC, id);"
+    "CREATE TABLE IF NOT EXISTS names (name TEXT PRIMARY KEY, key TEXT NOT NULL);";
 constexpr const char* kIndexes =
     "CREATE UNIQUE INDEX IF NOT EXISTS runs_digest ON runs (digest);"
     "CREATE INDEX IF NOT EXISTS runs_daily ON runs (day, mode, score DESC, id) WHERE day IS NOT NULL;";
@@ -73,10 +74,12 @@ SqliteRunStore::SqliteRunStore(const std::string& path) {
   topDaily = Prepare(
       "SELECT id, name, score, created FROM runs WHERE mode = ? AND day = ? ORDER BY score DESC, id ASC LIMIT ?");
   replay = Prepare("SELECT replay FROM runs WHERE id = ?");
+  claimName = Prepare("INSERT INTO names (name, key) VALUES (?, ?) ON CONFLICT (name) DO NOTHING");
+  nameKey = Prepare("SELECT key FROM names WHERE name = ?");
 }
 
 SqliteRunStore::~SqliteRunStore() {
-  for (sqlite3_stmt* s : {add, findDigest, rank, rankDaily, top, topDaily, replay}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {add, findDigest, rank, rankDaily, top, topDaily, replay, claimName, nameKey}) sqlite3_finalize(s);
   sqlite3_close(db);
 }
 
@@ -224,6 +227,23 @@ std::optional<std::string> SqliteRunStore::Replay(int64_t id) {
   const void* bytes = sqlite3_column_blob(replay, 0);
   const int size = sqlite3_column_bytes(replay, 0);
   return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+bool SqliteRunStore::ClaimName(const std::string& name, const std::optional<std::string>& keyDigest) {
+  std::lock_guard hold(lock);
+  if (keyDigest) {
+    Reset reset{claimName};
+    sqlite3_bind_text(claimName, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(claimName, 2, keyDigest->data(), static_cast<int>(keyDigest->size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(claimName) != SQLITE_DONE) Fail("cannot take the name");
+  }
+  Reset reset{nameKey};
+  sqlite3_bind_text(nameKey, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  const int step = sqlite3_step(nameKey);
+  if (step == SQLITE_DONE) return !keyDigest;
+  if (step != SQLITE_ROW) Fail("cannot look for the name");
+  const unsigned char* owner = sqlite3_column_text(nameKey, 0);
+  return keyDigest && owner && *keyDigest == reinterpret_cast<const char*>(owner);
 }
 
 }  // namespace Pellmora

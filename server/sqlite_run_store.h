@@ -20,6 +20,7 @@ class SqliteRunStore : public RunStore {
   int RankOf(int64_t id, bool daily) override;
   std::vector<BoardRun> Top(const BoardKey& board, int count) override;
   std::optional<std::string> Replay(int64_t id) override;
+  bool ClaimName(const std::string& name, const std::optional<std::string>& keyDigest) override;
 
  private:
   void Exec(const char* sql);
@@ -37,6 +38,8 @@ class SqliteRunStore : public RunStore {
   sqlite3_stmt* top = nullptr;
   sqlite3_stmt* topDaily = nullptr;
   sqlite3_stmt* replay = nullptr;
+  sqlite3_stmt* claimName = nullptr;
+  sqlite3_stmt* nameKey = nullptr;
 };
 
 }  // namespace Pellmora

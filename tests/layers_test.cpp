@@ -5,7 +5,7 @@
 // the folders of one layer include each other without a circle; SDL is included in app/window alone and emscripten's headers in
 // app/web alone, and neither front end's files are included by the other or by the front end they share
 // (app/front); the server reaches the app through the headless runner (app/run) and the replay tools
-// (app/tools) alone, and its libraries (HTTP, SQLite, PostgreSQL) are included in server/ alone. Every #include of the source tree is read, so a new file is held to this without being
+// (app/tools) alone, and its libraries (HTTP, SQLite, PostgreSQL) are included in server/ alone (HTTP in the desktop's board client too). Every #include of the source tree is read, so a new file is held to this without being
 // listed anywhere.
 #include <gtest/gtest.h>
 
@@ -155,7 +155,9 @@ std::vector<std::string> ServerLeaks(const std::vector<Include>& includes) {
     };
     if (fromServer && !i.angled && i.to.starts_with("app/") && !starts(kServerReaches))
       leaks.push_back(Where(i) + " (the server reaches app/run and app/tools alone)");
-    if (!fromServer && i.angled && starts(kServerHeaders)) leaks.push_back(Where(i) + " (server/ alone)");
+    // The desktop's board client speaks HTTP too; the databases stay the server's.
+    const bool desktopHttp = i.from.starts_with("app/window/") && i.to.starts_with("httplib");
+    if (!fromServer && !desktopHttp && i.angled && starts(kServerHeaders)) leaks.push_back(Where(i) + " (server/ alone)");
   }
   return leaks;
 }

@@ -3,7 +3,7 @@
 # build folder with its progress shown on standard error (standard output stays the game's own).
 set -euo pipefail
 # What the game needs to build and play.
-PELLMORA_GAME_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev)
+PELLMORA_GAME_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libcpp-httplib-dev)
 # What the tests, the benchmarks, the long checks and the package need beside it.
 PELLMORA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev valgrind
   dpkg-dev stress)
@@ -13,7 +13,7 @@ PELLMORA_SERVER_PACKAGES=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev)
 PELLMORA_TEST_PACKAGES+=("${PELLMORA_SERVER_PACKAGES[@]}" postgresql)
 # The browser build: what ./run --web needs (its JSON library is the system's header-only one), with
 # what the desktop game needs, which draws the page's icons.
-PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten g++ pkg-config libsdl2-dev libsdl2-image-dev)
+PELLMORA_WEB_PACKAGES=(cmake make nlohmann-json3-dev emscripten g++ pkg-config libsdl2-dev libsdl2-image-dev libcpp-httplib-dev)
 # The browser build's checks in ./test: the build, node to replay under, headless chromium for the page
 # and npm to install its driver (Debian's nodejs may come with npm already).
 PELLMORA_TEST_PACKAGES+=(emscripten chromium)

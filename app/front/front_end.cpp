@@ -16,6 +16,7 @@
 #include "platform/engine/camera.h"
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
+#include "platform/services/player_identity.h"
 #include "platform/services/score_keeper.h"
 
 namespace Pellmora {
@@ -26,15 +27,13 @@ constexpr int kDeathBuzzMs = 80;
 constexpr int kBreakBuzzMs = 35;
 }  // namespace
 
-FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
+FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options), keeper(session.Player()) {
   stats.openedAt = NowSeconds();
 }
 
 FrontEnd::~FrontEnd() {
-  GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
-  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
-  SoundPlayer::Instance().SetBackend(nullptr);
+  if (subscribed) session.Player().characters.CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
+  session.Player().sound.SetBackend(nullptr);
 }
 
 void FrontEnd::Start(Platform platform) {
@@ -51,7 +50,8 @@ void FrontEnd::Start(Platform platform) {
                      !options.tools.bot;
   keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
   keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
-  SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
+  StartBoard(platform);
+  session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(keeper.Muted());
   audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
 
@@ -61,16 +61,16 @@ void FrontEnd::Start(Platform platform) {
   death = std::make_unique<DeathShow>(session.Scene());
   death->SetCalm(keeper.ReducedMotion());
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  session.Player().characters.SetCharacters(session.Scene().characters);
   keeper.ApplyCharacter();
   session.Start(soundOn ? &audio : nullptr);
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(platform.drawCap);
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
-  GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
+  stateChanged = session.PlayerRun().GameStateChanged.Connect<&FrontEnd::OnGameStateChanged>(this);
+  playerDied = session.PlayerRun().PlayerDied.Connect<&FrontEnd::OnPlayerDied>(this);
+  session.Player().characters.CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
 }
@@ -83,6 +83,7 @@ int FrontEnd::Tick(const FrameInput& in, double realSeconds) {
   else if (in.AnyKey()) touchInput = false;
   if (in.muteKey) Act(Choice::Mute{!keeper.Muted()});
   if (in.background) SaveProgress();
+  if (board && board->Tick(keeper.Board(), uiTime)) SaveProgress();  // a run waiting went to the board
   SyncScreen();
   if (frozen && (in.Any() || in.comeBack)) SetFrozen(false);
   if (in.suspend) {
@@ -141,8 +142,8 @@ void FrontEnd::StepOnce() {
   session.Step();
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
-    const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0) keeper.Scored(mode);
+    const int mode = static_cast<int>(session.PlayerRun().gameMode);
+    if (session.Player().score.Current() > 0) keeper.Scored(mode);
   }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
@@ -183,9 +184,10 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
-                   static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
-                   RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
+  return UiContext{*canvas, *this, session.Player(), session.PlayerRun(), session.Menu(), *painter, timers,
+                   stage.PointsWide(), stage.PointsHigh(), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine(), RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u},
+                   stage};
 }
 
 void FrontEnd::SetStage(const Stage& s) {
@@ -279,6 +281,14 @@ void FrontEnd::Act(const Answer& answer) {
                  },
                  [&](Choice::Vibrate c) { keeper.SetVibrates(c.on); },
                  [&](Choice::Calm c) { SetReducedMotion(c.on); },
+                 [&](Choice::Submit) { SubmitRun(); },
+                 [&](Choice::Boards) { OpenBoards(); },
+                 [&](const Choice::Name& c) {
+                   SetPlayerName(c.View());
+                   screens.CloseOverlay();
+                   SubmitRun();
+                 },
+                 [&](Choice::Back) { screens.CloseOverlay(); },
              },
              answer);
 }
@@ -327,7 +337,7 @@ void FrontEnd::GoHome() {
 void FrontEnd::Unlock(int index) {
   if (!keeper.Buy(index)) return;
   // The moment is heard over the menu's tune; the start screen shows it.
-  SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
+  session.Player().sound.PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -343,14 +353,70 @@ void FrontEnd::SetMuted(bool m) {
 void FrontEnd::SaveProgress() { keeper.Save(); }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
-  // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
-  if (newState == GameState::Playing) keeper.RunBegan();
+  if (newState == GameState::Playing) {
+    keeper.RunBegan();
+    runSent = false;
+    if (board) board->ForgetSubmission();
+  }
   if (newState == GameState::GameOver)
-    keeper.RunEnded(session.RunDay(), static_cast<int>(GameManager::gameMode), ScoreKeeper::Instance().Current());
+    keeper.RunEnded(session.RunDay(), static_cast<int>(session.PlayerRun().gameMode), session.Player().score.Current());
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
+
+// --- the board
+
+void FrontEnd::StartBoard(const Platform& platform) {
+  // --server sets the board, and it is kept with the progress; the page's board is its own origin.
+  Progress::BoardPart& part = keeper.Board();
+  if (!options.window.server.empty()) part.server = options.window.server;
+  if (!platform.openBoard || (part.server.empty() && !platform.boardAtOrigin)) return;
+  std::unique_ptr<HttpLink> link = platform.openBoard(part.server);
+  if (!link) return;
+  std::string where = part.server.empty() ? "THIS SITE" : part.server.substr(part.server.find("//") + 2);
+  if (!where.empty() && where.back() == '/') where.pop_back();
+  board = std::make_unique<BoardDesk>(std::move(link), std::move(where));
+  session.RecordRunsForBoard();
+}
+
+bool FrontEnd::CanSubmit() const {
+  if (!board || screens.Active() != ScreenId::GameOver || !session.HasBoardRun()) return false;
+  const BoardDesk::Submission& last = board->LastSubmission();
+  // A run refused for its name goes again under another.
+  return !runSent || (last.state == BoardDesk::Sent::Refused && last.answer.nameTaken);
+}
+
+void FrontEnd::SubmitRun() {
+  if (!CanSubmit()) return;
+  if (keeper.Board().playerName.empty() || (runSent && board->LastSubmission().answer.nameTaken)) {
+    UiContext ui = Context();
+    screens.Open(ScreenSet::Overlay::Name, ui);  // the name first; its OK sends the run
+    return;
+  }
+  board->Submit(session.BoardReplay(), keeper.Board());
+  runSent = true;
+  SaveProgress();  // kept waiting before it is sent, so no network only delays it
+}
+
+void FrontEnd::SetPlayerName(std::string_view name) {
+  if (!board || !PlayerNameFault(name).empty()) return;
+  keeper.Board().playerName = std::string(name);
+  if (board->LastSubmission().answer.nameTaken) {
+    board->ForgetSubmission();
+    runSent = false;
+  }
+  SaveProgress();
+}
+
+void FrontEnd::OpenBoards() {
+  if (!board) return;
+  board->AskBoards(WallClock::Today());
+  UiContext ui = Context();
+  screens.Open(ScreenSet::Overlay::Boards, ui);
+}
+
+int64_t FrontEnd::Today() const { return WallClock::Today(); }
 
 void FrontEnd::SetReducedMotion(bool on) {
   keeper.SetReducedMotion(on);
@@ -364,7 +430,8 @@ void FrontEnd::Buzz(int ms) const {
 // A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
 // game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
 void FrontEnd::NoteBreaks() {
-  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const GameManager* manager =
+      session.HasGame() && !session.Demo() ? GameManager::In(session.GetRunner().engine()) : nullptr;
   const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
   if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
   breaksOf = manager;
@@ -373,7 +440,7 @@ void FrontEnd::NoteBreaks() {
 
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), session.PlayerRun().gameMode, static_cast<float>(uiTime));
   Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});

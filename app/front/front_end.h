@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/front/boards/board_desk.h"
 #include "app/front/draw/death_show.h"
 #include "app/front/input/frame_input.h"
 #include "app/front/session/frame_pacer.h"
@@ -54,6 +55,10 @@ class FrontEnd : private UiView {
     std::function<bool()> fullScreen;             // whether it is on now
     std::function<void(int ms)> vibrate;          // a short vibration; none: the platform has none
     bool touchFirst = false;                      // the pointer is a finger before any input says so
+    // The board's link for an address (platform/services/player_identity.h), or for an empty one the
+    // page's own origin; none: the platform has no network.
+    std::function<std::unique_ptr<HttpLink>(const std::string& server)> openBoard;
+    bool boardAtOrigin = false;                   // the page: its own origin is the board
   };
 
   // `options` and `audio` outlive the front end.
@@ -146,6 +151,10 @@ class FrontEnd : private UiView {
   View SceneView() const;
   // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
   std::optional<RectF> DemoWindow() const { return demoWindow; }
+  const BoardDesk* Board() const override { return board.get(); }
+  std::string_view PlayerName() const override { return keeper.Board().playerName; }
+  bool CanSubmit() const override;
+  int64_t Today() const override;
 
  private:
   int64_t GiftWait(int gift) const override { return keeper.GiftWait(gift); }
@@ -177,6 +186,10 @@ class FrontEnd : private UiView {
   void OnPlayerDied();
   void Buzz(int ms) const;
   void NoteBreaks();
+  void StartBoard(const Platform& platform);
+  void SubmitRun();
+  void SetPlayerName(std::string_view name);
+  void OpenBoards();
 
   const Options& options;
   FrontEndAudio& audio;
@@ -201,6 +214,7 @@ class FrontEnd : private UiView {
   int breaksSeen = 0;
   Stage stage;
   bool subscribed = false;
+  Connection stateChanged, playerDied;  // the player's runs'; they end with the front end
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for
   const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
@@ -211,6 +225,8 @@ class FrontEnd : private UiView {
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
   std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
+  std::unique_ptr<BoardDesk> board;  // where the game has a board
+  bool runSent = false;              // the run on the game-over screen went to the board
 };
 
 }  // namespace Pellmora

@@ -16,6 +16,7 @@ struct WindowOptions {
   bool mute = false;       // start with the sound off
   int musicVolume = -1;    // percent; -1: as saved
   int effectsVolume = -1;  // percent; -1: as saved
+  std::string server;      // --server: the board's address, kept with the progress; empty: as saved
 };
 
 }  // namespace Pellmora

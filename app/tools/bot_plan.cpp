@@ -101,7 +101,7 @@ void Bot::StartPlan(const PlayerController& cube, float dt) {
   plan.valid = true;
   plan.start = frame;
   plan.dt = dt;
-  plan.mode = GameManager::gameMode;
+  plan.mode = RunState::Of(cube.World()).gameMode;
   plan.stop = cube.MileStoneList.front();
   plan.shape = ShapeOf(cube);
   plan.horizon = 0;
@@ -198,7 +198,7 @@ void Bot::JudgeTrust() {
 // The world moves as planned: the cube is where its waiting motion put it, and every body within reach is
 // the one planned for and where its motion put it.
 bool Bot::StillAsPlanned(const PlayerController& cube, float dt, int k) const {
-  if (!plan.trusted || dt != plan.dt || GameManager::gameMode != plan.mode) return false;
+  if (!plan.trusted || dt != plan.dt || RunState::Of(cube.World()).gameMode != plan.mode) return false;
   if (cube.MileStoneList.front() != plan.stop) return false;
   if (k >= static_cast<int>(plan.wait.size()) || k + plan.window >= kMaxWaitFrames) return false;
   const Vector3 foreseen = plan.wait[static_cast<std::size_t>(k)].position;

@@ -41,10 +41,7 @@ void SceneText(const uint8_t* data, std::size_t size) {
     return;
   }
   // An accepted file must build and play: nothing half-loaded runs, and what runs does not crash.
-  GameManager::ResetProgramState();
-  Services services;  // fresh for every input, and gone after the engine
-  ServicesScope current(services);
-  Engine engine;
+  Engine engine;  // with fresh services and a fresh run state of its own
   engine.random.Seed(1);
   LoadScene(engine, *load.scene);
   const float dt = 1.0f / 30.0f;

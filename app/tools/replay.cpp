@@ -98,6 +98,8 @@ ReplayRecorder::Spill::Spill(Spill&& o) noexcept
   o.file = nullptr;
 }
 
+ReplayRecorder::Spill::Spill(std::size_t bytes) : recordBytes(bytes) { memory.reserve(kSpillAt * recordBytes); }
+
 void ReplayRecorder::Spill::Push(std::string_view record) {
   memory.append(record);
   ++count;

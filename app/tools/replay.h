@@ -105,7 +105,7 @@ class ReplayRecorder {
   // Records of fixed size, the latest in memory and the rest in a temporary file.
   class Spill {
    public:
-    explicit Spill(std::size_t recordBytes) : recordBytes(recordBytes) {}
+    explicit Spill(std::size_t recordBytes);  // its memory taken at once: a frame recorded allocates nothing
     ~Spill();
     Spill(Spill&& other) noexcept;
     void Push(std::string_view record);

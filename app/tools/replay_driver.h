@@ -28,6 +28,7 @@ class RunRecorder {
   void Record(const ReplayFrame& frame);                        // the frame about to be stepped
   void AfterStep(const Engine& engine, uint32_t framesStepped);  // stores the state hash when it is due
   ReadError Save(const std::string& path) const { return recorder.Save(path); }
+  std::string Encode() const { return recorder.Encode(); }  // the whole file in memory
   uint32_t Frames() const { return recorder.Frames(); }
   bool Full() const { return recorder.Full(); }
 

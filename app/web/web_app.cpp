@@ -18,8 +18,7 @@
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/game_object.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -375,10 +374,11 @@ void WebApp::Publish() {
     for (int m = 0; m < 3; ++m)
       if (f->name == ModeButton(m)) focused = m;
   }
+  const Services& player = front.Session().Player();
   int bests[3] = {};
-  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(ScoreKeeper::Instance().Bests()[static_cast<std::size_t>(m)]);
-  PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
-               static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
+  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(player.score.Bests()[static_cast<std::size_t>(m)]);
+  PublishState(screen, static_cast<int>(player.score.Current()),
+               static_cast<int>(player.wallet.Total()), static_cast<int>(front.Session().PlayerRun().gameMode),
                static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
                static_cast<double>(draws), static_cast<double>(blendedDraws),
                static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/tools/stop_signals.h"
+#include "app/window/http_board_link.h"
 #include "app/window/icon.h"
 #include "app/window/png_file.h"
 #include "platform/files/output_file.h"
@@ -36,6 +37,12 @@ int WindowApp::Open() {
   platform.drawCap = screenshot ? 1 : options.window.fps;  // a screenshot draws each step as it stands
   platform.toggleFullScreen = [this] { shell.ToggleFullScreen(); };
   platform.fullScreen = [this] { return shell.FullScreen(); };
+  platform.openBoard = [](const std::string& server) -> std::unique_ptr<HttpLink> {
+    std::string why;
+    const std::optional<ServerAddress> address = ParseServerAddress(server, why);
+    if (!address) return nullptr;  // the save's check and the flag's refuse such an address first
+    return std::make_unique<HttpBoardLink>(*address);
+  };
   front.SetStage(shell.GetStage());
   front.Start(std::move(platform));
   // --mode alone plays that mode at once; a timed run or a screenshot presses it when it starts.

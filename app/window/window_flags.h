@@ -6,6 +6,7 @@
 
 #include "app/run/flag_table.h"
 #include "app/run/options.h"
+#include "platform/services/player_identity.h"
 
 namespace Pellmora {
 
@@ -56,6 +57,14 @@ ReadError SetVolume(std::string_view v, Options& o) {
   return {};
 }
 
+inline ReadError SetServer(std::string_view v, Options& o) {
+  std::string why;
+  if (!ParseServerAddress(v, why))
+    return ReadError::Because("needs the board's address, http://HOST[:PORT]; " + QuotedFlagValue(v) + " is " + why);
+  o.window.server = v;
+  return {};
+}
+
 inline constexpr FlagRow kRows[] = {
     {"--screenshot", "FILE.png", "window: write the frame after --frames frames as PNG, then quit", SetScreenshot},
     {"--data-dir", "DIR", "window: save progress in DIR (default: the user's data folder)", SetDataDir},
@@ -68,6 +77,8 @@ inline constexpr FlagRow kRows[] = {
      SetVolume<&WindowOptions::musicVolume>},
     {"--effects-volume", "N", "window: the sound effects' volume in percent, 0 to 100 (kept with the progress)",
      SetVolume<&WindowOptions::effectsVolume>},
+    {"--server", "URL", "window: send runs to the board at URL (http://HOST[:PORT]) and show its boards (kept with the progress)",
+     SetServer},
     {"--icon", "FILE.png", "draw the game's icon into FILE.png and quit", SetIcon},
     {"--icon-size", "N", "the icon's width and height in pixels, 16 to 1024 (default 256)", SetIconSize},
     {"--icon-maskable", "", "with --icon: the cube on an opaque sky, inside the middle a launcher may crop to",

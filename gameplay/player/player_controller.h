@@ -20,8 +20,6 @@ class Collider;
 
 class PlayerController : public Behaviour {
  public:
-  static inline Event<> PlayerDied;
-
   TrailRenderer* trail = nullptr;
   int dir = -1;
   float force = 0;
@@ -101,6 +99,7 @@ class PlayerController : public Behaviour {
   void OnContactBegin(Collider& other) override;
 
   bool isDie = false;
+  Connection gameStateChanged;
 };
 
 }  // namespace Pellmora

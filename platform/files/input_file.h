@@ -14,7 +14,7 @@ struct InputKind {
 };
 
 inline constexpr InputKind kSceneInput{"scene file", 4u << 20};      // the game's own is about 20 kB
-inline constexpr InputKind kSaveInput{"save file", 4096};            // a real save is about 100 bytes
+inline constexpr InputKind kSaveInput{"save file", 256u << 10};      // about 400 bytes; runs waiting to be sent, some kB each
 inline constexpr InputKind kReplayInput{"replay file", 256u << 20};  // see kMaxReplayBytes
 
 struct InputFile {

@@ -32,6 +32,15 @@ struct SaveData {
   int64_t dailyDay = 0;
   std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
   std::array<int64_t, 2> giftDays{};
+  // Since format 5. The board: the player's name (empty until chosen), the install's random key (made
+  // at the first start; only the board sees it), the board's address (empty: no board), and the runs
+  // waiting to be sent, each its replay file in base64 (empty: none).
+  static constexpr std::size_t kPendingRuns = 3;
+  static constexpr std::size_t kMaxPendingRunBytes = 48 * 1024;  // a longer run is sent, not kept waiting
+  std::string playerName;
+  std::string installKey;
+  std::string server;
+  std::array<std::string, kPendingRuns> pendingRuns;
 };
 
 // Where the values of a load came from.
@@ -73,7 +82,9 @@ class SaveStore {
   // 4: whether the device vibrates, whether motion is reduced, the daily course's day and its best score
   // in each mode, and the day of each extra-coin gift. A file of an earlier format loads with vibration
   // on, full motion, no daily best and both gifts due.
-  static constexpr int kFormatVersion = 4;
+  // 5: the board's entries: the player's name, the install's key, the board's address and the runs
+  // waiting to be sent. A file of an earlier format loads with none of them (a key is made then).
+  static constexpr int kFormatVersion = 5;
   static constexpr const char* kFileName = "progress.sav";
 
  private:

@@ -10,7 +10,8 @@ namespace Pellmora {
 // file's (never below 0, never past the top); each mode's best is the higher one; the characters
 // unlocked and the modes scored in are those of either; the daily bests are the later day's, each mode's
 // higher one on the same day; a gift's day is the later one; the player's choices (character, mute, the
-// volumes, vibration, reduced motion) are ours.
+// volumes, vibration, reduced motion) are ours; the board's name and address are the one set last, the
+// install's key the first kept, and the runs waiting to be sent those of either that neither has sent.
 SaveData MergeSave(const SaveData& disk, const SaveData& base, const SaveData& ours);
 
 }  // namespace Pellmora

@@ -11,9 +11,11 @@
 #include <variant>
 
 #include "platform/engine/fnv1a.h"
+#include "platform/services/base64.h"
+#include "platform/services/player_identity.h"
 
 // The file, one entry a line, the last line a checksum of every byte before it:
-//   pellmora-save 4
+//   pellmora-save 5
 //   coins=40
 //   best0=7        the best score of mode 0 (the endless course), best1 of mode 1, best2 of mode 2
 //   best1=12
@@ -32,8 +34,14 @@
 //   daily2=31
 //   gift10=20820   the day the +10 gift was last given (0 never), gift25 the +25
 //   gift25=20819
+//   name=ALICE     the board: the player's name (empty until chosen), the install's key, the board's
+//   key=<32 hex>   address (empty: none) and the runs waiting to be sent, each a replay file in base64
+//   server=http://board.example.org:8080
+//   pending0=UE1SRVBMQVk...
+//   pending1=
+//   pending2=
 //   checksum=<FNV-1a 64 of the lines above, 16 lowercase hex digits>
-// Format 3 ends at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
+// Format 4 ends at gift25, format 3 at effects, formats 1 and 2 at muted; format 1 had one line "best=7" in place of the three, mode 0's best.
 
 namespace Pellmora {
 
@@ -46,20 +54,44 @@ constexpr int64_t kNoMost = std::numeric_limits<int64_t>::max();
 // One entry line: its key, the value it sets, and the values a save may hold.
 struct Entry {
   std::string_view key;
-  std::variant<int64_t*, int*, uint32_t*, bool*> value;
+  std::variant<int64_t*, int*, uint32_t*, bool*, std::string*> value;
   const char* noun = nullptr;  // names the value in a message on its range; null: whatever parses is good
   int64_t least = 0;
   int64_t most = kNoMost;
   int line = 0;  // the line the file has it on; 0 until it is read
+  // A text entry's rule: what is wrong with its text, or empty (empty text is always good: none).
+  std::string (*textFault)(std::string_view) = nullptr;
 };
 
 // The entries of a file of one format, in the order they are written.
 struct Entries {
-  std::array<Entry, 18> list{};
+  std::array<Entry, 32> list{};
   std::size_t count = 0;
   Entry* begin() { return list.data(); }
   Entry* end() { return list.data() + count; }
 };
+
+std::string ServerTextFault(std::string_view text) {
+  std::string why;
+  return ParseServerAddress(text, why) ? std::string() : "the board's address is " + why;
+}
+
+std::string PendingRunFault(std::string_view text) {
+  if (text.size() > (SaveData::kMaxPendingRunBytes + 2) / 3 * 4) return "a run waiting to be sent is too long";
+  return Base64Decode(text) ? std::string() : "a run waiting to be sent is not base64";
+}
+
+// Format 5's entries for the board, after format 4's.
+template <class Add>
+void AddBoardEntries(SaveData& d, Add&& add) {
+  static_assert(SaveData::kPendingRuns == 3, "one pending entry per run kept");
+  add(Entry{"name", &d.playerName, "the player's name", 0, kNoMost, 0, PlayerNameFault});
+  add(Entry{"key", &d.installKey, "the install's key", 0, kNoMost, 0, InstallKeyFault});
+  add(Entry{"server", &d.server, "the board's address", 0, kNoMost, 0, ServerTextFault});
+  add(Entry{"pending0", &d.pendingRuns[0], "a run waiting to be sent", 0, kNoMost, 0, PendingRunFault});
+  add(Entry{"pending1", &d.pendingRuns[1], "a run waiting to be sent", 0, kNoMost, 0, PendingRunFault});
+  add(Entry{"pending2", &d.pendingRuns[2], "a run waiting to be sent", 0, kNoMost, 0, PendingRunFault});
+}
 
 // The entries of format `version`, pointing into `d`. Encoding, decoding and the range check all read
 // this one list.
@@ -93,11 +125,24 @@ Entries EntriesOf(SaveData& d, int version) {
     add({"gift10", &d.giftDays[0], "the day of the +10 gift"});
     add({"gift25", &d.giftDays[1], "the day of the +25 gift"});
   }
+  if (version >= 5) AddBoardEntries(d, add);
   return e;
 }
 
 int64_t ValueOf(const Entry& e) {
-  return std::visit([](auto* v) { return static_cast<int64_t>(*v); }, e.value);
+  return std::visit(
+      [](auto* v) -> int64_t {
+        if constexpr (std::is_same_v<decltype(v), std::string*>)
+          return 0;
+        else
+          return static_cast<int64_t>(*v);
+      },
+      e.value);
+}
+
+std::string TextOf(const Entry& e) {
+  if (const auto* text = std::get_if<std::string*>(&e.value)) return **text;
+  return std::to_string(ValueOf(e));
 }
 
 // A whole decimal number and nothing else (no sign other than '-', no spaces).
@@ -116,6 +161,9 @@ bool Parse(const Entry& e, std::string_view text) {
           if (text != "0" && text != "1") return false;
           *v = text == "1";
           return true;
+        } else if constexpr (std::is_same_v<decltype(v), std::string*>) {
+          *v = std::string(text);
+          return true;
         } else {
           return ParseWhole(text, *v);
         }
@@ -126,6 +174,11 @@ bool Parse(const Entry& e, std::string_view text) {
 // "the music volume is not 0 to 100 (101)", or empty when a save may hold the entry's value. (Appended
 // piece by piece: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string.)
 std::string OutOfRange(const Entry& e) {
+  if (const auto* text = std::get_if<std::string*>(&e.value)) {
+    if ((*text)->empty() || !e.textFault) return {};
+    std::string fault = e.textFault(**text);
+    return fault.empty() ? fault : std::string(e.noun).append(" is not one a save holds: ").append(fault);
+  }
   const int64_t v = ValueOf(e);
   if (!e.noun || (v >= e.least && v <= e.most)) return {};
   std::string text = e.noun;
@@ -260,7 +313,7 @@ std::string EncodeSave(const SaveData& data) {
   std::string text(kMagic);
   text.append(std::to_string(SaveStore::kFormatVersion)).append("\n");
   for (const Entry& e : EntriesOf(values, SaveStore::kFormatVersion))
-    text.append(e.key).append("=").append(std::to_string(ValueOf(e))).append("\n");
+    text.append(e.key).append("=").append(TextOf(e)).append("\n");
   const std::string checksum = Hex16(Fnv1a64(text));  // of every line above its own
   text.append(kChecksumKey).append(checksum).append("\n");
   return text;

@@ -12,8 +12,11 @@
 #include "app/front/screens/pause_screen.h"
 #include "app/front/screens/power_up_timers.h"
 #include "app/front/screens/start_screen.h"
+#include "app/front/screens/boards_screen.h"
+#include "app/front/screens/name_screen.h"
 #include "app/run/game_scene.h"
-#include "platform/services/character_store.h"
+#include "gameplay/flow/run_state.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 namespace {
@@ -38,6 +41,11 @@ struct StillView : UiView {
   bool CanVibrate() const override { return false; }
   bool Vibrates() const override { return false; }
   bool ReducedMotion() const override { return false; }
+  const BoardDesk* Board() const override { return nullptr; }
+  std::string_view PlayerName() const override { return name; }
+  bool CanSubmit() const override { return false; }
+  int64_t Today() const override { return 20820; }
+  std::string name;  // the player's name on the board
 };
 
 class ScreenAnswers : public ::testing::Test {
@@ -45,10 +53,10 @@ class ScreenAnswers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(load.scene) << load.error;
     painter.emplace(*load.scene);
-    CharacterStore::Instance().SetCharacters(load.scene->characters);
+    player.characters.SetCharacters(load.scene->characters);
   }
   UiContext Ui(float time = 0) {
-    return UiContext{canvas, view, nullptr, *painter, timers, 1280, 720, time};
+    return UiContext{canvas, view, player, run, nullptr, *painter, timers, 1280, 720, time};
   }
   // The answer to a tap on the centre of the screen's control `name`.
   Answer TapOn(ScreenUnit& screen, std::string_view name, float time = 0) {
@@ -67,6 +75,8 @@ class ScreenAnswers : public ::testing::Test {
   bool touch = false;  // the player plays by touch
   StillView view{&touch};
   PowerUpTimers timers;
+  Services player;
+  RunState run;
 };
 
 TEST_F(ScreenAnswers, TheStartScreensControlsAnswerWithTheirChoice) {
@@ -164,6 +174,42 @@ TEST_F(ScreenAnswers, InPlayATapDashesAndThePauseControlPauses) {
   space.space = true;
   EXPECT_EQ(std::get<Choice::Dash>(play.Update(ui, space)).from, DashFrom::Space);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(play.Update(ui, FrameInput{})));
+}
+
+// The name entry answers the name typed once it keeps the rule, and nothing before; the name kept comes
+// up again to be changed (after a board said it is another player's); BACK answers Back.
+TEST_F(ScreenAnswers, TheNameEntryAnswersANameThatKeepsTheRule) {
+  NameScreen screen;
+  UiContext ui = Ui();
+  screen.Init(ui);
+  for (const char* key : {"NameKeyA", "NameKeyL"}) EXPECT_TRUE(std::holds_alternative<std::monostate>(TapOn(screen, key)));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(TapOn(screen, "NameOkBtn"))) << "two letters are too few";
+  TapOn(screen, "NameSpaceBtn");
+  TapOn(screen, "NameKeyMinus");
+  TapOn(screen, "NameDelBtn");
+  TapOn(screen, "NameKey9");
+  const Answer ok = TapOn(screen, "NameOkBtn");
+  ASSERT_TRUE(std::holds_alternative<Choice::Name>(ok));
+  EXPECT_EQ(std::get<Choice::Name>(ok).View(), "AL 9");
+  for (int i = 0; i < 20; ++i) TapOn(screen, "NameKeyZ");
+  EXPECT_EQ(screen.Typed(), "AL 9ZZZZZZZZ") << "twelve characters at most";
+  EXPECT_TRUE(std::holds_alternative<Choice::Back>(TapOn(screen, "NameBackBtn")));
+
+  view.name = "TAKEN_1";
+  NameScreen again;
+  again.Init(ui);
+  EXPECT_EQ(again.Typed(), "TAKEN_1");
+  TapOn(again, "NameSpaceBtn");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(TapOn(again, "NameOkBtn"))) << "a space at the end";
+}
+
+TEST_F(ScreenAnswers, TheBoardsScreenSwitchesItsTablesAndAnswersBack) {
+  BoardsScreen screen;
+  UiContext ui = Ui();
+  screen.Init(ui);
+  for (const char* tab : {"BoardMode1Btn", "BoardDailyBtn"}) EXPECT_TRUE(std::holds_alternative<std::monostate>(TapOn(screen, tab)));
+  EXPECT_EQ(screen.FindButton("BoardDailyBtn")->label, "TODAY");
+  EXPECT_TRUE(std::holds_alternative<Choice::Back>(TapOn(screen, "BoardsBackBtn")));
 }
 
 }  // namespace

@@ -493,6 +493,42 @@ TEST_P(BoardServer, TheSameReplayTwiceIsRefusedWithTheFirstRunsId) {
   EXPECT_EQ(Board(client, 0)["runs"].size(), 2u);
 }
 
+// A name stays with the install whose key first sent it: another key, or none, is refused and keeps
+// nothing; a name nobody took still goes without a key (an older game); a bad key is refused.
+TEST_P(BoardServer, ANameStaysWithTheInstallThatTookIt) {
+  httplib::Client client = server->Client();
+  const std::vector<RecordedRun>& runs = BotRuns(folder.path.string()).at(2);
+  const std::string mine(32, 'a'), theirs(32, 'b');
+  struct Case {
+    const char* what;
+    std::string name, query;
+    const RecordedRun& run;
+    int status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the first key takes the name", "KEEPER", "&key=" + mine, runs[0], 201, ""},
+      {"the same key sends again", "KEEPER", "&key=" + mine, runs[1], 201, ""},
+      {"another key", "KEEPER", "&key=" + theirs, runs[2], 403, "another player's"},
+      {"no key", "KEEPER", "", runs[2], 403, "another player's"},
+      {"a key too short", "OTHER", "&key=abc", runs[2], 400, "32 lowercase hex"},
+      {"a key in capitals", "OTHER", "&key=" + std::string(32, 'A'), runs[2], 400, "32 lowercase hex"},
+      {"no key, a name nobody took", "OLDGAME", "", runs[2], 201, ""},
+      {"a key after it", "OLDGAME", "&key=" + theirs, runs[3], 201, ""},
+  };
+  for (const Case& c : cases) {
+    const httplib::Result r = SendRun(client, c.name, c.run.replay, c.query);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+    EXPECT_NE(Json(r).value("reason", "").find(c.reason), std::string::npos) << c.what << ": " << r->body;
+  }
+  EXPECT_EQ(Names(Board(client, 2)).size(), 4u) << Board(client, 2).dump();
+  // The key itself is nowhere in the database's file: only its digest.
+  if (GetParam() == Backend::Sqlite) {
+    for (const std::string& file : {db, db + "-wal"}) EXPECT_EQ(ReadFile(file).find(mine), std::string::npos) << file;
+  }
+}
+
 // --- A board an older server kept: no day and no digest in its table, and a run in it twice.
 
 // Makes the table as the server before daily boards did, with these runs in it.

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "server/page_files.h"
-#include "server/player_name.h"
+#include "platform/services/player_identity.h"
 #include "server/rate_limit.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,9 +10,6 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   pinSeed = false;
   auto relaunch = [&](std::vector<std::string> flags) {
     app.reset();
-    services.reset();
-    GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();
     Open(flags);
   };
   auto play = [&](bool home) {
@@ -76,7 +73,7 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
     app->Tick(Frame());
   }
   if (Showing() != MenuLayer::Screen::GameOver) ReachGameOver();
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = Player().score.Current();
   EXPECT_GT(score, 0) << "the taps hit the boss";
   const LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.dailyDay, day);

@@ -15,7 +15,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Front().Session().Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->Front().ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -23,7 +23,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
 TEST_F(WindowAppTest, ModeOnTheCommandLinePlaysThatModeAtOnce) {
   Open({"--mode", "2"});
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
@@ -93,8 +93,8 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
-    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Bests() == d.bestScores &&
-              ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
+    keptAll = keptAll && Player().wallet.Total() == 40 && Player().score.Bests() == d.bestScores &&
+              Player().score.Current() == 0 && PlayerRun().gameCount == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
   EXPECT_EQ(demo->FramesStepped(), TitleDemo::kRunFrames + 10);
@@ -113,15 +113,15 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Press("Mode3Btn");
   EXPECT_EQ(app->Front().Session().Demo(), nullptr);
   ASSERT_TRUE(app->Front().Session().HasGame());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->Front().Session().GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
   Frames(30);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 9) << "the boss mode's own best";
-  EXPECT_EQ(ScoreKeeper::Instance().Bests(), d.bestScores);
+  EXPECT_EQ(Player().wallet.Total(), 40);
+  EXPECT_EQ(Player().score.Best(), 9) << "the boss mode's own best";
+  EXPECT_EQ(Player().score.Bests(), d.bestScores);
 }
 
 // The demo is the same run every time for one seed, and its cube moves.

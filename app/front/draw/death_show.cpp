@@ -65,7 +65,8 @@ void DeathShow::OnDeath(const Engine& engine, GameMode mode, float now) {
   shown = true;
   diedAt = now;
   at = cube->transform.position();
-  float rightEdge = BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 1e9f;
+  const BoundaryController* boundary = BoundaryController::In(engine);
+  float rightEdge = boundary ? boundary->RightEdge() : 1e9f;
   const GameObject* killer = FindKiller(engine, *cube);
   cause = killer ? CauseOf(killer->name, killer->transform.position().x, rightEdge, mode) : DeathCause::Stone;
   pieceFill = Palette::kOrange;

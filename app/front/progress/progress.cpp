@@ -1,19 +1,33 @@
 #include "app/front/progress/progress.h"
 
 #include <cstdio>
+#include <random>
 #include <system_error>
-
-#include "platform/services/character_store.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
 
 namespace Pellmora {
 
+namespace {
+
+// The install's key: 128 random bits from the system's entropy, as 32 hex digits. It tells the board
+// that runs under a name come from the install that took it, and says nothing of the player.
+std::string FreshInstallKey() {
+  std::random_device entropy;
+  std::string key;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+    key += part;
+  }
+  return key;
+}
+
+}  // namespace
+
 Progress::Extras Progress::Load() {
   loaded = store.Load().data;
-  CoinWallet::Instance().SetTotal(loaded.coins);
+  player.wallet.SetTotal(loaded.coins);
   for (int m = 0; m < ScoreKeeper::kModes; ++m)
-    ScoreKeeper::Instance().SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
+    player.score.SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
   Extras e;
   e.muted = loaded.muted;
   e.unlocked = loaded.unlocked | 1u;
@@ -26,16 +40,20 @@ Progress::Extras Progress::Load() {
   e.dailyDay = loaded.dailyDay;
   e.dailyBest = loaded.dailyBest;
   e.giftDays = loaded.giftDays;
+  e.board.playerName = loaded.playerName;
+  e.board.installKey = loaded.installKey.empty() ? FreshInstallKey() : loaded.installKey;
+  e.board.server = loaded.server;
+  e.board.pendingRuns = loaded.pendingRuns;
   return e;
 }
 
-void Progress::ApplyCharacter() const { CharacterStore::Instance().Pick(loaded.characterIndex); }
+void Progress::ApplyCharacter() const { player.characters.Pick(loaded.characterIndex); }
 
 bool Progress::Save(const Extras& extras) {
   SaveData d;
-  d.coins = CoinWallet::Instance().Total();
-  d.bestScores = ScoreKeeper::Instance().Bests();
-  d.characterIndex = CharacterStore::Instance().CurrentIndex();
+  d.coins = player.wallet.Total();
+  d.bestScores = player.score.Bests();
+  d.characterIndex = player.characters.CurrentIndex();
   d.muted = extras.muted;
   d.unlocked = extras.unlocked;
   d.scoredModes = extras.scoredModes;
@@ -46,6 +64,10 @@ bool Progress::Save(const Extras& extras) {
   d.dailyDay = extras.dailyDay;
   d.dailyBest = extras.dailyBest;
   d.giftDays = extras.giftDays;
+  d.playerName = extras.board.playerName;
+  d.installKey = extras.board.installKey;
+  d.server = extras.board.server;
+  d.pendingRuns = extras.board.pendingRuns;
   ++saves;
   return store.Save(d);
 }

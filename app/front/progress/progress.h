@@ -8,11 +8,19 @@
 #include <optional>
 
 #include "platform/services/save_data.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
 class Progress {
  public:
+  // The board's part of the save (app/front/boards/board_desk.h): the player's name (empty until
+  // chosen), the install's random key (made at the first start), the board's address (empty: none) and
+  // the runs waiting to be sent, each its replay file in base64 (empty: none).
+  struct BoardPart {
+    std::string playerName, installKey, server;
+    std::array<std::string, SaveData::kPendingRuns> pendingRuns;
+  };
   // The window's own part of the save.
   struct Extras {
     bool muted = false;
@@ -25,13 +33,15 @@ class Progress {
     int64_t dailyDay = 0;      // the daily course's day whose bests these are (0: none yet)
     std::array<int64_t, ScoreKeeper::kModes> dailyBest{};
     std::array<int64_t, 2> giftDays{};  // the day each extra-coin gift was last given (0: never)
+    BoardPart board;
     bool Unlocked(int character) const {
       return character == 1 || (character >= 1 && character <= 32 && (unlocked >> (character - 1)) & 1u);
     }
     bool ScoredIn(int mode) const { return mode >= 0 && mode < 32 && (scoredModes >> mode) & 1u; }
   };
 
-  explicit Progress(std::filesystem::path folder) : store(std::move(folder)) {}
+  // Keeps the player's services (`player` must outlive it) in the folder.
+  Progress(std::filesystem::path folder, Services& player) : store(std::move(folder)), player(player) {}
 
   // The user's data folder from SDL (~/.local/share/Pellmora/ on Linux), or `dataDir` when given.
   // Empty when SDL cannot name one: progress is then not kept, and one line says so.
@@ -50,6 +60,7 @@ class Progress {
 
  private:
   SaveStore store;
+  Services& player;
   SaveData loaded;
   int saves = 0;
 };

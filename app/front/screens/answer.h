@@ -1,6 +1,9 @@
 #pragma once
 // What the player chose on a screen in one loop: a screen's Update answers with it, and the front end
 // acts on it. A screen changes nothing outside itself; it only says what was chosen.
+#include <array>
+#include <cstddef>
+#include <string_view>
 #include <variant>
 
 #include "app/front/input/frame_input.h"
@@ -48,12 +51,21 @@ struct Vibrate {
 struct Calm {  // reduced motion: no shake, flash or confetti
   bool on = false;
 };
+struct Submit {};  // SUBMIT: the run on the game-over screen to the board (the name entry first, without a name)
+struct Boards {};  // the BOARDS screen over the start screen
+struct Name {      // the name typed on the name entry, taken with OK
+  std::array<char, 16> text{};
+  std::size_t length = 0;
+  std::string_view View() const { return {text.data(), length}; }
+};
+struct Back {};  // the boards or the name entry closed
 }  // namespace Choice
 
 // Nothing chosen, or one of the choices.
 using Answer = std::variant<std::monostate, Choice::Mode, Choice::Restart, Choice::Home, Choice::Dash, Choice::Pause,
                             Choice::Resume, Choice::Character, Choice::Unlock, Choice::Gift, Choice::Daily, Choice::Volume,
-                            Choice::DrawCap, Choice::Mute, Choice::FullScreen, Choice::Vibrate, Choice::Calm>;
+                            Choice::DrawCap, Choice::Mute, Choice::FullScreen, Choice::Vibrate, Choice::Calm,
+                            Choice::Submit, Choice::Boards, Choice::Name, Choice::Back>;
 
 inline Answer Nothing() { return Answer{std::in_place_index<0>}; }
 

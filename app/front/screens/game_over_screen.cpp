@@ -1,16 +1,17 @@
 #include "app/front/screens/game_over_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/front/boards/board_desk.h"
 #include "app/front/draw/bitmap_font.h"
 #include "app/front/draw/palette.h"
 #include "app/run/calendar.h"
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -48,10 +49,21 @@ void GameOverScreen::Layout(const UiContext& ui) {
   }
   panel = {px, py, pw, ph};
   const float by = py + top + kButtonsY, inner = pw - 60;
-  const float rw = std::min(280.0f, inner * 0.62f), hw = std::min(160.0f, inner - rw);
-  const float bx = px + (pw - rw - 20 - hw) * 0.5f;
-  restart.rect = {bx, by, rw, kButtonH};
-  home.rect = {bx + rw + 20, by, hw, kButtonH};
+  submit.shown = ui.view.Board() != nullptr;
+  if (submit.shown) {
+    // RETRY, SUBMIT and HOME in the row.
+    const float room = inner - 32;
+    const float rw = std::floor(room * 0.38f), sw = std::floor(room * 0.34f), hw = room - rw - sw;
+    const float bx = px + (pw - room - 32) * 0.5f;
+    restart.rect = {bx, by, rw, kButtonH};
+    submit.rect = {bx + rw + 16, by, sw, kButtonH};
+    home.rect = {bx + rw + sw + 32, by, hw, kButtonH};
+  } else {
+    const float rw = std::min(280.0f, inner * 0.62f), hw = std::min(160.0f, inner - rw);
+    const float bx = px + (pw - rw - 20 - hw) * 0.5f;
+    restart.rect = {bx, by, rw, kButtonH};
+    home.rect = {bx + rw + 20, by, hw, kButtonH};
+  }
   another = {mx, my};
   modes = ModeButtons(mx, my + kAnotherH, modesW);
 }
@@ -68,6 +80,7 @@ Answer GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
   if (in.tap) {
     if (home.Hit(in.tapAt)) return Choice::Home{};
     if (restart.Hit(in.tapAt)) return Choice::Restart{};
+    if (submit.Hit(in.tapAt)) return ui.view.CanSubmit() ? Answer(Choice::Submit{}) : Nothing();
     for (std::size_t i = 0; i < modes.size(); ++i)
       if (modes[i].Hit(in.tapAt)) return Choice::Mode{static_cast<int>(i)};
   }
@@ -95,6 +108,39 @@ void DrawConfetti(Canvas& c, float width, float t) {
   }
 }
 
+// SUBMIT's label and the line under the buttons for what became of the run sent; the line is empty
+// while nothing was sent.
+const char* SubmitWords(const BoardDesk& desk, bool canSubmit, char* line, std::size_t size) {
+  const BoardDesk::Submission& s = desk.LastSubmission();
+  line[0] = '\0';
+  switch (s.state) {
+    case BoardDesk::Sent::None:
+      return canSubmit ? "SUBMIT" : "NOT SENT";
+    case BoardDesk::Sent::Sending:
+      std::snprintf(line, size, "SENDING THE RUN TO THE BOARD...");
+      return "SENDING";
+    case BoardDesk::Sent::Ranked:
+      if (s.answer.dailyRank > 0)
+        std::snprintf(line, size, "RANK %d ON THE BOARD, %d TODAY", s.answer.rank, s.answer.dailyRank);
+      else
+        std::snprintf(line, size, "RANK %d ON THE BOARD", s.answer.rank);
+      return "SENT";
+    case BoardDesk::Sent::Refused: {
+      std::snprintf(line, size, "REFUSED: %s", s.answer.reason.c_str());
+      for (char* c = line; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+      return canSubmit ? "SUBMIT" : "REFUSED";
+    }
+    case BoardDesk::Sent::NoNetwork:
+      std::snprintf(line, size, s.kept ? "NO NETWORK: KEPT, SENT WHEN THE BOARD ANSWERS"
+                                       : "NO NETWORK: THE RUN IS TOO LONG TO KEEP");
+      return s.kept ? "KEPT" : "SUBMIT";
+    case BoardDesk::Sent::Later:
+      std::snprintf(line, size, s.kept ? "THE BOARD IS BUSY: KEPT, SENT LATER" : "THE BOARD IS BUSY: TRY AGAIN");
+      return s.kept ? "KEPT" : "SUBMIT";
+  }
+  return "SUBMIT";
+}
+
 }  // namespace
 
 void GameOverScreen::Draw(UiContext& ui) {
@@ -103,7 +149,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
   // A new best's confetti falls over the dimmed world but behind the card and the buttons, which stay
   // whole to read and to press.
-  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
+  const long long score = ui.player.score.Current(), best = ui.player.score.Best();
   const bool newBest = score > 0 && score >= best;
   if (newBest && !ui.view.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
   const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
@@ -121,11 +167,11 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   line(text, top + kScoreY, 5, Palette::kInk);
-  const char* modeName = ModeTitle(GameManager::gameMode);
+  const char* modeName = ModeTitle(ui.playerRun.gameMode);
   bool newLineBest = newBest;
   if (const std::optional<int64_t> day = ui.view.Daily()) {
     // The day's course: its own best of the day, with its date.
-    const long long dayBest = ui.view.DailyBest(static_cast<int>(GameManager::gameMode));
+    const long long dayBest = ui.view.DailyBest(static_cast<int>(ui.playerRun.gameMode));
     newLineBest = score > 0 && score >= dayBest;
     const std::string date = DateText(*day);
     if (newLineBest)
@@ -139,18 +185,28 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
   // The wallet, with what this run put in it.
-  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
+  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(ui.player.wallet.Total()),
                 static_cast<long long>(ui.view.RunCoins()));
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);
   DrawButton(c, home, Palette::kPanel, Palette::kInk);
-  line(ui.view.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY", restart.rect.y + restart.rect.h + 10, 2, Palette::kInk);
+  const char* under = ui.view.TouchInput() ? "TAP TO RETRY" : "TAP OR SPACE TO RETRY";
+  if (const BoardDesk* desk = ui.view.Board()) {
+    const bool can = ui.view.CanSubmit();
+    submit.label = SubmitWords(*desk, can, submitLine, sizeof submitLine);
+    DrawButton(c, submit, can ? Palette::kSkyBlue : Palette::kPanel, Palette::kInk, CommonLabelPixel({&restart, &submit, &home}));
+    if (submitLine[0]) under = submitLine;
+  }
+  // The board's answer may be long: it goes down to a small size rather than past the card.
+  BitmapFont::DrawCentred(c, under, cx, restart.rect.y + restart.rect.h + 10,
+                          BitmapFont::FittingPixel(under, room, {2, 1.5f, 1}), Palette::kInk);
   BitmapFont::DrawCentred(c, "OR PLAY ANOTHER MODE", another.x, another.y, 2, Palette::kWhite);
   DrawModeButtons(c, modes);
 }
 
 std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const {
   std::size_t n = AddShown(&restart, 1, out, 0, max);
+  n = AddShown(&submit, 1, out, n, max);
   n = AddShown(&home, 1, out, n, max);
   return AddShown(modes.data(), modes.size(), out, n, max);
 }
@@ -158,6 +214,7 @@ std::size_t GameOverScreen::Controls(const Button** out, std::size_t max) const 
 const Button* GameOverScreen::FindButton(std::string_view name) const {
   if (name == restart.name) return &restart;
   if (name == home.name) return &home;
+  if (name == submit.name && submit.shown) return &submit;
   return FindIn(modes.data(), modes.size(), name);
 }
 

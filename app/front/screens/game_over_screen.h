@@ -2,6 +2,8 @@
 // The game-over screen, which the menu layer shows 1.0 s after the run ends: score, the mode's best,
 // coins, a retry, the way home and the mode buttons. A tap, a click or Space anywhere else retries the
 // same mode, once kRetryGuard has passed, so the tap that ended the run does not restart it at once.
+// Where the game has a board, SUBMIT sends the run (the name entry first, the first time) and the line
+// under the buttons says what the board made of it: the rank, the reason it was refused, or no network.
 #include <array>
 
 #include "app/front/screens/screen.h"
@@ -23,6 +25,8 @@ class GameOverScreen : public ScreenUnit {
   void Layout(const UiContext& ui);
   Button restart{"RestartBtn", "RETRY"};
   Button home{"HomeBtn", "HOME"};
+  Button submit{"SubmitBtn", "SUBMIT"};
+  char submitLine[160] = "";
   std::array<Button, 3> modes;
   RectF panel;            // the card with the run's numbers, RETRY and HOME, in points
   float gameOverPx = 7;   // its title's size

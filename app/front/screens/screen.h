@@ -17,10 +17,13 @@
 
 namespace Pellmora {
 
+class BoardDesk;
 class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
+struct RunState;
+struct Services;
 
 // What a screen may read of the game around it; what the player chooses it answers (answer.h).
 class UiView {
@@ -53,11 +56,20 @@ class UiView {
   virtual bool Vibrates() const = 0;
   // Reduced motion, kept with the progress: no shake, flash or confetti is drawn.
   virtual bool ReducedMotion() const = 0;
+  // The board (app/front/boards/board_desk.h), where one is set (--server, or the page's own origin):
+  // null without one. The player's name on it (empty until chosen), whether the run on the game-over
+  // screen can be sent (Choice::Submit), and today's date for its daily boards.
+  virtual const BoardDesk* Board() const = 0;
+  virtual std::string_view PlayerName() const = 0;
+  virtual bool CanSubmit() const = 0;  // the run was recorded whole and is not sent yet
+  virtual int64_t Today() const = 0;
 };
 
 struct UiContext {
   Canvas& canvas;
   const UiView& view;
+  Services& player;           // the player's coins, bests and character
+  const RunState& playerRun;  // the mode of the player's run and the count of ended runs
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;

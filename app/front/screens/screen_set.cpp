@@ -16,9 +16,23 @@ ScreenUnit& ScreenSet::Unit(ScreenId id) {
   return inGame;
 }
 
+ScreenUnit& ScreenSet::Showing() {
+  if (paused) return pause;
+  if (overlay == Overlay::Boards) return boards;
+  if (overlay == Overlay::Name) return name;
+  return Unit(*active);
+}
+
+void ScreenSet::Open(Overlay o, UiContext& ui) {
+  overlay = o;
+  focus = -1;
+  if (o != Overlay::None) Showing().Init(ui);
+}
+
 void ScreenSet::Show(ScreenId id, UiContext& ui) {
   if (active == id) return;
   if (active) Unit(*active).Unload();  // the old one goes before the new one comes
+  overlay = Overlay::None;             // and what lay over it with it
   active = id;
   focus = -1;  // a new screen: the focus starts afresh
   Unit(id).Init(ui);
@@ -26,19 +40,19 @@ void ScreenSet::Show(ScreenId id, UiContext& ui) {
 
 Answer ScreenSet::Update(UiContext& ui, const FrameInput& raw) {
   const FrameInput in = WithGamepad(ui, raw);
-  return paused ? pause.Update(ui, in) : Unit(*active).Update(ui, in);
+  return Showing().Update(ui, in);
 }
 
 const Button* ScreenSet::Focused() const {
-  const Button* list[16];
-  const std::size_t n = Showing().Controls(list, 16);
+  const Button* list[64];  // the name entry's keys
+  const std::size_t n = Showing().Controls(list, 64);
   return focus >= 0 && static_cast<std::size_t>(focus) < n ? list[focus] : nullptr;
 }
 
 FrameInput ScreenSet::WithGamepad(const UiContext& ui, FrameInput in) {
   if (in.focusStep == 0 && !in.confirm) return in;
-  const Button* list[16];
-  const std::size_t n = Showing().Controls(list, 16);
+  const Button* list[64];  // the name entry's keys
+  const std::size_t n = Showing().Controls(list, 64);
   if (n == 0) {
     // In play: a face button is a tap away from the pause control, which dashes.
     if (in.confirm && !in.tap) {
@@ -65,6 +79,7 @@ void ScreenSet::Draw(UiContext& ui) {
   ui.covered = paused;
   Unit(*active).Draw(ui);
   ui.covered = false;
+  if (overlay != Overlay::None && !paused) Showing().Draw(ui);
   if (paused) pause.Draw(ui);
   if (const Button* f = Focused()) {
     // A ring round the focused control, for the gamepad.
@@ -90,9 +105,8 @@ void ScreenSet::Resume() {
 }
 
 const Button* ScreenSet::FindButton(std::string_view name) const {
-  if (paused) return pause.FindButton(name);
   if (!active) return nullptr;
-  return Unit(*active).FindButton(name);
+  return Showing().FindButton(name);
 }
 
 }  // namespace Pellmora

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/front/screens/boards_screen.h"
 #include "app/front/screens/game_over_screen.h"
 #include "app/front/screens/in_game_screen.h"
+#include "app/front/screens/name_screen.h"
 #include "app/front/screens/pause_screen.h"
 #include "app/front/session/play_session.h"
 #include "app/front/screens/start_screen.h"
@@ -34,6 +36,12 @@ class ScreenSet {
 
   // The demo behind the start screen and its window (none behind any other screen).
   StartScreen::DemoRoom DemoRoom(const UiContext& ui) { return OnStartScreen() && !paused ? start.Demo(ui) : StartScreen::DemoRoom{}; }
+  // A screen over the start or the game-over screen (the boards, the name entry), until it is closed or
+  // the screen under it goes.
+  enum class Overlay { None, Boards, Name };
+  void Open(Overlay o, UiContext& ui);
+  void CloseOverlay() { overlay = Overlay::None; focus = -1; }
+  Overlay Over() const { return overlay; }
 
   // The control of that name on the screen showing now (the pause screen's while paused), or null.
   const Button* FindButton(std::string_view name) const;
@@ -49,13 +57,16 @@ class ScreenSet {
   // The gamepad: moves the focus, and turns a face button into a tap on the focused control (in play,
   // a tap that dashes). Returns the input as the screen should see it.
   FrameInput WithGamepad(const UiContext& ui, FrameInput in);
-  ScreenUnit& Showing() { return paused ? static_cast<ScreenUnit&>(pause) : Unit(*active); }
+  ScreenUnit& Showing();
   const ScreenUnit& Showing() const { return const_cast<ScreenSet*>(this)->Showing(); }
 
   StartScreen start;
   InGameScreen inGame;
   GameOverScreen gameOver;
   PauseScreen pause;
+  BoardsScreen boards;
+  NameScreen name;
+  Overlay overlay = Overlay::None;
   std::optional<ScreenId> active;
   bool paused = false;
   bool suspended = false;

@@ -17,9 +17,7 @@
 #include "app/front/progress/progress_keeper.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/camera.h"
-#include "platform/services/character_store.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -49,13 +47,13 @@ constexpr float kPickerW = 380;         // the arrows and the panel between them
 constexpr float kCellH = 60;      // a shelf cell's height on a narrow or short screen
 constexpr float kMinCellW = 48;   // nor narrower there: a finger's 44 CSS pixels at the least point
 
-int CharacterCount() { return static_cast<int>(CharacterStore::Instance().Characters().size()); }
+int CharacterCount(const UiContext& ui) { return static_cast<int>(ui.player.characters.Characters().size()); }
 
 float ShelfHeight(int rows) { return static_cast<float>(rows) * kCellH + static_cast<float>(rows - 1) * kShelfGap; }
 
-// The shelf's width for `rows` rows, at most `room`: no wider than its cells need.
-float ShelfWidth(int rows, float room) {
-  const int cols = (CharacterCount() + rows - 1) / rows;
+// The shelf's width for `characters` in `rows` rows, at most `room`: no wider than its cells need.
+float ShelfWidth(int characters, int rows, float room) {
+  const int cols = (characters + rows - 1) / rows;
   return std::min(room, static_cast<float>(cols) * 96 + static_cast<float>(cols - 1) * kShelfGap);
 }
 
@@ -151,7 +149,7 @@ void StartScreen::Layout(const UiContext& ui) {
   settings = {Button{"SoundBtn", ui.view.Muted() ? "SOUND OFF" : "SOUND ON"},
               Button{"FullScreenBtn", fullScreen ? "WINDOWED" : "FULL SCREEN"}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
-  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
+  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : ui.playerRun.gameCount == 0;
   gifts = {Button{"ExtraCoinBtn1", ""}, Button{"ExtraCoinBtn2", ""}};
   for (std::size_t i = 0; i < 2; ++i) {
     gifts[i].shown = offered;
@@ -173,11 +171,20 @@ void StartScreen::Layout(const UiContext& ui) {
     LayoutStacked(ui);
   else
     LayoutWide(ui);
+  // BOARDS in the top left corner of the wide screen; in the top bar, DAILY's row is shared with it.
+  boards.shown = ui.view.Board() != nullptr;
+  if (boards.shown && !ui.Narrow() && !ui.Short()) {
+    boards.rect = {kMargin, kMargin, 200, kButtonH};
+  } else if (boards.shown) {
+    const float w = std::floor((daily.rect.w - 12) * 0.5f);
+    daily.rect.w = w;
+    boards.rect = {daily.rect.x + w + 12, daily.rect.y, w, kButtonH};
+  }
   const float cx = at.picker.x, cy = at.picker.y;
   picker = {Button{"CharPrevBtn", "<", {cx - kPickerW * 0.5f, cy - 32, 64, 64}},
             Button{"CharNextBtn", ">", {cx + kPickerW * 0.5f - 64, cy - 32, 64, 64}}};
-  const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
-  if (preview < 1 || preview > count) preview = CharacterStore::Instance().CurrentIndex();
+  const int count = static_cast<int>(ui.player.characters.Characters().size());
+  if (preview < 1 || preview > count) preview = ui.player.characters.CurrentIndex();
   if (!ui.Narrow() && !ui.Short()) {
     // Beside the picker, over DAILY.
     unlock.rect = daily.rect;
@@ -213,7 +220,7 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   // The shelf left of the picker, as wide as the room there allows.
   const float shelfX = std::max(kMargin, cx - 500);
   at.shelf = {shelfX, h * 0.68f - 60, std::min(298.0f, cx - 202 - shelfX), 120};
-  at.shelfRows = ShelfRows(CharacterCount());
+  at.shelfRows = ShelfRows(CharacterCount(ui));
   at.coins = {w - 24, 20};
   // DAILY beside the picker (UNLOCK over it), the date under it.
   const float sideW = std::min(230.0f, w - kMargin - (cx + 210));
@@ -257,7 +264,7 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   std::array<float, 6> blocks = {TitleHeight(at.titlePx, tagline, at.taglinePx, at.textWidth), 21,
                                  ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow,
-                                 ShelfHeight(ShelfRows(CharacterCount())),
+                                 ShelfHeight(ShelfRows(CharacterCount(ui))),
                                  anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 12, bottom = h - kMargin;
   auto total = [&] {
@@ -276,8 +283,8 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   modes = ModeButtons(cx, tops[2], w - 2 * kMargin);
   at.picker = {cx, tops[3] + kPickerHalfH};
   if (blocks[4] > 0) {
-    at.shelfRows = ShelfRows(CharacterCount());
-    const float sw = ShelfWidth(at.shelfRows, w - 2 * kMargin);
+    at.shelfRows = ShelfRows(CharacterCount(ui));
+    const float sw = ShelfWidth(CharacterCount(ui), at.shelfRows, w - 2 * kMargin);
     at.shelf = {cx - sw * 0.5f, tops[4], sw, blocks[4]};
   }
   const float gw = std::min(260.0f, (w - 3 * kMargin) * 0.5f);
@@ -307,10 +314,10 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   LayoutTopBar(ui, rx0, rw);
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   // The shelf in its rows, or in one row of narrower cells where there is no room for them, or not at all.
-  int shelfRows = ShelfRows(CharacterCount());
+  int shelfRows = ShelfRows(CharacterCount(ui));
   std::array<float, 3> right = {kPickerHalfH + kPickerBelow, ShelfHeight(shelfRows), anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 8, bottom = h - kMargin;
-  const int count = CharacterCount();
+  const int count = CharacterCount(ui);
   if (right[0] + right[1] + right[2] > bottom - top && shelfRows > 1 &&
       (rw - kShelfGap * static_cast<float>(count - 1)) / static_cast<float>(count) >= kMinCellW) {
     shelfRows = 1;
@@ -321,7 +328,7 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   at.picker = {rx, rt[0] + kPickerHalfH};
   if (right[1] > 0) {
     at.shelfRows = shelfRows;
-    const float sw = ShelfWidth(shelfRows, rw);
+    const float sw = ShelfWidth(CharacterCount(ui), shelfRows, rw);
     at.shelf = {rx - sw * 0.5f, rt[1], sw, right[1]};
   }
   const float gw = std::min(260.0f, (rw - kMargin) * 0.5f);
@@ -332,7 +339,7 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
 Answer StartScreen::Browse(UiContext& ui, int step) { return Show(ui, preview + step); }
 
 Answer StartScreen::Show(UiContext& ui, int character) {
-  preview = std::clamp(character, 1, std::max(1, CharacterCount()));
+  preview = std::clamp(character, 1, std::max(1, CharacterCount(ui)));
   Layout(ui);
   return Choice::Character{preview};  // only an unlocked one becomes the pick
 }
@@ -363,6 +370,7 @@ Answer StartScreen::Update(UiContext& ui, const FrameInput& in) {
   if (settings[0].Hit(in.tapAt)) return Choice::Mute{!ui.view.Muted()};
   if (settings[1].Hit(in.tapAt)) return Choice::FullScreen{};
   if (daily.Hit(in.tapAt)) return Choice::Daily{!ui.view.Daily()};
+  if (boards.Hit(in.tapAt)) return Choice::Boards{};
   for (std::size_t i = 0; i < 2; ++i)
     if (gifts[i].Hit(in.tapAt)) return Choice::Gift{static_cast<int>(i)};
   return Nothing();
@@ -396,7 +404,7 @@ void StartScreen::Draw(UiContext& ui) {
   if (flourish.Showing(ui.time) == preview)
     flourish.Draw(c, {at.picker.x, at.picker.y - 8}, ui.time, ui.view.ReducedMotion());
   if (unlock.shown) {
-    const bool affordable = CoinWallet::Instance().Total() >= ui.view.Price(preview);
+    const bool affordable = ui.player.wallet.Total() >= ui.view.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
   for (std::size_t i = 0; i < gifts.size(); ++i)
@@ -408,9 +416,10 @@ void StartScreen::Draw(UiContext& ui) {
   DrawButton(c, daily, day ? Palette::kYellow : Palette::kPanel, Palette::kInk);
   // Its key in the corner, as the mode buttons have theirs, clear above its label; a finger has none.
   if (!ui.view.TouchInput()) BitmapFont::Draw(c, "D", daily.rect.x + 6, daily.rect.y + 3, 2, Palette::kInk);
+  DrawButton(c, boards, Palette::kPanel, Palette::kInk);
 
   char text[64];
-  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
+  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(ui.player.wallet.Total()));
   const float coinsPx = BitmapFont::FittingPixel(text, at.coinsRoom, {3, 2});
   BitmapFont::Draw(c, text, at.coins.x - BitmapFont::Width(text, coinsPx), at.coins.y, coinsPx, Palette::kWhite);
   if (day) {
@@ -427,7 +436,7 @@ void StartScreen::Draw(UiContext& ui) {
     if (day)
       std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.view.DailyBest(mode)));
     else
-      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(mode)));
+      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ui.player.score.Best(mode)));
     const RectF& r = modes[m].rect;
     if (at.bestsInside)
       BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 19, 2, Palette::kInk);
@@ -440,7 +449,7 @@ void StartScreen::Draw(UiContext& ui) {
 // The character picker: the cube as it will look in play; a locked one behind a lock, with its price.
 void StartScreen::DrawPicker(UiContext& ui) {
   Canvas& c = ui.canvas;
-  const auto& list = CharacterStore::Instance().Characters();
+  const auto& list = ui.player.characters.Characters();
   const float cx = at.picker.x, cy = at.picker.y;
   DrawPanel(c, cx - 110, cy - 56, 220, 112, Palette::WithAlpha(Palette::kPanel, 200));
   for (const Button& b : picker) DrawButton(c, b, Palette::kPanel, Palette::kInk);
@@ -463,7 +472,7 @@ void StartScreen::DrawCharacterRow(UiContext& ui) {
   std::vector<RectF> cells;
   for (const Button& t : tiles)
     if (t.shown) cells.push_back(t.rect);
-  DrawCharacterShelf(ui.canvas, ui.view, ui.painter, cells, preview, ui.time);
+  DrawCharacterShelf(ui.canvas, ui.view, ui.player.characters, ui.painter, cells, preview, ui.time);
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
@@ -472,6 +481,7 @@ std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {
   n = AddShown(tiles.data(), tiles.size(), out, n, max);
   n = AddShown(&unlock, 1, out, n, max);
   n = AddShown(&daily, 1, out, n, max);
+  n = AddShown(&boards, 1, out, n, max);
   n = AddShown(gifts.data(), gifts.size(), out, n, max);
   return AddShown(settings.data(), settings.size(), out, n, max);
 }
@@ -482,6 +492,7 @@ const Button* StartScreen::FindButton(std::string_view name) const {
   if (const Button* b = FindIn(tiles.data(), tiles.size(), name)) return b;
   if (name == unlock.name && unlock.shown) return &unlock;
   if (name == daily.name) return &daily;
+  if (name == boards.name && boards.shown) return &boards;
   if (const Button* b = FindIn(settings.data(), settings.size(), name)) return b;
   return FindIn(gifts.data(), gifts.size(), name);
 }

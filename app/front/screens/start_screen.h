@@ -4,7 +4,8 @@
 // picker shows every character; one still locked wears a lock and its price, with an UNLOCK button
 // that spends the coins, and the run is played with the last unlocked pick until then. Each gift comes
 // once a day; while it waits its button says when the next comes. DAILY switches the mode buttons to the
-// day's course, the same for every player on that date, with the day's bests under them.
+// day's course, the same for every player on that date, with the day's bests under them. BOARDS, where
+// the game has a board, shows its best runs.
 #include <array>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ class StartScreen : public ScreenUnit {
   std::array<Button, 2> settings;  // sound on or off, full screen
   Button unlock{"UnlockBtn", "UNLOCK"};  // under a locked character: spends its price
   Button daily{"DailyBtn", "DAILY"};     // the day's course on or off
+  Button boards{"BoardsBtn", "BOARDS"};  // the board's best runs, where a board is set
   std::vector<std::string> tileNames;    // "CharTile1", ...: the shelf's cells' names
   std::vector<Button> tiles;             // the shelf's cells: a tap shows that character
   UnlockFlourish flourish;  // a character just bought

@@ -83,7 +83,7 @@ void PlaySession::Start(SoundBackend* sound) {
   if (options.dailyDay && !replayFile) daily = options.dailyDay;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+    demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
 }
@@ -91,9 +91,8 @@ void PlaySession::Start(SoundBackend* sound) {
 double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
 
 void PlaySession::BuildGame(int mode) {
-  // The player plays with the services current when the window opened (the program's own, which the
-  // progress fills; a test's fresh set), which are current again after every step of the demo.
-  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
+  // The player plays with the player's services, which the progress fills.
+  runner = std::make_unique<Runner>(*scene.scene, player, &playerRun);
   Engine& engine = runner->engine();
   engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = LogicalSize::kHeight;
@@ -109,17 +108,40 @@ void PlaySession::BuildGame(int mode) {
     runner->Build(runSeed);
     if (options.tools.bot) bot.emplace();
   }
-  if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) {
-    // The recording starts right after the build, as a headless replay starts: nothing has stepped yet.
-    ReplayHeader header;
-    header.seed = runSeed;
-    header.mode = mode;
-    header.sceneChecksum = sceneChecksum;
-    header.buildDt = runner->FrameTime();
-    recorder.emplace(header, engine);
-  }
+  // A recording starts right after the build, as a headless replay starts: nothing has stepped yet.
+  if (!options.tools.recordPath.empty() && !recorder && !recordingEnded) recorder.emplace(RunHeader(mode), engine);
+  boardRecorder.reset();
+  if (boardRuns && !replay) boardRecorder.emplace(RunHeader(mode), engine);
   sceneLoadSeen = engine.SceneLoads();
   restartAsked = false;
+}
+
+void PlaySession::RecordRunsForBoard() {
+  // The board plays each run against its own scene file: the replay names the one it was played with.
+  if (sceneChecksum == 0) {
+    ReadError error;
+    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
+    if (!checksum) {
+      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.Message().c_str());
+      return;
+    }
+    sceneChecksum = *checksum;
+  }
+  boardRuns = true;
+}
+
+ReplayHeader PlaySession::RunHeader(int mode) const {
+  ReplayHeader header;
+  header.seed = runSeed;
+  header.mode = mode;
+  header.sceneChecksum = sceneChecksum;
+  header.buildDt = runner->FrameTime();
+  return header;
+}
+
+std::string PlaySession::BoardReplay() const {
+  if (!HasBoardRun()) return {};
+  return boardRecorder->Encode();
 }
 
 // Each run the player starts plays a course of its own, unless a seed was asked for; a scripted run (a
@@ -143,7 +165,8 @@ void PlaySession::StartDailyAttempt(int mode) {
   runner.reset();
   BuildGame(mode);
   runner->PressButton(ModeButton(mode));
-  menuSinceStep = MenuAction::None;
+  // The new runner's first frame starts the mode, as its recording for the board holds.
+  menuSinceStep = static_cast<MenuAction>(static_cast<int>(MenuAction::StartMode0) + mode);
   modePressAfterStep = -1;
 }
 
@@ -162,14 +185,15 @@ void PlaySession::StepGame() {
     if (bot && bot->Decide(runner->engine(), runner->FrameTime()) != 0) dashPending = true;
     // The recording keeps the mouse and the space key apart, and the frame's menu action, which was
     // applied when it was taken (nothing steps in between); the run is handed one tap.
-    if (recorder && !recordingEnded) {
-      const uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
-      recorder->Record(ReplayFrame{runner->FrameTime(), buttons, menuSinceStep});
-    }
+    const uint8_t buttons = (dashPending ? ReplayFrame::kMouse : 0) | (spacePending ? ReplayFrame::kSpace : 0);
+    const ReplayFrame frame{runner->FrameTime(), buttons, menuSinceStep};
+    if (recorder && !recordingEnded) recorder->Record(frame);
+    if (boardRecorder && !boardRecorder->Full()) boardRecorder->Record(frame);
     menuSinceStep = MenuAction::None;
     runner->Step(dashPending || spacePending);
-    if (recorder && !recordingEnded)
-      recorder->AfterStep(runner->engine(), static_cast<uint32_t>(runner->FramesStepped()));
+    const auto stepped = static_cast<uint32_t>(runner->FramesStepped());
+    if (recorder && !recordingEnded) recorder->AfterStep(runner->engine(), stepped);
+    if (boardRecorder && !boardRecorder->Full()) boardRecorder->AfterStep(runner->engine(), stepped);
   }
   if (sceneLoadSeen != runner->engine().SceneLoads()) {
     sceneLoadSeen = runner->engine().SceneLoads();
@@ -205,7 +229,8 @@ ScreenId PlaySession::Showing() {
 void PlaySession::PressModeButton(std::string_view name) {
   const int mode = ModeOf(name);
   if (replay || mode < 0) return;  // a replay plays its own presses
-  if (runDay && runner && runner->Menu() && runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
+  if ((runDay || boardRuns) && runner && runner->Menu() &&
+      runner->Menu()->CurrentScreen() == MenuLayer::Screen::GameOver) {
     StartDailyAttempt(mode);
     return;
   }
@@ -216,8 +241,8 @@ void PlaySession::PressModeButton(std::string_view name) {
   // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
   // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
-    // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
-    // as a headless run with the same seed does.
+    // The demo goes, nothing of it being needed any more. The player's run then starts from a new
+    // runner, as a headless run with the same seed does.
     demo.reset();
     BuildGame(mode);
   }
@@ -231,8 +256,8 @@ void PlaySession::PressModeButton(std::string_view name) {
 
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
-  if (runDay) {
-    StartDailyAttempt(static_cast<int>(GameManager::gameMode));
+  if (runDay || boardRuns) {
+    StartDailyAttempt(static_cast<int>(playerRun.gameMode));
     return;
   }
   if (MenuLayer* menu = runner->Menu()) {
@@ -246,9 +271,10 @@ void PlaySession::GoHome() {
   if (demo || replay || !runner) return;
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
-  runner.reset();  // one scene at a time: the player's goes before the demo's is built
+  boardRecorder.reset();
+  runner.reset();  // the player's run goes; the demo plays behind the start screen again
   runDay.reset();
-  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+  demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }
 
 void PlaySession::Dash(DashFrom from) {

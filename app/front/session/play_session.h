@@ -57,6 +57,14 @@ class PlaySession {
   // The engine whose scene is drawn: the demo's while it plays, else the player's.
   const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
   const SceneFile& Scene() const { return *scene.scene; }
+  // The player's services: the progress fills them, every run of the player's plays with them, the demo
+  // only reads the character picked.
+  Services& Player() { return player; }
+  const Services& Player() const { return player; }
+  // What the player's runs keep from one to the next (the mode, the count of ended runs) and their
+  // notifications, which the front end hears once for all of them.
+  RunState& PlayerRun() { return playerRun; }
+  const RunState& PlayerRun() const { return playerRun; }
   bool Replaying() const { return replay.has_value() || replayFile.has_value(); }
   bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
   int64_t DashTaps() const { return dashTaps; }
@@ -77,15 +85,25 @@ class PlaySession {
   // for a recording that cannot be written.
   int Finish();
 
+  // The board: from now on each run of the player's plays from a runner of its own and is recorded
+  // whole, so that it can be sent (a restart builds a new runner, as a daily attempt does).
+  void RecordRunsForBoard();
+  // The replay file of the player's run as it stands, or empty when it was not recorded whole.
+  std::string BoardReplay() const;
+  bool HasBoardRun() const { return boardRecorder && !boardRecorder->Full() && boardRecorder->Frames() > 0; }
+
  private:
   int LoadReplayFiles();
   void BuildGame(int mode);
   void StepGame();
   uint64_t SeedForRun() const;
   void StartDailyAttempt(int mode);
+  ReplayHeader RunHeader(int mode) const;
 
   const Options& options;
   SceneLoad scene;
+  Services player;     // before the runs, which play with it or read it
+  RunState playerRun;  // likewise
   SoundBackend* playerSound = nullptr;
   std::unique_ptr<TitleDemo> demo;
   std::unique_ptr<Runner> runner;
@@ -94,6 +112,8 @@ class PlaySession {
   std::optional<ReplayReader> replayFile;
   std::optional<ReplayPlayer> replay;
   std::optional<RunRecorder> recorder;
+  bool boardRuns = false;
+  std::optional<RunRecorder> boardRecorder;  // the player's run for the board, from its runner's build
   std::optional<Bot> bot;  // --bot: the autoplayer taps for the player, who watches
   bool recordingEnded = false;  // the recorded run went home: later runs are not recorded
   uint64_t sceneChecksum = 0;

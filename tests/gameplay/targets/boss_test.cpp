@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/gameplay/targets/target_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     for (int k = 1; k < h; ++k) {
       const float x = At().x;
       Hit();
-      EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * k);
+      EXPECT_EQ(Services::Of(S().engine).score.Current(), 2 * k);
       EXPECT_EQ(boss->healPoint, h - k);
       const float gb = 0.8f * static_cast<float>(h - k) / static_cast<float>(h);
       EXPECT_NEAR(Tint().r, 0.8f, 1e-6f);
@@ -78,7 +79,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     }
     const Color before = Tint();
     Hit();
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * h);
+    EXPECT_EQ(Services::Of(S().engine).score.Current(), 2 * h);
     EXPECT_TRUE(boss->isDie);
     EXPECT_EQ(Tint(), before) << "the killing hit leaves the tint";
     if (h == 1) {
@@ -87,7 +88,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     EXPECT_EQ(S().gm->BossCount, 0);
     EXPECT_EQ(S().gm->bossesKilled, 1);
     EXPECT_TRUE(S().Cube().TargetList.empty());
-    EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Hit), 1);
+    EXPECT_EQ(Services::Of(S().engine).sound.Plays(SoundId::Hit), 1);
     UntilGone();
     EXPECT_EQ(static_cast<int>(S().InPlay("Diamond").size()), h - 1) << "one drop per hit that left heal points";
   }
@@ -105,10 +106,10 @@ TEST_F(BossTest, AContactAfterTheKillingOneGivesNothing) {
   second->Touch(At());
   ASSERT_FALSE(boss->gameObject().inPoolStock) << "the second contact came while the boss waited to leave";
   UntilGone();
-  EXPECT_EQ(ScoreKeeper::Instance().Current(), 2);
+  EXPECT_EQ(Services::Of(S().engine).score.Current(), 2);
   EXPECT_EQ(S().gm->BossCount, 0);
   EXPECT_EQ(S().gm->bossesKilled, 1);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Hit), 1);
+  EXPECT_EQ(Services::Of(S().engine).sound.Plays(SoundId::Hit), 1);
   EXPECT_EQ(S().InPlay("Diamond").size(), 2u);
   EXPECT_EQ(S().pool->InStock("Boss"), 2) << "returned once";
 }

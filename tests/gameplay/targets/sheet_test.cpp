@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/gameplay/targets/target_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -48,7 +49,7 @@ class SheetTest : public ::testing::Test {
     s.Step();
   }
   Vector3 At(const SheetController& sheet) const { return sheet.transform().position(); }
-  int64_t Score() const { return ScoreKeeper::Instance().Current(); }
+  int64_t Score() const { return Services::Of(s.engine).score.Current(); }
 
   TargetScene s{21};
   std::optional<Probe> probe;
@@ -102,7 +103,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
     ASSERT_EQ(t.Cube().TargetList.size(), 1u);
     for (int k = 1; k < hp; ++k) {
       p.Touch(rest);
-      EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * k);
+      EXPECT_EQ(Services::Of(t.engine).score.Current(), 2 * k);
       EXPECT_EQ(sheet->healPoint, hp - k);
       EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
       EXPECT_NE(o->transform.position(), rest) << "a hit that leaves heal points shakes the sheet";
@@ -112,7 +113,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
       EXPECT_EQ(o->transform.position(), rest) << "the shake ends where it began";
     }
     p.Touch(rest);
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * hp) << "the breaking contact gives 2 points too";
+    EXPECT_EQ(Services::Of(t.engine).score.Current(), 2 * hp) << "the breaking contact gives 2 points too";
     EXPECT_EQ(t.gm->SheetCount, 0) << "counted down at the breaking contact, before the sheet leaves";
     EXPECT_EQ(t.gm->sheetsBroken, 1);
     EXPECT_TRUE(t.Cube().TargetList.empty());
@@ -167,7 +168,7 @@ TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
     const LookId look = o->GetComponent<SpriteRenderer>()->look;
     const Vector3 rest = o->transform.position();
     p.Touch(rest);
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0);
+    EXPECT_EQ(Services::Of(t.engine).score.Current(), 0);
     EXPECT_EQ(sheet->healPoint, hp);
     EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, look);
     EXPECT_EQ(o->transform.position(), rest) << "no shake";
@@ -450,7 +451,7 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
   int diamonds = 0, powers = 0;
   std::array<int, 5> kinds{};
   for (int i = 0; i < rolls; ++i) {
-    RollDrop({5, 2, 0});
+    RollDrop(s.engine, {5, 2, 0});
     diamonds += static_cast<int>(s.InPlay("Diamond").size());
     for (std::size_t k = 0; k < kPowerTypes.size(); ++k) {
       const int n = static_cast<int>(s.InPlay(kPowerTypes[k]).size());

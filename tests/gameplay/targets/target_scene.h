@@ -74,8 +74,8 @@ struct TargetScene : MiniScene {
   void ReturnAll(const std::string& type) {
     for (GameObject* o : InPlay(type)) pool->Return(o);
   }
-  float Left() const { return BoundaryController::Instance()->LeftEdge(); }
-  float Right() const { return BoundaryController::Instance()->RightEdge(); }
+  float Left() const { return BoundaryController::In(engine)->LeftEdge(); }
+  float Right() const { return BoundaryController::In(engine)->RightEdge(); }
 };
 
 // A box tagged "Player" that touches what it is moved onto: each Touch begins a new contact. Make it once

@@ -22,20 +22,18 @@ namespace {
 class TargetTemplates : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
     LoadScene(engine, *scene);
     engine.Step(1.0f / 30);
   }
   GameObject* Take(const char* type) {
-    GameObject* o = ObjectPool::Instance()->Take(type);
+    GameObject* o = ObjectPool::In(engine)->Take(type);
     EXPECT_NE(o, nullptr) << type;
     return o;
   }
   void ExpectLook(LookId look) const { EXPECT_NE(scene->LookAt(look), nullptr) << look.index; }
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   const SceneFile* scene = nullptr;
 };
 

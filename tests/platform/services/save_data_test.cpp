@@ -71,7 +71,7 @@ const std::string kGood = Signed(Body("40"));                        // coins 40
 const std::string kOlder = Signed(Body("25", "5", "3", "0"));        // coins 25, best 5
 // A format we do not read yet.
 const std::string kNewer =
-    Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
+    Signed("pellmora-save 6\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=1\nlater=1\n");
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -401,11 +401,17 @@ TEST_F(SaveStoreTest, FormatThreeKeepsUnlocksHintsAndVolumesAndRefusesThemMissin
 
 // The text a save writes is the format as it stands, line for line: a change here would leave files of
 // earlier builds unread or make a newer build's unreadable to this one.
-TEST(SaveText, WritesFormatFourLineForLine) {
+TEST(SaveText, WritesFormatFiveLineForLine) {
   SaveData data{40, {7, 12, 55}, 3, true, 5, 6, 0, 35, false, true, 20820, {12, 0, 31}, {20820, 20819}};
-  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 4\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
+  data.playerName = "ALICE";
+  data.installKey = std::string(32, 'c');
+  data.server = "http://127.0.0.1:8080";
+  data.pendingRuns[1] = "UE1S";
+  EXPECT_EQ(EncodeSave(data), Signed("pellmora-save 5\ncoins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=3\nmuted=1\n"
                                      "unlocked=5\nscored=6\nmusic=0\neffects=35\nvibrate=0\ncalm=1\n"
-                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"));
+                                     "daily=20820\ndaily0=12\ndaily1=0\ndaily2=31\ngift10=20820\ngift25=20819\n"
+                                     "name=ALICE\nkey=" + std::string(32, 'c') + "\nserver=http://127.0.0.1:8080\n"
+                                     "pending0=\npending1=UE1S\npending2=\n"));
   SaveData back;
   ASSERT_FALSE(DecodeSave(EncodeSave(data), back));
   EXPECT_EQ(EncodeSave(back), EncodeSave(data));
@@ -468,7 +474,7 @@ TEST(SaveText, ARefusalNamesTheFaultAndItsLine) {
   const Case cases[] = {
       {"empty", "", "", "empty file"},
       {"not a save", "hello\n", "", "not a save file"},
-      {"newer", kNewer, "line 1", "newer version of the game (format 5"},
+      {"newer", kNewer, "line 1", "newer version of the game (format 6"},
       {"version zero", Signed(Body("40", "7", "2", "1", "0")), "line 1", "unknown format version 0"},
       {"version not a number", Signed(Body("40", "7", "2", "1", "x")), "line 1", "unreadable format version"},
       {"last line cut", kGood.substr(0, kGood.size() - 1), "line 6", "the last line is incomplete"},
@@ -767,8 +773,7 @@ TEST_F(SaveStoreTest, ATotalAtTheTopOfTheRangeSaturatesAndTheBestIsKept) {
   SaveStore store(folder);
   LoadResult loaded = store.Load();
   ASSERT_EQ(loaded.source, SaveSource::Main);
-  CoinWallet& wallet = CoinWallet::Instance();
-  wallet.ResetAll();
+  CoinWallet wallet;
   wallet.SetTotal(loaded.data.coins);
   for (int i = 0; i < 5; ++i) wallet.AddCoins(3);
   EXPECT_EQ(wallet.Total(), INT64_MAX);

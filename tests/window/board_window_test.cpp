@@ -1,0 +1,215 @@
+// The window and the board: the real pellmora-server on 127.0.0.1 with a fresh SQLite file, a run played
+// in the window, sent with SUBMIT under a name typed on the name entry, and ranked; the BOARDS screen;
+// and with the server down, "no network", the run kept waiting in the save and sent once it is up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/front/boards/board_desk.h"
+#include "app/main/command_line.h"
+#include "app/run/menu_layer.h"
+#include "app/window/window_app.h"
+#include "gameplay/flow/game_manager.h"
+#include "platform/services/base64.h"
+#include "platform/services/save_data.h"
+#include "platform/services/score_keeper.h"
+#include "tests/server/server_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace Pellmora {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Testing::ServerProcess;
+
+class BoardWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    app.reset();
+  }
+
+  std::unique_ptr<ServerProcess> StartServer(int port = 0) {
+    std::vector<std::string> flags{"--db", (folder.path() / "runs.sqlite").string()};
+    if (port) flags.insert(flags.end(), {"--port", std::to_string(port)});
+    auto server = std::make_unique<ServerProcess>(flags);
+    EXPECT_TRUE(server->Listening()) << server->Failed();
+    return server;
+  }
+
+  void Open(int port) {
+    args = {"pellmora", "--data-dir", (folder.path() / "data").string(), "--seed", "5", "--server",
+            "http://127.0.0.1:" + std::to_string(port)};
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(parsed.error, "");
+    app = std::make_unique<WindowApp>(parsed.options);
+    ASSERT_EQ(app->Open(), 0);
+  }
+
+  void Press(std::string_view button) {
+    const auto c = app->Front().ButtonCentre(button);
+    ASSERT_TRUE(c) << button << " is not on the screen";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(c->x);
+    e.button.y = static_cast<Sint32>(c->y);
+    app->HandleEvent(e);
+    app->Tick(0);
+  }
+
+  // Steps the window a frame at a time until `done`, within two minutes of real time (the board plays
+  // each run again before it answers).
+  bool TickUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      app->Tick(app->Front().Pacer().Step());
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+  // Plays a run of mode 0 with a tap every 25 frames until it ends on the game-over screen.
+  void PlayARun() {
+    Press("Mode1Btn");
+    int frame = 0;
+    ASSERT_TRUE(TickUntil([&] {
+      if (++frame % 25 == 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_SPACE;
+        app->HandleEvent(e);
+      }
+      return app->Front().Session().HasGame() && app->Front().Session().GetRunner().Menu() &&
+             app->Front().Session().GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
+    })) << "the run did not end";
+  }
+
+  void TypeName(std::string_view name) {
+    for (char c : name) {
+      const std::string key = c == '-' ? "NameKeyMinus" : c == '_' ? "NameKeyUnder" : std::string("NameKey") + c;
+      Press(c == ' ' ? "NameSpaceBtn" : key);
+    }
+    Press("NameOkBtn");
+  }
+
+  const BoardDesk& Desk() const { return *app->Front().Board(); }
+  BoardDesk::Sent SentState() const { return Desk().LastSubmission().state; }
+  SaveData Saved() const { return SaveStore(folder.path() / "data").Load().data; }
+
+  Testing::TempFolder folder{"board-window"};
+  std::vector<std::string> args;
+  OptionsParse parsed;
+  std::unique_ptr<WindowApp> app;
+};
+
+TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
+  const auto server = StartServer();
+  ASSERT_TRUE(server->Listening());
+  Open(server->Port());
+
+  // The boards, empty at first.
+  Press("BoardsBtn");
+  ASSERT_TRUE(TickUntil([&] { return Desk().GetTable(0, false).state != BoardDesk::Asked::Asking; }));
+  EXPECT_EQ(Desk().GetTable(0, false).state, BoardDesk::Asked::Shown);
+  EXPECT_TRUE(Desk().GetTable(0, false).board.rows.empty());
+  Press("BoardsBackBtn");
+
+  PlayARun();
+  const int64_t score = app->Front().Session().Player().score.Current();
+  // The first SUBMIT asks for the name; OK keeps it and sends the run.
+  Press("SubmitBtn");
+  ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
+  Press("NameOkBtn");
+  EXPECT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "an empty name is not taken";
+  TypeName("WIN-1");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  ASSERT_EQ(SentState(), BoardDesk::Sent::Ranked) << Desk().LastSubmission().answer.reason;
+  EXPECT_EQ(Desk().LastSubmission().answer.rank, 1);
+  EXPECT_EQ(Desk().LastSubmission().answer.score, score);
+  EXPECT_NE(app->DrawnWords().find("RANK 1 ON THE BOARD"), std::string::npos) << app->DrawnWords();
+  EXPECT_FALSE(app->Front().CanSubmit()) << "a run goes once";
+
+  // The board has it under the name, and the save keeps the name, the key and the address, nothing waiting.
+  httplib::Client client = server->Client();
+  const httplib::Result board = client.Get("/api/boards?mode=0");
+  ASSERT_TRUE(board);
+  const json rows = json::parse(board->body)["runs"];
+  ASSERT_EQ(rows.size(), 1u) << board->body;
+  EXPECT_EQ(rows[0]["name"], "WIN-1");
+  EXPECT_EQ(rows[0]["score"].get<int64_t>(), score);
+  const SaveData saved = Saved();
+  EXPECT_EQ(saved.playerName, "WIN-1");
+  EXPECT_EQ(saved.installKey.size(), 32u);
+  EXPECT_EQ(saved.server, "http://127.0.0.1:" + std::to_string(server->Port()));
+  for (const std::string& run : saved.pendingRuns) EXPECT_EQ(run, "");
+
+  // BOARDS from the start screen shows it.
+  Press("HomeBtn");
+  ASSERT_TRUE(TickUntil([&] { return app->Front().Screens().OnStartScreen(); }));
+  Press("BoardsBtn");
+  ASSERT_TRUE(TickUntil([&] {
+    const auto& t = Desk().GetTable(0, false);
+    return t.state == BoardDesk::Asked::Shown && !t.board.rows.empty();
+  }));
+  EXPECT_EQ(Desk().GetTable(0, false).board.rows[0].name, "WIN-1");
+  app->Tick(0);
+  const std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("WIN-1"), std::string::npos) << words;
+}
+
+// The board down: the run is kept waiting in the save and the screen says "no network"; once the board
+// is up, the waiting run goes on its own, and the save no longer holds it.
+TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
+  int port = 0;
+  {
+    const auto probe = StartServer();  // a port free a moment ago, where nothing listens now
+    ASSERT_TRUE(probe->Listening());
+    port = probe->Port();
+  }
+  Open(port);
+  PlayARun();
+  const int64_t score = app->Front().Session().Player().score.Current();
+  Press("SubmitBtn");
+  TypeName("OFFLINE");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  EXPECT_EQ(SentState(), BoardDesk::Sent::NoNetwork);
+  EXPECT_TRUE(Desk().LastSubmission().kept);
+  EXPECT_NE(app->DrawnWords().find("NO NETWORK"), std::string::npos) << app->DrawnWords();
+  SaveData saved = Saved();
+  ASSERT_NE(saved.pendingRuns[0], "") << "the run is not kept waiting";
+  const std::optional<std::string> replay = Base64Decode(saved.pendingRuns[0]);
+  ASSERT_TRUE(replay && replay->starts_with("PMREPLAY"));
+
+  // The game plays on meanwhile.
+  Press("RestartBtn");
+  ASSERT_TRUE(TickUntil([&] { return GameManager::In(app->Front().Session().ShownEngine())->GetGameState() == GameState::Playing; }));
+
+  const auto server = StartServer(port);
+  ASSERT_TRUE(server->Listening());
+  ASSERT_TRUE(TickUntil([&] { return Desk().Waiting(app->Front().Keeper().Board()) == 0; })) << "the waiting run did not go";
+  httplib::Client client = server->Client();
+  const httplib::Result board = client.Get("/api/boards?mode=0");
+  ASSERT_TRUE(board);
+  const json rows = json::parse(board->body)["runs"];
+  ASSERT_EQ(rows.size(), 1u) << board->body;
+  EXPECT_EQ(rows[0]["name"], "OFFLINE");
+  EXPECT_EQ(rows[0]["score"].get<int64_t>(), score);
+  ASSERT_TRUE(TickUntil([&] { return Saved().pendingRuns[0].empty(); }));
+}
+
+}  // namespace
+}  // namespace Pellmora
