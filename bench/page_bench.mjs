@@ -8,16 +8,20 @@
 //   first-frame: from navigation to the end of the animation frame that drew the first picture (the
 //        frame's callback returned, its drawing handed to the GPU process), in a fresh browser (cold) and
 //        then once more in the same browser (warm: the page's worker and the compiled code kept).
+//   first-load: the bytes a server at URL sends a fresh browser for its first load of the page, until the
+//        page's worker is installed (its files kept for offline play), counted on a relay in between.
 // Usage: node page_bench.mjs cpu PAGE_DIR SECONDS FPS PAIRS "MODE:SEED,SEED MODE:SEED..."
 //        node page_bench.mjs first-frame PAGE_DIR RUNS
+//        node page_bench.mjs first-load URL
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launchBrowser, pageFile, sendFile} from '../tests/web/harness.mjs';
 
 const [what, dirArg] = process.argv.slice(2);
-const pageDir = path.resolve(dirArg);
+const pageDir = path.resolve(dirArg);  // or the server's address, for first-load
 const barePage = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), 'bare_webgl_page.html'));
 const viewport = {width: 960, height: 540};
 const ticksPerSecond = 100;  // USER_HZ, as /proc reports times on every Linux
@@ -29,8 +33,8 @@ const server = http.createServer((req, res) => {
   }
   sendFile(res, pageFile(pageDir, req.url));
 });
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}`;
+if (what !== 'first-load') await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const origin = what === 'first-load' ? null : `http://127.0.0.1:${server.address().port}`;
 
 // The CPU seconds of `root` and every process under it, by kind (chromium's --type, or the browser).
 function treeCpu(root) {
@@ -177,6 +181,36 @@ async function firstFrame(runs) {
               `the first drawing's frame took ${spread(starts)} ms from its start`);
 }
 
+async function firstLoad(address) {
+  const target = new URL(address);
+  let sent = 0;
+  const relay = net.createServer((client) => {
+    const up = net.connect(Number(target.port), target.hostname);
+    up.on('data', (d) => { sent += d.length; client.write(d); });
+    client.on('data', (d) => up.write(d));
+    up.on('end', () => client.end());
+    client.on('end', () => up.end());
+    up.on('error', () => client.destroy());
+    client.on('error', () => up.destroy());
+  });
+  await new Promise((ok) => relay.listen(0, '127.0.0.1', ok));
+  const browser = await launchBrowser();
+  try {
+    const p = await browser.newPage();
+    const asked = [];
+    p.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await p.setViewport(viewport);
+    await p.goto(`http://127.0.0.1:${relay.address().port}/`);
+    await p.waitForFunction(async () => !!(await navigator.serviceWorker?.getRegistration())?.active,
+                            {timeout: 60000, polling: 100});
+    console.log(`a browser's first load: ${(sent / 1000).toFixed(1)} KB sent, headers and all, until the worker ` +
+                `is installed; the page itself asked for ${asked.join(' ')}`);
+  } finally {
+    await browser.close();
+    relay.close();
+  }
+}
+
 let failed = false;
 try {
   if (what === 'cpu') {
@@ -188,8 +222,10 @@ try {
     failed = await cpu(seconds, fps, pairs, plan);
   } else if (what === 'first-frame') {
     await firstFrame(Number(process.argv[4]));
+  } else if (what === 'first-load') {
+    await firstLoad(dirArg);
   } else {
-    throw new Error(`unknown figure ${what}: cpu or first-frame`);
+    throw new Error(`unknown figure ${what}: cpu, first-frame or first-load`);
   }
 } catch (e) {
   console.log(`page_bench: ${e.stack ?? e}`);
