@@ -102,12 +102,14 @@ async function measure(address, isGame, seconds, fps) {
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length;
   return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const spread = (v) => `${median(v).toFixed(2)} (${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)})`;
+const range = (v) => `${Math.min(...v)}-${Math.max(...v)}`;
 const kindsText = (k) => Object.entries(k).sort((a, b) => b[1] - a[1]).map(([n, v]) => `${n} ${v.toFixed(2)}`).join(', ');
 
 async function cpu(seconds, fps, pairs, plan) {
   let failed = false;
   for (const [mode, seeds] of plan) {
     const ratios = new Map(seeds.map((s) => [s, []])), games = new Map(seeds.map((s) => [s, []]));
+    const drops = new Map(seeds.map((s) => [s, []]));
     const bares = [];
     for (let pair = 1; pair <= pairs; ++pair) {
       // The bare page first in odd pairs, last in even ones, so a drift in the machine's load evens out.
@@ -127,6 +129,7 @@ async function cpu(seconds, fps, pairs, plan) {
         const ratio = g.total / bare.total;
         ratios.get(seed).push(ratio);
         games.get(seed).push(g.total);
+        drops.get(seed).push(g.dropped);
         console.log(`mode ${mode} pair ${pair} seed ${seed}: game ${g.total.toFixed(2)} ms (${g.drawn} drawn, ` +
                     `${g.dropped} dropped, sound ${g.sound}; ${kindsText(g.kinds)}), ratio ${ratio.toFixed(2)}`);
         if (g.dropped * 100 > g.drawn + g.dropped) {
@@ -138,11 +141,12 @@ async function cpu(seconds, fps, pairs, plan) {
     let worst = seeds[0];
     for (const seed of seeds) {
       console.log(`mode ${mode} seed ${seed}: ratio median ${spread(ratios.get(seed))}, game ms a drawn frame ` +
-                  `median ${spread(games.get(seed))}`);
+                  `median ${spread(games.get(seed))}, dropped ${range(drops.get(seed))}`);
       if (median(ratios.get(seed)) > median(ratios.get(worst))) worst = seed;
     }
     console.log(`mode ${mode} at ${fps} fps, worst seed ${worst}: ratio median ${spread(ratios.get(worst))}, ` +
-                `game ${spread(games.get(worst))} ms, bare page ${spread(bares)} ms, ${pairs} pairs of ${seconds} s`);
+                `game ${spread(games.get(worst))} ms, bare page ${spread(bares)} ms, ` +
+                `dropped ${range(drops.get(worst))} of ${seconds * fps}, ${pairs} pairs of ${seconds} s`);
   }
   return failed;
 }
