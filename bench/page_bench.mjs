@@ -99,6 +99,17 @@ async function measure(address, isGame, seconds, fps) {
   }
 }
 
+// A browser that stalls once on a busy machine (a load that never settles) gets one more go, said aloud.
+async function measureAgain(address, isGame, seconds, fps) {
+  try {
+    return await measure(address, isGame, seconds, fps);
+  } catch (e) {
+    if (String(e).includes('left play') || String(e).includes('not in play')) throw e;
+    console.log(`page_bench: ${address} once more, after ${String(e).split('\n')[0]}`);
+    return measure(address, isGame, seconds, fps);
+  }
+}
+
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length;
   return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const spread = (v) => `${median(v).toFixed(2)} (${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)})`;
@@ -118,7 +129,7 @@ async function cpu(seconds, fps, pairs, plan) {
       for (const seed of order) {
         const address = seed === null ? `${origin}/bare.html?fps=${fps}`
                                       : `${origin}/?mode=${mode}&seed=${seed}&bot&fps=${fps}`;
-        got.set(seed, await measure(address, seed !== null, seconds, fps));
+        got.set(seed, await measureAgain(address, seed !== null, seconds, fps));
       }
       const bare = got.get(null);
       bares.push(bare.total);
