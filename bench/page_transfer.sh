@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The bytes pellmora-server sends for a first load of the page, gzip taken as a browser takes it (curl
 # --compressed against the server on 127.0.0.1, a free port): the page's own requests (the page, its code,
-# the icon and manifest its head names, the worker), then the worker's install, which fetches every file of
-# its list again past the HTTP cache to keep them for offline play. Bodies as sent, and the headers beside.
+# the icon and manifest its head names, the worker), then the worker's install, which asks again for every
+# file of its list to keep them for offline play, checking a file the page already has against its tag
+# (If-None-Match: the server answers 304 Not Modified, no body). Bodies as sent, and the headers beside.
 # Then, where chromium and tests/web's puppeteer-core are installed, a fresh browser's first load from the
 # same server, counted on a relay in between (bench/page_bench.mjs first-load).
 #   bench/page_transfer.sh DESKTOP_BUILD WEB_DIR
@@ -32,10 +33,16 @@ list=$(grep -o "const files = \[[^]]*\]" <<<"$worker" | grep -o "'[^']*'" | tr -
 [ -n "$list" ] || { echo "page_transfer.sh: no file list in the served sw.js" >&2; exit 1; }
 
 fetch() {  # path (./ for the page), the file the sums go to; prints a line about it
-  local name=$1 got coding file=$web/page/${1#./}
+  local name=$1 got coding tag file=$web/page/${1#./} key
   [ "$name" = ./ ] && file=$web/page/index.html
-  got=$(curl -sf --compressed -o /dev/null -D "$work/headers" -w '%{size_download} %{size_header}' "$url${name#./}")
+  key=${name//\//_}  # a tag is kept per address, as a browser's cache keeps it: / and /index.html apart
+  local ask=()
+  [ -f "$work/tag-$key" ] && ask=(-H "If-None-Match: $(cat "$work/tag-$key")")
+  got=$(curl -sf --compressed "${ask[@]}" -o /dev/null -D "$work/headers" -w '%{size_download} %{size_header}' "$url${name#./}")
+  tag=$(tr -d '\r' <"$work/headers" | sed -n 's/^[Ee][Tt]ag: *//p')
+  [ -z "$tag" ] || echo "$tag" >"$work/tag-$key"
   coding=$(tr -d '\r' <"$work/headers" | sed -n 's/^[Cc]ontent-[Ee]ncoding: *//p')
+  grep -q "^HTTP/[0-9.]* 304" "$work/headers" && coding="304 not modified"
   echo "$got" >>"$2"
   awk -v n="$name" -v g="$got" -v f="$(stat -c %s "$file")" -v c="${coding:-not compressed}" \
     'BEGIN { split(g, v, " "); printf "  %s: %.1f KB sent (%.1f KB as a file), %s\n", n, v[1] / 1000, f / 1000, c }'
