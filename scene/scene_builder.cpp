@@ -16,8 +16,9 @@ namespace {
 // pool type, and scene objects are created before the pool's, so the first match is the one meant.
 class LiveObjects : public ObjectLookup {
  public:
-  explicit LiveObjects(const Engine& engine) : engine(engine) {}
+  LiveObjects(const Engine& engine, const SceneFile& scene) : engine(engine), scene(scene) {}
   bool Has(std::string_view object) const override { return engine.FindByName(object) != nullptr; }
+  LookId FindLook(std::string_view look) const override { return scene.LookIdOf(look); }
   Component* Find(std::string_view object, bool (*match)(const Component*)) const override {
     if (GameObject* o = engine.FindByName(object))
       for (const auto& c : o->Components())
@@ -27,6 +28,7 @@ class LiveObjects : public ObjectLookup {
 
  private:
   const Engine& engine;
+  const SceneFile& scene;
 };
 
 void AddParts(GameObject& o, const ObjectDef& def) {
@@ -37,7 +39,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (const auto& c = def.collider) {
     Collider* col = nullptr;
-    if (c->shape == "circle") {
+    if (c->shape == ColliderShape::Circle) {
       auto* circle = o.AddComponent<CircleCollider>();
       circle->radius = c->radius;
       col = circle;
@@ -51,7 +53,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (const auto& s = def.sprite) {
     auto* sprite = o.AddComponent<SpriteRenderer>();
-    sprite->sprite = s->look;
+    sprite->look = s->lookId;
     sprite->layer = s->layer;
     sprite->color = s->color;
     sprite->visible = s->visible;
@@ -64,7 +66,8 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (def.animator) {
     auto* animator = o.AddComponent<Animator>();
-    if (!def.animator->state.empty()) animator->Play(def.animator->state);
+    if (def.animator->character != 0) animator->Play(def.animator->character);
+    if (auto* sprite = o.GetComponent<SpriteRenderer>()) sprite->animator = animator;
   }
 }
 
@@ -82,7 +85,7 @@ GameObject* BuildObject(Engine& engine, const SceneFile& scene, const ObjectDef&
 
   std::vector<Behaviour*> behaviours;
   for (const BehaviourDef& b : def.behaviours) behaviours.push_back(scene.registry.At(b.behaviour).addTo(*o));
-  LiveObjects lookup(engine);
+  LiveObjects lookup(engine, scene);
   for (std::size_t i = 0; i < def.behaviours.size(); ++i) {
     const BehaviourRegistry::Entry& entry = scene.registry.At(def.behaviours[i].behaviour);
     for (const BehaviourDef::FieldValue& f : def.behaviours[i].fields)

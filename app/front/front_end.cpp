@@ -637,7 +637,7 @@ void FrontEnd::DrawGhost(Canvas& target, const View& view) {
   if (!path) return;
   const GameObject* cube = runner.engine().FindWithTag(Tags::Player);
   const SpriteRenderer* sprite = cube ? cube->GetComponent<SpriteRenderer>() : nullptr;
-  const Look* look = sprite ? painter->LookOf(*cube, *sprite) : nullptr;
+  const Look* look = sprite ? painter->LookOf(*sprite) : nullptr;
   if (!look) return;
   const Vector2 scale = DrawnScale(*cube, *look);
   ghostDrawn = GhostBox(*path, runner.FramesStepped(), blend.On() ? blend.Share() : 1, view,

@@ -1,7 +1,7 @@
 #pragma once
 // The game around the play, one for the desktop window and the browser page: what plays (the session),
 // the screens and what it does with their answers (going home, the shop, the volumes, mute, the drawing
-// rate), the player's progress (its keeper), the death's show, the fixed-step pacer and the blending of
+// rate, WATCH), the player's progress (its keeper), a daily run's ghost, the death's show, the fixed-step pacer and the blending of
 // drawn frames between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
 // Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
 // filled.

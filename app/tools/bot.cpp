@@ -183,7 +183,7 @@ void Bot::WaitStep(const PlayerController& cube, CubeMotion& c, float dt) {
   if (RunState::Of(cube.World()).gameMode == GameMode::Course)
     c.position.x += cube.speedHor * dt;
   else if (c.position.x >= cube.LimitLeft)
-    c.position.x += (-2.0f - c.position.x) * std::min(dt * 1.4f, 1.0f);
+    c.position.x = PlayerController::EasedBackX(c.position.x, dt);
   BounceStep(cube, c, dt);
 }
 

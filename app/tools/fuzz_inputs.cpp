@@ -151,10 +151,10 @@ std::size_t ResealReplay(uint8_t* data, std::size_t size, std::size_t maxSize, u
 }
 
 void ReplayFile(const uint8_t* data, std::size_t size) {
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(Text(data, size), error);
   if (!reader) {
-    if (error.empty()) Broken("a refused replay file came without a message");
+    if (error.what.empty()) Broken("a refused replay file came without a message");
     return;
   }
   ReplayFrame frame;

@@ -76,10 +76,10 @@ void ReplayPlayer::ReportMismatch(const std::string& replayPath) const {
 
 std::optional<ReplayReader> LoadReplayFor(const std::string& replayPath, const std::string& scenePath,
                                           uint64_t sceneChecksum) {
-  std::string error;
+  ReadError error;
   std::optional<ReplayReader> replay = ReplayReader::Load(replayPath, error);
   if (!replay) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
     return std::nullopt;
   }
   const uint64_t recorded = replay->Header().sceneChecksum;

@@ -2,14 +2,16 @@
 // files are kept together in a cache named by a hash of them all (cmake/web/page_worker.cmake writes
 // it in below), so a page is always served whole from one build. A new build's worker
 // differs from the old by that hash: the browser installs it on the next load, it fetches the new files
-// (past the HTTP cache) and drops the old cache, and the load after that is the new build.
+// (each checked with the server against what the HTTP cache holds, so a file the page has just loaded
+// comes back as "not modified", not sent twice) and drops the old cache, and the load after that is the
+// new build.
 const version = '@PAGE_VERSION@';
 const cacheName = 'pellmora-' + version;
 const files = [@PAGE_FILES@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)
-                      .then((cache) => cache.addAll(files.map((f) => new Request(f, {cache: 'reload'}))))
+                      .then((cache) => cache.addAll(files.map((f) => new Request(f, {cache: 'no-cache'}))))
                       .then(() => self.skipWaiting()));
 });
 

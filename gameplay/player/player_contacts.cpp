@@ -60,7 +60,7 @@ void PlayerController::ChangeCharAction() {
     trail->startColor = {c.r, c.g, c.b, 1};
     trail->endColor = {c.r, c.g, c.b, 0};
   }
-  if (animator) animator->Play("Character" + std::to_string(i));
+  if (animator) animator->Play(i);
 }
 
 }  // namespace Pellmora

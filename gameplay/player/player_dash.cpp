@@ -100,7 +100,7 @@ Routine PlayerController::DashAnimation() {
     if (isDie) co_return;
     Vector3& s = transform().localScale;
     float dt = DeltaTime();
-    if (s.x < 1.2f) s = {s.x + 15 * dt, s.y - 15 * dt, 1};
+    if (s.x < kDashWidth) s = {s.x + kDashSquashRate * dt, s.y - kDashSquashRate * dt, 1};
     co_await NextFrame{};
   }
 }

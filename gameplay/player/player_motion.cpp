@@ -78,7 +78,7 @@ void PlayerController::MoveHor(float _speedHor) {
     case GameMode::Sheets:
     case GameMode::Boss: {
       Vector3 p = transform().position();
-      if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{-2, p.y, 0}, dt * 1.4f));
+      if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{kEaseBackX, p.y, 0}, dt * kEaseBackRate));
       break;
     }
     default:
@@ -106,7 +106,7 @@ Routine PlayerController::FallAnimation(float seconds) {
 Bounce PlayerController::Shape() const {
   return {.ground = posYBounce,
           .top = posYFall,
-          .launch = 3.5f,
+          .launch = kLaunch,
           .decay = 3.0f,
           .forceLimit = forceLimit,
           .elasticity = elasticity,

@@ -55,7 +55,7 @@ void BossController::OnActivate() {
   if (point < levels) {
     const BossLevel& level = bossLevel[static_cast<std::size_t>(point)];
     healPoint = level.healPoint;
-    if (spriteRenderUnit) spriteRenderUnit->sprite = level.sprite;
+    if (spriteRenderUnit) spriteRenderUnit->look = level.sprite;
   } else {
     healPoint = 1;  // no levels: a boss that falls at the first hit
   }

@@ -42,7 +42,7 @@ void SheetController::OnActivate() {
 
 void SheetController::ShowHealPoints() {
   const std::size_t i = static_cast<std::size_t>(healPoint - 1);
-  if (spriteRenderUnit && healPoint >= 1 && i < sheetState.size()) spriteRenderUnit->sprite = sheetState[i];
+  if (spriteRenderUnit && healPoint >= 1 && i < sheetState.size()) spriteRenderUnit->look = sheetState[i];
 }
 
 Routine SheetController::ActiveMove() {

@@ -27,7 +27,7 @@ std::vector<Span> Humps(const Engine& engine, const SceneFile& scene) {
   for (const auto& o : engine.Objects()) {
     if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
     const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
-    if (!sprite || !sprite->visible || sprite->sprite != "hills") continue;
+    if (!sprite || !sprite->visible || sprite->look != scene.LookIdOf("hills")) continue;
     const float left = o->transform.position().x - hills->pivot.x * hills->size.x * o->transform.localScale.x;
     out.push_back({left, left + hills->size.x * o->transform.localScale.x});
   }

@@ -103,6 +103,13 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
        {"].behaviours.\"aaaa", "\u2026\" (1048576 bytes): unknown behaviour (known: "}},
       {"an int past 64 bits", "\"MultiCoin\": 2", "\"MultiCoin\": 99999999999999999999999999",
        {"MultiCoinPowerController.MultiCoin: too large for an int (at most 2147483647), is 1e+26"}},
+      // The front end would have nothing to draw them with.
+      {"a look's shape", "\"shape\": \"gear\"", "\"shape\": \"cog\"",
+       {"looks.gear.shape: unknown look shape \"cog\" (known: rect, "}},
+      {"a look's detail", "\"detail\": \"teeth:9\"", "\"detail\": \"teeth:nine\"",
+       {"looks.gear.detail: teeth in the detail needs a whole number from 0 to 100, not \"nine\""}},
+      {"the cube's animator state", "\"state\": \"Character1\"", "\"state\": \"Character9\"",
+       {"].animator.state: unknown animator state \"Character9\" (known: Character1 to Character8)"}},
   };
   const std::string original = ReadAll(kDefaultScenePath);
   const TempFolder folder("faulty-scene");

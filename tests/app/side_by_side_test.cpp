@@ -49,10 +49,10 @@ std::vector<Outcome> PlaySideBySide(const SceneFile& scene, const std::vector<En
     bool anyLeft = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!started[i] && round >= entries[i].startAfter) {
-        std::string error;
+        ReadError error;
         std::optional<ReplayReader> reader = ReplayReader::Load(KeptReplay(entries[i].mode), error);
         if (!reader) {
-          ADD_FAILURE() << error;
+          ADD_FAILURE() << error.Message();
           return outcomes;
         }
         EXPECT_EQ(reader->Header().stockCap, -1) << "a kept replay plays the scene's own stock";

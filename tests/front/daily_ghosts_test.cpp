@@ -31,8 +31,9 @@ std::string Recorded(const Testing::TempFolder& dir, const char* date, int every
 TEST(DailyGhosts, TheBoardsBestOfTheCourseComesFirstThenThePlayersOwn) {
   const SceneLoad load = LoadGameScene();
   ASSERT_TRUE(load.scene) << load.error;
-  const std::optional<uint64_t> checksum = FileChecksum(PELLMORA_SCENE_FILE);
-  ASSERT_TRUE(checksum);
+  ReadError error;
+  const std::optional<uint64_t> checksum = FileChecksum(PELLMORA_SCENE_FILE, error);
+  ASSERT_TRUE(checksum) << error.Message();
   Testing::TempFolder dir("daily-ghosts");
   const uint64_t today = DailySeed(*ParseDate("2027-01-02")), yesterday = DailySeed(*ParseDate("2027-01-01"));
   const std::string own = Recorded(dir, "2027-01-02", 9), board = Recorded(dir, "2027-01-02", 5),

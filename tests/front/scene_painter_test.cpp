@@ -46,7 +46,7 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
     const auto* circle = area->GetComponent<CircleCollider>();
     ASSERT_NE(circle, nullptr);
     EXPECT_FLOAT_EQ(2 * circle->WorldRadius(), c.across);
-    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    const Look* look = painter.LookOf(*area->GetComponent<SpriteRenderer>());
     ASSERT_NE(look, nullptr);
     const Vector2 scale = DrawnScale(*area, *look);
     EXPECT_FLOAT_EQ(look->size.x * scale.x, c.across);
@@ -73,7 +73,7 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnOnlyWhereItFitsTheView) {
     GameObject* area = ObjectPool::In(r.engine())->Take("SuctionArea");
     ASSERT_NE(area, nullptr);
     r.Step();  // it places itself over the cube
-    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    const Look* look = painter.LookOf(*area->GetComponent<SpriteRenderer>());
     ASSERT_NE(look, nullptr);
     const Rgba ring = Palette::Tinted(look->outline, area->GetComponent<SpriteRenderer>()->color);
     Canvas canvas;
@@ -96,7 +96,7 @@ struct ScreenBox {
   float left, top, right, bottom;
 };
 ScreenBox DrawnBox(const ScenePainter& painter, const GameObject& o, const View& view) {
-  const Look* look = painter.LookOf(o, *o.GetComponent<SpriteRenderer>());
+  const Look* look = painter.LookOf(*o.GetComponent<SpriteRenderer>());
   if (!look) return {};
   const Vector2 scale = DrawnScale(o, *look);
   const Pt origin = view.ToScreen(o.transform.position());
@@ -316,7 +316,7 @@ TEST(ScenePainter, TheGlassesLineStandsOutFromTheSkyByColourAndByShape) {
   const GameObject* line = r.engine().FindByName("Line");
   ASSERT_NE(line, nullptr);
   const SpriteRenderer* sprite = line->GetComponent<SpriteRenderer>();
-  const Look* look = painter.LookOf(*line, *sprite);
+  const Look* look = painter.LookOf(*sprite);
   ASSERT_NE(look, nullptr);
   const Rgba drawn = Palette::Tinted(look->fill, sprite->color);
 

@@ -57,10 +57,12 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   EXPECT_NE(cube->GetComponent<BoxCollider>(), nullptr);
-  EXPECT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
+  ASSERT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
   EXPECT_NE(cube->GetComponent<TrailRenderer>(), nullptr);
   ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
-  EXPECT_EQ(cube->GetComponent<Animator>()->CurrentState(), "Character1");
+  EXPECT_EQ(cube->GetComponent<Animator>()->Character(), 1);
+  EXPECT_EQ(cube->GetComponent<SpriteRenderer>()->animator, cube->GetComponent<Animator>())
+      << "the sprite shows the character its animator plays";
   EXPECT_EQ(GameManager::In(engine)->playerController, &Cube());
   EXPECT_EQ(Services::Of(engine).wallet.parkingObject, engine.FindByName("CoinWallet"));
   ASSERT_GE(Services::Of(engine).characters.Characters().size(), 3u);
@@ -83,7 +85,7 @@ TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
   EXPECT_FLOAT_EQ(b.minY, 0);
   EXPECT_FLOAT_EQ(b.maxY, 4);
   // Drawn where it collides.
-  const Look* look = scene->FindLook(column->GetComponent<SpriteRenderer>()->sprite);
+  const Look* look = scene->LookAt(column->GetComponent<SpriteRenderer>()->look);
   ASSERT_NE(look, nullptr);
   EXPECT_FLOAT_EQ(look->size.y, 4);
   EXPECT_FLOAT_EQ(look->pivot.y, 0);

@@ -116,7 +116,7 @@ class GhostTest : public ::testing::Test {
   // Where a cube standing at `at` is drawn in the frame as it is now (its look's box, unturned).
   RectF DrawnAt(Vector3 at) {
     const GameObject* cube = Cube();
-    const Look* look = app->Front().Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
+    const Look* look = app->Front().Painter().LookOf(*cube->GetComponent<SpriteRenderer>());
     const Vector2 scale = DrawnScale(*cube, *look);
     const View view = app->Front().SceneView();
     const Pt o = view.ToScreen(at);

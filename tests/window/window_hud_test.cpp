@@ -87,8 +87,8 @@ TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
         const GameObject& o = *owned;
         if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
         const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
-        const Look* look = sprite && sprite->visible ? app->Front().Painter().LookOf(o, *sprite) : nullptr;
-        if (!look || (o.tag == "Obstacle" && look->detail.find("bricks") != std::string::npos)) continue;
+        const Look* look = sprite && sprite->visible ? app->Front().Painter().LookOf(*sprite) : nullptr;
+        if (!look || (o.tag == "Obstacle" && look->detail.Has(LookWord::Bricks))) continue;
         // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
         const Vector2 scale = DrawnScale(o, *look);
         const float ppu = view.pixelsPerUnit, turn = o.transform.eulerAngles.z * 3.14159265f / 180;

@@ -20,7 +20,7 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-  const Look* look = app->Front().Painter().LookOf(*cube, *sprite);
+  const Look* look = app->Front().Painter().LookOf(*sprite);
   ASSERT_NE(look, nullptr);
   // A point in the cube's lower left quarter, clear of its face, in world units.
   Vector3 p = cube->transform.position();
@@ -89,7 +89,7 @@ TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
     if (!o->activeInHierarchy() || o->inPoolStock || (o->name != "ShortSheet" && o->name != "LongSheet" && o->name != "StoneColumn"))
       continue;
     const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? app->Front().Painter().LookOf(*o, *sprite) : nullptr;
+    const Look* look = sprite ? app->Front().Painter().LookOf(*sprite) : nullptr;
     if (!look) continue;
     // Just left of the look's box, a third of the way up it.
     Vector3 p = o->transform.position();

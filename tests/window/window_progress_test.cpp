@@ -91,7 +91,7 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   EXPECT_TRUE(app->Front().Muted());
   const GameObject* cube = app->Front().Session().ShownEngine().FindWithTag("Player");  // the demo's cube
   ASSERT_NE(cube, nullptr);
-  const Look* look = app->Front().Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
+  const Look* look = app->Front().Painter().LookOf(*cube->GetComponent<SpriteRenderer>());
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->name, Player().characters.Characters()[1].look) << "the cube's look follows the pick";
 

@@ -45,9 +45,9 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   const auto run = play(false);
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, run.first);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
   EXPECT_EQ(ExitStatus(headless), 0) << headless;
@@ -88,9 +88,9 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
 
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, DailySeed(day)) << "the recording holds the first attempt";
   EXPECT_EQ(reader->Header().mode, 2);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";

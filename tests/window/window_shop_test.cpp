@@ -26,7 +26,7 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   EXPECT_FALSE(app->Front().ButtonCentre("UnlockBtn"));
   Press("Mode1Btn");
   const GameObject* cube = app->Front().Session().GetRunner().engine().FindWithTag("Player");
-  EXPECT_EQ(app->Front().Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
+  EXPECT_EQ(app->Front().Painter().LookOf(*cube->GetComponent<SpriteRenderer>())->name,
             Player().characters.Characters()[1].look) << "the run is played with it";
   app.reset();
 

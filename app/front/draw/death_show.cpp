@@ -42,9 +42,9 @@ DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEd
 
 DeathShow::DeathShow(const SceneFile& scene) {
   for (const Look& l : scene.looks) {
-    if (l.shape != "cube") continue;
+    if (l.shape != LookShape::Cube) continue;
     deadLooks.push_back(l);
-    deadLooks.back().detail += " dead";
+    deadLooks.back().detail.Add(LookWord::Dead);
   }
 }
 
@@ -92,7 +92,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
   // The face: the cube drawn once more, as it stands now (squashed, sinking), with the dead face.
   if (const GameObject* cube = engine.FindWithTag(Tags::Player); cube && cube->activeInHierarchy()) {
     const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? painter.LookOf(*cube, *sprite) : nullptr;
+    const Look* look = sprite ? painter.LookOf(*sprite) : nullptr;
     const Look* dead = nullptr;
     for (const Look& l : deadLooks)
       if (look && l.name == look->name) dead = &l;

@@ -13,7 +13,7 @@ namespace {
 // The header's seed and mode, without reading the rest: a stored replay of another day's course is no
 // ghost of today's (a bad file is said when it is traced).
 bool IsRunOf(const std::string& bytes, int mode, uint64_t seed) {
-  std::string error;
+  ReadError error;
   std::optional<ReplayReader> r = ReplayReader::Parse(bytes, error);
   return !r || (r->Header().seed == seed && r->Header().mode == mode);
 }

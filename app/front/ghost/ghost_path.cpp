@@ -11,10 +11,10 @@
 namespace Pellmora {
 
 std::optional<ReplayReader> ReadShownReplay(std::string_view bytes, uint64_t sceneChecksum, std::string& why) {
-  std::string error;
+  ReadError error;
   std::optional<ReplayReader> reader = ReplayReader::Parse(bytes, error);
   if (!reader) {
-    std::fprintf(stderr, "pellmora: the run's replay cannot be read: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: the run's replay cannot be read: %s\n", error.Message().c_str());
     why = "THE RUN'S REPLAY IS DAMAGED";
     return std::nullopt;
   }

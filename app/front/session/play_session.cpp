@@ -53,13 +53,13 @@ int PlaySession::Load() {
 int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
   // The daily runs are recorded, and ghosts and watched runs checked, against the scene file's checksum.
-  std::string error;
-  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+  ReadError error;
+  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
   if (checksum) sceneChecksum = *checksum;
   if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
   // Flags that cannot go together were refused with the command line.
   if (!checksum) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
     return 2;
   }
   // A recording that could not be written is refused before the window opens, not after the run.
@@ -128,10 +128,10 @@ void PlaySession::BuildGame(int mode) {
 void PlaySession::RecordRunsForBoard() {
   // The board plays each run against its own scene file: the replay names the one it was played with.
   if (sceneChecksum == 0) {
-    std::string error;
-    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+    ReadError error;
+    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
     if (!checksum) {
-      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.c_str());
+      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.Message().c_str());
       return;
     }
     sceneChecksum = *checksum;
@@ -312,12 +312,11 @@ void PlaySession::Dash(DashFrom from) {
 int PlaySession::Finish() {
   int status = 0;
   if (recorder) {
-    std::string error;
     if (recorder->Full())
       std::fprintf(stderr, "pellmora: the recording holds the first %u frames, the most a replay file keeps\n",
                    recorder->Frames());
-    if (!recorder->Save(options.tools.recordPath, error)) {
-      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    if (ReadError error = recorder->Save(options.tools.recordPath)) {
+      std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
       status = 2;
     }
   }

@@ -133,11 +133,11 @@ TEST(Contacts, TheCharacterLookFollowsTheStore) {
   Color c = Services::Of(s.engine).characters.Characters()[2].trailColor;
   EXPECT_EQ(p.trail->startColor, (Color{c.r, c.g, c.b, 1}));
   EXPECT_EQ(p.trail->endColor, (Color{c.r, c.g, c.b, 0}));
-  EXPECT_EQ(p.animator->CurrentState(), "Character3");
+  EXPECT_EQ(p.animator->Character(), 3);
   Services::Of(s.engine).characters.Pick(99);
   EXPECT_EQ(Services::Of(s.engine).characters.CurrentIndex(), 3) << "the store keeps the index in range";
   Services::Of(s.engine).characters.Pick(1);
-  EXPECT_EQ(p.animator->CurrentState(), "Character1");
+  EXPECT_EQ(p.animator->Character(), 1);
 }
 
 }  // namespace

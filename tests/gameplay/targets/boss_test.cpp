@@ -55,7 +55,7 @@ class BossTest : public ::testing::Test {
 TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
   for (int h : {1, 2, 3, 5}) {
     SCOPED_TRACE(testing::Message() << h << " heal points");
-    Begin({{"boss_h", h}});
+    Begin({{LookId{1}, h}});
     S().gm->coinFrequency = 1;  // every hit that leaves heal points drops a diamond
     S().gm->minCoinDrop = 0;     // and the death drops none, so the two can be told apart
     S().gm->maxCoinDrop = 0;
@@ -95,7 +95,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
 }
 
 TEST_F(BossTest, AContactAfterTheKillingOneGivesNothing) {
-  Begin({{"boss_1", 1}});
+  Begin({{LookId{2}, 1}});
   S().gm->minCoinDrop = 2;
   S().gm->maxCoinDrop = 2;
   S().gm->coinFrequency = 0;
@@ -124,7 +124,7 @@ TEST_F(BossTest, APushBackHeadsForItsXButNeverPastTheRightEdgeLessPointNine) {
   // stops at its own x + 0.5, the third would go far past the edge.
   for (const Case c : {Case{1.0f, 0.5f, 0.9f}, Case{5.8f, 0.5f, 5.3f}, Case{5.8f, 20.0f, 0.9f}}) {
     SCOPED_TRACE(testing::Message() << "hit at R - " << c.fromRight << ", back " << c.distanceBack);
-    Begin({{"boss_tough", 50}});
+    Begin({{LookId{3}, 50}});
     S().gm->coinFrequency = 0;
     Spawn();
     boss->distanceBack = c.distanceBack;
@@ -147,7 +147,7 @@ TEST_F(BossTest, APushBackHeadsForItsXButNeverPastTheRightEdgeLessPointNine) {
 }
 
 TEST_F(BossTest, APushBackThatEndsWhileRisingTurnsIntoAFall) {
-  Begin({{"boss_tough", 50}});
+  Begin({{LookId{3}, 50}});
   S().gm->coinFrequency = 0;
   Spawn();
   boss->distanceBack = 0.01f;  // over in a step once the shake lets it move
@@ -169,7 +169,7 @@ TEST_F(BossTest, APushBackThatEndsWhileRisingTurnsIntoAFall) {
 }
 
 TEST_F(BossTest, ItCreepsLeftToTheLeftEdgePlusAQuarterAndStops) {
-  Begin({{"boss_1", 3}});
+  Begin({{LookId{2}, 3}});
   Spawn();
   Land();
   const float limit = S().Left() + 0.25f;
@@ -185,7 +185,7 @@ TEST_F(BossTest, ItCreepsLeftToTheLeftEdgePlusAQuarterAndStops) {
 }
 
 TEST_F(BossTest, ItBouncesBetweenTheGroundAndTopWithItsSquashAndStretch) {
-  Begin({{"boss_1", 3}});
+  Begin({{LookId{2}, 3}});
   Spawn();
   Land();
   float low = 10, high = -10, tallest = 0;
@@ -213,7 +213,7 @@ TEST_F(BossTest, ItBouncesBetweenTheGroundAndTopWithItsSquashAndStretch) {
 }
 
 TEST_F(BossTest, AHitWhileDroppingInCountsAndItsPushBackWaitsForTheLanding) {
-  Begin({{"boss_tough", 50}});
+  Begin({{LookId{3}, 50}});
   S().gm->coinFrequency = 0;
   Spawn();
   boss->distanceBack = 0.05f;
@@ -236,7 +236,7 @@ TEST_F(BossTest, AHitWhileDroppingInCountsAndItsPushBackWaitsForTheLanding) {
 }
 
 TEST_F(BossTest, ABossTakenAgainStartsWhiteWithItsNewLevelAndTheScaleItLeftWith) {
-  Begin({{"lv1", 1}, {"lv2", 2}, {"lv3", 3}, {"lv4", 4}});
+  Begin({{LookId{1}, 1}, {LookId{2}, 2}, {LookId{3}, 3}, {LookId{4}, 4}});
   S().gm->coinFrequency = 0;
   std::array<int, 4> drawn{};
   int repeats = 0, last = -1;
@@ -244,7 +244,7 @@ TEST_F(BossTest, ABossTakenAgainStartsWhiteWithItsNewLevelAndTheScaleItLeftWith)
     Spawn();
     const BossLevel& level = boss->bossLevel[static_cast<std::size_t>(boss->point)];
     EXPECT_EQ(boss->healPoint, level.healPoint);
-    EXPECT_EQ(boss->gameObject().GetComponent<SpriteRenderer>()->sprite, level.sprite);
+    EXPECT_EQ(boss->gameObject().GetComponent<SpriteRenderer>()->look, level.sprite);
     EXPECT_EQ(Tint(), (Color{1, 1, 1, 1}));
     EXPECT_FALSE(boss->isDie);
     ++drawn[static_cast<std::size_t>(boss->point)];
@@ -280,7 +280,7 @@ TEST_F(BossTest, TheDeadBossScattersAFreshlyDrawnNumberOfDiamonds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drop " << c.least << " to " << c.most);
-    Begin({{"boss_1", 1}}, 1000 + static_cast<uint64_t>(c.least * 10 + c.most));
+    Begin({{LookId{2}, 1}}, 1000 + static_cast<uint64_t>(c.least * 10 + c.most));
     S().gm->coinFrequency = 0;
     S().gm->minCoinDrop = c.least;
     S().gm->maxCoinDrop = c.most;
@@ -314,7 +314,7 @@ TEST_F(BossTest, TheDeadBossScattersAFreshlyDrawnNumberOfDiamonds) {
 TEST_F(BossTest, AnEmptyDiamondStockStillEndsTheDeath) {
   std::vector<ObjectPool::StockEntry> stock{{"Boss", 2}, {"StoneColumn", 2}};
   scene.emplace(5, stock);
-  scene->levels = {{"boss_1", 1}};
+  scene->levels = {{LookId{2}, 1}};
   scene->Start();
   scene->Step();
   scene->Cube().gameObject().SetActive(false);

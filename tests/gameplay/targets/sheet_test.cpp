@@ -17,7 +17,7 @@ namespace {
 // in Prepare so no wave joins in. A probe tagged "Player" does the touching.
 class SheetTest : public ::testing::Test {
  protected:
-  void Begin(std::vector<std::string> looks = {"sheet_hp1", "sheet_hp2", "sheet_hp3"}) {
+  void Begin(std::vector<LookId> looks = {{1}, {2}, {3}}) {
     s.sheetLooks = std::move(looks);
     s.Start();
     s.Step();
@@ -60,7 +60,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
     SCOPED_TRACE(n);
     TargetScene t(100 + static_cast<uint64_t>(n));
     t.sheetLooks.clear();
-    for (int k = 0; k < n; ++k) t.sheetLooks.push_back("look" + std::to_string(k));
+    for (int k = 0; k < n; ++k) t.sheetLooks.push_back({k});
     t.Start();
     std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
     const int takes = 600;
@@ -71,7 +71,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
       ASSERT_GE(hp, 1);
       ASSERT_LE(hp, n);
       ++seen[static_cast<std::size_t>(hp)];
-      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, "look" + std::to_string(hp - 1));
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, LookId{hp - 1});
       t.pool->Return(o);
     }
     for (int hp = 1; hp <= n; ++hp) EXPECT_NEAR(seen[static_cast<std::size_t>(hp)] / double(takes), 1.0 / n, 0.06);
@@ -105,7 +105,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
       p.Touch(rest);
       EXPECT_EQ(Services::Of(t.engine).score.Current(), 2 * k);
       EXPECT_EQ(sheet->healPoint, hp - k);
-      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
       EXPECT_NE(o->transform.position(), rest) << "a hit that leaves heal points shakes the sheet";
       EXPECT_EQ(t.gm->SheetCount, 1);
       p.Leave();
@@ -125,7 +125,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
 }
 
 TEST_F(SheetTest, ContactsAfterTheBreakChangeNothing) {
-  Begin({"only"});
+  Begin({LookId{9}});
   s.gm->coinFrequency = 1;  // every break drops a diamond, so a second drop would show
   Probe second(s, {-70, 2, 0});
   SheetController& sheet = Take();
@@ -165,12 +165,12 @@ TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
     t.Step(30);
     if (c.cubeDead) t.Cube().Die();
     const int hp = sheet->healPoint;
-    const std::string look = o->GetComponent<SpriteRenderer>()->sprite;
+    const LookId look = o->GetComponent<SpriteRenderer>()->look;
     const Vector3 rest = o->transform.position();
     p.Touch(rest);
     EXPECT_EQ(Services::Of(t.engine).score.Current(), 0);
     EXPECT_EQ(sheet->healPoint, hp);
-    EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, look);
+    EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, look);
     EXPECT_EQ(o->transform.position(), rest) << "no shake";
   }
 }
@@ -363,7 +363,7 @@ TEST_F(SheetTest, ABrokenSheetShowsItsEffectAboveAndSendsBackEverythingHangingFr
     const bool moving = frequency > 1;
     SCOPED_TRACE(moving ? "moving" : "still");
     TargetScene t(31);
-    t.sheetLooks = {"only"};
+    t.sheetLooks = {LookId{9}};
     t.Start();
     t.Step();
     Probe p(t);
@@ -413,7 +413,7 @@ TEST_F(SheetTest, TheBreakRollsAtMostOneDrop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "coin " << c.coin << " power " << c.power << " count " << c.powerCount);
     TargetScene t(41);
-    t.sheetLooks = {"only"};
+    t.sheetLooks = {LookId{9}};
     t.Start();
     t.Step();
     Probe p(t);

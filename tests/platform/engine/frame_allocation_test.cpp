@@ -46,9 +46,9 @@ class Swayer : public Behaviour {
     }
   }
   Routine Flash() {
-    gameObject().GetComponent<Animator>()->Play("Hit");
+    gameObject().GetComponent<Animator>()->Play(2);
     co_await Seconds{0.2f};
-    gameObject().GetComponent<Animator>()->Play("Idle");
+    gameObject().GetComponent<Animator>()->Play(1);
   }
 };
 
@@ -78,7 +78,7 @@ class FrameAllocationTest : public EngineTest {
     pool->Fill({{"Diamond", 8}}, [this](const std::string& type) {
       GameObject* d = engine.CreateObject(type, "Diamond");
       d->AddComponent<CircleCollider>()->radius = 0.3f;
-      d->AddComponent<SpriteRenderer>()->sprite = "diamond";
+      d->AddComponent<SpriteRenderer>()->look = {2};
       return d;
     });
     engine.CreateObject("Dealer")->AddComponent<DiamondDealer>();
@@ -86,7 +86,7 @@ class FrameAllocationTest : public EngineTest {
       GameObject* o = engine.CreateToAwaken("Swayer", "Obstacle");
       o->transform.SetPosition({static_cast<float>(i % 20) * 0.8f, static_cast<float>(i / 20) * 2.0f, 0});
       o->AddComponent<BoxCollider>();
-      o->AddComponent<Animator>()->Play("Idle");
+      o->AddComponent<Animator>()->Play(1);
       o->AddComponent<TrailRenderer>();
       o->AddComponent<Swayer>()->phase = i;
       engine.Awaken(o);
