@@ -37,14 +37,14 @@ class Collider : public Component {
   unsigned generation = 0;  // new when the collider joins or leaves play, so its contacts begin anew
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vector2 size{1, 1};
   Aabb Bounds() const override;
   WorldShape Shape() const override { return {Bounds()}; }
 };
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
  public:
   float radius = 0.5f;
   Aabb Bounds() const override { return Shape().bounds; }

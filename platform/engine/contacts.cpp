@@ -14,6 +14,7 @@ ContactSystem::ContactSystem() {
   unswept.reserve(1024);
   entries.resize(1024);
   previous.reserve(1024);
+  previousFound.reserve(1024);
   current.reserve(1024);
   began.reserve(256);
 }
@@ -63,6 +64,7 @@ void ContactSystem::Clear() {
   colliders.clear();
   freeIds.clear();
   previous.clear();
+  previousFound.clear();
   current.clear();
 }
 
@@ -82,8 +84,9 @@ void ContactSystem::Step() {
       continue;
     }
     Entry& e = entries[count];
-    e.collider = c;
     e.shape = c->Shape();
+    e.collider = c;
+    e.id = c->id;
     const Aabb& b = e.shape.bounds;
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
     if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) {
@@ -96,8 +99,7 @@ void ContactSystem::Step() {
   // Sweep along x: only colliders whose x spans meet are tested, and their bounds first. Ties go by id,
   // so the order is one whatever order the list was in.
   auto sweepOrder = [](const Entry& l, const Entry& r) {
-    return l.shape.bounds.minX < r.shape.bounds.minX ||
-           (l.shape.bounds.minX == r.shape.bounds.minX && l.collider->id < r.collider->id);
+    return l.shape.bounds.minX < r.shape.bounds.minX || (l.shape.bounds.minX == r.shape.bounds.minX && l.id < r.id);
   };
   const bool inOrder = std::is_sorted(swept.begin(), swept.end(), sweepOrder);
   if (!inOrder) std::sort(swept.begin(), swept.end(), sweepOrder);
@@ -114,7 +116,21 @@ void ContactSystem::Step() {
       c->listSlot = static_cast<int>(slot++);
     }
   }
+  FindPairs(count);
+  // In steady play the same pairs overlap frame after frame, found in the same order: then none began.
+  if (current == previousFound) return;
+  std::swap(previousFound, current);
+  current.assign(previousFound.begin(), previousFound.end());
+  std::sort(current.begin(), current.end());
+  began.clear();
+  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(began));
+  std::swap(previous, current);
+  TellBegun();
+}
+
+void ContactSystem::FindPairs(std::size_t count) {
   current.clear();
+  const Entry* swept = entries.data();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& ei = swept[i];
     const Aabb& bi = ei.shape.bounds;
@@ -122,23 +138,23 @@ void ContactSystem::Step() {
       const Entry& ej = swept[j];
       const Aabb& bj = ej.shape.bounds;
       if (bj.minY > bi.maxY || bi.minY > bj.maxY) continue;
-      Collider* a = ei.collider;
-      Collider* b = ej.collider;
+      const Collider* a = ei.collider;
+      const Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       // Two boxes whose bounds meet overlap; a circle needs its own test.
       if ((ei.shape.circle || ej.shape.circle) && !ShapesMeet(ei.shape, ej.shape)) continue;
       if (a->id > b->id) std::swap(a, b);
-      current.push_back({a->id, b->id, a->generation, b->generation});
+      current.push_back({static_cast<uint64_t>(a->id) << 32 | static_cast<uint32_t>(b->id),
+                         static_cast<uint64_t>(a->generation) << 32 | b->generation});
     }
   }
-  std::sort(current.begin(), current.end());
-  began.clear();
-  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(began));
-  std::swap(previous, current);
+}
 
+// Each pair that began tells both sides, in the pairs' order.
+void ContactSystem::TellBegun() {
   for (const Pair& p : began) {
-    Collider* a = colliders[static_cast<std::size_t>(p.a)];
-    Collider* b = colliders[static_cast<std::size_t>(p.b)];
+    Collider* a = colliders[static_cast<std::size_t>(p.a())];
+    Collider* b = colliders[static_cast<std::size_t>(p.b())];
     auto tell = [](Collider* self, unsigned gen, Collider* other, unsigned otherGen) {
       if (!InPlay(self) || !InPlay(other) || self->generation != gen || other->generation != otherGen) return;
       GameObject& o = self->gameObject();
@@ -151,8 +167,8 @@ void ContactSystem::Step() {
         }
       }
     };
-    tell(a, p.genA, b, p.genB);
-    tell(b, p.genB, a, p.genA);
+    tell(a, p.genA(), b, p.genB());
+    tell(b, p.genB(), a, p.genA());
   }
 }
 
