@@ -84,7 +84,8 @@ void ContactSystem::Step() {
       continue;
     }
     Entry& e = entries[count];
-    e.shape = c->Shape();
+    // Called directly, so that the shape's arithmetic is inlined here.
+    e.shape = c->circle ? static_cast<const CircleCollider*>(c)->Shape() : static_cast<const BoxCollider*>(c)->Shape();
     e.collider = c;
     e.id = c->id;
     const Aabb& b = e.shape.bounds;
