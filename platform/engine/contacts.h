@@ -19,6 +19,8 @@ class ContactSystem {
   void SetListed(Collider* c, bool listed);
   // Finds the pairs that began overlapping and tells their behaviours.
   void Step();
+  // The colliders on objects active in the hierarchy (enabled or not), in no order to rely on.
+  const std::vector<Collider*>& CollidersInPlay() const { return listed; }
   void Clear();
 
  private:
