@@ -1,6 +1,7 @@
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "platform/engine/collider.h"
@@ -13,8 +14,9 @@ ContactSystem::ContactSystem() {
   listed.reserve(1024);
   unswept.reserve(1024);
   entries.resize(1024);
-  previous.reserve(1024);
   previousFound.reserve(1024);
+  sortedNow.reserve(1024);
+  sortedBefore.reserve(1024);
   current.reserve(1024);
   began.reserve(256);
 }
@@ -63,7 +65,6 @@ void ContactSystem::Clear() {
   listed.clear();  // every collider left it when its object was destroyed
   colliders.clear();
   freeIds.clear();
-  previous.clear();
   previousFound.clear();
   current.clear();
 }
@@ -76,6 +77,10 @@ void ContactSystem::Step() {
   // Entries are written in place: the vector only ever grows, when more colliders are in play than ever.
   if (entries.size() < listed.size()) entries.resize(listed.size());
   std::size_t count = 0;
+  // Whether the entries come in the sweep's order (below), seen as they are written.
+  bool inOrder = true;
+  float lastMinX = -std::numeric_limits<float>::infinity();
+  int lastId = std::numeric_limits<int>::min();
   unswept.clear();
   for (Collider* c : listed) {
     // Listed means on an active object that is not destroyed; only the collider's own switch is left.
@@ -94,6 +99,9 @@ void ContactSystem::Step() {
       unswept.push_back(c);
       continue;
     }
+    if (b.minX < lastMinX || (b.minX == lastMinX && e.id < lastId)) inOrder = false;
+    lastMinX = b.minX;
+    lastId = e.id;
     ++count;
   }
   const auto swept = std::span<Entry>(entries.data(), count);
@@ -102,7 +110,6 @@ void ContactSystem::Step() {
   auto sweepOrder = [](const Entry& l, const Entry& r) {
     return l.shape.bounds.minX < r.shape.bounds.minX || (l.shape.bounds.minX == r.shape.bounds.minX && l.id < r.id);
   };
-  const bool inOrder = std::is_sorted(swept.begin(), swept.end(), sweepOrder);
   if (!inOrder) std::sort(swept.begin(), swept.end(), sweepOrder);
   // The list takes the sweep's order: things move little from one frame to the next. (In order and with
   // none left out, it has it already.)
@@ -120,12 +127,29 @@ void ContactSystem::Step() {
   FindPairs(count);
   // In steady play the same pairs overlap frame after frame, found in the same order: then none began.
   if (current == previousFound) return;
-  std::swap(previousFound, current);
-  current.assign(previousFound.begin(), previousFound.end());
-  std::sort(current.begin(), current.end());
   began.clear();
-  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(began));
-  std::swap(previous, current);
+  if (current.size() <= kFewPairs && previousFound.size() <= kFewPairs) {
+    // A few: each is looked for among the last step's from where the one before was found, as the
+    // order changes little; then the new ones are sorted, and told in the order set_difference gives.
+    std::size_t cursor = 0;
+    for (const Pair& p : current) {
+      bool seen = false;
+      for (std::size_t tries = 0; tries < previousFound.size() && !seen; ++tries) {
+        seen = previousFound[cursor] == p;
+        cursor = cursor + 1 < previousFound.size() ? cursor + 1 : 0;
+      }
+      if (!seen) began.push_back(p);
+    }
+    std::sort(began.begin(), began.end());
+  } else {
+    sortedNow.assign(current.begin(), current.end());
+    std::sort(sortedNow.begin(), sortedNow.end());
+    sortedBefore.assign(previousFound.begin(), previousFound.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    std::set_difference(sortedNow.begin(), sortedNow.end(), sortedBefore.begin(), sortedBefore.end(),
+                        std::back_inserter(began));
+  }
+  std::swap(previousFound, current);
   TellBegun();
 }
 

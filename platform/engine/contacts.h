@@ -50,10 +50,12 @@ class ContactSystem {
   std::vector<Collider*> unswept;  // listed but left out of the last sweep (disabled, or gone NaN)
   std::vector<int> freeIds;
   std::vector<Entry> entries;
-  // The overlapping pairs of the last step, sorted, and as that step found them (in the sweep's order):
-  // while the same pairs are found in the same order, nothing began and nothing needs sorting.
-  std::vector<Pair> previous, previousFound;
-  std::vector<Pair> current, began;
+  // The overlapping pairs of the last step as it found them (in the sweep's order), and this step's:
+  // while the same pairs are found in the same order, nothing began and nothing needs sorting. Those
+  // that began are told in the pairs' order.
+  static constexpr std::size_t kFewPairs = 32;  // up to this many a side, compared without sorting
+  std::vector<Pair> previousFound, current, began;
+  std::vector<Pair> sortedNow, sortedBefore;  // for more than a few
   // Generations are never reused, so a collider that takes a destroyed one's id (even while the contacts
   // of a frame are being told) matches none of the pairs found for the old one.
   unsigned nextGeneration = 0;
