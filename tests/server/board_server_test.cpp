@@ -604,9 +604,10 @@ TEST(ServerLimits, AFloodFromOneAddressIsAnswered429) {
   EXPECT_NE(Json(flood).value("reason", "").find("too many requests"), std::string::npos) << flood->body;
 }
 
-// A long quiet run (the cube falls at once, the game-over screen stays): played in a few seconds.
+// A long quiet run of the sheets (no tap: the cube bounces on, nothing ends it), whose check takes a few
+// seconds of CPU, well past the one-second limits below (its file stays within the server's 4 MB).
 const RecordedRun& LongRun(const std::string& dir) {
-  static RecordedRun run = RecordRun(dir, {"--frames", "5000000", "--mode", "0"});
+  static RecordedRun run = RecordRun(dir, {"--frames", "15000000", "--mode", "1"});
   return run;
 }
 
