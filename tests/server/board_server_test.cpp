@@ -611,6 +611,13 @@ const RecordedRun& LongRun(const std::string& dir) {
   return run;
 }
 
+// A quiet run of the course (the cube falls at once, the game-over screen stays) that keeps a worker busy
+// for about a second, and well within the default limits in a sanitized build, where play is slower.
+const RecordedRun& BusyRun(const std::string& dir) {
+  static RecordedRun run = RecordRun(dir, {"--frames", "12000000", "--mode", "0"});
+  return run;
+}
+
 TEST(ServerLimits, AReplayPastTheWorkersLimitsIsCutOffAndRefused) {
   TempFolder folder;
   const RecordedRun& run = LongRun(folder.path.string());
@@ -634,7 +641,7 @@ TEST(ServerLimits, AReplayPastTheWorkersLimitsIsCutOffAndRefused) {
 
 TEST(ServerLimits, AtTheWorkerLimitARunIsAnswered503) {
   TempFolder folder;
-  const RecordedRun& run = LongRun(folder.path.string());
+  const RecordedRun& run = BusyRun(folder.path.string());
   ASSERT_FALSE(run.replay.empty()) << run.summary;
   ServerProcess server({"--db", folder / "runs.sqlite", "--workers", "1"});
   ASSERT_TRUE(server.Listening()) << server.Failed();
