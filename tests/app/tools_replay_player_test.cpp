@@ -8,7 +8,8 @@
 #include "app/tools/bot.h"
 #include "app/tools/replay.h"
 #include "app/tools/replay_driver.h"
-#include "platform/services/coin_wallet.h"
+#include "platform/files/read_error.h"
+#include "platform/services/services.h"
 #include "tests/app/game_scene_support.h"
 
 namespace Pellmora::Testing {
@@ -18,14 +19,13 @@ constexpr uint32_t kFrames = 400;
 
 // A bot run of the sheets, recorded as the headless tools record it: a hash after frame 1 and every 60.
 std::string RecordedRun() {
-  FreshProgram();
   Runner runner(*GameSceneFile());
   ReplayHeader header;
   header.seed = 3;
   header.mode = 1;
   runner.Build(header.seed);
   header.buildDt = runner.FrameTime();
-  const int64_t coinBase = CoinWallet::Instance().Total();
+  const int64_t coinBase = runner.GetServices().wallet.Total();
   ReplayRecorder recorder(header);
   Bot bot;
   for (uint32_t frame = 1; frame <= kFrames; ++frame) {
@@ -41,9 +41,9 @@ std::string RecordedRun() {
 
 // The same file with the frame `changed` a little longer: the state differs from that frame on.
 std::string ChangedAt(const std::string& file, uint32_t changed) {
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(file, error);
-  EXPECT_TRUE(reader) << error;
+  EXPECT_TRUE(reader) << error.Message();
   ReplayRecorder edited(reader->Header());
   ReplayFrame f;
   for (uint32_t frame = 1; reader->Next(f); ++frame) {
@@ -63,10 +63,9 @@ struct Played {
 };
 
 Played Play(const std::string& file) {
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(file, error);
-  EXPECT_TRUE(reader) << error;
-  FreshProgram();
+  EXPECT_TRUE(reader) << error.Message();
   Runner runner(*GameSceneFile());
   ReplayPlayer player(std::move(*reader), runner);
   while (player.StepOne()) {
