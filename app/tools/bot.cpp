@@ -28,6 +28,10 @@ bool IsSheet(std::string_view name) { return name.size() >= 5 && name.substr(nam
 
 Bot::Bot(const BotSettings& s) : settings(s) {
   watched.reserve(512);
+  byCollider.reserve(512);
+  uncollided.reserve(16);
+  inPlay.reserve(512);
+  cubes.reserve(4);
   tracks.reserve(512);
   lastTracks.reserve(512);
   bodies.reserve(512);
@@ -47,20 +51,42 @@ bool Bot::KindOf(const Tag& tag, Kind& kind) {
 
 void Bot::Gather(const Engine& engine) {
   watched.clear();
+  byCollider.clear();
+  uncollided.clear();
+  cubes.clear();
   const auto& objects = engine.Objects();
   for (const auto& o : objects) {
     if (o->IsDestroyed()) continue;
+    if (o->tag == Tags::Player)
+      cubes.push_back({o.get(), o->GetComponent<PlayerController>(), o->GetComponent<Collider>()});
     Kind kind;
     if (KindOf(o->tag, kind)) {
-      if (const Collider* c = o->GetComponent<Collider>())
+      if (const Collider* c = o->GetComponent<Collider>()) {
+        byCollider.push_back({c, static_cast<int>(watched.size())});
         watched.push_back({o.get(), c, kind, kind == Kind::Target && IsSheet(o->name),
                            kind == Kind::Hazard && o->name == "FloatStone"});
+      }
     } else if (o->name == "SuperEfx") {
+      uncollided.push_back(static_cast<int>(watched.size()));
       watched.push_back({o.get(), nullptr, Kind::Pickup});
     }
   }
+  std::sort(byCollider.begin(), byCollider.end());
   watchedEdits = engine.ObjectListEdits();
   gathered = true;
+}
+
+void Bot::GatherInPlay(const Engine& engine) {
+  inPlay.clear();
+  for (const Collider* c : engine.Contacts().CollidersInPlay()) {
+    auto it = std::lower_bound(byCollider.begin(), byCollider.end(), WatchedCollider{c, 0});
+    if (it != byCollider.end() && it->collider == c) inPlay.push_back(it->index);
+  }
+  for (int i : uncollided)
+    if (watched[static_cast<std::size_t>(i)].object->activeInHierarchy()) inPlay.push_back(i);
+  // A handful: insertion sort, into the order of the watched list.
+  for (std::size_t i = 1; i < inPlay.size(); ++i)
+    for (std::size_t j = i; j > 0 && inPlay[j] < inPlay[j - 1]; --j) std::swap(inPlay[j], inPlay[j - 1]);
 }
 
 void Bot::Play(Engine& engine, float realDt) {
@@ -116,7 +142,9 @@ void Bot::Observe(const Engine& engine, float stepDt) {
     if (gathered) lastTracks.clear();
     Gather(engine);
   }
-  for (const Watched& w : watched) {
+  GatherInPlay(engine);
+  for (int index : inPlay) {
+    const Watched& w = watched[static_cast<std::size_t>(index)];
     const GameObject* o = w.object;
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
     if (!w.collider) {
@@ -159,10 +187,10 @@ void Bot::Observe(const Engine& engine, float stepDt) {
   }
 }
 
-Bot::CubeShape Bot::ShapeOf(const PlayerController& cube) {
+Bot::CubeShape Bot::ShapeOf(const PlayerController& cube) const {
   CubeShape shape;
   const Transform& t = cube.transform();
-  const Collider* collider = cube.gameObject().GetComponent<Collider>();
+  const Collider* collider = cubeCollider;  // Decide plans only for a cube with a collider
   Vector3 p = t.position();
   Aabb now = collider->Bounds();
   shape.offset = {(now.minX + now.maxX) * 0.5f - p.x, (now.minY + now.maxY) * 0.5f - p.y};
@@ -212,8 +240,15 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   ++frame;
   float dt = realDt * engine.TimeScale();  // the coming step's game time
   Observe(engine, lastDt > 0 ? lastDt : dt);
-  const GameObject* cubeObject = engine.FindWithTag(Tags::Player);
-  const PlayerController* cube = cubeObject ? cubeObject->GetComponent<PlayerController>() : nullptr;
+  // The first player object in play, as the engine's FindWithTag would find it.
+  const PlayerController* cube = nullptr;
+  cubeCollider = nullptr;
+  for (const CubeCandidate& c : cubes) {
+    if (c.object->IsDestroyed() || !c.object->activeInHierarchy()) continue;
+    cube = c.controller;
+    cubeCollider = c.collider;
+    break;
+  }
   if (cube) WatchCube(*cube, dt);
   if (!cube || cube->IsDie() || cube->IsDash) {
     plan.valid = false;
@@ -221,7 +256,7 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
   }
   sinceTap += dt;  // the game's cooldown counts only frames without a dash
   // A tap inside the cooldown is refused by the game; the bot does not waste one.
-  if (!cube->isPlay || cube->MileStoneList.empty() || !cubeObject->GetComponent<Collider>() ||
+  if (!cube->isPlay || cube->MileStoneList.empty() || !cubeCollider ||
       sinceTap <= cube->timeCooldown + 0.5f * dt) {
     plan.valid = false;
     return 0;

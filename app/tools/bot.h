@@ -116,7 +116,7 @@ class Bot {
   void Observe(const Engine& engine, float stepDt);
   static void Follow(Track& t, const Track& last, float stepDt);
   void WatchCube(const PlayerController& cube, float gameDt);
-  static CubeShape ShapeOf(const PlayerController& cube);
+  CubeShape ShapeOf(const PlayerController& cube) const;
   static void BounceStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
   static void WaitStep(const PlayerController& cube, CubeMotion& motion, float gameDt);
 
@@ -142,7 +142,8 @@ class Bot {
 
   // The objects the bot looks at (tagged as hazards, targets or pickups, or the super effect), gathered
   // once per scene: play creates and destroys nothing, so the list holds until the scene or its object
-  // list changes.
+  // list changes. Each frame looks only at those in play: the contact step's colliders on active
+  // objects, found here by address and taken in the order of this list (the objects' creation order).
   struct Watched {
     const GameObject* object;
     const Collider* collider;  // null for the super effect
@@ -150,10 +151,27 @@ class Bot {
     bool sheet = false;     // read from the name once, when gathered: a pooled object keeps its type
     bool floating = false;  // a floating stone
   };
+  struct WatchedCollider {
+    const Collider* collider;
+    int index;  // into watched
+    friend bool operator<(const WatchedCollider& l, const WatchedCollider& r) { return l.collider < r.collider; }
+  };
+  // An object tagged as the player, with its parts looked up once (no cast per frame).
+  struct CubeCandidate {
+    const GameObject* object;
+    const PlayerController* controller;
+    const Collider* collider;
+  };
   void Gather(const Engine& engine);
+  void GatherInPlay(const Engine& engine);  // the watched objects in play, into inPlay, in order
 
   BotSettings settings;
   std::vector<Watched> watched;
+  std::vector<WatchedCollider> byCollider;  // sorted by address, for finding one; never walked in that order
+  std::vector<int> uncollided;              // watched objects without a collider (the super effect)
+  std::vector<int> inPlay;                  // this frame's, indices into watched, ascending
+  std::vector<CubeCandidate> cubes;         // in the engine's object order
+  const Collider* cubeCollider = nullptr;   // this frame's cube's
   // The engine's object list edits when gathered. Never addresses: a new object may take a released one's
   // memory in one build (or allocator) and not in another, and the bot must decide alike in every build.
   uint64_t watchedEdits = 0;

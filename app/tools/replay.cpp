@@ -399,10 +399,15 @@ void ReplayReader::Rewind() {
   mismatch.reset();
 }
 
-bool ReplayReader::CheckHash(uint32_t framesStepped, uint64_t hash) {
+bool ReplayReader::HashDue(uint32_t framesStepped) {
   if (mismatch) return false;
   while (hashIndex < hashes.size() && hashes[hashIndex].frame < framesStepped) ++hashIndex;
-  if (hashIndex >= hashes.size() || hashes[hashIndex].frame != framesStepped) return true;
+  return hashIndex < hashes.size() && hashes[hashIndex].frame == framesStepped;
+}
+
+bool ReplayReader::CheckHash(uint32_t framesStepped, uint64_t hash) {
+  if (mismatch) return false;
+  if (!HashDue(framesStepped)) return true;
   ++hashesChecked;
   if (hashes[hashIndex].hash == hash) return true;
   mismatch = hashes[hashIndex];

@@ -151,8 +151,12 @@ class ReplayReader {
   void Rewind();
   uint32_t FramesRead() const { return framesRead; }
 
-  // After each step: compares the stored hash for this frame count, if there is one. False on the
-  // first mismatch; FirstMismatch then tells where. Frames without a stored hash always pass.
+  // After each step: whether the file stores a hash for this frame count that is still to be compared
+  // (none once one has differed). Hashing the state costs more than the game's own frame, so a player
+  // hashes it only then.
+  bool HashDue(uint32_t framesStepped);
+  // Compares the stored hash for this frame count, if there is one. False on the first mismatch;
+  // FirstMismatch then tells where. Frames without a stored hash always pass.
   bool CheckHash(uint32_t framesStepped, uint64_t hash);
   const std::optional<ReplayHash>& FirstMismatch() const { return mismatch; }
   uint64_t ActualAtMismatch() const { return mismatchActual; }

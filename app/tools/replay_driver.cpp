@@ -58,7 +58,12 @@ bool ReplayPlayer::StepOne() {
   ApplyReplayFrame(runner, frame);
   runner.SetFrameTime(frame.dt);
   runner.Step();
-  return reader.CheckHash(reader.FramesRead(), ReplayStateHash(reader.Header(), runner.engine(), coinBase));
+  // The state is hashed only where the file holds a hash: the frames between are never compared, so
+  // the first stored hash that differs is the first frame known to differ either way.
+  const uint32_t stepped = reader.FramesRead();
+  if (!reader.HashDue(stepped)) return true;
+  ++statesHashed;
+  return reader.CheckHash(stepped, ReplayStateHash(reader.Header(), runner.engine(), coinBase));
 }
 
 void ReplayPlayer::ReportMismatch(const std::string& replayPath) const {

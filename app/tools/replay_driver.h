@@ -50,11 +50,14 @@ class ReplayPlayer {
   void ReportMismatch(const std::string& replayPath) const;
   const ReplayReader& Reader() const { return reader; }
   uint32_t FramesPlayed() const { return reader.FramesRead(); }
+  // How many times the state was hashed: once per stored hash compared, not once per frame.
+  uint32_t StatesHashed() const { return statesHashed; }
 
  private:
   ReplayReader reader;
   Runner& runner;
   int64_t coinBase = 0;
+  uint32_t statesHashed = 0;
 };
 
 // Loads a replay to be played against the scene file at `scenePath`, whose checksum is `sceneChecksum`;

@@ -1,6 +1,7 @@
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "platform/engine/collider.h"
@@ -13,7 +14,9 @@ ContactSystem::ContactSystem() {
   listed.reserve(1024);
   unswept.reserve(1024);
   entries.resize(1024);
-  previous.reserve(1024);
+  previousFound.reserve(1024);
+  sortedNow.reserve(1024);
+  sortedBefore.reserve(1024);
   current.reserve(1024);
   began.reserve(256);
 }
@@ -62,7 +65,7 @@ void ContactSystem::Clear() {
   listed.clear();  // every collider left it when its object was destroyed
   colliders.clear();
   freeIds.clear();
-  previous.clear();
+  previousFound.clear();
   current.clear();
 }
 
@@ -74,6 +77,10 @@ void ContactSystem::Step() {
   // Entries are written in place: the vector only ever grows, when more colliders are in play than ever.
   if (entries.size() < listed.size()) entries.resize(listed.size());
   std::size_t count = 0;
+  // Whether the entries come in the sweep's order (below), seen as they are written.
+  bool inOrder = true;
+  float lastMinX = -std::numeric_limits<float>::infinity();
+  int lastId = std::numeric_limits<int>::min();
   unswept.clear();
   for (Collider* c : listed) {
     // Listed means on an active object that is not destroyed; only the collider's own switch is left.
@@ -82,24 +89,27 @@ void ContactSystem::Step() {
       continue;
     }
     Entry& e = entries[count];
+    // Called directly, so that the shape's arithmetic is inlined here.
+    e.shape = c->circle ? static_cast<const CircleCollider*>(c)->Shape() : static_cast<const BoxCollider*>(c)->Shape();
     e.collider = c;
-    e.shape = c->Shape();
+    e.id = c->id;
     const Aabb& b = e.shape.bounds;
     // A position gone NaN meets nothing, and must not reach the sort, whose order it would break.
     if (!(b.minX <= b.maxX) || !(b.minY <= b.maxY)) {
       unswept.push_back(c);
       continue;
     }
+    if (b.minX < lastMinX || (b.minX == lastMinX && e.id < lastId)) inOrder = false;
+    lastMinX = b.minX;
+    lastId = e.id;
     ++count;
   }
   const auto swept = std::span<Entry>(entries.data(), count);
   // Sweep along x: only colliders whose x spans meet are tested, and their bounds first. Ties go by id,
   // so the order is one whatever order the list was in.
   auto sweepOrder = [](const Entry& l, const Entry& r) {
-    return l.shape.bounds.minX < r.shape.bounds.minX ||
-           (l.shape.bounds.minX == r.shape.bounds.minX && l.collider->id < r.collider->id);
+    return l.shape.bounds.minX < r.shape.bounds.minX || (l.shape.bounds.minX == r.shape.bounds.minX && l.id < r.id);
   };
-  const bool inOrder = std::is_sorted(swept.begin(), swept.end(), sweepOrder);
   if (!inOrder) std::sort(swept.begin(), swept.end(), sweepOrder);
   // The list takes the sweep's order: things move little from one frame to the next. (In order and with
   // none left out, it has it already.)
@@ -114,7 +124,38 @@ void ContactSystem::Step() {
       c->listSlot = static_cast<int>(slot++);
     }
   }
+  FindPairs(count);
+  // In steady play the same pairs overlap frame after frame, found in the same order: then none began.
+  if (current == previousFound) return;
+  began.clear();
+  if (current.size() <= kFewPairs && previousFound.size() <= kFewPairs) {
+    // A few: each is looked for among the last step's from where the one before was found, as the
+    // order changes little; then the new ones are sorted, and told in the order set_difference gives.
+    std::size_t cursor = 0;
+    for (const Pair& p : current) {
+      bool seen = false;
+      for (std::size_t tries = 0; tries < previousFound.size() && !seen; ++tries) {
+        seen = previousFound[cursor] == p;
+        cursor = cursor + 1 < previousFound.size() ? cursor + 1 : 0;
+      }
+      if (!seen) began.push_back(p);
+    }
+    std::sort(began.begin(), began.end());
+  } else {
+    sortedNow.assign(current.begin(), current.end());
+    std::sort(sortedNow.begin(), sortedNow.end());
+    sortedBefore.assign(previousFound.begin(), previousFound.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    std::set_difference(sortedNow.begin(), sortedNow.end(), sortedBefore.begin(), sortedBefore.end(),
+                        std::back_inserter(began));
+  }
+  std::swap(previousFound, current);
+  TellBegun();
+}
+
+void ContactSystem::FindPairs(std::size_t count) {
   current.clear();
+  const Entry* swept = entries.data();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& ei = swept[i];
     const Aabb& bi = ei.shape.bounds;
@@ -122,23 +163,23 @@ void ContactSystem::Step() {
       const Entry& ej = swept[j];
       const Aabb& bj = ej.shape.bounds;
       if (bj.minY > bi.maxY || bi.minY > bj.maxY) continue;
-      Collider* a = ei.collider;
-      Collider* b = ej.collider;
+      const Collider* a = ei.collider;
+      const Collider* b = ej.collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       // Two boxes whose bounds meet overlap; a circle needs its own test.
       if ((ei.shape.circle || ej.shape.circle) && !ShapesMeet(ei.shape, ej.shape)) continue;
       if (a->id > b->id) std::swap(a, b);
-      current.push_back({a->id, b->id, a->generation, b->generation});
+      current.push_back({static_cast<uint64_t>(a->id) << 32 | static_cast<uint32_t>(b->id),
+                         static_cast<uint64_t>(a->generation) << 32 | b->generation});
     }
   }
-  std::sort(current.begin(), current.end());
-  began.clear();
-  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(began));
-  std::swap(previous, current);
+}
 
+// Each pair that began tells both sides, in the pairs' order.
+void ContactSystem::TellBegun() {
   for (const Pair& p : began) {
-    Collider* a = colliders[static_cast<std::size_t>(p.a)];
-    Collider* b = colliders[static_cast<std::size_t>(p.b)];
+    Collider* a = colliders[static_cast<std::size_t>(p.a())];
+    Collider* b = colliders[static_cast<std::size_t>(p.b())];
     auto tell = [](Collider* self, unsigned gen, Collider* other, unsigned otherGen) {
       if (!InPlay(self) || !InPlay(other) || self->generation != gen || other->generation != otherGen) return;
       GameObject& o = self->gameObject();
@@ -151,8 +192,8 @@ void ContactSystem::Step() {
         }
       }
     };
-    tell(a, p.genA, b, p.genB);
-    tell(b, p.genB, a, p.genA);
+    tell(a, p.genA(), b, p.genB());
+    tell(b, p.genB(), a, p.genA());
   }
 }
 

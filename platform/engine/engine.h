@@ -77,6 +77,7 @@ class Engine {
 
   RoutineScheduler& Routines() { return routines; }
   ContactSystem& Contacts() { return contacts; }
+  const ContactSystem& Contacts() const { return contacts; }
 
  private:
   friend class GameObject;

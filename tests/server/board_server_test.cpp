@@ -640,9 +640,17 @@ TEST(ServerLimits, AFloodFromOneAddressIsAnswered429) {
   EXPECT_NE(Json(flood).value("reason", "").find("too many requests"), std::string::npos) << flood->body;
 }
 
-// A long quiet run (the cube falls at once, the game-over screen stays): played in a few seconds.
+// A long quiet run of the sheets (no tap: the cube bounces on, nothing ends it), whose check takes a few
+// seconds of CPU, well past the one-second limits below (its file stays within the server's 4 MB).
 const RecordedRun& LongRun(const std::string& dir) {
-  static RecordedRun run = RecordRun(dir, {"--frames", "5000000", "--mode", "0"});
+  static RecordedRun run = RecordRun(dir, {"--frames", "15000000", "--mode", "1"});
+  return run;
+}
+
+// A quiet run of the course (the cube falls at once, the game-over screen stays) that keeps a worker busy
+// for about a second, and well within the default limits in a sanitized build, where play is slower.
+const RecordedRun& BusyRun(const std::string& dir) {
+  static RecordedRun run = RecordRun(dir, {"--frames", "12000000", "--mode", "0"});
   return run;
 }
 
@@ -669,7 +677,7 @@ TEST(ServerLimits, AReplayPastTheWorkersLimitsIsCutOffAndRefused) {
 
 TEST(ServerLimits, AtTheWorkerLimitARunIsAnswered503) {
   TempFolder folder;
-  const RecordedRun& run = LongRun(folder.path.string());
+  const RecordedRun& run = BusyRun(folder.path.string());
   ASSERT_FALSE(run.replay.empty()) << run.summary;
   ServerProcess server({"--db", folder / "runs.sqlite", "--workers", "1"});
   ASSERT_TRUE(server.Listening()) << server.Failed();

@@ -192,6 +192,42 @@ TEST_F(ContactTest, ColliderAtANaNPositionMeetsNothingAndBreaksNothing) {
   }
 }
 
+// Contacts that begin in one frame are told pair by pair, in the order of the colliders' ids (the lower
+// one's side first), however the pairs were found: with a few pairs in play and with many.
+class ContactOrderTest : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContactOrderTest, ContactsThatBeginTogetherAreToldInTheOrderOfThePairs) {
+  const int crowd = GetParam();
+  std::vector<GameObject*> boxes;
+  GameObject* mover = nullptr;
+  for (int i = 0; i < crowd; ++i) {
+    // Further left the later made, so the sweep meets them against the order of their ids.
+    boxes.push_back(BoxAt("B" + std::to_string(i), {-0.05f * static_cast<float>(i), 0, 0}));
+    if (i == crowd / 2) mover = BoxAt("M", {10, 0, 0});
+  }
+  for (GameObject* o : boxes) o->AddComponent<HookRecorder>(&log, o->name);
+  mover->AddComponent<HookRecorder>(&log, "M");
+  Frames(2);
+  mover->transform.SetPosition({-0.02f, 0, 0});
+  log.clear();
+  Frames(1);
+  HookLog told;
+  for (const std::string& line : log)
+    if (line.find(".contact:") != std::string::npos) told.push_back(line);
+  HookLog expected;
+  for (int i = 0; i < crowd; ++i) {
+    const std::string b = "B" + std::to_string(i);
+    if (i <= crowd / 2)
+      expected.insert(expected.end(), {b + ".contact:M", "M.contact:" + b});  // made before the mover
+    else
+      expected.insert(expected.end(), {"M.contact:" + b, b + ".contact:M"});
+  }
+  EXPECT_EQ(told, expected);
+}
+
+// 3 boxes and the mover make 6 pairs, 12 make 78: below and above what is compared without sorting.
+INSTANTIATE_TEST_SUITE_P(FewAndMany, ContactOrderTest, ::testing::Values(3, 12));
+
 struct Shape {
   enum Kind { Box, Circle } kind;
   Vector3 position;
