@@ -359,6 +359,55 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   SDL_FreeSurface(frame);
 }
 
+// What stands still is kept as the frame's backdrop (drawn once into a texture on this software
+// renderer), and the frame over it is the picture of everything drawn, pixel for pixel within a level or
+// two, at every stage of a bot's run: the sun's turning rays in front of the wall, sheets and stones over
+// the hills, the scenery kept while they move.
+TEST_P(WindowModeTest, TheKeptBackdropGivesThePictureOfEverythingDrawn) {
+  Open({"--bot"});
+  Press(GetParam().button);
+  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
+  WindowShell& shell = app->Shell();
+  Canvas& canvas = shell.GetCanvas();
+  auto capture = [&](int64_t* triangles) {
+    canvas.TakeCounts();
+    SDL_Surface* frame = app->CaptureFrame();
+    const Canvas::Counts counts = canvas.TakeCounts();
+    if (triangles) *triangles = counts.opaqueTriangles + counts.blendedTriangles;
+    return frame;
+  };
+  int stage = 0;
+  for (; stage < 6 && State() == GameState::Playing; ++stage) {
+    Frames(25);
+    // Still frames: the backdrop is made once the picture has stood still a few, then kept.
+    for (int i = 0; i < 4; ++i) SDL_FreeSurface(capture(nullptr));
+    const uint64_t made = canvas.BackdropGeneration();
+    int64_t keptTriangles = 0, allTriangles = 0;
+    SDL_Surface* kept = capture(&keptTriangles);
+    EXPECT_EQ(canvas.BackdropGeneration(), made) << "stage " << stage << ": a still frame makes no new backdrop";
+    shell.KeepBackdrops(false);
+    SDL_Surface* all = capture(&allTriangles);
+    shell.KeepBackdrops(true);
+    ASSERT_NE(kept, nullptr) << SDL_GetError();
+    ASSERT_NE(all, nullptr) << SDL_GetError();
+    EXPECT_GT(made, 0u);
+    // The sky, its clouds, the far hills and the ground are in the backdrop: well over a hundred.
+    EXPECT_LT(keptTriangles, allTriangles - 100) << "stage " << stage;
+    int largest = 0, differing = 0;
+    for (int y = 0; y < all->h; ++y)
+      for (int x = 0; x < all->w; ++x) {
+        const SDL_Color a = PixelAt(kept, x, y), b = PixelAt(all, x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        largest = std::max(largest, d);
+        differing += d > 2;
+      }
+    EXPECT_EQ(differing, 0) << "stage " << stage << ": " << differing << " pixels differ, by up to " << largest;
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(all);
+  }
+  EXPECT_EQ(stage, 6) << "the bot played on";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
                          ::testing::Values(ModeCase{"Mode1Btn", 0, true}, ModeCase{"Mode2Btn", 1, false},
                                            ModeCase{"Mode3Btn", 2, true}),

@@ -831,6 +831,12 @@ LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
   return place;
 }
 
+bool MovesOnItsOwn(const Look& look) {
+  const std::string& s = look.shape;
+  return s == "sun" || s == "diamond" || s == "boss" || s == "icon" ||
+         (s == "circle" && (DetailHas(look.detail, "ring") || DetailHas(look.detail, "clock")));
+}
+
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion) {
   Pen pen(canvas, look, place);
   const std::string& s = look.shape;
