@@ -102,9 +102,10 @@ class Canvas {
   DrawList List() const;
   void Reset();
 
-  // The backdrop: what stands still behind the frame (the sky, far hills, the ground), which a back end
-  // that keeps it draws once into a picture of its own and then puts up with one quad a frame, until it
-  // changes. Set by such a back end; off, nothing is kept and everything is drawn every frame.
+  // The backdrop: what stands still behind the frame (the sky, far hills, the ground), drawn into a list
+  // of its own only when it changes, which a back end keeps as it likes (SDL's software renderer as a
+  // picture put up with one quad, the page as vertices sent once). Set by the back end; off, everything
+  // is drawn anew every frame.
   void KeepBackdrops(bool on);
   bool KeepsBackdrops() const { return keepsBackdrops; }
   // Shapes drawn between these two make a new backdrop (of the next generation), which this frame
