@@ -376,36 +376,45 @@ TEST_P(WindowModeTest, TheKeptBackdropGivesThePictureOfEverythingDrawn) {
     if (triangles) *triangles = counts.opaqueTriangles + counts.blendedTriangles;
     return frame;
   };
-  int stage = 0;
-  for (; stage < 6 && State() == GameState::Playing; ++stage) {
-    Frames(25);
-    // Still frames: the backdrop is made once the picture has stood still a few, then kept.
-    for (int i = 0; i < 4; ++i) SDL_FreeSurface(capture(nullptr));
-    const uint64_t made = canvas.BackdropGeneration();
-    int64_t keptTriangles = 0, allTriangles = 0;
-    SDL_Surface* kept = capture(&keptTriangles);
-    EXPECT_EQ(canvas.BackdropGeneration(), made) << "stage " << stage << ": a still frame makes no new backdrop";
-    shell.KeepBackdrops(false);
-    SDL_Surface* all = capture(&allTriangles);
-    shell.KeepBackdrops(true);
-    ASSERT_NE(kept, nullptr) << SDL_GetError();
-    ASSERT_NE(all, nullptr) << SDL_GetError();
-    EXPECT_GT(made, 0u);
-    // The sky, its clouds, the far hills and the ground are in the backdrop: well over a hundred.
-    EXPECT_LT(keptTriangles, allTriangles - 100) << "stage " << stage;
-    int largest = 0, differing = 0;
-    for (int y = 0; y < all->h; ++y)
-      for (int x = 0; x < all->w; ++x) {
-        const SDL_Color a = PixelAt(kept, x, y), b = PixelAt(all, x, y);
-        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        largest = std::max(largest, d);
-        differing += d > 2;
-      }
-    EXPECT_EQ(differing, 0) << "stage " << stage << ": " << differing << " pixels differ, by up to " << largest;
-    SDL_FreeSurface(kept);
-    SDL_FreeSurface(all);
+  int stages = 0;
+  // The window's own shape, then a phone's upright (wall and chains stacked up to the top, the earth
+  // below the ground) and a wide screen's.
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{390, 844}, std::pair{2520, 1080}}) {
+    SDL_SetWindowSize(shell.Window(), w, h);
+    app->PumpEvents();
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    for (int stage = 0; stage < 3 && State() == GameState::Playing; ++stage, ++stages) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", stage " + std::to_string(stage));
+      Frames(25);
+      // Still frames: the backdrop is made once the picture has stood still a few, then kept.
+      for (int i = 0; i < 4; ++i) SDL_FreeSurface(capture(nullptr));
+      const uint64_t made = canvas.BackdropGeneration();
+      int64_t keptTriangles = 0, allTriangles = 0;
+      SDL_Surface* kept = capture(&keptTriangles);
+      EXPECT_EQ(canvas.BackdropGeneration(), made) << "a still frame makes no new backdrop";
+      shell.KeepBackdrops(false);
+      SDL_Surface* all = capture(&allTriangles);
+      shell.KeepBackdrops(true);
+      ASSERT_NE(kept, nullptr) << SDL_GetError();
+      ASSERT_NE(all, nullptr) << SDL_GetError();
+      ASSERT_EQ(kept->w, all->w);
+      EXPECT_GT(made, 0u);
+      // The sky, its clouds, the far hills and the ground are in the backdrop: well over a hundred.
+      EXPECT_LT(keptTriangles, allTriangles - 100);
+      int largest = 0, differing = 0;
+      for (int y = 0; y < all->h; ++y)
+        for (int x = 0; x < all->w; ++x) {
+          const SDL_Color a = PixelAt(kept, x, y), b = PixelAt(all, x, y);
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          largest = std::max(largest, d);
+          differing += d > 2;
+        }
+      EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest;
+      SDL_FreeSurface(kept);
+      SDL_FreeSurface(all);
+    }
   }
-  EXPECT_EQ(stage, 6) << "the bot played on";
+  EXPECT_EQ(stages, 9) << "the bot played on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
