@@ -218,6 +218,7 @@ int WebApp::Open() {
     std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
     return 2;
   }
+  canvas.KeepBackdrops(true);  // what stands still: its vertices sent once (app/web/webgl_drawing.h)
   RestoreSaveFolder();
   FrontEnd::Platform platform;
   platform.canvas = &canvas;

@@ -65,12 +65,9 @@ bool WebGlDrawing::Open(const char* canvasSelector) {
   glUseProgram(program);
   transformAt = glGetUniformLocation(program, "transform");
   glGenBuffers(1, &buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glGenBuffers(1, &backdropBuffer);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, x)));
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex),
-                        reinterpret_cast<void*>(offsetof(DrawVertex, colour)));
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   return true;
@@ -81,8 +78,22 @@ int WebGlDrawing::Submit(const DrawList& list, float logicalW, float logicalH, i
   // The picture is made for the canvas's shape: it covers it, and the sky's clear paints every pixel.
   glViewport(0, 0, pixelWidth, pixelHeight);
   glUniform4f(transformAt, 2.0f / logicalW, -2.0f / logicalH, -1.0f, 1.0f);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(list.vertexCount * sizeof(DrawVertex)), list.vertices,
-               GL_STREAM_DRAW);
+  int calls = 0;
+  if (list.backdrop) {
+    calls += DrawBatches(*list.backdrop, backdropBuffer, backdropSent != list.generation);
+    backdropSent = list.generation;
+  }
+  return calls + DrawBatches(list, buffer, true);
+}
+
+int WebGlDrawing::DrawBatches(const DrawList& list, unsigned from, bool send) {
+  glBindBuffer(GL_ARRAY_BUFFER, from);
+  if (send)
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(list.vertexCount * sizeof(DrawVertex)), list.vertices,
+                 from == buffer ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex),
+                        reinterpret_cast<void*>(offsetof(DrawVertex, colour)));
   int calls = 0;
   for (std::size_t i = 0; i < list.batchCount; ++i) {
     const DrawBatch& b = list.batches[i];

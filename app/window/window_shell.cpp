@@ -16,6 +16,7 @@ WindowShell::~WindowShell() {
   if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   canvas.reset();
   bareX.reset();
+  backdrop.Drop();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -69,8 +70,18 @@ bool WindowShell::OpenWindow(bool vsync) {
   // The software renderer blends its own rectangle fill cheaply; under OpenGL, SDL's fill is not on
   // Mesa's fast path, and two triangles are.
   canvas->FillLargeSeeThroughRects(std::string_view(rendererName) == "software");
+  KeepBackdrops(true);
   Refit();
   return true;
+}
+
+void WindowShell::KeepBackdrops(bool on) {
+  canvas->KeepBackdrops(on);
+  // The software renderer puts the backdrop up from a texture; OpenGL draws its list (app/window/sdl_drawing.h).
+  SDL_RendererInfo info{};
+  backdropTexture = on && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+                    std::string_view(rendererName) == "software";
+  if (!backdropTexture) backdrop.Drop();
 }
 
 bool WindowShell::CreateRenderer(bool vsync) {
@@ -166,7 +177,7 @@ SDL_Rect WindowShell::Presented() const {
 
 void WindowShell::DrawAndSubmit(const std::function<void()>& draw) {
   draw();
-  SubmitDrawList(renderer, canvas->List());
+  SubmitDrawList(renderer, canvas->List(), backdropTexture ? &backdrop : nullptr);
   canvas->Reset();
 }
 

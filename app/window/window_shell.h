@@ -60,6 +60,9 @@ class WindowShell {
   Canvas::Counts Present(const std::function<void()>& draw);
   // Draws a frame into a texture and reads it back (RGBA32); null on failure. Caller frees.
   SDL_Surface* Capture(const std::function<void()>& draw);
+  // Whether what stands still is kept from frame to frame (app/front/draw/canvas.h): its list, and on
+  // the software renderer its picture too. On from the start.
+  void KeepBackdrops(bool on);
 
  private:
   bool CreateRenderer(bool vsync);
@@ -79,6 +82,8 @@ class WindowShell {
   SDL_Rect fittedTo{};  // the output size the logical picture was last fitted to
   Stage stage;
   std::unique_ptr<Canvas> canvas;
+  SdlBackdrop backdrop;
+  bool backdropTexture = false;  // the backdrop put up from `backdrop`
 };
 
 }  // namespace Pellmora

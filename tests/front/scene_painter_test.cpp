@@ -372,5 +372,49 @@ TEST(ScenePainter, TheGlassesLineStandsOutFromTheSkyByColourAndByShape) {
   EXPECT_GE(dots, 5);
 }
 
+// The backdrop is made only when the picture has stood still: while the endless course scrolls, the sky
+// moves every frame and hardly a frame is drawn over one (only before the cube sets off); where the view
+// stands (modes 1 and 2) nearly every frame is, the backdrop made again a few times a wave as sheets come
+// and go, and it holds the sky, the far hills and the ground (hundreds of vertices).
+TEST(ScenePainter, TheBackdropIsKeptOnlyWhileWhatIsInItStandsStill) {
+  const SceneLoad load = LoadGameScene();
+  ASSERT_TRUE(load.scene) << load.error;
+  const struct {
+    int mode;
+    bool stands;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Runner r(*load.scene);
+    r.Build(3);
+    r.PressButton(ModeButton(c.mode));
+    ScenePainter painter(*load.scene);
+    Canvas canvas;
+    canvas.KeepBackdrops(true);
+    Bot bot;
+    int kept = 0, frames = 0;
+    std::size_t largest = 0;
+    for (; frames < 600; ++frames) {
+      r.Step(bot.Decide(r.engine(), r.FrameTime()) != 0);
+      if (GameManager::In(r.engine())->playerController->IsDie()) break;
+      painter.Draw(canvas, r.engine(), View::Of(r.engine(), 1280, 720), static_cast<float>(frames) / 30);
+      const DrawList list = canvas.List();
+      if (list.backdrop) {
+        ++kept;
+        largest = std::max(largest, list.backdrop->vertexCount);
+      }
+      canvas.Reset();
+    }
+    EXPECT_GT(frames, 300) << "the bot played on";
+    if (!c.stands) {
+      EXPECT_LT(kept, frames / 20) << "frames drawn over a backdrop";
+      continue;
+    }
+    EXPECT_GT(kept, frames * 9 / 10) << "frames drawn over the backdrop";
+    EXPECT_LT(canvas.BackdropGeneration(), static_cast<uint64_t>(frames / 15)) << "backdrops made";
+    EXPECT_GT(largest, 500u) << "the sky's clouds alone are under 400";
+  }
+}
+
 }  // namespace
 }  // namespace Pellmora

@@ -40,6 +40,64 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   SDL_FreeSurface(frame);
 }
 
+// What stands still is kept as the frame's backdrop (drawn once into a texture on this software
+// renderer), and the frame over it is the picture of everything drawn, pixel for pixel within a level or
+// two, at every stage of a bot's run: the sun's turning rays in front of the wall, sheets and stones over
+// the hills, the scenery kept while they move.
+TEST_P(WindowModeTest, TheKeptBackdropGivesThePictureOfEverythingDrawn) {
+  Open({"--bot"});
+  Press(GetParam().button);
+  ASSERT_EQ(static_cast<int>(PlayerRun().gameMode), GetParam().mode);
+  WindowShell& shell = app->Shell();
+  Canvas& canvas = shell.GetCanvas();
+  auto capture = [&](int64_t* triangles) {
+    canvas.TakeCounts();
+    SDL_Surface* frame = app->CaptureFrame();
+    const Canvas::Counts counts = canvas.TakeCounts();
+    if (triangles) *triangles = counts.opaqueTriangles + counts.blendedTriangles;
+    return frame;
+  };
+  int stages = 0;
+  // The window's own shape, then a phone's upright (wall and chains stacked up to the top, the earth
+  // below the ground) and a wide screen's.
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{390, 844}, std::pair{2520, 1080}}) {
+    SDL_SetWindowSize(shell.Window(), w, h);
+    app->PumpEvents();
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    for (int stage = 0; stage < 3 && State() == GameState::Playing; ++stage, ++stages) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", stage " + std::to_string(stage));
+      Frames(25);
+      // Still frames: the backdrop is made once the picture has stood still a few, then kept.
+      for (int i = 0; i < 4; ++i) SDL_FreeSurface(capture(nullptr));
+      const uint64_t made = canvas.BackdropGeneration();
+      int64_t keptTriangles = 0, allTriangles = 0;
+      SDL_Surface* kept = capture(&keptTriangles);
+      EXPECT_EQ(canvas.BackdropGeneration(), made) << "a still frame makes no new backdrop";
+      shell.KeepBackdrops(false);
+      SDL_Surface* all = capture(&allTriangles);
+      shell.KeepBackdrops(true);
+      ASSERT_NE(kept, nullptr) << SDL_GetError();
+      ASSERT_NE(all, nullptr) << SDL_GetError();
+      ASSERT_EQ(kept->w, all->w);
+      EXPECT_GT(made, 0u);
+      // The sky, its clouds, the far hills and the ground are in the backdrop: well over a hundred.
+      EXPECT_LT(keptTriangles, allTriangles - 100);
+      int largest = 0, differing = 0;
+      for (int y = 0; y < all->h; ++y)
+        for (int x = 0; x < all->w; ++x) {
+          const SDL_Color a = PixelAt(kept, x, y), b = PixelAt(all, x, y);
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          largest = std::max(largest, d);
+          differing += d > 2;
+        }
+      EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest;
+      SDL_FreeSurface(kept);
+      SDL_FreeSurface(all);
+    }
+  }
+  EXPECT_EQ(stages, 9) << "the bot played on";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
                          ::testing::Values(ModeCase{"Mode1Btn", 0, true}, ModeCase{"Mode2Btn", 1, false},
                                            ModeCase{"Mode3Btn", 2, true}),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace Pellmora {
 
@@ -21,6 +22,48 @@ void Canvas::Reset() {
   vertices.clear();
   batches.clear();
   textsUsed = 0;
+  backdropUsed = false;
+}
+
+DrawList Canvas::List() const {
+  DrawList list{vertices.data(), vertices.size(), batches.data(), batches.size()};
+  if (backdropUsed) {
+    list.backdrop = &backdrop;
+    list.generation = backdropGeneration;
+  }
+  return list;
+}
+
+void Canvas::KeepBackdrops(bool on) {
+  keepsBackdrops = on;
+  if (on) {
+    backdropVertices.reserve(kVertices);
+    backdropBatches.reserve(kBatches);
+  }
+}
+
+void Canvas::BeginBackdrop() {
+  std::swap(vertices, backdropVertices);
+  std::swap(batches, backdropBatches);
+  vertices.clear();
+  batches.clear();
+}
+
+void Canvas::EndBackdrop() {
+  std::swap(vertices, backdropVertices);
+  std::swap(batches, backdropBatches);
+  backdrop = {backdropVertices.data(), backdropVertices.size(), backdropBatches.data(), backdropBatches.size()};
+  ++backdropGeneration;
+  UseBackdrop();
+}
+
+// Counted as the one opaque quad over the picture that a back end puts it up with.
+void Canvas::UseBackdrop() {
+  backdropUsed = backdropGeneration > 0;
+  if (!backdropUsed) return;
+  ++counts.batches;
+  counts.opaqueTriangles += 2;
+  CountShownRect(0, 0, shown.x, shown.y);
 }
 
 void Canvas::NoteText(std::string_view text) {

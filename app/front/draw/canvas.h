@@ -14,6 +14,7 @@
 // rectangles wherever the picture allows.
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
+// What stands still can be a list of its own, the backdrop, kept across frames (KeepBackdrops).
 
 #include <array>
 #include <cstddef>
@@ -58,6 +59,11 @@ struct DrawList {
   std::size_t vertexCount = 0;
   const DrawBatch* batches = nullptr;
   std::size_t batchCount = 0;
+  // Put up under everything in the list, over the whole picture: what stands still, kept from an
+  // earlier frame (null: none). `generation` changes whenever its content does, so a back end that keeps
+  // it as a picture of its own draws its list again only then.
+  const DrawList* backdrop = nullptr;
+  uint64_t generation = 0;
 };
 
 struct Pt {
@@ -93,8 +99,23 @@ class Canvas {
   void ClearTextBoxes() { textBoxes.clear(); }
 
   // The frame so far, for a back end to submit; Reset starts the next frame with the same storage.
-  DrawList List() const { return {vertices.data(), vertices.size(), batches.data(), batches.size()}; }
+  DrawList List() const;
   void Reset();
+
+  // The backdrop: what stands still behind the frame (the sky, far hills, the ground), drawn into a list
+  // of its own only when it changes, which a back end keeps as it likes (SDL's software renderer as a
+  // picture put up with one quad, the page as vertices sent once). Set by the back end; off, everything
+  // is drawn anew every frame.
+  void KeepBackdrops(bool on);
+  bool KeepsBackdrops() const { return keepsBackdrops; }
+  // Shapes drawn between these two make a new backdrop (of the next generation), which this frame
+  // starts with. Only before anything else is drawn in the frame.
+  void BeginBackdrop();
+  void EndBackdrop();
+  // This frame starts with the backdrop as last made. Only before anything else is drawn in the frame.
+  void UseBackdrop();
+  // The last backdrop's generation: 0 before the first.
+  uint64_t BackdropGeneration() const { return backdropGeneration; }
 
   // Set by a back end that fills a see-through rectangle more cheaply as one (SDL's software renderer):
   // large ones then come as batches of their own. Otherwise (OpenGL, WebGL) they are two triangles in
@@ -155,6 +176,14 @@ class Canvas {
 
   std::vector<DrawVertex> vertices;  // reserved once: a frame draws without growing it
   std::vector<DrawBatch> batches;
+  // The backdrop's own list, reserved once when backdrops are kept; swapped with the frame's while it is
+  // being drawn.
+  std::vector<DrawVertex> backdropVertices;
+  std::vector<DrawBatch> backdropBatches;
+  DrawList backdrop;
+  uint64_t backdropGeneration = 0;
+  bool keepsBackdrops = false;
+  bool backdropUsed = false;  // this frame starts with the backdrop
   Counts counts;
   Pt shown;                 // the logical picture's size
   bool fillsRects = false;  // large see-through rectangles as batches of their own

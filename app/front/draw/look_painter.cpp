@@ -797,6 +797,12 @@ LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
   return place;
 }
 
+bool MovesOnItsOwn(const Look& look) {
+  const LookShape s = look.shape;
+  return s == LookShape::Sun || s == LookShape::Diamond || s == LookShape::Boss || s == LookShape::Icon ||
+         (s == LookShape::Circle && (look.detail.Has(LookWord::Ring) || look.detail.Has(LookWord::Clock)));
+}
+
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion) {
   Pen pen(canvas, look, place);
   switch (look.shape) {

@@ -31,6 +31,8 @@ struct LookMotion {
 };
 
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion);
+// Whether the look changes with the time while its object stands still (a sparkle, a glow, the sun's rays).
+bool MovesOnItsOwn(const Look& look);
 
 // A look standing upright, its longer side `px` pixels, its box (whatever its pivot) centred on `centre`:
 // an icon, a character in the picker.

@@ -21,6 +21,9 @@ namespace Pellmora {
 namespace {
 
 constexpr float kDegToRad = 3.14159265359f / 180.0f;
+// How far a look's drawing may reach past its box, in pixels, besides its outline: a scoring rim (a gap
+// of 3 and 3 wide), a badge's glow.
+constexpr float kEdge = 12;
 
 }  // namespace
 
@@ -59,7 +62,10 @@ ScenePainter::ScenePainter(const SceneFile& scene) : scene(scene) {
   for (const Look& l : scene.looks) looks.emplace(l.name, &l);
   // The reader has checked that every character's look is in the file.
   for (const Character& c : scene.characters) characterLooks.push_back(FindLook(c.look));
-  items.reserve(1024);
+  constexpr std::size_t kItems = 1024;
+  items.reserve(kItems);
+  for (auto* list : {&keys, &lastKeys, &backdropKeys}) list->reserve(kItems);
+  frontBoxes.reserve(kItems);
 }
 
 const Look* ScenePainter::FindLook(const std::string& name) const {
@@ -99,17 +105,127 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     const float h = floor->look->size.y * scale.y * view.pixelsPerUnit;
     floorY = std::max(view.ToScreen(PositionOf(*floor->object)).y + floor->look->pivot.y * h - h, 0.0f);
   }
-  DrawSky(canvas, engine, view, floorY);
+  for (Item& item : items) item.shown = Place(item, view, &item == floor, item.placed);
+  SkyKey sky{view, floorY, Color{0.55f, 0.78f, 0.93f, 1}};
+  if (const Camera* cam = engine.MainCamera()) sky.background = cam->background;
+
+  // The backdrop is made once the sky has stood still a few frames, and again when any of it moves.
+  bool backdrop = false;
+  if (canvas.KeepsBackdrops() && canvas.List().batchCount == 0) {
+    NoteStillness(floor);
+    skyStill = sky == lastSky ? skyStill + 1 : 0;
+    bool holds = BackdropHolds(sky, canvas.BackdropGeneration(), floor);
+    // Something newly still for long enough that nothing it would go under is left out: made again with it.
+    if (holds)
+      for (std::size_t i = 0, k = 0; i < items.size(); ++i) {
+        if (!items[i].shown || items[i].layer >= kCubeLayer) continue;
+        if (!items[i].inBackdrop && keys[k].still == kSettle && !MovesOnItsOwn(*items[i].look)) holds = false;
+        ++k;
+      }
+    if (holds) {
+      canvas.UseBackdrop();
+      backdrop = true;
+    } else if (skyStill >= kSettle) {
+      ChooseBackdrop();
+      canvas.BeginBackdrop();
+      DrawSky(canvas, view, floorY, sky.background);
+      for (const Item& item : items)
+        if (item.inBackdrop) DrawItem(canvas, item, time);
+      canvas.EndBackdrop();
+      backdropMade = canvas.BackdropGeneration();
+      backdropSky = sky;
+      backdrop = true;
+    }
+    lastSky = sky;
+    std::swap(keys, lastKeys);
+  }
+  if (!backdrop) {
+    for (Item& item : items) item.inBackdrop = false;
+    DrawSky(canvas, view, floorY, sky.background);
+  }
   bool trailsDrawn = false;
   for (const Item& item : items) {
     if (!trailsDrawn && item.layer >= kCubeLayer) {
       DrawTrails(canvas, engine, view, floorY, time);
       trailsDrawn = true;
     }
-    DrawItem(canvas, item, view, time, &item == floor);
+    if (!item.inBackdrop) DrawItem(canvas, item, time);
   }
   if (!trailsDrawn) DrawTrails(canvas, engine, view, floorY, time);
   if (floor && view.top + view.height < view.pictureHeight) DrawEarth(canvas, *floor, view);
+}
+
+bool ScenePainter::Key::Same(const Key& o) const {
+  return object == o.object && look == o.look && layer == o.layer && order == o.order && origin.x == o.origin.x &&
+         origin.y == o.origin.y && ax.x == o.ax.x && ax.y == o.ax.y && ay.x == o.ay.x && ay.y == o.ay.y &&
+         tint == o.tint && above == o.above && rise == o.rise && floor == o.floor;
+}
+
+ScenePainter::Key ScenePainter::KeyOf(const Item& item, const Item* floor) const {
+  const Placed& p = item.placed;
+  return {item.object, item.look, item.layer, item.order, p.place.origin, p.place.ax, p.place.ay, item.sprite->color,
+          p.above, p.rise, &item == floor};
+}
+
+// The keys of the items that may go into the backdrop (on the picture, under the cube's layer), each with
+// the frames it has stood still: both lists are in drawing order, so one walk pairs them.
+void ScenePainter::NoteStillness(const Item* floor) {
+  keys.clear();
+  std::size_t j = 0;
+  for (const Item& item : items) {
+    if (!item.shown || item.layer >= kCubeLayer) continue;
+    Key key = KeyOf(item, floor);
+    while (j < lastKeys.size() && (lastKeys[j].layer < key.layer || (lastKeys[j].layer == key.layer && lastKeys[j].order < key.order)))
+      ++j;
+    if (j < lastKeys.size() && lastKeys[j].Same(key)) key.still = lastKeys[j].still + 1;
+    keys.push_back(key);
+  }
+}
+
+namespace {
+bool Meets(const RectF& a, const RectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool MeetsAny(const std::vector<RectF>& boxes, const RectF& box) {
+  for (const RectF& b : boxes)
+    if (Meets(b, box)) return true;
+  return false;
+}
+}  // namespace
+
+bool ScenePainter::BackdropHolds(const SkyKey& sky, uint64_t generation, const Item* floor) {
+  for (Item& item : items) item.inBackdrop = false;
+  if (backdropMade == 0 || generation != backdropMade || !(sky == backdropSky)) return false;
+  frontBoxes.clear();
+  std::size_t j = 0;
+  for (Item& item : items) {
+    if (j == backdropKeys.size()) break;
+    if (item.object == backdropKeys[j].object && item.order == backdropKeys[j].order) {
+      if (!item.shown || !KeyOf(item, floor).Same(backdropKeys[j]) || MeetsAny(frontBoxes, item.placed.box)) return false;
+      item.inBackdrop = true;
+      ++j;
+    } else if (item.shown) {
+      frontBoxes.push_back(item.placed.box);
+    }
+  }
+  return j == backdropKeys.size();
+}
+
+void ScenePainter::ChooseBackdrop() {
+  frontBoxes.clear();
+  backdropKeys.clear();
+  std::size_t k = 0;
+  for (Item& item : items) {
+    item.inBackdrop = false;
+    if (!item.shown || item.layer >= kCubeLayer) continue;
+    const Key& key = keys[k++];
+    if (key.still >= kSettle && !MovesOnItsOwn(*item.look) && !MeetsAny(frontBoxes, item.placed.box)) {
+      item.inBackdrop = true;
+      backdropKeys.push_back(key);
+    } else {
+      frontBoxes.push_back(item.placed.box);
+    }
+  }
 }
 
 void ScenePainter::DrawEarth(Canvas& canvas, const Item& floor, const View& view) {
@@ -171,9 +287,7 @@ SkyColours SkyOf(const Color& background) {
   return {Palette::Mix(top, bottom, 0.1f), Palette::Mix(top, bottom, 0.5f)};
 }
 
-void ScenePainter::DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY) {
-  Color bg{0.55f, 0.78f, 0.93f, 1};
-  if (const Camera* cam = engine.MainCamera()) bg = cam->background;
+void ScenePainter::DrawSky(Canvas& canvas, const View& view, float floorY, const Color& bg) {
   // One light colour over the sky, from behind the far hills up (a clear, where the view fills the
   // target: the rasteriser's cheapest fill), deepening only at the top of the view in one smooth
   // gradient. Up there little else is drawn, so the gradient's screen tiles stay on Mesa's fast path;
@@ -280,7 +394,7 @@ bool RisesPastTheTop(const Look& look) {
 
 }  // namespace
 
-void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor) {
+bool ScenePainter::Place(const Item& item, const View& view, bool isFloor, Placed& placed) const {
   const Transform& tr = item.object->transform;
   Vector3 pos = PositionOf(*item.object);
   Vector2 scale = DrawnScale(*item.object, *item.look);
@@ -288,8 +402,9 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   // A reach wider than the world's view (the magnet's in modes 1 and 2, 16 units across a view of 12.8)
   // is not drawn: the view lies nearly all inside it, and its rim would cross it only as a lone arc far
   // from the cube, on the other side of the screen.
-  if (item.look->detail.Has(LookWord::Reach) && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return;
-  LookPlacement place;
+  if (item.look->detail.Has(LookWord::Reach) && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return false;
+  LookPlacement& place = placed.place;
+  place = {};
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;
   place.shownMax = {view.pictureWidth, view.pictureHeight};
@@ -311,12 +426,12 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   // bricks) goes on up to the top of the picture, as it does past the top of the view: copies of it
   // stacked on its top, as the wall's columns stand, so its bricks and links keep their size. A wall does
   // not end in the sky, nor a hanging stone's chain.
-  int above = 0;
-  float rise = 0;
+  placed.above = 0;
+  placed.rise = 0;
   if (!isFloor && view.top > 0 && RisesPastTheTop(*item.look) && tr.eulerAngles.z == 0 && scale.y > 0) {
-    rise = item.look->size.y * scale.y * ppu;
-    if (place.origin.y - rise < view.top && place.origin.y > view.top)
-      above = std::min(16, static_cast<int>(std::ceil(place.origin.y / rise)) - 1);
+    placed.rise = item.look->size.y * scale.y * ppu;
+    if (place.origin.y - placed.rise < view.top && place.origin.y > view.top)
+      placed.above = std::min(16, static_cast<int>(std::ceil(place.origin.y / placed.rise)) - 1);
   }
   // Off the picture by more than half a unit (outlines and glows reach a little past a look's box): not
   // drawn. An unturned look's box is known from its pivot; a turned one may reach its full size from its
@@ -325,16 +440,32 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
     const float w = item.look->size.x * scale.x * ppu, h = item.look->size.y * scale.y * ppu;
     const float left = place.origin.x - item.look->pivot.x * w, top = place.origin.y - (1 - item.look->pivot.y) * h;
     if (left + w < -margin || left > view.pictureWidth + margin || top + h < -margin || top > view.pictureHeight + margin)
-      return;
+      return false;
+    // The box: outlines and rims reach a few pixels past the look's own, and the boss's heal bar stands
+    // over its horns.
+    const float over = item.look->shape == LookShape::Boss ? h * 0.22f + 24 : 0;
+    const float stacked = static_cast<float>(placed.above) * placed.rise;
+    const float edge = kEdge + item.look->outlineWidth * std::max(scale.x, scale.y) * ppu;
+    placed.box = {left - edge, top - edge - over - stacked, w + 2 * edge, h + 2 * edge + over + stacked};
   } else {
     float reach = std::max(item.look->size.x, item.look->size.y) * std::max(std::fabs(scale.x), std::fabs(scale.y)) * ppu + margin;
     if (place.origin.x < -reach || place.origin.x > view.pictureWidth + reach || place.origin.y < -reach ||
         place.origin.y > view.pictureHeight + reach)
-      return;
+      return false;
+    reach += kEdge + item.look->outlineWidth * std::max(std::fabs(scale.x), std::fabs(scale.y)) * ppu - margin;
+    placed.box = {place.origin.x - reach, place.origin.y - reach, 2 * reach, 2 * reach};
   }
   float a = tr.eulerAngles.z * kDegToRad, c = std::cos(a), s = std::sin(a);
   place.ax = {c * scale.x * ppu, -s * scale.x * ppu};
   place.ay = {-s * scale.y * ppu, -c * scale.y * ppu};
+  placed.scale = scale;
+  return true;
+}
+
+void ScenePainter::DrawItem(Canvas& canvas, const Item& item, float time) {
+  if (!item.shown) return;
+  LookPlacement place = item.placed.place;
+  const Vector2 scale = item.placed.scale;
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
   // The boss shows its heal points over it in place of the rim: its bar says it is there to be hit.
@@ -343,8 +474,8 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
     DrawHealBar(canvas, *item.look, place, scale, HealPointsOf(*boss));
   else if (Scores(*item.object))
     DrawScoringRim(canvas, *item.look, place, scale);
-  for (int k = 0; k < above; ++k) {
-    place.origin.y -= rise;
+  for (int k = 0; k < item.placed.above; ++k) {
+    place.origin.y -= item.placed.rise;
     PaintLook(canvas, *item.look, place, item.sprite->color, motion);
   }
 }

@@ -51,6 +51,7 @@ struct View {
   static View Of(const Engine& engine, float logicalWidth, float logicalHeight);
   static View Of(const Engine& engine, const Stage& stage);
   Pt ToScreen(Vector3 world) const;
+  friend bool operator==(const View&, const View&) = default;
 };
 
 class ScenePainter {
@@ -58,6 +59,9 @@ class ScenePainter {
   explicit ScenePainter(const SceneFile& scene);
 
   // Draws the sky and every object, in band order. `time` is real seconds, for on-screen motion only.
+  // On a canvas that keeps backdrops, the sky and what has stood still for a few frames go into the
+  // backdrop, made again only when some of it moves, and the frame draws the rest over it: the same
+  // picture, as nothing left out of the backdrop lies under anything in it.
   void Draw(Canvas& canvas, const Engine& engine, const View& view, float time);
 
   // The look a sprite is drawn with: the cube's follows its animator's character.
@@ -69,15 +73,58 @@ class ScenePainter {
   Vector3 PositionOf(const GameObject& object) const;
 
  private:
+  // An object's look as it lands on the picture this frame.
+  struct Placed {
+    LookPlacement place;
+    Vector2 scale;
+    int above = 0;  // copies stacked on its top, on a taller screen
+    float rise = 0;
+    RectF box;  // all it may cover, outlines and glows included
+  };
   struct Item {
     int layer;
     int order;
     const GameObject* object;
     const SpriteRenderer* sprite;
     const Look* look;
+    bool shown = false;  // on the picture
+    bool inBackdrop = false;
+    Placed placed;
   };
+  // What an item's drawing depends on: the same key, the same pixels (for a look that does not move on
+  // its own). `still`: frames it has had this key, counted over frames not in it.
+  struct Key {
+    const GameObject* object;
+    const Look* look;
+    int layer, order;
+    Pt origin, ax, ay;
+    Color tint;
+    int above;
+    float rise;
+    bool floor;
+    int still = 0;
+    bool Same(const Key& o) const;
+  };
+  // What the sky's drawing depends on.
+  struct SkyKey {
+    View view;
+    float floorY = 0;
+    Color background;
+    bool operator==(const SkyKey&) const = default;
+  };
+  Key KeyOf(const Item& item, const Item* floor) const;
+  bool Place(const Item& item, const View& view, bool isFloor, Placed& placed) const;
+  // Whether the canvas's backdrop is still what this frame would draw under the rest; marks its items.
+  bool BackdropHolds(const SkyKey& sky, uint64_t generation, const Item* floor);
+  // Marks this frame's items that have stood still kSettle frames and that nothing drawn before them and
+  // left out lies under, as the new backdrop's.
+  void ChooseBackdrop();
+  static constexpr int kSettle = 3;
+  // Counts, from the last frame's keys, the frames each item has stood still.
+  void NoteStillness(const Item* floor);
+
   // The sky down to `floorY`, the top of the opaque ground that hides the rest.
-  void DrawSky(Canvas& canvas, const Engine& engine, const View& view, float floorY);
+  void DrawSky(Canvas& canvas, const View& view, float floorY, const Color& background);
   // The near ground: an opaque, unturned rectangle across the camera's whole view down to its bottom
   // edge, or null. It is drawn across the whole picture and down to its bottom.
   const Item* OpaqueFloor(const View& view) const;
@@ -85,13 +132,21 @@ class ScenePainter {
   // Under the world's view, on a taller screen: the earth below the near ground, over whatever reaches
   // down past the view's bottom edge (a column's foot), as the screen's edge hides it in the view.
   void DrawEarth(Canvas& canvas, const Item& floor, const View& view);
-  void DrawItem(Canvas& canvas, const Item& item, const View& view, float time, bool isFloor);
+  void DrawItem(Canvas& canvas, const Item& item, float time);
 
   const SceneFile& scene;
   std::unordered_map<std::string, const Look*> looks;
   std::vector<const Look*> characterLooks;  // character i's at i - 1
   std::vector<Item> items;  // reused every frame
   const StepBlend* blend = nullptr;
+  // The backdrop's keeping, all reserved once: this and the last frame's keys, the backdrop's, and the
+  // boxes of what is drawn over it though it came before.
+  std::vector<Key> keys, lastKeys, backdropKeys;
+  std::vector<RectF> frontBoxes;
+  SkyKey lastSky, backdropSky;
+  int skyStill = 0;
+  uint64_t backdropMade = 0;  // the canvas's generation this painter made
+
 };
 
 }  // namespace Pellmora
