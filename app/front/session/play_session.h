@@ -84,8 +84,8 @@ class PlaySession {
   std::optional<int64_t> Daily() const { return daily; }
   // The day whose course the player's runner plays, or none for a run of its own seed.
   std::optional<int64_t> RunDay() const { return runDay; }
-  // Called before each daily run's runner is built (nothing else lives then), with its mode and seed:
-  // the ghost's path is worked out there.
+  // Called before each daily run's runner is built, with its mode and seed: the ghost's path is worked
+  // out there, on a runner of its own, so that no frame of play waits for it.
   void OnDailyBuild(std::function<void(int mode, uint64_t seed)> hook) { beforeDailyBuild = std::move(hook); }
   // The player's daily run as a replay, from its build to now, or empty.
   std::string DailyRunReplay() const { return runDay ? BoardReplay() : std::string(); }
