@@ -11,6 +11,7 @@
 
 #include "app/front/input/key_table.h"
 #include "app/main/page_flags.h"
+#include "app/web/fetch_board_link.h"
 #include "app/run/game_scene.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
@@ -225,6 +226,9 @@ int WebApp::Open() {
   platform.fullScreen = IsFullScreen;  // toggled by the tap's own handler (Tap)
   if (CanVibrate()) platform.vibrate = [](int ms) { Vibrate(ms); };
   platform.touchFirst = CoarsePointer();
+  // The board is the page's own origin: the server that sends the page keeps its runs.
+  platform.openBoard = [](const std::string&) -> std::unique_ptr<HttpLink> { return std::make_unique<FetchBoardLink>(); };
+  platform.boardAtOrigin = true;
   int width = 0, height = 0;
   FitCanvas(width, height);
   stage = CanvasStage();
