@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/front/boards/board_desk.h"
+#include "app/tools/bot.h"
+#include "bench/alloc_counter.h"
 #include "app/main/command_line.h"
 #include "app/run/menu_layer.h"
 #include "app/window/window_app.h"
@@ -214,6 +216,41 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
   EXPECT_EQ(rows[0]["name"], "OFFLINE");
   EXPECT_EQ(rows[0]["score"].get<int64_t>(), score);
   ASSERT_TRUE(TickUntil([&] { return Saved().pendingRuns[0].empty(); }));
+}
+
+// With a board the player's run is recorded whole as it is played, so that it can be sent: a frame of
+// play still takes nothing from the heap (the recording's memory is taken when the run begins).
+TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
+  const auto server = StartServer();
+  ASSERT_TRUE(server->Listening());
+  Open(server->Port());
+  Press("Mode1Btn");
+  Bot bot;
+  auto frame = [&] {
+    Runner& runner = app->Front().Session().GetRunner();
+    if (bot.Decide(runner.engine(), static_cast<float>(app->Front().Pacer().Step()))) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_SPACE;
+      app->HandleEvent(e);
+    }
+    app->Tick(app->Front().Pacer().Step());
+    app->Draw();
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  uint64_t allocated = 0;
+  int counted = 0;
+  const auto playing = [] { return GameManager::Instance()->GetGameState() == GameState::Playing; };
+  for (int i = 0; i < 600 && playing(); ++i) {
+    const auto before = Bench::HeapAllocations();
+    frame();
+    if (!playing()) break;
+    allocated += Bench::HeapAllocations() - before;
+    ++counted;
+  }
+  EXPECT_GT(counted, 100);
+  EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
+  EXPECT_TRUE(app->Front().Session().HasBoardRun());
 }
 
 }  // namespace
