@@ -16,6 +16,7 @@
 #include "bench/alloc_counter.h"
 #include "app/main/command_line.h"
 #include "app/run/menu_layer.h"
+#include "app/window/http_board_link.h"
 #include "app/window/window_app.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/base64.h"
@@ -173,6 +174,17 @@ TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
     return t.state == BoardDesk::Asked::Shown && !t.board.rows.empty();
   }));
   EXPECT_EQ(Desk().GetTable(0, false).board.rows[0].name, "WIN-1");
+  // The plain fetches (the ghosts' and WATCH's): the board's best, and its replay as the window sent it.
+  std::string why;
+  const ServerAddress address{"127.0.0.1", server->Port()};
+  const std::optional<BoardTable> top = FetchBoard(address, 0, std::nullopt, why);
+  ASSERT_TRUE(top) << why;
+  ASSERT_EQ(top->rows.size(), 1u);
+  const std::optional<std::string> replay = FetchReplay(address, top->rows[0].id, why);
+  ASSERT_TRUE(replay) << why;
+  EXPECT_TRUE(replay->starts_with("PMREPLAY"));
+  EXPECT_FALSE(FetchReplay(address, top->rows[0].id + 1, why));
+  EXPECT_NE(why.find("404"), std::string::npos) << why;
   app->Tick(0);
   const std::string words = app->DrawnWords();
   EXPECT_NE(words.find("WIN-1"), std::string::npos) << words;
