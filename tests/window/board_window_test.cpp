@@ -230,6 +230,36 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
   ASSERT_TRUE(TickUntil([&] { return Saved().pendingRuns[0].empty(); }));
 }
 
+// A name another install took is refused for the run: SUBMIT then brings the name entry back, with the
+// name to change, and the run goes under the new one.
+TEST_F(BoardWindow, ANameAnotherInstallTookIsRefusedAndAnotherIsAskedFor) {
+  const auto server = StartServer();
+  ASSERT_TRUE(server->Listening());
+  {
+    const Testing::RecordedRun theirs =
+        Testing::RecordRun(folder.path().string(), {"--frames", "61", "--mode", "0", "--seed", "3"});
+    httplib::Client client = server->Client();
+    const httplib::Result r = Testing::SendRun(client, "TAKEN", theirs.replay, "&key=" + std::string(32, 'b'));
+    ASSERT_TRUE(r && r->status == 201) << (r ? r->body : "no answer");
+  }
+  Open(server->Port());
+  PlayARun();
+  Press("SubmitBtn");
+  TypeName("TAKEN");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  ASSERT_EQ(SentState(), BoardDesk::Sent::Refused);
+  EXPECT_TRUE(Desk().LastSubmission().answer.nameTaken);
+  EXPECT_NE(app->DrawnWords().find("ANOTHER PLAYER'S"), std::string::npos) << app->DrawnWords();
+  ASSERT_TRUE(app->Front().CanSubmit()) << "the run may go again under another name";
+  Press("SubmitBtn");
+  ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
+  for (int i = 0; i < 5; ++i) Press("NameDelBtn");
+  TypeName("FREE1");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  EXPECT_EQ(SentState(), BoardDesk::Sent::Ranked) << Desk().LastSubmission().answer.reason;
+  EXPECT_EQ(Saved().playerName, "FREE1");
+}
+
 // With a board the player's run is recorded whole as it is played, so that it can be sent: a frame of
 // play still takes nothing from the heap (the recording's memory is taken when the run begins).
 TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
