@@ -1,7 +1,8 @@
 // The page and the board: the page served by the real pellmora-server (--page) on 127.0.0.1 with a fresh
 // SQLite file plays a run, SUBMIT sends it through fetch to its own origin under a name typed on the
 // name entry, and the board ranks it; BOARDS shows it. The same seed and taps played by the desktop's
-// game get the same score from the server.
+// game get the same score from the server. With the server down the page says so and keeps the run
+// waiting in its stored save, and sends it once the server is back.
 // Usage: PELLMORA_SERVER_BINARY=... PELLMORA_GAME_BINARY=... node board_test.mjs PAGE_DIR
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -17,18 +18,25 @@ if (!serverBinary || !gameBinary) {
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellmora-board-page-'));
 
-// The server on a free port; its first line names it.
-const server = spawn(serverBinary, ['--listen', '127.0.0.1', '--port', '0', '--db', path.join(work, 'runs.sqlite'),
-                                    '--page', pageDir], {stdio: ['ignore', 'pipe', 'inherit']});
-const origin = await new Promise((ok, fail) => {
-  let line = '';
-  server.stdout.on('data', (d) => {
-    line += d;
-    const m = line.match(/http:\/\/127\.0\.0\.1:(\d+)/);
-    if (m) ok(`http://127.0.0.1:${m[1]}`);
+// The server on `port` (0: a free one), on the test's SQLite file; its first line names the port.
+async function startServer(port) {
+  const process = spawn(serverBinary, ['--listen', '127.0.0.1', '--port', String(port), '--db',
+                                       path.join(work, 'runs.sqlite'), '--page', pageDir],
+                        {stdio: ['ignore', 'pipe', 'inherit']});
+  const at = await new Promise((ok, fail) => {
+    let line = '';
+    process.stdout.on('data', (d) => {
+      line += d;
+      const m = line.match(/http:\/\/127\.0\.0\.1:(\d+)/);
+      if (m) ok(`http://127.0.0.1:${m[1]}`);
+    });
+    process.on('exit', () => fail(new Error('the server stopped before it listened')));
   });
-  server.on('exit', () => fail(new Error('the server stopped before it listened')));
-});
+  return {process, at};
+}
+const stopServer = (s) => new Promise((ok) => { s.process.on('exit', ok); s.process.kill('SIGTERM'); });
+let server = await startServer(0);
+const origin = server.at;
 const board = async (mode) => (await (await fetch(`${origin}/api/boards?mode=${mode}`)).json()).runs;
 
 const browser = await launchBrowser();
@@ -59,15 +67,20 @@ async function press(name) {
 }
 const words = () => p.evaluate(() => { Module._pellmora_publish_words(); return window.pellmora.words; });
 
-// Mode 0 of seed 7 at once, a tap every 15 steps until the run ends on the game-over screen.
-await p.goto(`${origin}/?mode=0&seed=7`);
-await until(() => window.pellmora && window.pellmora.screen === 'playing');
-for (let taps = 0; taps < 200 && (await p.evaluate(() => window.pellmora.screen)) === 'playing'; ++taps) {
-  const steps = await p.evaluate(() => window.pellmora.steps);
-  await until((n) => window.pellmora.steps >= n + 15 || window.pellmora.screen !== 'playing', steps);
-  await p.mouse.click(640, 500);
+// A tap every 15 steps until the run ends on the game-over screen.
+async function playToGameOver() {
+  await until(() => window.pellmora && window.pellmora.screen !== 'start');
+  for (let taps = 0; taps < 200 && (await p.evaluate(() => window.pellmora.screen)) === 'playing'; ++taps) {
+    const steps = await p.evaluate(() => window.pellmora.steps);
+    await until((n) => window.pellmora.steps >= n + 15 || window.pellmora.screen !== 'playing', steps);
+    await p.mouse.click(640, 500);
+  }
+  await until(() => window.pellmora.screen === 'gameover');
 }
-await until(() => window.pellmora.screen === 'gameover');
+
+// Mode 0 of seed 7 at once.
+await p.goto(`${origin}/?mode=0&seed=7`);
+await playToGameOver();
 const score = await p.evaluate(() => window.pellmora.score);
 check('the game-over screen offers SUBMIT', !!(await control('SubmitBtn')));
 await press('SubmitBtn');
@@ -114,10 +127,36 @@ if (runs.length === 1) {
                                                                          : sent.status === 409 && answer.id === runs[0].id,
         `${sent.status} ${JSON.stringify(answer)} (page ${score})`);
 }
-check('no console error', errors.length === 0, errors.join(' | '));
+// The server down: the page says "no network", keeps the run waiting in its stored save, and sends it
+// once the server is back on its port.
+const waitingInSave = () => p.evaluate(() => {
+  const text = atob(localStorage.getItem('pellmora:progress.sav') ?? '');
+  return /\npending0=./.test(text) || /\npending1=./.test(text) || /\npending2=./.test(text);
+});
+await press('BoardsBackBtn');
+const port = Number(new URL(origin).port);
+await stopServer(server);
+await press('Mode1Btn');
+await playToGameOver();
+const offlineScore = await p.evaluate(() => window.pellmora.score);
+await press('SubmitBtn');
+await until(() => { Module._pellmora_publish_words(); return /NO NETWORK|RANK|REFUSED/.test(window.pellmora.words); });
+check('the page says there is no network', /NO NETWORK: KEPT/.test(await words()), await words());
+check('the run waits in the stored save', await waitingInSave());
+server = await startServer(port);
+await until(() => {
+  const text = atob(localStorage.getItem('pellmora:progress.sav') ?? '');
+  return !/\npending[012]=./.test(text);
+}, null, 120000).catch(() => {});
+check('the waiting run went once the server was up', !(await waitingInSave()));
+const after = await board(0);
+check('the board has it', after.some((r) => r.name === 'PAGE' && r.score === offlineScore) && after.length >= 2,
+      JSON.stringify(after));
+// The browser logs each request the stopped server refused; nothing else may be logged.
+const unexpected = errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e));
+check('no console error', unexpected.length === 0, unexpected.join(' | '));
 
 await browser.close();
-server.kill('SIGTERM');
-await new Promise((ok) => server.on('exit', ok));
+await stopServer(server);
 fs.rmSync(work, {recursive: true, force: true});
 finish();
