@@ -41,7 +41,6 @@ struct Play {
   int frame = 0;
   void Start(int mode, uint64_t seed) {
     runner.reset();
-    GameManager::ResetProgramState();  // the runner brings fresh services
     runner = std::make_unique<Runner>(Bench::GameScene());
     runner->Build(seed);
     runner->PressButton(ModeButton(mode));

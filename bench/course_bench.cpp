@@ -18,22 +18,21 @@ namespace Pellmora {
 namespace {
 
 
-PlayerController* Cube() {
-  GameObject* o = World().FindWithTag("Player");
+PlayerController* Cube(const Engine& world) {
+  GameObject* o = world.FindWithTag("Player");
   return o ? o->GetComponent<PlayerController>() : nullptr;
 }
 
 void BM_CourseColumn(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
-  GameManager* gm = GameManager::Instance();
-  ObjectPool* pool = ObjectPool::Instance();
+  GameManager* gm = GameManager::In(runner.engine());
+  ObjectPool* pool = ObjectPool::In(runner.engine());
   std::vector<GameObject*> out;
   out.reserve(64);
   auto column = [&] {
-    GameManager::mileStones = gm->CreateObstacleObject();
-    gm->CreateDiamondPowerUp(GameManager::mileStones, gm->minY, gm->maxY);
+    RunState::Of(runner.engine()).mileStones = gm->CreateObstacleObject();
+    gm->CreateDiamondPowerUp(RunState::Of(runner.engine()).mileStones, gm->minY, gm->maxY);
     gm->PowerCount = 0;
     out.clear();
     pool->ForEachOwned([&](const std::string&, GameObject* o) {
@@ -48,12 +47,11 @@ void BM_CourseColumn(benchmark::State& state) {
 }
 
 void BM_ModeZeroFrame(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
   runner.PressButton(ModeButton(0));
   auto ride = [&] {
-    PlayerController* cube = Cube();
+    PlayerController* cube = Cube(runner.engine());
     if (cube->MileStoneList.size() >= 2) {
       cube->IsSuper = true;
       cube->StepDash = 1 << 30;
@@ -61,12 +59,13 @@ void BM_ModeZeroFrame(benchmark::State& state) {
     runner.Step();
   };
   for (int i = 0; i < 1500; ++i) ride();  // warm-up: every kind of column and pickup has come by
-  const int columnsBefore = GameManager::Instance()->columnsPlaced;
+  const int columnsBefore = GameManager::In(runner.engine())->columnsPlaced;
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) ride();
   Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_iteration", "mode-0 frames");
   state.counters["columns_per_frame"] =
-      static_cast<double>(GameManager::Instance()->columnsPlaced - columnsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(GameManager::In(runner.engine())->columnsPlaced - columnsBefore) /
+      static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_CourseColumn)->Unit(benchmark::kNanosecond);

@@ -2,7 +2,9 @@
 //   BM_DestroyScene/N   clearing a scene of N objects in play, each with a behaviour that waits in a
 //                       routine and a trigger box (as a reload does); reported per object, it should stay
 //                       flat as N grows.
-//   BM_DestroyOne/N     destroying one object in play among N others (its replacement made untimed).
+//   BM_DestroyOne/N     destroying one object in play among N others and the frame that releases it
+//                       (its replacement made, and settled in, untimed); BM_QuietFrame/N is the same
+//                       frame with nothing destroyed, so the difference is the whole destroy.
 //   BM_PoolTake/N       one take and one return of a pooled object while the pool holds N in stock over
 //                       four types; it should not depend on N. A take and a return allocate nothing.
 // usage: build/engine_costs_bench [--benchmark_repetitions=5 --benchmark_report_aggregates_only=true]
@@ -61,15 +63,24 @@ void BM_DestroyOne(benchmark::State& state) {
   engine.Step(kFrameTime);
   std::size_t next = 0;
   for (auto _ : state) {
-    // The oldest goes (the front of the walk lists, where removal costs most). Only the destroy is timed;
-    // its replacement joins and the frame that releases it runs outside.
+    // The oldest goes (the front of the walk lists, where removal costs most), and the frame's end
+    // releases it.
     engine.Destroy(live[next]);
+    engine.Step(0);
     state.PauseTiming();
     live[next] = MakeWaiter(engine, static_cast<int>(next));
     next = (next + 1) % live.size();
-    engine.Step(0);
+    engine.Step(0);  // the replacement's first steps
     state.ResumeTiming();
   }
+}
+
+void BM_QuietFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Engine engine;
+  for (int i = 0; i < count; ++i) MakeWaiter(engine, i);
+  engine.Step(kFrameTime);
+  for (auto _ : state) engine.Step(0);
 }
 
 void BM_PoolTake(benchmark::State& state) {
@@ -98,6 +109,7 @@ void BM_PoolTake(benchmark::State& state) {
 
 BENCHMARK(BM_DestroyScene)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyOne)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_QuietFrame)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PoolTake)->ArgName("stock")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -54,7 +54,7 @@ void BuildSwarm(Engine& engine, int count, int idle) {
     GameObject* o = engine.CreateToAwaken("Swayer", "Obstacle");
     o->transform.SetPosition({static_cast<float>(i / 3) * 0.7f, static_cast<float>(i % 3) * 1.5f, 0});
     o->AddComponent<BoxCollider>();
-    o->AddComponent<SpriteRenderer>()->sprite = "stone";
+    o->AddComponent<SpriteRenderer>()->look = {3};
     o->AddComponent<Swayer>()->phase = i;
     if (i >= count) o->SetActive(false);  // in stock, the way a pool keeps it
     engine.Awaken(o);

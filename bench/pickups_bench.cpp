@@ -21,20 +21,19 @@ namespace Pellmora {
 namespace {
 
 
-Vector3 CubeAt() { return World().FindWithTag("Player")->transform.position(); }
+Vector3 CubeAt(const Engine& world) { return world.FindWithTag("Player")->transform.position(); }
 
 void BM_PickupFrame(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
   const char* kinds[] = {"SlowPower", "GlassesPower", "MagnetPower", "CoinPower"};
   int next = 0;
   auto frame = [&] {
-    GameObject* power = ObjectPool::Instance()->Take(kinds[next++ % 4]);
+    GameObject* power = ObjectPool::In(runner.engine())->Take(kinds[next++ % 4]);
     if (power) {
       power->GetComponent<PowerUpController>()->Duration = 0;
-      power->transform.SetPosition(CubeAt());
-      ++GameManager::Instance()->PowerCount;
+      power->transform.SetPosition(CubeAt(runner.engine()));
+      ++GameManager::In(runner.engine())->PowerCount;
     }
     runner.Step();
   };
@@ -45,33 +44,32 @@ void BM_PickupFrame(benchmark::State& state) {
 }
 
 void BM_MagnetFrame(benchmark::State& state) {
-  GameManager::ResetProgramState();
   Runner runner(Bench::GameScene());
   runner.Build(5);
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool* pool = ObjectPool::In(runner.engine());
   auto magnet = [&] {
     if (GameObject* m = pool->Take("MagnetPower")) {
       m->GetComponent<PowerUpController>()->Duration = 1e9f;
-      m->transform.SetPosition(CubeAt());
+      m->transform.SetPosition(CubeAt(runner.engine()));
     }
   };
   // Diamonds in a ring just inside the suction circle; each one collected comes straight back out.
   auto frame = [&] {
     for (int i = 0; i < 2; ++i)
       if (GameObject* d = pool->Take("Diamond")) {
-        const float a = static_cast<float>(World().FrameCount() * 2 + i) * 0.9f;
-        d->transform.SetPosition(CubeAt() + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
+        const float a = static_cast<float>(runner.engine().FrameCount() * 2 + i) * 0.9f;
+        d->transform.SetPosition(CubeAt(runner.engine()) + Vector3{2.2f * std::cos(a), 0.5f + 2.2f * std::sin(a), 0});
       }
     runner.Step();
   };
   magnet();
   for (int i = 0; i < 200; ++i) frame();
-  const int64_t coins = CoinWallet::Instance().AddedThisSession();
+  const int64_t coins = runner.GetServices().wallet.AddedThisSession();
   const std::uint64_t before = Bench::HeapAllocations();
   for (auto _ : state) frame();
   Bench::ReportAllocations(state, Bench::HeapAllocations() - before, "allocs_per_frame", "magnet frames");
   state.counters["diamonds_per_frame"] =
-      static_cast<double>(CoinWallet::Instance().AddedThisSession() - coins) / static_cast<double>(state.iterations());
+      static_cast<double>(runner.GetServices().wallet.AddedThisSession() - coins) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_PickupFrame)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,25 @@ std::string TypeName(const std::type_info& type) {
   return name;
 }
 
+ReadError ReadSceneName(const Json& j, LookId& out, const ObjectLookup& scene) {
+  if (!j.is_string()) return ReadError::Because("expected the name of a look, found " + KindOf(j));
+  const std::string& name = j.get_ref<const std::string&>();
+  if (name.empty()) return ReadError::Because("a look must be named");
+  const LookId id = scene.FindLook(name);
+  if (id.index < 0) return ReadError::Because("unknown look " + Quoted(name));
+  out = id;
+  return {};
+}
+
+ReadError ReadSceneName(const Json& j, std::vector<LookId>& out, const ObjectLookup& scene) {
+  if (!j.is_array()) return ReadError::Because("expected an array of look names, found " + KindOf(j));
+  std::vector<LookId> ids(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (ReadError e = ReadSceneName(j[i], ids[i], scene)) return e.AtIndex(i);
+  out = std::move(ids);
+  return {};
+}
+
 std::string ObjectMatch::Describe() const {
   switch (kind) {
     case Kind::Camera:

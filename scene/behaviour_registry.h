@@ -18,18 +18,25 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/render.h"
 #include "scene/json_read.h"
 
 namespace Pellmora {
 
 // Finds a component of a scene object by the object's name, for fields that point at another object's
-// behaviour. While a file is checked it answers from stand-ins; while the scene is built, from live objects.
+// behaviour, and a look by its name, for fields that name a look. While a file is checked it answers from
+// stand-ins; while the scene is built, from live objects.
 class ObjectLookup {
  public:
   virtual ~ObjectLookup() = default;
   virtual bool Has(std::string_view object) const = 0;
   virtual Component* Find(std::string_view object, bool (*match)(const Component*)) const = 0;
+  virtual LookId FindLook(std::string_view look) const = 0;  // index -1: no look of that name
 };
+
+// A field that names a look keeps the look's place among the scene's looks; an unknown name is refused.
+ReadError ReadSceneName(const Json& j, LookId& out, const ObjectLookup& scene);
+ReadError ReadSceneName(const Json& j, std::vector<LookId>& out, const ObjectLookup& scene);
 
 // "Pellmora::PlayerController" -> "PlayerController", for messages.
 std::string TypeName(const std::type_info& type);
@@ -72,6 +79,8 @@ ReadError SetField(Behaviour& target, const Json& value, const ObjectLookup& obj
   using M = std::remove_reference_t<decltype(member)>;
   if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>)
     return ReadObjectRef(value, member, objects);
+  else if constexpr (requires { ReadSceneName(value, member, objects); })
+    return ReadSceneName(value, member, objects);  // a field that names something of the scene
   else
     return ReadField(field, value, member);
 }

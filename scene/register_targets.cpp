@@ -11,30 +11,43 @@
 
 namespace Pellmora {
 
-// A boss level, {"sprite": look, "healPoint": n}; the loader finds this through argument-dependent lookup
-// when it reads BossController's bossLevel list.
-ReadError FromJson(const Json& j, BossLevel& out) {
-  // A boss of no heal points would die at its first touch with nothing to show for its level.
-  static constexpr auto fields =
-      std::tuple{Field("sprite", &BossLevel::sprite), Field("healPoint", &BossLevel::healPoint, AtLeast(1, 10000, "must be at least 1"))};
-  BossLevel level;
-  if (ReadError e = ReadFields(j, level, fields)) return e;
-  if (!j.contains("sprite") || level.sprite.empty()) return ReadError::Because("a level needs a look").At("sprite");
-  if (!j.contains("healPoint")) return ReadError::Because("must be set: a level has no default").At("healPoint");
-  out = std::move(level);
-  return {};
-}
-
 namespace {
 
-ReadError LooksNamed(const std::vector<std::string>& looks, const char* field) {
+// A boss level as the file writes it: the look by its name.
+struct BossLevelText {
+  std::string sprite;
+  int healPoint = 1;
+};
+
+ReadError LooksNamed(const std::vector<LookId>& looks, const char* field) {
   if (looks.empty()) return ReadError::Because("must not be empty: a sheet shows one look per heal point").At(field);
-  for (std::size_t i = 0; i < looks.size(); ++i)
-    if (looks[i].empty()) return ReadError::Because("a look must be named").AtIndex(i).At(field);
   return {};
 }
 
 }  // namespace
+
+// The boss's levels, [{"sprite": look, "healPoint": n}, ...]; the loader finds this through argument-
+// dependent lookup when it reads BossController's bossLevel list, and the look's name is kept as its place
+// among the scene's looks.
+ReadError ReadSceneName(const Json& j, std::vector<BossLevel>& out, const ObjectLookup& scene) {
+  // A boss of no heal points would die at its first touch with nothing to show for its level.
+  static constexpr auto fields = std::tuple{Field("sprite", &BossLevelText::sprite),
+                                            Field("healPoint", &BossLevelText::healPoint, AtLeast(1, 10000, "must be at least 1"))};
+  if (!j.is_array()) return ReadError::Because("expected an array of levels, found " + KindOf(j));
+  std::vector<BossLevel> levels(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    BossLevelText level;
+    if (ReadError e = ReadFields(j[i], level, fields)) return e.AtIndex(i);
+    if (!j[i].contains("sprite") || level.sprite.empty())
+      return ReadError::Because("a level needs a look").At("sprite").AtIndex(i);
+    if (!j[i].contains("healPoint"))
+      return ReadError::Because("must be set: a level has no default").At("healPoint").AtIndex(i);
+    if (ReadError e = ReadSceneName(j[i]["sprite"], levels[i].sprite, scene)) return e.At("sprite").AtIndex(i);
+    levels[i].healPoint = level.healPoint;
+  }
+  out = std::move(levels);
+  return {};
+}
 
 void RegisterTargets(BehaviourRegistry& registry) {
   registry.Add<SheetController>("SheetController").Require("sheetState").Check([](const SheetController& s) {

@@ -6,6 +6,7 @@
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/object_pool.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -15,8 +16,9 @@ namespace {
 // pool type, and scene objects are created before the pool's, so the first match is the one meant.
 class LiveObjects : public ObjectLookup {
  public:
-  explicit LiveObjects(const Engine& engine) : engine(engine) {}
+  LiveObjects(const Engine& engine, const SceneFile& scene) : engine(engine), scene(scene) {}
   bool Has(std::string_view object) const override { return engine.FindByName(object) != nullptr; }
+  LookId FindLook(std::string_view look) const override { return scene.LookIdOf(look); }
   Component* Find(std::string_view object, bool (*match)(const Component*)) const override {
     if (GameObject* o = engine.FindByName(object))
       for (const auto& c : o->Components())
@@ -26,6 +28,7 @@ class LiveObjects : public ObjectLookup {
 
  private:
   const Engine& engine;
+  const SceneFile& scene;
 };
 
 void AddParts(GameObject& o, const ObjectDef& def) {
@@ -36,7 +39,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (const auto& c = def.collider) {
     Collider* col = nullptr;
-    if (c->shape == "circle") {
+    if (c->shape == ColliderShape::Circle) {
       auto* circle = o.AddComponent<CircleCollider>();
       circle->radius = c->radius;
       col = circle;
@@ -50,7 +53,7 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (const auto& s = def.sprite) {
     auto* sprite = o.AddComponent<SpriteRenderer>();
-    sprite->sprite = s->look;
+    sprite->look = s->lookId;
     sprite->layer = s->layer;
     sprite->color = s->color;
     sprite->visible = s->visible;
@@ -63,7 +66,8 @@ void AddParts(GameObject& o, const ObjectDef& def) {
   }
   if (def.animator) {
     auto* animator = o.AddComponent<Animator>();
-    if (!def.animator->state.empty()) animator->Play(def.animator->state);
+    if (def.animator->character != 0) animator->Play(def.animator->character);
+    if (auto* sprite = o.GetComponent<SpriteRenderer>()) sprite->animator = animator;
   }
 }
 
@@ -81,7 +85,7 @@ GameObject* BuildObject(Engine& engine, const SceneFile& scene, const ObjectDef&
 
   std::vector<Behaviour*> behaviours;
   for (const BehaviourDef& b : def.behaviours) behaviours.push_back(scene.registry.At(b.behaviour).addTo(*o));
-  LiveObjects lookup(engine);
+  LiveObjects lookup(engine, scene);
   for (std::size_t i = 0; i < def.behaviours.size(); ++i) {
     const BehaviourRegistry::Entry& entry = scene.registry.At(def.behaviours[i].behaviour);
     for (const BehaviourDef::FieldValue& f : def.behaviours[i].fields)
@@ -95,7 +99,7 @@ GameObject* BuildObject(Engine& engine, const SceneFile& scene, const ObjectDef&
 }  // namespace
 
 void BuildSceneObjects(Engine& engine, const SceneFile& scene) {
-  CoinWallet::Instance().parkingObject = nullptr;  // the old scene's parking object is gone
+  Services::Of(engine).wallet.parkingObject = nullptr;  // the old scene's parking object is gone
   for (const ObjectDef& def : scene.objects) {
     GameObject* parent = def.parent.empty() ? nullptr : engine.FindByName(def.parent);
     GameObject* o = BuildObject(engine, scene, def, def.name, parent);
@@ -111,12 +115,12 @@ void BuildSceneObjects(Engine& engine, const SceneFile& scene) {
         return pooled;
       });
     }
-    if (def.role == kRoleCoinParking) CoinWallet::Instance().parkingObject = o;
+    if (def.role == kRoleCoinParking) Services::Of(engine).wallet.parkingObject = o;
   }
 }
 
 void LoadScene(Engine& engine, const SceneFile& scene) {
-  CharacterStore::Instance().SetCharacters(scene.characters);
+  Services::Of(engine).characters.SetCharacters(scene.characters);
   engine.sceneBuilder = [&scene](Engine& e) { BuildSceneObjects(e, scene); };
   engine.BuildScene();
 }

@@ -8,6 +8,17 @@ const Look* SceneFile::FindLook(std::string_view name) const {
   return nullptr;
 }
 
+LookId SceneFile::LookIdOf(std::string_view name) const {
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    if (looks[i].name == name) return {static_cast<int>(i)};
+  return {};
+}
+
+const Look* SceneFile::LookAt(LookId id) const {
+  return id.index >= 0 && static_cast<std::size_t>(id.index) < looks.size() ? &looks[static_cast<std::size_t>(id.index)]
+                                                                            : nullptr;
+}
+
 const ObjectDef* SceneFile::FindTemplate(std::string_view type) const {
   for (const ObjectDef& t : templates)
     if (t.name == type) return &t;

@@ -2,7 +2,8 @@
 // The game's scene file, read and checked whole, and kept in memory: a reload builds from it again
 // without reading the file. Layout of the file (JSON; comments and trailing commas allowed):
 //   looks       name -> Look (scene/look.h): how the front end draws a sprite
-//   characters  [{name, trailColor, look}]; the cube's animator state for character i is "Character<i>"
+//   characters  [{name, trailColor, look}]; the cube's animator state for character i is "Character<i>",
+//               which the reader resolves to i (scene_file.h's AnimatorDef)
 //   templates   pool type -> object: what every pooled object of that type is made of
 //   pool        {position, stock: type -> count}
 //   objects     the scene's own objects, in creation order
@@ -10,12 +11,14 @@
 // parent (objects only: an earlier object), role (objects only: "pool", "coinParking"), camera, collider,
 // sprite, trail, animator, behaviours (name -> fields, added in the order written) and children.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/render.h"
 #include "platform/services/character_store.h"
 #include "platform/services/object_pool.h"
 #include "scene/behaviour_registry.h"
@@ -29,8 +32,11 @@ struct CameraDef {
   Color background{0.55f, 0.78f, 0.93f, 1};
 };
 
+enum class ColliderShape : uint8_t { Box, Circle };  // "box", "circle"
+ReadError FromJson(const Json& j, ColliderShape& out);
+
 struct ColliderDef {
-  std::string shape = "box";  // "box" or "circle"
+  ColliderShape shape = ColliderShape::Box;
   Vector2 size{1, 1};         // box
   float radius = 0.5f;        // circle
   Vector2 offset;
@@ -39,6 +45,7 @@ struct ColliderDef {
 
 struct SpriteDef {
   std::string look;
+  LookId lookId;  // the look's place among the file's looks, found by the reader
   int layer = 0;
   Color color;
   bool visible = true;
@@ -51,7 +58,7 @@ struct TrailDef {
 };
 
 struct AnimatorDef {
-  std::string state;  // played when the object is built; empty plays nothing
+  int character = 0;  // the state played when the object is built, "Character<i>" read as i; 0 plays nothing
 };
 
 // One behaviour of an object: which one, and its fields as written (checked; set again at every build).
@@ -93,6 +100,8 @@ struct SceneFile {
   BehaviourRegistry registry;  // the behaviours the file was checked against
 
   const Look* FindLook(std::string_view name) const;
+  LookId LookIdOf(std::string_view name) const;  // index -1 when no look has the name
+  const Look* LookAt(LookId id) const;          // null for an id of no look
   const ObjectDef* FindTemplate(std::string_view type) const;
   int Stock(std::string_view type) const;
 };

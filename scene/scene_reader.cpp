@@ -1,6 +1,8 @@
 // Reads and checks a scene file whole before anything is built. Every behaviour's fields are set on a
 // detached stand-in of that behaviour, through the same setters the build uses, so whatever the check
 // lets through, the build accepts too.
+#include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "platform/engine/camera.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/field.h"
 #include "platform/engine/render.h"
 #include "platform/files/input_file.h"
+#include "scene/look_words.h"
 #include "scene/scene_file.h"
 #include "scene/scene_text.h"
 
@@ -36,7 +39,6 @@ constexpr auto kSpriteFields = std::tuple{Field("look", &SpriteDef::look), Field
                                           Field("color", &SpriteDef::color), Field("visible", &SpriteDef::visible)};
 constexpr auto kTrailFields = std::tuple{Field("startColor", &TrailDef::startColor),
                                          Field("endColor", &TrailDef::endColor), Field("width", &TrailDef::width, NotNegative(100))};
-constexpr auto kAnimatorFields = std::tuple{Field("state", &AnimatorDef::state)};
 
 // An object's place, turn and size: far beyond any screen, short of where floats lose whole units.
 constexpr Bounds kPlaceBounds = Between(-100000, 100000);
@@ -50,6 +52,7 @@ ReadError Fail(std::string what) { return ReadError::Because(std::move(what)); }
 // Stand-ins of the objects read so far, for fields that name another object.
 class StandIns : public ObjectLookup {
  public:
+  explicit StandIns(const SceneFile& scene) : scene(scene) {}
   struct Object {
     std::string name;
     std::vector<std::unique_ptr<Component>> parts;
@@ -65,6 +68,7 @@ class StandIns : public ObjectLookup {
   std::size_t Count() const { return objects.size(); }
 
   bool Has(std::string_view name) const override { return FindObject(name) != nullptr; }
+  LookId FindLook(std::string_view look) const override { return scene.LookIdOf(look); }
   Component* Find(std::string_view name, bool (*match)(const Component*)) const override {
     if (const Object* o = FindObject(name))
       for (const auto& c : o->parts)
@@ -78,6 +82,7 @@ class StandIns : public ObjectLookup {
       if (objects[i]->name == name) return objects[i].get();
     return nullptr;
   }
+  const SceneFile& scene;  // its looks are read first
   std::vector<std::unique_ptr<Object>> objects;
   std::size_t visible = static_cast<std::size_t>(-1);
 };
@@ -86,7 +91,7 @@ enum class DefKind { Object, Child, Template, TemplateChild };
 
 class Reader {
  public:
-  Reader(const BehaviourRegistry& registry, SceneFile& scene) : registry(registry), scene(scene) {}
+  Reader(const BehaviourRegistry& registry, SceneFile& scene) : registry(registry), scene(scene), standIns(scene) {}
 
   ReadError Read(const Json& root) {
     if (!root.is_object()) return Fail("expected an object with looks, characters, templates, pool and objects");
@@ -249,11 +254,12 @@ class Reader {
       } else if (key == "sprite") {
         e = ReadFields(value, def.sprite.emplace(), kSpriteFields);
         if (!e) e = CheckLook(def.sprite->look).At("look");
+        if (!e) def.sprite->lookId = scene.LookIdOf(def.sprite->look);
         if (!e) e = CheckLayer(def.sprite->layer).At("layer");
       } else if (key == "trail") {
         e = ReadFields(value, def.trail.emplace(), kTrailFields);
       } else if (key == "animator") {
-        e = ReadFields(value, def.animator.emplace(), kAnimatorFields);
+        e = ReadAnimator(value, def.animator.emplace());
       } else if (key == "behaviours") {
         behaviours = &value;
       } else if (key == "children") {
@@ -300,20 +306,38 @@ class Reader {
 
   static ReadError ReadCollider(const Json& j, ColliderDef& c) {
     if (ReadError e = ReadFields(j, c, kColliderFields)) return e;
-    if (c.shape == "box") {
-      if (j.contains("radius")) return Fail("a box collider has a size, not a radius").At("radius");
-    } else if (c.shape == "circle") {
-      if (j.contains("size")) return Fail("a circle collider has a radius, not a size").At("size");
-    } else {
-      return Fail("unknown collider shape " + Quoted(c.shape) + " (known: box, circle)").At("shape");
-    }
+    if (c.shape == ColliderShape::Box && j.contains("radius"))
+      return Fail("a box collider has a size, not a radius").At("radius");
+    if (c.shape == ColliderShape::Circle && j.contains("size"))
+      return Fail("a circle collider has a radius, not a size").At("size");
+    return {};
+  }
+
+  // {"state": "Character<i>"}: the cube shows character i, one of the characters read before.
+  ReadError ReadAnimator(const Json& j, AnimatorDef& a) const {
+    if (!j.is_object()) return Fail("expected an object with a state, found " + KindOf(j));
+    for (const auto& [key, value] : j.items())
+      if (key != "state") return Fail("unknown field (known: state)").At(key);
+    if (!j.contains("state")) return {};
+    std::string state;
+    if (ReadError e = FromJson(j["state"], state)) return e.At("state");
+    if (state.empty()) return {};
+    constexpr std::string_view kPrefix = "Character";
+    const std::string known = "(known: Character1 to Character" + std::to_string(scene.characters.size()) + ")";
+    const std::string_view number = std::string_view(state).substr(std::min(state.size(), kPrefix.size()));
+    int i = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), i);
+    if (!state.starts_with(kPrefix) || number.empty() || ec != std::errc{} || end != number.data() + number.size() ||
+        i < 1 || static_cast<std::size_t>(i) > scene.characters.size())
+      return Fail("unknown animator state " + Quoted(state) + " " + known).At("state");
+    a.character = i;
     return {};
   }
 
   static void AddComponentStandIns(const ObjectDef& def, StandIns::Object& parts) {
     if (def.camera) parts.parts.push_back(std::make_unique<Camera>());
     if (def.collider) {
-      if (def.collider->shape == "circle")
+      if (def.collider->shape == ColliderShape::Circle)
         parts.parts.push_back(std::make_unique<CircleCollider>());
       else
         parts.parts.push_back(std::make_unique<BoxCollider>());
@@ -419,6 +443,18 @@ class Reader {
 std::string Message(const std::string& fileName, ReadError e) { return e.In(fileName).Message(); }
 
 }  // namespace
+
+ReadError FromJson(const Json& j, ColliderShape& out) {
+  std::string name;
+  if (ReadError e = FromJson(j, name)) return e;
+  if (name == "box")
+    out = ColliderShape::Box;
+  else if (name == "circle")
+    out = ColliderShape::Circle;
+  else
+    return Fail("unknown collider shape " + Quoted(name) + " (known: box, circle)");
+  return {};
+}
 
 SceneLoad ParseSceneText(std::string_view text, const std::string& fileName, const BehaviourRegistry& registry) {
   SceneLoad load;

@@ -73,12 +73,12 @@ std::string FileFault(ReplayReader& replay, uint64_t sceneChecksum, float step) 
 
 RunVerdict CheckRun(std::string_view replayBytes, const std::string& scenePath) {
   SceneLoad load = LoadGameScene(scenePath);
-  std::string error;
-  const std::optional<uint64_t> sceneChecksum = FileChecksum(scenePath, &error);
+  ReadError error;
+  const std::optional<uint64_t> sceneChecksum = FileChecksum(scenePath, error);
   if (!load.scene || !sceneChecksum)
-    return RunVerdict::Refused("the server cannot read its scene file: " + (load.scene ? error : load.error));
+    return RunVerdict::Refused("the server cannot read its scene file: " + (load.scene ? error.Message() : load.error));
   std::optional<ReplayReader> replay = ReplayReader::Parse(replayBytes, error);
-  if (!replay) return RunVerdict::Refused("not a good replay file: " + error);
+  if (!replay) return RunVerdict::Refused("not a good replay file: " + error.Message());
   if (std::string fault = FileFault(*replay, *sceneChecksum, FixedStep(*load.scene)); !fault.empty())
     return RunVerdict::Refused(std::move(fault));
 
@@ -93,7 +93,7 @@ RunVerdict CheckRun(std::string_view replayBytes, const std::string& scenePath) 
                                std::to_string(want.frame));
   }
   if (!player.Finished()) return RunVerdict::Refused("the replay stopped before its last frame");
-  const int played = static_cast<int>(GameManager::gameMode);
+  const int played = static_cast<int>(RunState::Of(runner.engine()).gameMode);
   if (played != header.mode)
     return RunVerdict::Refused("the run played mode " + std::to_string(played) + ", not its header's " +
                                std::to_string(header.mode));

@@ -1,6 +1,8 @@
 // The layers the code holds to (docs/architecture.md): an include points down a layer or stays in its own
-// (server -> app -> scene -> gameplay -> platform/services -> platform/engine), never up; the folders of one layer
-// include each other without a circle; SDL is included in app/window alone and emscripten's headers in
+// (app/web -> app/main -> app/window -> app/front -> app/tools -> app/run -> scene -> gameplay ->
+// platform/services -> platform/files -> platform/engine; server over app/tools), never up; the build
+// holds the same (a layer's target reaches only the layers under it: tests/tools/layer_build_test.sh);
+// the folders of one layer include each other without a circle; SDL is included in app/window alone and emscripten's headers in
 // app/web alone, and neither front end's files are included by the other or by the front end they share
 // (app/front); the server reaches the app through the headless runner (app/run) and the replay tools
 // (app/tools) alone, and its libraries (HTTP, SQLite, PostgreSQL) are included in server/ alone (HTTP in the desktop's board client too). Every #include of the source tree is read, so a new file is held to this without being
@@ -27,9 +29,12 @@ struct Include {
   bool angled = false;
 };
 
-// Low first; a file belongs to the first layer whose folder starts its path.
-const std::vector<std::string> kLayers{"platform/engine/", "platform/services/", "gameplay/", "scene/", "app/",
-                                       "server/"};
+// Low first, as the build links them (CMakeLists.txt); a file belongs to the first layer whose folder
+// starts its path. The desktop window and the page are side by side (FrontEndLeaks): the page reads its
+// address through the command line (app/main), which reads the window's flag rows.
+const std::vector<std::string> kLayers{"platform/engine/", "platform/files/", "platform/services/", "gameplay/",
+                                       "scene/",           "app/run/",        "app/tools/",         "app/front/",
+                                       "app/window/",      "app/main/",       "app/web/",           "server/"};
 
 int LayerOf(const std::string& path) {
   for (std::size_t i = 0; i < kLayers.size(); ++i)
@@ -174,9 +179,15 @@ TEST(Layers, TheChecksFindAnArrowUpAndACircle) {
       {"gameplay/player/b.cpp", "gameplay/pickups/c.h", 8},
       {"gameplay/pickups/c.cpp", "gameplay/flow/a.h", 9},
       {"gameplay/targets/d.cpp", "gameplay/flow/a.h", 10},
+      {"app/run/runner.cpp", "app/front/draw/canvas.h", 11},                 // up, inside app/
+      {"app/front/draw/canvas.cpp", "app/run/options.h", 12},                // down
+      {"platform/files/input_file.cpp", "platform/services/save_data.h", 13},  // up
   };
-  EXPECT_EQ(UpArrows(made),
-            std::vector<std::string>{"platform/engine/engine.cpp:3 includes platform/services/score_keeper.h"});
+  EXPECT_EQ(UpArrows(made), (std::vector<std::string>{
+                                "platform/engine/engine.cpp:3 includes platform/services/score_keeper.h",
+                                "app/run/runner.cpp:11 includes app/front/draw/canvas.h",
+                                "platform/files/input_file.cpp:13 includes platform/services/save_data.h",
+                            }));
   EXPECT_EQ(FindCircle(FolderEdges(made)),
             (std::vector<std::string>{"gameplay/flow", "gameplay/player", "gameplay/pickups", "gameplay/flow"}));
   EXPECT_TRUE(FindCircle(FolderEdges({made[4], made[5], made[7]})).empty()) << "a chain is no circle";

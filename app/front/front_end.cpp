@@ -1,4 +1,5 @@
 #include "app/front/front_end.h"
+#include "app/front/draw/palette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,15 +27,13 @@ constexpr int kDeathBuzzMs = 80;
 constexpr int kBreakBuzzMs = 35;
 }  // namespace
 
-FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options) {
+FrontEnd::FrontEnd(const Options& options, FrontEndAudio& audio) : options(options), audio(audio), session(options), keeper(session.Player()) {
   stats.openedAt = NowSeconds();
 }
 
 FrontEnd::~FrontEnd() {
-  GameManager::GameStateChanged.Unsubscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&FrontEnd::OnPlayerDied>(this);
-  if (subscribed) CharacterStore::Instance().CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
-  SoundPlayer::Instance().SetBackend(nullptr);
+  if (subscribed) session.Player().characters.CharacterChanged.Unsubscribe<&FrontEnd::OnCharacterChanged>(this);
+  session.Player().sound.SetBackend(nullptr);
 }
 
 void FrontEnd::Start(Platform platform) {
@@ -52,7 +51,7 @@ void FrontEnd::Start(Platform platform) {
   keeper.Open({platform.saveFolder, keeps, std::move(platform.toSave), std::move(platform.saved)});
   keeper.SoundAsAsked(options.window.mute, options.window.musicVolume, options.window.effectsVolume);
   StartBoard(platform);
-  SoundPlayer::Instance().SetBackend(soundOn ? &audio : nullptr);
+  session.Player().sound.SetBackend(soundOn ? &audio : nullptr);
   audio.SetMuted(keeper.Muted());
   audio.SetVolumes(keeper.Volume(AudioChannel::Music), keeper.Volume(AudioChannel::Effects));
 
@@ -62,16 +61,16 @@ void FrontEnd::Start(Platform platform) {
   death = std::make_unique<DeathShow>(session.Scene());
   death->SetCalm(keeper.ReducedMotion());
   // The saved pick needs the scene's roster; the demo's cube then wears it too.
-  CharacterStore::Instance().SetCharacters(session.Scene().characters);
+  session.Player().characters.SetCharacters(session.Scene().characters);
   keeper.ApplyCharacter();
   session.Start(soundOn ? &audio : nullptr);
   pacer = FramePacer(session.FrameTime());
   SetDrawCap(platform.drawCap);
   if (session.HasGame()) timers.Update(session.GetRunner().engine(), *painter);
 
-  GameManager::GameStateChanged.Subscribe<&FrontEnd::OnGameStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&FrontEnd::OnPlayerDied>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
+  stateChanged = session.PlayerRun().GameStateChanged.Connect<&FrontEnd::OnGameStateChanged>(this);
+  playerDied = session.PlayerRun().PlayerDied.Connect<&FrontEnd::OnPlayerDied>(this);
+  session.Player().characters.CharacterChanged.Subscribe<&FrontEnd::OnCharacterChanged>(this);
   subscribed = true;
   SyncScreen();
 }
@@ -143,8 +142,8 @@ void FrontEnd::StepOnce() {
   session.Step();
   NoteBreaks();
   if (session.HasGame() && !session.Replaying()) {
-    const int mode = static_cast<int>(GameManager::gameMode);
-    if (ScoreKeeper::Instance().Current() > 0) keeper.Scored(mode);
+    const int mode = static_cast<int>(session.PlayerRun().gameMode);
+    if (session.Player().score.Current() > 0) keeper.Scored(mode);
   }
   if (session.HasGame()) {
     timers.Update(session.GetRunner().engine(), *painter);
@@ -185,9 +184,10 @@ void FrontEnd::SyncScreen() {
 
 UiContext FrontEnd::Context() {
   const float u = stage.uiScale;
-  return UiContext{*canvas, *this, session.Menu(), *painter, timers, stage.PointsWide(), stage.PointsHigh(),
-                   static_cast<float>(uiTime), DeathCauseWords(death->Cause()), &session.ShownEngine(),
-                   RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u}, stage};
+  return UiContext{*canvas, *this, session.Player(), session.PlayerRun(), session.Menu(), *painter, timers,
+                   stage.PointsWide(), stage.PointsHigh(), static_cast<float>(uiTime), DeathCauseWords(death->Cause()),
+                   &session.ShownEngine(), RectF{stage.band.x / u, stage.band.y / u, stage.band.w / u, stage.band.h / u},
+                   stage};
 }
 
 void FrontEnd::SetStage(const Stage& s) {
@@ -234,7 +234,12 @@ std::string FrontEnd::LayoutJson() const {
     j += part;
     first = false;
   }
-  j += "],\"texts\":[";
+  if (demoWindow)
+    std::snprintf(part, sizeof part, "],\"demo\":[%.2f,%.2f,%.2f,%.2f]", demoWindow->x, demoWindow->y, demoWindow->w, demoWindow->h);
+  else
+    std::snprintf(part, sizeof part, "],\"demo\":null");
+  j += part;
+  j += ",\"texts\":[";
   first = true;
   for (const RectF& t : canvas->TextBoxes()) {
     std::snprintf(part, sizeof part, "%s[%.2f,%.2f,%.2f,%.2f]", first ? "" : ",", t.x, t.y, t.w, t.h);
@@ -332,7 +337,7 @@ void FrontEnd::GoHome() {
 void FrontEnd::Unlock(int index) {
   if (!keeper.Buy(index)) return;
   // The moment is heard over the menu's tune; the start screen shows it.
-  SoundPlayer::Instance().PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
+  session.Player().sound.PlaySound(SoundId::Unlock, SoundOptions{.special = true, .autoScaleVolume = false});
 }
 
 void FrontEnd::SetVolume(AudioChannel channel, int percent) {
@@ -348,7 +353,6 @@ void FrontEnd::SetMuted(bool m) {
 void FrontEnd::SaveProgress() { keeper.Save(); }
 
 void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
-  // The demo's runs are heard too (the event is program-wide): only the player's run is kept.
   if (!session.HasGame()) return;
   if (newState == GameState::Playing) {
     keeper.RunBegan();
@@ -356,7 +360,7 @@ void FrontEnd::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
     if (board) board->ForgetSubmission();
   }
   if (newState == GameState::GameOver)
-    keeper.RunEnded(session.RunDay(), static_cast<int>(GameManager::gameMode), ScoreKeeper::Instance().Current());
+    keeper.RunEnded(session.RunDay(), static_cast<int>(session.PlayerRun().gameMode), session.Player().score.Current());
 }
 
 void FrontEnd::OnCharacterChanged() { SaveProgress(); }
@@ -426,7 +430,8 @@ void FrontEnd::Buzz(int ms) const {
 // A sheet broken or a boss beaten in the player's run since the last step buzzes. The counts are the
 // game controller's, which a new run may replace or start again from 0: only a rise on the same one counts.
 void FrontEnd::NoteBreaks() {
-  const GameManager* manager = session.HasGame() && !session.Demo() ? GameManager::Instance() : nullptr;
+  const GameManager* manager =
+      session.HasGame() && !session.Demo() ? GameManager::In(session.GetRunner().engine()) : nullptr;
   const int breaks = manager ? manager->sheetsBroken + manager->bossesKilled : 0;
   if (manager && manager == breaksOf && breaks > breaksSeen) Buzz(kBreakBuzzMs);
   breaksOf = manager;
@@ -435,7 +440,7 @@ void FrontEnd::NoteBreaks() {
 
 void FrontEnd::OnPlayerDied() {
   if (!session.HasGame()) return;  // the demo's cube: no show over the start screen
-  death->OnDeath(session.GetRunner().engine(), GameManager::gameMode, static_cast<float>(uiTime));
+  death->OnDeath(session.GetRunner().engine(), session.PlayerRun().gameMode, static_cast<float>(uiTime));
   Buzz(kDeathBuzzMs);
   // A thud under the game's own game-over tune, so the hit is heard where it happens.
   if (soundOn) audio.PlaySound(SoundId::Collide, SoundOptions{.special = true, .autoScaleVolume = false});
@@ -465,12 +470,27 @@ void FrontEnd::DrawContents() {
   Canvas& target = *canvas;
   const Engine& shown = session.ShownEngine();
   blend.SetShare(blend.On() && !Still() ? static_cast<float>(pacer.Share()) : 1.0f);
-  const View view = SceneView();
+  View view = SceneView();
   const float now = static_cast<float>(uiTime);
-  painter->Draw(target, shown, view, now);
+  UiContext ui = Context();
+  // The demo plays small, in the room the start screen leaves it; where there is none it is not drawn.
+  const StartScreen::DemoRoom demo = screens.DemoRoom(ui);
+  demoWindow.reset();
+  if (demo.window) {
+    const float u = stage.uiScale, s = demo.window->h * u / view.height;
+    view.pixelsPerUnit *= s;
+    view.width *= s;
+    view.height *= s;
+    view.left = demo.window->x * u;
+    view.top = demo.window->y * u;
+    demoWindow = RectF{view.left, view.top, view.width, view.height};
+  }
+  if (demo.behind && !demo.window)
+    target.Clear(Palette::kInk);  // the backdrop covers it all
+  else
+    painter->Draw(target, shown, view, now);
   if (session.HasGame()) death->DrawOverScene(target, shown, view, *painter, now);
   target.ClearTextBoxes();  // a report's texts are this frame's
-  UiContext ui = Context();
   target.SetPointScale(stage.uiScale);
   screens.Draw(ui);
   target.SetPointScale(1);

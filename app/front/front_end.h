@@ -1,8 +1,8 @@
 #pragma once
 // The game around the play, one for the desktop window and the browser page: what plays (the session),
-// the screens and their answers (going home, the character shop, the volumes, mute, the drawing rate),
-// the player's progress, the death's show, the fixed-step pacer and the blending of drawn frames
-// between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
+// the screens and what it does with their answers (going home, the shop, the volumes, mute, the drawing
+// rate), the player's progress (its keeper), the death's show, the fixed-step pacer and the blending of
+// drawn frames between steps. No SDL and no browser here: a platform gathers its events into a FrameInput, calls
 // Tick with the real time gone by, asks DrawDue whether to draw, and submits the canvas DrawContents
 // filled.
 #include <cstdint>
@@ -149,6 +149,8 @@ class FrontEnd : private UiView {
   // The camera's view as the next frame draws it: blended between steps, the death's shake added, or,
   // with reduced motion, where the camera rests (neither the death's shake nor the game's own).
   View SceneView() const;
+  // The demo's window on the start screen in the frame last drawn, in logical pixels, or none.
+  std::optional<RectF> DemoWindow() const { return demoWindow; }
   const BoardDesk* Board() const override { return board.get(); }
   std::string_view PlayerName() const override { return keeper.Board().playerName; }
   bool CanSubmit() const override;
@@ -212,6 +214,7 @@ class FrontEnd : private UiView {
   int breaksSeen = 0;
   Stage stage;
   bool subscribed = false;
+  Connection stateChanged, playerDied;  // the player's runs'; they end with the front end
   bool frozen = false;
   bool menuTuneOn = false;             // the screens' own tune was asked for
   const Engine* loadSeenIn = nullptr;  // the engine and its scene load seen after the last step
@@ -221,6 +224,7 @@ class FrontEnd : private UiView {
   std::optional<TapSchedule> timedTaps;  // a timed run's taps, frame by frame
   int64_t timedFrames = -1;              // the frame a timed run stops at; -1: none
   double uiTime = 0;                     // real seconds run, for on-screen motion
+  std::optional<RectF> demoWindow;  // the start screen's demo, in the frame last drawn
   std::unique_ptr<BoardDesk> board;  // where the game has a board
   bool runSent = false;              // the run on the game-over screen went to the board
 };

@@ -1,7 +1,7 @@
 #include "app/run/menu_layer.h"
 
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "platform/services/menu_notifications.h"
 
 namespace Pellmora {
@@ -20,39 +20,42 @@ const char* ScreenName(MenuLayer::Screen s) {
 
 void MenuLayer::OnCreate() {
   // A restarted scene goes straight back into play: no start screen in between.
-  screen = GameManager::IsRestart() ? Screen::InGame : Screen::Start;
+  screen = RunState::Of(World()).isRestart ? Screen::InGame : Screen::Start;
 }
 
-void MenuLayer::OnActivate() { GameManager::GameStateChanged.Subscribe<&MenuLayer::OnGameStateChanged>(this); }
-
-void MenuLayer::OnDeactivate() {
-  GameManager::GameStateChanged.Unsubscribe<&MenuLayer::OnGameStateChanged>(this);
+void MenuLayer::OnActivate() {
+  gameStateChanged = RunState::Of(World()).GameStateChanged.Connect<&MenuLayer::OnGameStateChanged>(this);
 }
+
+void MenuLayer::OnDeactivate() { gameStateChanged.Disconnect(); }
 
 void MenuLayer::PressButton(std::string_view name) {
+  GameMode& gameMode = RunState::Of(World()).gameMode;
   if (name == "Mode1Btn")
-    GameManager::gameMode = GameMode::Course;
+    gameMode = GameMode::Course;
   else if (name == "Mode2Btn")
-    GameManager::gameMode = GameMode::Sheets;
+    gameMode = GameMode::Sheets;
   else if (name == "Mode3Btn")
-    GameManager::gameMode = GameMode::Boss;
-  ScoreKeeper::Instance().SetMode(static_cast<int>(GameManager::gameMode));  // the run's points count toward its mode's best
-  MenuNotifications::ModeSet.Raise();
-  GameManager* gm = GameManager::Instance();
+    gameMode = GameMode::Boss;
+  Services::Of(*this).score.SetMode(static_cast<int>(gameMode));  // the run's points count toward its mode's best
+  MenuNotifications::Of(World()).ModeSet.Raise();
+  GameManager* gm = GameManager::In(World());
   if (!gm) return;
   if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   if (gm->GetGameState() == GameState::GameOver) RestartAction();
 }
 
 void MenuLayer::RestartAction() {
-  if (GameManager* gm = GameManager::Instance()) gm->RestartGame(restartDelay);
+  if (GameManager* gm = GameManager::In(World())) gm->RestartGame(restartDelay);
 }
 
 void MenuLayer::EndAction() {
-  if (GameManager* gm = GameManager::Instance()) gm->GameOver();
+  if (GameManager* gm = GameManager::In(World())) gm->GameOver();
 }
 
-bool MenuLayer::ShowsExtraCoinButtons() const { return screen == Screen::Start && GameManager::GameCount() == 0; }
+bool MenuLayer::ShowsExtraCoinButtons() const {
+  return screen == Screen::Start && RunState::Of(World()).gameCount == 0;
+}
 
 void MenuLayer::OnGameStateChanged(GameState newState, GameState /*oldState*/) {
   if (newState == GameState::Playing) {

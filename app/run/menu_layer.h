@@ -5,6 +5,7 @@
 
 #include "gameplay/flow/game_state.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 
 namespace Pellmora {
 
@@ -34,6 +35,7 @@ class MenuLayer : public Behaviour {
 
   Screen screen = Screen::Start;
   RoutineHandle gameOverShow;
+  Connection gameStateChanged;
 };
 
 const char* ScreenName(MenuLayer::Screen s);

@@ -1,30 +1,44 @@
 #pragma once
 // The counts a run summary shows after the score. Add a row for a new count: its name in the summary,
 // how to read it, and whether it belongs to the scene (it starts over at every reload, so the runner adds
-// the scenes up) or to the program (the runner shows how much it grew during the run).
+// the scenes up) or to the run's services, which a window's player keeps over its runs (the runner shows
+// how much it grew during the run).
 #include <cstdint>
 
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
 struct RunCounter {
   const char* name;
-  int64_t (*read)();
+  int64_t (*read)(const Engine& world, const Services& services);
   bool perScene;
 };
 
+// One of the scene's game controller's counts, or 0 while there is none.
+template <int GameManager::*Count>
+int64_t ControllerCount(const Engine& world, const Services& /*services*/) {
+  const GameManager* gm = GameManager::In(world);
+  return gm ? int64_t{gm->*Count} : 0;
+}
+
+// How often the run's sound player has played a sound.
+template <SoundId Id>
+int64_t SoundCount(const Engine& /*world*/, const Services& services) {
+  return services.sound.Plays(Id);
+}
+
 inline constexpr RunCounter kRunCounters[] = {
-    {"columns", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->columnsPlaced} : 0; }, true},
-    {"waves", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->wavesPlaced} : 0; }, true},
-    {"bosses", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesPlaced} : 0; }, true},
-    {"sheetsBroken", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->sheetsBroken} : 0; }, true},
-    {"bossesKilled", [] { return GameManager::Instance() ? int64_t{GameManager::Instance()->bossesKilled} : 0; }, true},
+    {"columns", ControllerCount<&GameManager::columnsPlaced>, true},
+    {"waves", ControllerCount<&GameManager::wavesPlaced>, true},
+    {"bosses", ControllerCount<&GameManager::bossesPlaced>, true},
+    {"sheetsBroken", ControllerCount<&GameManager::sheetsBroken>, true},
+    {"bossesKilled", ControllerCount<&GameManager::bossesKilled>, true},
     // The cube plays the coin sound once per diamond it collects, and every pickup of a power-up plays the
     // power-up sound once: coins above diamonds are the multiplier's.
-    {"diamonds", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::Coin)}; }, false},
-    {"powerUps", [] { return int64_t{SoundPlayer::Instance().Plays(SoundId::PowerUp)}; }, false},
+    {"diamonds", SoundCount<SoundId::Coin>, false},
+    {"powerUps", SoundCount<SoundId::PowerUp>, false},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);

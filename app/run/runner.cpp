@@ -40,25 +40,20 @@ std::string RunSummary::Line() const {
 
 Runner::Runner(const SceneFile& scene)
     : ownServices(std::make_unique<Services>()), services(*ownServices), scene(scene) {
-  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+  world.Context().Provide(services);
+  playerDied = RunState::Of(world).PlayerDied.Connect<&Runner::OnPlayerDied>(this);
 }
 
-Runner::Runner(const SceneFile& scene, Services& shared) : services(shared), scene(scene) {
-  PlayerController::PlayerDied.Subscribe<&Runner::OnPlayerDied>(this);
+Runner::Runner(const SceneFile& scene, Services& shared, RunState* kept) : services(shared), scene(scene) {
+  world.Context().Provide(services);
+  if (kept) world.Context().Provide(*kept);
+  playerDied = RunState::Of(world).PlayerDied.Connect<&Runner::OnPlayerDied>(this);
 }
 
 Runner::~Runner() {
-  PlayerController::PlayerDied.Unsubscribe<&Runner::OnPlayerDied>(this);
-  // The scene's behaviours may reach for the current engine and services while they are destroyed: let
-  // those be this runner's, then give the program back the ones it had.
-  Engine* previous = Engine::HasCurrent() ? &Engine::Current() : nullptr;
-  Services& previousServices = Services::Current();
-  world.MakeCurrent();
-  services.MakeCurrent();
+  playerDied.Disconnect();
   world.sceneBuilder = nullptr;
   world.BuildScene();
-  if (previous && previous != &world) previous->MakeCurrent();
-  if (&previousServices != &services) previousServices.MakeCurrent();
 }
 
 void Runner::SetFrameTime(float seconds) {
@@ -67,13 +62,12 @@ void Runner::SetFrameTime(float seconds) {
 }
 
 void Runner::Build(uint64_t seed) {
-  world.MakeCurrent();
-  services.MakeCurrent();
   world.random.Seed(seed);
-  for (std::size_t i = 0; i < kRunCounterCount; ++i) atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read();
+  for (std::size_t i = 0; i < kRunCounterCount; ++i)
+    atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(world, services);
   LoadScene(world, scene);
   if (!frameTimeSet) {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::In(world);
     int fps = gm ? gm->targetFrameRate : world.targetFrameRate;
     frameTime = 1.0f / static_cast<float>(fps > 0 ? fps : 30);
   }
@@ -87,14 +81,10 @@ MenuLayer* Runner::Menu() {
 }
 
 void Runner::PressButton(std::string_view name) {
-  world.MakeCurrent();
-  services.MakeCurrent();
   if (MenuLayer* m = Menu()) m->PressButton(name);
 }
 
 void Runner::Step(bool tap) {
-  world.MakeCurrent();
-  services.MakeCurrent();
   if (tap) world.input.Tap();
   world.Step(frameTime);
   ++framesStepped;
@@ -116,7 +106,7 @@ void Runner::AfterStep() {
     restartAsked = false;
   }
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read();
+    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read(world, services);
   if (restartOnGameOver && !restartAsked && menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) {
     restartAsked = true;
     menu->RestartAction();
@@ -126,14 +116,15 @@ void Runner::AfterStep() {
 RunSummary Runner::Summary() const {
   RunSummary s;
   s.frames = framesStepped;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::In(world);
   s.state = gm ? GameStateName(gm->GetGameState()) : "none";
   s.score = services.score.Current();
   s.best = services.score.Best();
   s.coins = services.wallet.AddedThisSession();
   s.deaths = deaths;
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read() - atStart[i];
+    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i]
+                                           : kRunCounters[i].read(world, services) - atStart[i];
   return s;
 }
 

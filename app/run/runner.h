@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/run/run_counters.h"
+#include "gameplay/flow/run_state.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 #include "scene/scene_file.h"
@@ -43,10 +44,11 @@ struct RunSummary {
 class Runner {
  public:
   // `scene` must outlive the runner: every reload builds from it. The runner plays with a fresh set of
-  // services of its own, or with `shared` (the window's player plays with the program's own, which the
-  // saved progress fills).
+  // services and a fresh run state of its own, or with `shared` and `kept` (the window's player plays
+  // all its runs with the player's set, which the saved progress fills, and one run state, whose count
+  // of ended runs the start screen reads), and provides them to its engine.
   explicit Runner(const SceneFile& scene);
-  Runner(const SceneFile& scene, Services& shared);
+  Runner(const SceneFile& scene, Services& shared, RunState* kept = nullptr);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -77,6 +79,7 @@ class Runner {
   std::unique_ptr<Services> ownServices;  // unless shared
   Services& services;
   Engine world;  // after the services: the scene's last hooks may still reach for them
+  Connection playerDied;
   const SceneFile& scene;
   float frameTime = 1.0f / 30.0f;
   bool frameTimeSet = false;
@@ -89,7 +92,7 @@ class Runner {
   // Per-scene counts: what the last scenes added up to, and the live scene's last reading.
   std::array<int64_t, kRunCounterCount> finishedScenes{};
   std::array<int64_t, kRunCounterCount> liveScene{};
-  std::array<int64_t, kRunCounterCount> atStart{};  // program-wide counts when the run began
+  std::array<int64_t, kRunCounterCount> atStart{};  // the services' counts when the run began
 };
 
 }  // namespace Pellmora

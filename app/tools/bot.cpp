@@ -180,10 +180,10 @@ void Bot::BounceStep(const PlayerController& cube, CubeMotion& c, float dt) {
 // One frame of a cube that does not tap: it travels on (mode 0) or eases back left (modes 1 and 2), then
 // bounces.
 void Bot::WaitStep(const PlayerController& cube, CubeMotion& c, float dt) {
-  if (GameManager::gameMode == GameMode::Course)
+  if (RunState::Of(cube.World()).gameMode == GameMode::Course)
     c.position.x += cube.speedHor * dt;
   else if (c.position.x >= cube.LimitLeft)
-    c.position.x += (-2.0f - c.position.x) * std::min(dt * 1.4f, 1.0f);
+    c.position.x = PlayerController::EasedBackX(c.position.x, dt);
   BounceStep(cube, c, dt);
 }
 
@@ -235,7 +235,7 @@ uint8_t Bot::Decide(const Engine& engine, float realDt) {
     return ReplayFrame::kMouse;
   }
   uint8_t press = 0;
-  switch (GameManager::gameMode) {
+  switch (RunState::Of(cube->World()).gameMode) {
     case GameMode::Course:
       if (cube->IsSuper)
         plan.valid = false;

@@ -101,7 +101,7 @@ void Bot::StartPlan(const PlayerController& cube, float dt) {
   plan.valid = true;
   plan.start = frame;
   plan.dt = dt;
-  plan.mode = GameManager::gameMode;
+  plan.mode = RunState::Of(cube.World()).gameMode;
   plan.stop = cube.MileStoneList.front();
   plan.shape = ShapeOf(cube);
   plan.horizon = 0;
@@ -117,7 +117,7 @@ void Bot::StartPlan(const PlayerController& cube, float dt) {
   const float x = cubeMotion.position.x;
   const float side = plan.shape.halfW * 1.6f + settings.margin + 1.0f;
   const float travel = plan.mode == GameMode::Course ? cube.speedHor * dt * static_cast<float>(plan.window + 4) : 0.0f;
-  plan.reachLow = std::min(x, plan.mode == GameMode::Course ? x : -2.0f) - side;
+  plan.reachLow = std::min(x, plan.mode == GameMode::Course ? x : PlayerController::kEaseBackX) - side;
   plan.reachHigh = std::max(plan.stop, x + travel) + side;
 }
 
@@ -198,7 +198,7 @@ void Bot::JudgeTrust() {
 // The world moves as planned: the cube is where its waiting motion put it, and every body within reach is
 // the one planned for and where its motion put it.
 bool Bot::StillAsPlanned(const PlayerController& cube, float dt, int k) const {
-  if (!plan.trusted || dt != plan.dt || GameManager::gameMode != plan.mode) return false;
+  if (!plan.trusted || dt != plan.dt || RunState::Of(cube.World()).gameMode != plan.mode) return false;
   if (cube.MileStoneList.front() != plan.stop) return false;
   if (k >= static_cast<int>(plan.wait.size()) || k + plan.window >= kMaxWaitFrames) return false;
   const Vector3 foreseen = plan.wait[static_cast<std::size_t>(k)].position;
@@ -348,8 +348,8 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, Vector3 start, 
   const CubeShape& shape = plan.shape;
   const float dt = plan.dt;
   // The dash look turns the cube wide and flat within its first step.
-  float halfW = shape.halfW * std::min(1.0f + 15 * dt, 1.6f);
-  float halfH = shape.halfH * std::max(1.0f - 15 * dt, 0.45f);
+  float halfW = shape.halfW * std::min(1.0f + PlayerController::kDashSquashRate * dt, 1.6f);
+  float halfH = shape.halfH * std::max(1.0f - PlayerController::kDashSquashRate * dt, 0.45f);
   float m = settings.margin;
 
   // The step that takes the tap: sideways motion, the tap fixes the dash height, then one bounce step,
@@ -358,11 +358,11 @@ Bot::DashOutcome Bot::SimulateDash(const PlayerController& cube, Vector3 start, 
   if (plan.mode == GameMode::Course)
     tap.position.x += cube.speedHor * dt;
   else if (tap.position.x >= cube.LimitLeft)
-    tap.position.x += (-2.0f - tap.position.x) * std::min(dt * 1.4f, 1.0f);
+    tap.position.x = PlayerController::EasedBackX(tap.position.x, dt);
   Vector3 q = tap.position;
   Vector3 target{plan.stop, q.y, 0};
   if (q.y <= PlayerController::posYBounce)
-    q.y += 3.5f * cube.speedVer * dt;
+    q.y += PlayerController::kLaunch * cube.speedVer * dt;
   else
     q.y -= cube.speedVer * dt;
 

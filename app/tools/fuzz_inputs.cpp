@@ -41,10 +41,7 @@ void SceneText(const uint8_t* data, std::size_t size) {
     return;
   }
   // An accepted file must build and play: nothing half-loaded runs, and what runs does not crash.
-  GameManager::ResetProgramState();
-  Services services;  // fresh for every input, and gone after the engine
-  ServicesScope current(services);
-  Engine engine;
+  Engine engine;  // with fresh services and a fresh run state of its own
   engine.random.Seed(1);
   LoadScene(engine, *load.scene);
   const float dt = 1.0f / 30.0f;
@@ -154,10 +151,10 @@ std::size_t ResealReplay(uint8_t* data, std::size_t size, std::size_t maxSize, u
 }
 
 void ReplayFile(const uint8_t* data, std::size_t size) {
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(Text(data, size), error);
   if (!reader) {
-    if (error.empty()) Broken("a refused replay file came without a message");
+    if (error.what.empty()) Broken("a refused replay file came without a message");
     return;
   }
   ReplayFrame frame;

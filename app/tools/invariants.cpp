@@ -11,7 +11,7 @@
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/services/object_pool.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -51,13 +51,13 @@ bool InvariantChecker::CheckPositions(const Engine& engine) {
   return true;
 }
 
-bool InvariantChecker::CheckPool(const Engine& /*engine*/) {
+bool InvariantChecker::CheckPool(const Engine& engine) {
   powerUpsInPlay = 0;
   sheetsUnbroken = 0;
   bossesAlive = 0;
   slowIndexCount = 0;
   owned.clear();
-  const ObjectPool* pool = ObjectPool::Instance();
+  const ObjectPool* pool = ObjectPool::In(engine);
   if (!pool) return true;
   struct Walk {
     InvariantChecker* self;
@@ -126,16 +126,16 @@ void InvariantChecker::CountInPlay(const GameObject& o) {
   if (const auto* boss = o.GetComponent<BossController>(); boss && !boss->isDie) ++bossesAlive;
 }
 
-bool InvariantChecker::CheckCounters(const Engine& /*engine*/) {
-  const GameManager* gm = GameManager::Instance();
-  if (!gm || !ObjectPool::Instance()) return true;
+bool InvariantChecker::CheckCounters(const Engine& engine) {
+  const GameManager* gm = GameManager::In(engine);
+  if (!gm || !ObjectPool::In(engine)) return true;
   if (gm->PowerCount != powerUpsInPlay)
     return Fail("PowerCount is " + std::to_string(gm->PowerCount) + ", but " + std::to_string(powerUpsInPlay) +
                 " power-ups are on the course or running");
-  if (GameManager::gameMode == GameMode::Sheets && gm->SheetCount != sheetsUnbroken)
+  if (RunState::Of(engine).gameMode == GameMode::Sheets && gm->SheetCount != sheetsUnbroken)
     return Fail("SheetCount is " + std::to_string(gm->SheetCount) + ", but " + std::to_string(sheetsUnbroken) +
                 " sheets of the wave are unbroken");
-  if (GameManager::gameMode == GameMode::Boss && gm->BossCount != bossesAlive)
+  if (RunState::Of(engine).gameMode == GameMode::Boss && gm->BossCount != bossesAlive)
     return Fail("BossCount is " + std::to_string(gm->BossCount) + ", but " + std::to_string(bossesAlive) +
                 " bosses are alive");
   return true;
@@ -149,19 +149,19 @@ bool InvariantChecker::CheckTimeScale(const Engine& engine) {
   return Fail("time scale: " + std::to_string(s) + " is neither 1 nor a slow power-up's slowIndex");
 }
 
-bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
-  const GameManager* gm = GameManager::Instance();
+bool InvariantChecker::CheckMilestones(const Engine& engine) {
+  const GameManager* gm = GameManager::In(engine);
   if (!gm || gm->GetGameState() != GameState::Playing) return true;
   const PlayerController* cube = gm->playerController;
   if (!cube || cube->IsDie()) return true;
   float x = cube->transform().position().x;
-  if (InArena(GameManager::gameMode)) {
+  if (InArena(RunState::Of(engine).gameMode)) {
     // A dash that meets nothing dies on the wall before it can use up the one stop point.
     if (poolsFull && cube->MileStoneList.empty())
       return Fail("milestones: the living cube at x = " + std::to_string(x) + " has no stop point left");
     return true;
   }
-  if (GameManager::gameMode != GameMode::Course) return true;
+  if (RunState::Of(engine).gameMode != GameMode::Course) return true;
   if (cube->MileStoneList.empty()) return Fail("milestones: none is left ahead of the cube at x = " + std::to_string(x));
   if (!(cube->MileStoneList.back() >= x))
     return Fail("milestones: the last one, at x = " + std::to_string(cube->MileStoneList.back()) +
@@ -171,8 +171,8 @@ bool InvariantChecker::CheckMilestones(const Engine& /*engine*/) {
 
 bool InvariantChecker::CheckSomethingHappens(const Engine& engine) {
   if (!poolsFull) return true;
-  const GameManager* gm = GameManager::Instance();
-  Happenings now{ScoreKeeper::Instance().Current(), GameManager::GameCount(), engine.SceneLoads(),
+  const GameManager* gm = GameManager::In(engine);
+  Happenings now{Services::Of(engine).score.Current(), RunState::Of(engine).gameCount, engine.SceneLoads(),
                  gm ? gm->wavesPlaced : -1, gm ? gm->bossesPlaced : -1};
   if (!(now == seen)) {
     seen = now;

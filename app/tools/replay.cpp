@@ -114,9 +114,9 @@ void ReplayRecorder::Spill::Push(std::string_view record) {
 }
 
 template <class Out>
-bool ReplayRecorder::Spill::Replay(Out&& out, std::string& why) const {
+bool ReplayRecorder::Spill::Replay(Out&& out, ReadError& why) const {
   if (!error.empty()) {
-    why = error;
+    why = ReadError::Because(error);
     return false;
   }
   if (file) {
@@ -127,7 +127,7 @@ bool ReplayRecorder::Spill::Replay(Out&& out, std::string& why) const {
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
       if (!out(std::string_view(buffer, n))) return false;
     if (std::ferror(file)) {
-      why = "cannot read back the recording's temporary file";
+      why = ReadError::Because("cannot read back the recording's temporary file");
       return false;
     }
     std::fseek(file, 0, SEEK_END);
@@ -175,7 +175,7 @@ void ReplayRecorder::StoreHash(uint32_t framesStepped, uint64_t hash) {
 }
 
 template <class Out>
-bool ReplayRecorder::Write(Out&& out, std::string& error) const {
+bool ReplayRecorder::Write(Out&& out, ReadError& error) const {
   std::string counts;
   PutU32(counts, static_cast<uint32_t>(spans.Count() + (lastCount > 0 ? 1 : 0)));
   if (!out(EncodeHeader(header)) || !out(counts) || !spans.Replay(out, error)) return false;
@@ -190,18 +190,18 @@ bool ReplayRecorder::Write(Out&& out, std::string& error) const {
 
 std::string ReplayRecorder::Encode() const {
   StringOut out;
-  std::string error;
+  ReadError error;
   Write(out, error);
   return std::move(out.bytes);
 }
 
-bool ReplayRecorder::Save(const std::string& path, std::string& error) const {
+ReadError ReplayRecorder::Save(const std::string& path) const {
   OutputFile file(path);
   FileOut out{file};
-  std::string why;
-  if (file.Ok() && Write(out, why) && file.Commit()) return true;
-  error = "replay file " + path + ": " + (why.empty() ? file.Error() : why);
-  return false;
+  ReadError why;
+  if (file.Ok() && Write(out, why) && file.Commit()) return {};
+  if (!why) why = ReadError::Because(file.Error());
+  return why.In("replay file " + path);
 }
 
 // --- reader
@@ -366,23 +366,15 @@ std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, ReadErro
   return std::move(p.r);
 }
 
-std::optional<ReplayReader> ReplayReader::Parse(std::string_view bytes, std::string& error) {
-  ReadError e;
-  std::optional<ReplayReader> r = Parse(bytes, e);
-  if (e) error = e.Message();
-  return r;
-}
-
-std::optional<ReplayReader> ReplayReader::Load(const std::string& path, std::string& error) {
+std::optional<ReplayReader> ReplayReader::Load(const std::string& path, ReadError& error) {
   const std::string source = "replay file " + path;
   InputFile file = ReadInputFile(path, kReplayInput);
   if (!file.Ok()) {
-    error = ReadError::Because(file.error).In(source).Message();
+    error = ReadError::Because(file.error).In(source);
     return std::nullopt;
   }
-  ReadError e;
-  std::optional<ReplayReader> r = Parse(file.bytes, e);
-  if (e) error = e.In(source).Message();
+  std::optional<ReplayReader> r = Parse(file.bytes, error);
+  error.In(source);
   return r;
 }
 
@@ -418,10 +410,10 @@ bool ReplayReader::CheckHash(uint32_t framesStepped, uint64_t hash) {
   return false;
 }
 
-std::optional<uint64_t> FileChecksum(const std::string& path, std::string* error) {
+std::optional<uint64_t> FileChecksum(const std::string& path, ReadError& error) {
   InputFile file = ReadInputFile(path, kSceneInput);
   if (!file.Ok()) {
-    if (error) *error = path + ": " + file.error;
+    error = ReadError::Because(file.error).In(path);
     return std::nullopt;
   }
   return Fnv1a64(file.bytes.data(), file.bytes.size());

@@ -97,8 +97,8 @@ class ReplayRecorder {
   bool Full() const { return frames >= kMaxRecordFrames; }
 
   std::string Encode() const;  // the whole file in memory, for small recordings and tests
-  // Writes the file (platform/files/output_file.h); false with `error` saying why.
-  bool Save(const std::string& path, std::string& error) const;
+  // Writes the file (platform/files/output_file.h); the error, if any, names the file and says why.
+  ReadError Save(const std::string& path) const;
   uint32_t Frames() const { return frames; }
 
  private:
@@ -110,9 +110,10 @@ class ReplayRecorder {
     Spill(Spill&& other) noexcept;
     void Push(std::string_view record);
     uint64_t Count() const { return count; }
-    // Hands every record's bytes to `out`, oldest first; false with `error` when the temporary fails.
+    // Hands every record's bytes to `out`, oldest first; false, with `error` set when the temporary
+    // failed, when the records could not all be handed out.
     template <class Out>
-    bool Replay(Out&& out, std::string& error) const;
+    bool Replay(Out&& out, ReadError& error) const;
 
    private:
     std::size_t recordBytes;
@@ -122,7 +123,7 @@ class ReplayRecorder {
     std::string error;
   };
   template <class Out>
-  bool Write(Out&& out, std::string& error) const;
+  bool Write(Out&& out, ReadError& error) const;
 
   ReplayHeader header;
   Spill spans{10};
@@ -138,9 +139,8 @@ class ReplayReader {
  public:
   // Parses a whole file's bytes; nullopt with `error` naming the fault and where it is.
   static std::optional<ReplayReader> Parse(std::string_view bytes, ReadError& error);
-  static std::optional<ReplayReader> Parse(std::string_view bytes, std::string& error);
   // Reads the file through platform/files/input_file.h; the error names the file.
-  static std::optional<ReplayReader> Load(const std::string& path, std::string& error);
+  static std::optional<ReplayReader> Load(const std::string& path, ReadError& error);
 
   const ReplayHeader& Header() const { return header; }
   uint32_t TotalFrames() const { return totalFrames; }
@@ -173,7 +173,7 @@ class ReplayReader {
 };
 
 // FNV-1a 64 of a scene file's bytes (the scene checksum); nullopt, with `error`, when it cannot be read.
-std::optional<uint64_t> FileChecksum(const std::string& path, std::string* error = nullptr);
+std::optional<uint64_t> FileChecksum(const std::string& path, ReadError& error);
 
 // A checksum or hash as the replay messages print it: 0x and 16 hex digits.
 std::string HashText(uint64_t v);

@@ -5,7 +5,7 @@
 #include "app/run/menu_layer.h"
 #include "app/run/runner.h"
 #include "app/tools/state_hash.h"
-#include "platform/services/coin_wallet.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -35,8 +35,8 @@ uint64_t ReplayStateHash(const ReplayHeader& header, const Engine& engine, int64
   return Fnv1a64(&mode, sizeof mode, hash);
 }
 
-RunRecorder::RunRecorder(const ReplayHeader& h, const Engine& /*engine*/)
-    : header(h), recorder(h), coinBase(CoinWallet::Instance().Total()) {}
+RunRecorder::RunRecorder(const ReplayHeader& h, const Engine& engine)
+    : header(h), recorder(h), coinBase(Services::Of(engine).wallet.Total()) {}
 
 void RunRecorder::Record(const ReplayFrame& frame) { recorder.AddFrame(frame); }
 
@@ -48,7 +48,7 @@ void RunRecorder::AfterStep(const Engine& engine, uint32_t framesStepped) {
 ReplayPlayer::ReplayPlayer(ReplayReader r, Runner& run) : reader(std::move(r)), runner(run) {
   runner.SetFrameTime(reader.Header().buildDt);
   runner.Build(reader.Header().seed);
-  coinBase = CoinWallet::Instance().Total();
+  coinBase = runner.GetServices().wallet.Total();
 }
 
 bool ReplayPlayer::StepOne() {
@@ -76,10 +76,10 @@ void ReplayPlayer::ReportMismatch(const std::string& replayPath) const {
 
 std::optional<ReplayReader> LoadReplayFor(const std::string& replayPath, const std::string& scenePath,
                                           uint64_t sceneChecksum) {
-  std::string error;
+  ReadError error;
   std::optional<ReplayReader> replay = ReplayReader::Load(replayPath, error);
   if (!replay) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
     return std::nullopt;
   }
   const uint64_t recorded = replay->Header().sceneChecksum;

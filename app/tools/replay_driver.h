@@ -27,7 +27,7 @@ class RunRecorder {
   RunRecorder(const ReplayHeader& header, const Engine& engine);
   void Record(const ReplayFrame& frame);                        // the frame about to be stepped
   void AfterStep(const Engine& engine, uint32_t framesStepped);  // stores the state hash when it is due
-  bool Save(const std::string& path, std::string& error) const { return recorder.Save(path, error); }
+  ReadError Save(const std::string& path) const { return recorder.Save(path); }
   std::string Encode() const { return recorder.Encode(); }  // the whole file in memory
   uint32_t Frames() const { return recorder.Frames(); }
   bool Full() const { return recorder.Full(); }

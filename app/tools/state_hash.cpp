@@ -5,8 +5,7 @@
 
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -47,11 +46,13 @@ uint64_t StateHash(const Engine& engine, int64_t coinBase) {
     h.F32(p.y);
     h.F32(p.z);
   }
-  h.I64(ScoreKeeper::Instance().Current());
-  h.I64(CoinWallet::Instance().Total() - coinBase);
-  h.I64(static_cast<int>(GameManager::gameMode));
-  h.F32(GameManager::mileStones);
-  if (const GameManager* gm = GameManager::Instance()) {
+  const Services& services = Services::Of(engine);
+  h.I64(services.score.Current());
+  h.I64(services.wallet.Total() - coinBase);
+  const RunState& run = RunState::Of(engine);
+  h.I64(static_cast<int>(run.gameMode));
+  h.F32(run.mileStones);
+  if (const GameManager* gm = GameManager::In(engine)) {
     h.I64(static_cast<int64_t>(gm->GetGameState()));
     h.I64(gm->PowerCount);
     h.I64(gm->SheetCount);

@@ -74,9 +74,8 @@ class ToolSession {
       if (status == 0) status = 1;
     }
     if (recorder) {
-      std::string error;
-      if (!recorder->Save(tools.recordPath, error)) {
-        std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+      if (ReadError error = recorder->Save(tools.recordPath)) {
+        std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
         if (status == 0) status = 2;
       }
     }
@@ -88,9 +87,9 @@ class ToolSession {
   int OpenScene() {
     load = LoadGameScene(options.scenePath);
     if (!load.scene) return Refuse(load.error);
-    std::string error;
-    sceneChecksum = FileChecksum(options.scenePath, &error);
-    if (!sceneChecksum) return Refuse(error);
+    ReadError error;
+    sceneChecksum = FileChecksum(options.scenePath, error);
+    if (!sceneChecksum) return Refuse(error.Message());
     return 0;
   }
 

@@ -12,9 +12,8 @@
 #include "gameplay/targets/boss_controller.h"
 #include "gameplay/targets/sheet_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/services/coin_wallet.h"
 #include "platform/services/object_pool.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -63,25 +62,22 @@ EventTrace::EventTrace(const std::string& path, Engine& e) : engine(e) {
   Begin("scene");
   Int("loads", sceneLoads);
   End();
-  GameManager::GameStateChanged.Subscribe<&EventTrace::OnStateChanged>(this);
-  PlayerController::PlayerDied.Subscribe<&EventTrace::OnDeath>(this);
-  ScoreKeeper::Instance().PointsAdded.Subscribe<&EventTrace::OnPoints>(this);
-  CoinWallet::Instance().CoinsAdded.Subscribe<&EventTrace::OnCoins>(this);
-  SoundPlayer::Instance().SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
-  PowerUpController::PickedUp.Subscribe<&EventTrace::OnPickedUp>(this);
-  PowerUpController::Ended.Subscribe<&EventTrace::OnPowerEnded>(this);
+  RunState& run = RunState::Of(engine);
+  stateChanged = run.GameStateChanged.Connect<&EventTrace::OnStateChanged>(this);
+  died = run.PlayerDied.Connect<&EventTrace::OnDeath>(this);
+  Services::Of(engine).score.PointsAdded.Subscribe<&EventTrace::OnPoints>(this);
+  Services::Of(engine).wallet.CoinsAdded.Subscribe<&EventTrace::OnCoins>(this);
+  Services::Of(engine).sound.SoundPlayed.Subscribe<&EventTrace::OnSound>(this);
+  pickedUp = run.PowerUpPickedUp.Connect<&EventTrace::OnPickedUp>(this);
+  powerEnded = run.PowerUpEnded.Connect<&EventTrace::OnPowerEnded>(this);
   subscribed = true;
 }
 
 EventTrace::~EventTrace() {
   if (!subscribed) return;
-  GameManager::GameStateChanged.Unsubscribe<&EventTrace::OnStateChanged>(this);
-  PlayerController::PlayerDied.Unsubscribe<&EventTrace::OnDeath>(this);
-  ScoreKeeper::Instance().PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
-  CoinWallet::Instance().CoinsAdded.Unsubscribe<&EventTrace::OnCoins>(this);
-  SoundPlayer::Instance().SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
-  PowerUpController::PickedUp.Unsubscribe<&EventTrace::OnPickedUp>(this);
-  PowerUpController::Ended.Unsubscribe<&EventTrace::OnPowerEnded>(this);
+  Services::Of(engine).score.PointsAdded.Unsubscribe<&EventTrace::OnPoints>(this);
+  Services::Of(engine).wallet.CoinsAdded.Unsubscribe<&EventTrace::OnCoins>(this);
+  Services::Of(engine).sound.SoundPlayed.Unsubscribe<&EventTrace::OnSound>(this);
   if (file) std::fclose(file);
 }
 
@@ -119,21 +115,21 @@ void EventTrace::OnStateChanged(GameState newState, GameState oldState) {
   Begin("state");
   Str("state", GameStateName(newState));
   Str("from", GameStateName(oldState));
-  Int("mode", static_cast<int>(GameManager::gameMode));
+  Int("mode", static_cast<int>(RunState::Of(engine).gameMode));
   End();
 }
 
 void EventTrace::OnPoints(int points) {
   Begin("points");
   Int("points", points);
-  Int("score", ScoreKeeper::Instance().Current());
+  Int("score", Services::Of(engine).score.Current());
   End();
 }
 
 void EventTrace::OnCoins(int coins) {
   Begin("coins");
   Int("coins", coins);
-  Int("total", CoinWallet::Instance().Total());
+  Int("total", Services::Of(engine).wallet.Total());
   End();
 }
 
@@ -145,12 +141,12 @@ void EventTrace::OnSound(SoundId id) {
 
 void EventTrace::OnDeath() {
   Begin("death");
-  if (const GameManager* gm = GameManager::Instance(); gm && gm->playerController) {
+  if (const GameManager* gm = GameManager::In(engine); gm && gm->playerController) {
     Vector3 p = gm->playerController->transform().position();
     Num("x", p.x);
     Num("y", p.y);
   }
-  Int("score", ScoreKeeper::Instance().Current());
+  Int("score", Services::Of(engine).score.Current());
   End();
 }
 
@@ -174,9 +170,9 @@ void EventTrace::OnPowerEnded(const PowerUpController& power) {
 // --- what the trace sees after a step
 
 void EventTrace::WriteColumn(const std::vector<const GameObject*>& taken) {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::In(engine);
   Begin("column");
-  Num("x", GameManager::mileStones);
+  Num("x", RunState::Of(engine).mileStones);
   Raw(",\"obstacles\":[");
   bool first = true, chain = false;
   const GameObject* pickup = nullptr;
@@ -261,8 +257,8 @@ void EventTrace::WriteTargetChanges(Seen& s, const GameObject& o) {
 }
 
 void EventTrace::AfterStep() {
-  const ObjectPool* pool = ObjectPool::Instance();
-  const GameManager* gm = GameManager::Instance();
+  const ObjectPool* pool = ObjectPool::In(engine);
+  const GameManager* gm = GameManager::In(engine);
   if (engine.SceneLoads() != sceneLoads) {
     // A new scene: a new pool and a new game controller, whose objects and counts start afresh.
     sceneLoads = engine.SceneLoads();
@@ -317,7 +313,7 @@ void EventTrace::AfterStep() {
     WriteBoss(taken);
   }
   // Pickups that came out of a target: a break's or a hit's drop, a dead boss's diamonds.
-  if (InArena(GameManager::gameMode)) {
+  if (InArena(RunState::Of(engine).gameMode)) {
     for (const GameObject* o : taken) {
       if (!IsPickupType(*o)) continue;
       Vector3 p = o->transform.position();

@@ -74,6 +74,7 @@ class EventTrace {
   std::string path;
   std::FILE* file = nullptr;
   bool subscribed = false;
+  Connection stateChanged, died, pickedUp, powerEnded;  // the run's, which end with the trace
   std::string error;
   std::string line;
   int64_t lines = 0;

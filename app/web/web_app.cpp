@@ -11,15 +11,15 @@
 
 #include "app/front/input/key_table.h"
 #include "app/main/page_flags.h"
-#include "app/web/fetch_board_link.h"
+#include "app/run/calendar.h"
 #include "app/run/game_scene.h"
+#include "app/web/fetch_board_link.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/game_object.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -100,6 +100,13 @@ EM_JS(void, PublishPhone, (int touch, int canVibrate, int vibrates, float button
   state.canVibrate = !!canVibrate;
   state.vibrates = !!vibrates;
   state.vibrateButton = buttonX < 0 ? null : {x : buttonX, y : buttonY};
+});
+
+// The run's seed (as text: a JavaScript number does not hold 64 bits) and the day of a daily run's
+// course ("YYYY-MM-DD", or "" for a run of its own seed).
+EM_JS(void, PublishRun, (const char* seed, const char* day), {
+  window.pellmora.seed = UTF8ToString(seed);
+  window.pellmora.daily = UTF8ToString(day) || null;
 });
 
 EM_JS(void, PublishWords, (const char* words), { window.pellmora.words = UTF8ToString(words); });
@@ -371,10 +378,11 @@ void WebApp::Publish() {
     for (int m = 0; m < 3; ++m)
       if (f->name == ModeButton(m)) focused = m;
   }
+  const Services& player = front.Session().Player();
   int bests[3] = {};
-  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(ScoreKeeper::Instance().Bests()[static_cast<std::size_t>(m)]);
-  PublishState(screen, static_cast<int>(ScoreKeeper::Instance().Current()),
-               static_cast<int>(CoinWallet::Instance().Total()), static_cast<int>(GameManager::gameMode),
+  for (int m = 0; m < 3; ++m) bests[m] = static_cast<int>(player.score.Bests()[static_cast<std::size_t>(m)]);
+  PublishState(screen, static_cast<int>(player.score.Current()),
+               static_cast<int>(player.wallet.Total()), static_cast<int>(front.Session().PlayerRun().gameMode),
                static_cast<double>(frames), firstFrameMs, buttons, static_cast<double>(front.Session().DashTaps()),
                static_cast<double>(draws), static_cast<double>(blendedDraws),
                static_cast<double>(front.Stats().steps), front.Blends() ? 1 : 0, screens.Paused() ? 1 : 0, focused,
@@ -386,6 +394,10 @@ void WebApp::Publish() {
     vibrateAt[1] = c.y;
   }
   PublishPhone(front.TouchInput(), front.CanVibrate(), front.Vibrates(), vibrateAt[0], vibrateAt[1]);
+  char seed[24];
+  std::snprintf(seed, sizeof seed, "%llu", static_cast<unsigned long long>(front.Session().RunSeed()));
+  const std::optional<int64_t> day = front.Session().RunDay();
+  PublishRun(seed, day ? DateText(*day).c_str() : "");  // a date's text fits the string's own buffer
 }
 
 }  // namespace Pellmora

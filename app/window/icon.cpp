@@ -58,12 +58,11 @@ int WriteIcon(const Options& options) {
     SubmitDrawList(renderer, canvas.List());
   }
   SDL_RenderPresent(renderer);
-  std::string why;
-  const bool saved = WritePng(surface, options.window.iconPath, why);
+  const ReadError why = WritePng(surface, options.window.iconPath);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
-  if (!saved) {
-    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.iconPath.c_str(), why.c_str());
+  if (why) {
+    std::fprintf(stderr, "pellmora: cannot write %s (%s)\n", options.window.iconPath.c_str(), why.Message().c_str());
     return 1;
   }
   return 0;

@@ -7,7 +7,7 @@ namespace {
 using SavePng = int (*)(SDL_Surface*, const char*);
 
 // SDL_image's writer, loaded once; null (the reason in `why`) when the library is not there.
-SavePng Writer(std::string& why) {
+SavePng Writer(ReadError& why) {
   static void* library = nullptr;
   static SavePng save = nullptr;
   if (save) return save;
@@ -16,22 +16,22 @@ SavePng Writer(std::string& why) {
     if (library) break;
   }
   if (!library) {
-    why = std::string("cannot load SDL_image (") + SDL_GetError() + ")";
+    why = ReadError::Because(std::string("cannot load SDL_image (") + SDL_GetError() + ")");
     return nullptr;
   }
   save = reinterpret_cast<SavePng>(SDL_LoadFunction(library, "IMG_SavePNG"));
-  if (!save) why = std::string("SDL_image has no PNG writer (") + SDL_GetError() + ")";
+  if (!save) why = ReadError::Because(std::string("SDL_image has no PNG writer (") + SDL_GetError() + ")");
   return save;
 }
 
 }  // namespace
 
-bool WritePng(SDL_Surface* surface, const std::string& path, std::string& why) {
+ReadError WritePng(SDL_Surface* surface, const std::string& path) {
+  ReadError why;
   const SavePng save = Writer(why);
-  if (!save) return false;
-  if (save(surface, path.c_str()) == 0) return true;
-  why = SDL_GetError();  // SDL_image reports through SDL's own error
-  return false;
+  if (!save) return why;
+  if (save(surface, path.c_str()) == 0) return {};
+  return ReadError::Because(SDL_GetError());  // SDL_image reports through SDL's own error
 }
 
 }  // namespace Pellmora

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "platform/files/read_error.h"
+
 namespace Pellmora {
 
-// Writes `surface` to `path` as PNG. False, with the reason in `why`, when it cannot.
-bool WritePng(SDL_Surface* surface, const std::string& path, std::string& why);
+// Writes `surface` to `path` as PNG; the error says why it could not (the caller names the file).
+ReadError WritePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace Pellmora

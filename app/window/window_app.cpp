@@ -134,11 +134,10 @@ int WindowApp::RunScreenshot() {
   }
   // Through a temporary and a rename, as every output: a picture is there whole or not at all.
   OutputFile out(options.window.screenshotPath);
-  std::string pngWhy;
-  const bool written = out.Ok() && WritePng(frame, out.TemporaryPath(), pngWhy);
+  const ReadError pngWhy = out.Ok() ? WritePng(frame, out.TemporaryPath()) : ReadError{};
   SDL_FreeSurface(frame);
-  if (!out.Ok() || !written || !out.Commit()) {
-    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + pngWhy + ")";
+  if (!out.Ok() || pngWhy || !out.Commit()) {
+    std::string why = !out.Error().empty() ? out.Error() : "cannot write " + options.window.screenshotPath + " (" + pngWhy.Message() + ")";
     std::fprintf(stderr, "pellmora: %s\n", why.c_str());
     return 1;
   }

@@ -9,10 +9,14 @@ target_link_options(sine_cosine_bits PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COM
 
 # The page, in page/: index.html, index.js and index.wasm, with the scene file packed in where the
 # game looks for it.
-file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+# The page is the top layer: the shared front end under it, and the command line it reads its address with
+# (app/main/page_flags.h).
+file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+pellmora_layer_root(web_root pellmora_page app/web)
 add_executable(pellmora_page ${web_srcs})
+target_include_directories(pellmora_page PRIVATE ${web_root})
 target_compile_options(pellmora_page PRIVATE ${PELLMORA_WARNINGS})
-target_link_libraries(pellmora_page PRIVATE pellmora_drawing)
+target_link_libraries(pellmora_page PRIVATE pellmora_front pellmora_main)
 set(pellmora_scene_file ${CMAKE_SOURCE_DIR}/scene/pellmora.scene.json)
 target_link_options(pellmora_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
                     -sMAX_WEBGL_VERSION=1 -sMINIFY_HTML=0 -lGL --shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html

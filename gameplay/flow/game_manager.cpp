@@ -11,15 +11,19 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
-GameManager& GameManager::InScene() {
-  if (!instance) {
+GameManager* GameManager::In(const Engine& world) { return world.Context().Find<GameManager>(); }
+
+GameManager& GameManager::InScene(const Engine& world) {
+  GameManager* gm = In(world);
+  if (!gm) {
     std::fputs("pellmora: the scene has no game controller\n", stderr);
     std::abort();
   }
-  return *instance;
+  return *gm;
 }
 
 PlayerController& GameManager::Cube() const {
@@ -31,8 +35,9 @@ PlayerController& GameManager::Cube() const {
 }
 
 void GameManager::OnCreate() {
-  if (instance && instance != this) World().Destroy(&instance->gameObject());  // the newest controller wins
-  instance = this;
+  GameManager* older = In(World());
+  if (older && older != this) World().Destroy(&older->gameObject());  // the newest controller wins
+  World().Context().Provide(*this);
   // The course generator's height tables, in their stored order; the two-obstacle search relies on
   // tables 0 and 1 ascending.
   LimitPosyList = {{0.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f},
@@ -41,56 +46,55 @@ void GameManager::OnCreate() {
                    {1.0f, 2.0f, 3.0f, 4.0f}};
   for (std::size_t i = 0; i < kHazardTypes.size(); ++i) NameObjectArray[i] = kHazardTypes[i];
   World().SetTimeScale(1.0f);  // undoes slow motion left from the last run
-  if (isRestart) MenuLayer_SetMode();  // after a reload the menu does not raise its notification again
+  if (Run().isRestart) MenuLayer_SetMode();  // after a reload the menu does not raise its notification again
 }
 
 void GameManager::OnFirstFrame() {
   World().targetFrameRate = targetFrameRate;
   // Read once the whole scene, the pool's stock with it, is built; never in play.
   powerUpTypes.clear();
-  ObjectPool::InScene().ForEachOwned([this](const std::string& type, GameObject* o) {
+  ObjectPool::InScene(World()).ForEachOwned([this](const std::string& type, GameObject* o) {
     if (o->tag == Tags::PowerUp && std::find(powerUpTypes.begin(), powerUpTypes.end(), type) == powerUpTypes.end())
       powerUpTypes.push_back(type);
   });
-  ScoreKeeper::Instance().Reset();
+  Services::Of(*this).score.Reset();
   PrepareGame();
 }
 
-void GameManager::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void GameManager::OnDestroyed() { World().Context().Withdraw(*this); }
 
 void GameManager::SetGameState(GameState s) {
   if (s == gameState) return;
   GameState old = gameState;
   gameState = s;
-  if (GameStateChanged.HasSubscribers()) GameStateChanged.Raise(s, old);
+  Event<GameState, GameState>& changed = Run().GameStateChanged;
+  if (changed.HasSubscribers()) changed.Raise(s, old);
 }
 
 void GameManager::PrepareGame() {
   SetGameState(GameState::Prepare);
-  if (isRestart) {
-    isRestart = false;
+  if (Run().isRestart) {
+    Run().isRestart = false;
     StartGame();
   }
 }
 
 void GameManager::StartGame() {
   SetGameState(GameState::Playing);
-  SoundPlayer& sound = SoundPlayer::Instance();
+  SoundPlayer& sound = Services::Of(*this).sound;
   if (sound.HasBackgroundMusic()) sound.PlayMusic(MusicRepeat::Loop);
 }
 
 void GameManager::GameOver() {
-  SoundPlayer& sound = SoundPlayer::Instance();
+  SoundPlayer& sound = Services::Of(*this).sound;
   if (sound.HasBackgroundMusic()) sound.StopMusic();
   sound.PlaySound(SoundId::GameOver);
   SetGameState(GameState::GameOver);
-  ++gameCount;
+  ++Run().gameCount;
 }
 
 void GameManager::RestartGame(float delay) {
-  isRestart = true;
+  Run().isRestart = true;
   StartRoutine(CRRestartGame(delay));
 }
 

@@ -9,6 +9,7 @@
 
 #include "gameplay/flow/game_mode.h"
 #include "gameplay/flow/game_state.h"
+#include "gameplay/flow/run_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/field.h"
@@ -19,24 +20,13 @@ class PlayerController;
 
 class GameManager : public Behaviour {
  public:
-  // --- survive a scene reload
-  static GameManager* Instance() { return instance; }
-  // The scene's game controller, for the pieces of play: the scene reader refuses a scene without one,
-  // so play never runs without it, and asking for it then is a fault that stops the program with a message.
-  static GameManager& InScene();
-  static inline Event<GameState, GameState> GameStateChanged;  // (new state, old state)
-  static inline GameMode gameMode = GameMode::Course;
-  static inline float mileStones = 0;
-  static int GameCount() { return gameCount; }
-  static void SetGameCount(int c) { gameCount = c; }
-  static bool IsRestart() { return isRestart; }
-  // The statics as they are when the program starts (tests and long runs begin from here).
-  static void ResetProgramState() {
-    gameMode = GameMode::Course;
-    mileStones = 0;
-    gameCount = 0;
-    isRestart = false;
-  }
+  // The game controller of the scene `world` plays, or null.
+  static GameManager* In(const Engine& world);
+  // The same for the pieces of play: the scene reader refuses a scene without one, so play never runs
+  // without it, and asking for it then is a fault that stops the program with a message.
+  static GameManager& InScene(const Engine& world);
+  // What survives a scene reload (the mode, the run count, the course start) and the run's notifications.
+  RunState& Run() const { return RunState::Of(World()); }
 
   // --- per scene
   int PowerCount = 0;
@@ -107,10 +97,8 @@ class GameManager : public Behaviour {
   void OnDeactivate() override;
   void OnDestroyed() override;
 
-  static inline GameManager* instance = nullptr;
-  static inline bool isRestart = false;
-  static inline int gameCount = 0;
   GameState gameState = GameState::Prepare;
+  Connection playerDied, modeSet;
 };
 
 }  // namespace Pellmora

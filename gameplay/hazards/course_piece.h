@@ -8,9 +8,9 @@
 
 namespace Pellmora {
 
-// The cube's behaviour, or null while no active object is tagged "Player".
-inline PlayerController* FindPlayerController() {
-  GameObject* cube = World().FindWithTag(Tags::Player);
+// The cube's behaviour in `world`, or null while no active object is tagged "Player".
+inline PlayerController* FindPlayerController(const Engine& world) {
+  GameObject* cube = world.FindWithTag(Tags::Player);
   return cube ? cube->GetComponent<PlayerController>() : nullptr;
 }
 

@@ -9,7 +9,7 @@
 namespace Pellmora {
 
 void FloatStoneController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   isUp = Rng().Range(0, 2) == 0;
   dirVer = isUp ? Vector3::Up() : Vector3::Down();
 }
@@ -26,7 +26,7 @@ void FloatStoneController::OnUpdate() {
     isUp = true;
   }
   if (IsLeftBehind(playerController, t, rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
 }
 
 void FloatStoneController::OnContactBegin(Collider& other) {

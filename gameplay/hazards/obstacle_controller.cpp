@@ -11,13 +11,13 @@ namespace Pellmora {
 void ObstacleController::OnActivate() {
   // The pool activates its stock once while filling; if the cube did not exist yet, the next activation
   // finds it.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   numberShake = 0;
 }
 
 void ObstacleController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
 }
 
 void ObstacleController::OnContactBegin(Collider& other) {

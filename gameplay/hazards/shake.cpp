@@ -18,13 +18,14 @@ struct UnderWay {
 }  // namespace
 
 Routine ShakeRoutine(Transform& t, Vector3& originalPos, int& shaking, float duration, float amplitude) {
+  Engine& world = t.gameObject().engine();
   if (shaking == 0) originalPos = t.position();
   const UnderWay counted(shaking);
   float currentShakeDuration = duration;  // each shake counts down by itself; overlapping shakes share originalPos
   while (currentShakeDuration > 0) {
     // Absolute, not relative: other per-frame motion during the shake does not build up.
-    t.SetPosition(originalPos + amplitude * Rng().InsideUnitSphere());
-    currentShakeDuration -= DeltaTime();
+    t.SetPosition(originalPos + amplitude * world.random.InsideUnitSphere());
+    currentShakeDuration -= world.DeltaTime();
     co_await NextFrame{};
   }
   if (shaking == 1) t.SetPosition(originalPos);  // a later shake still running puts it back itself

@@ -7,7 +7,7 @@
 namespace Pellmora {
 
 void StoneBarGroupController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   if (!activatedBefore) {
     activatedBefore = true;
     for (GameObject* child : gameObject().children()) {
@@ -50,7 +50,7 @@ Routine StoneBarGroupController::SetStoneBar(float seconds) {
 
 void StoneBarGroupController::OnUpdate() {
   if (IsLeftBehind(playerController, transform(), rangeOut))
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
   // The recycling still runs in this call, on the group now parked in the pool's stock.
   RecycleBar();
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/services/coin_wallet.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -61,7 +62,7 @@ Routine CoinController::Up() {
   gameObject().SetActive(false);
   if (Collider* c = gameObject().GetComponent<Collider>()) c->enabled = true;
   transform().SetPosition({0, 0, 0});
-  if (GameObject* parking = CoinWallet::Instance().parkingObject) gameObject().SetParent(parking);
+  if (GameObject* parking = Services::Of(*this).wallet.parkingObject) gameObject().SetParent(parking);
 }
 
 }  // namespace Pellmora

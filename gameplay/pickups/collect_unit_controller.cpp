@@ -11,18 +11,18 @@
 namespace Pellmora {
 
 void CollectUnitController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   IsFollow = false;
   isFixed = false;
 }
 
 void CollectUnitController::OnActivate() {
   // A pool filled before the cube existed finds it at the first hand-out instead.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   IsFollow = false;
   isFixed = false;
   speedFollow = followSpeed;
-  if (GameManager::gameMode != GameMode::Course) StartRoutine(FallDown());
+  if (RunState::Of(World()).gameMode != GameMode::Course) StartRoutine(FallDown());
 }
 
 void CollectUnitController::OnUpdate() {
@@ -36,7 +36,7 @@ void CollectUnitController::OnUpdate() {
   }
   if (IsLeftBehind(playerController, transform(), rangeOut)) {
     // A power-up left lying gives back its place among the power-ups in play.
-    if (gameObject().tag == Tags::PowerUp) --GameManager::InScene().PowerCount;
+    if (gameObject().tag == Tags::PowerUp) --GameManager::InScene(World()).PowerCount;
     PutAway(gameObject());
   }
 }
@@ -55,7 +55,7 @@ Routine CollectUnitController::FallDown() {
 }
 
 void CollectUnitController::PutAway(GameObject& object) {
-  ObjectPool::InScene().Return(&object);
+  ObjectPool::InScene(object.engine()).Return(&object);
   if (!object.inPoolStock) object.SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -26,9 +27,9 @@ void PowerUpController::OnContactBegin(Collider& other) {
   // Only the cube picks a power-up up, and only one lying on the course (not already running).
   if (other.gameObject().tag != Tags::Player || !playerController || isFixed) return;
   if (AlreadyActive()) return;
-  SoundPlayer::Instance().PlaySound(SoundId::PowerUp);
+  Services::Of(*this).sound.PlaySound(SoundId::PowerUp);
   isFixed = true;  // rides with the cube from the next frame on
-  if (PickedUp.HasSubscribers()) PickedUp.Raise(*this);
+  if (auto& picked = RunState::Of(World()).PowerUpPickedUp; picked.HasSubscribers()) picked.Raise(*this);
   Grant();
   TakeEffect();
   StartRoutine(RunPowerUp());
@@ -45,7 +46,7 @@ Routine PowerUpController::RunPowerUp() {
 }
 
 void PowerUpController::TakeEffect() {
-  GameObject* effect = ObjectPool::InScene().Take(effectType);
+  GameObject* effect = ObjectPool::InScene(World()).Take(effectType);
   if (!effect) return;
   itemList.push_back(effect);  // within the reserved room
   const Vector3 cube = playerController->transform().position();
@@ -55,8 +56,8 @@ void PowerUpController::TakeEffect() {
 void PowerUpController::EndPowerUp() {
   for (GameObject* effect : itemList) PutAway(*effect);
   itemList.clear();
-  --GameManager::InScene().PowerCount;
-  if (Ended.HasSubscribers()) Ended.Raise(*this);
+  --GameManager::InScene(World()).PowerCount;
+  if (auto& ended = RunState::Of(World()).PowerUpEnded; ended.HasSubscribers()) ended.Raise(*this);
   PutAway(gameObject());
 }
 

@@ -21,10 +21,8 @@ class PowerUpController : public CollectUnitController {
   // The ranges of the fields every kind shares: an hour of effect at most, and a place beside the cube.
   static constexpr Bounds kPowerDuration = NotNegative(3600);
   static constexpr Bounds kRidingOffset = Between(-100, 100);
-
-  // For traces and summaries: a power-up was picked up, or its effect ended. They change nothing in play.
-  static inline Event<const PowerUpController&> PickedUp;
-  static inline Event<const PowerUpController&> Ended;
+  // For traces and summaries, the run raises RunState::PowerUpPickedUp and PowerUpEnded with it: a
+  // power-up was picked up, or its effect ended. They change nothing in play.
 
   float Duration = 0;                 // seconds of game time; the scene sets it for the timed kinds
   std::vector<GameObject*> itemList;  // the effect objects taken at the pickup

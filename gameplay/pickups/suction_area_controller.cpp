@@ -9,13 +9,14 @@
 namespace Pellmora {
 
 void SuctionAreaController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   cirCollider = gameObject().GetComponent<CircleCollider>();
 }
 
 void SuctionAreaController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
-  if (cirCollider) cirCollider->radius = GameManager::gameMode != GameMode::Course ? arenaRadius : courseRadius;
+  if (!playerController) playerController = FindPlayerController(World());
+  const bool arena = RunState::Of(World()).gameMode != GameMode::Course;
+  if (cirCollider) cirCollider->radius = arena ? arenaRadius : courseRadius;
 }
 
 void SuctionAreaController::OnUpdate() {

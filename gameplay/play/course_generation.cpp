@@ -20,15 +20,15 @@ constexpr float kColumnReach = 4.0f;     // a "StoneColumn" reaches this far abo
 constexpr float kClearance = 1.5f;       // the upper obstacle stands at least this far above a lower column
 
 // Leaves the object out when the pool has none of that type; the column goes on without it.
-GameObject* TakeAndPlace(std::string_view type, Vector3 at) {
-  GameObject* o = ObjectPool::InScene().Take(type);
+GameObject* TakeAndPlace(ObjectPool& pool, std::string_view type, Vector3 at) {
+  GameObject* o = pool.Take(type);
   if (o) o->transform.SetPosition(at);
   return o;
 }
 
 // A uniform entry of `table` at an index in [from, size).
-float DrawHeight(const std::vector<float>& table, int from) {
-  return table[static_cast<std::size_t>(Rng().Range(from, static_cast<int>(table.size())))];
+float DrawHeight(Random& rng, const std::vector<float>& table, int from) {
+  return table[static_cast<std::size_t>(rng.Range(from, static_cast<int>(table.size())))];
 }
 
 // The first index whose height clears the top of a lower column at `columnY` by kClearance; 0 if none.
@@ -46,7 +46,7 @@ float GameManager::CreateObstacleObject() {
   quantity = rng.Range(1, 3);
   maxY = kDefaultMaxY;
   minY = kDefaultMinY;
-  const float x = mileStones + static_cast<float>(gap);
+  const float x = Run().mileStones + static_cast<float>(gap);
 
   int d = 0;                  // the kind of the single or upper obstacle
   GameObject* last = nullptr;  // that obstacle, when the pool had one
@@ -54,8 +54,8 @@ float GameManager::CreateObstacleObject() {
   if (quantity == 1) {
     d = rng.Range(0, 4);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
-    last = ObjectPool::InScene().Take(type);
-    y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], 0);
+    last = ObjectPool::InScene(World()).Take(type);
+    y = DrawHeight(Rng(), LimitPosyList[static_cast<std::size_t>(d)], 0);
     if (last) last->transform.SetPosition({x, y, 0});
     // Kinds are told apart by pool type name, which is the object's name.
     if (y > 0)
@@ -67,23 +67,23 @@ float GameManager::CreateObstacleObject() {
   } else if (rng.Range(0, 2) == 1) {
     // A column from below and a stone or column from above.
     const float f = static_cast<float>(rng.Range(-2, 0));
-    TakeAndPlace(kColumnType, {x, f, 0});
+    TakeAndPlace(ObjectPool::InScene(World()), kColumnType, {x, f, 0});
     minY = f + kOverColumn;
     d = rng.Range(0, 2);
     const std::vector<float>& table = LimitPosyList[static_cast<std::size_t>(d)];
     const int s = FirstClearIndex(table, f);
-    last = ObjectPool::InScene().Take(NameObjectArray[static_cast<std::size_t>(d)]);
-    y = DrawHeight(table, s);
+    last = ObjectPool::InScene(World()).Take(NameObjectArray[static_cast<std::size_t>(d)]);
+    y = DrawHeight(Rng(), table, s);
     maxY = y - kGapBelowHanging;
     if (last) last->transform.SetPosition({x, y, 0});
   } else {
     // A stone on the ground and a stone or column from above.
-    TakeAndPlace(kStoneType, {x, 0, 0});
+    TakeAndPlace(ObjectPool::InScene(World()), kStoneType, {x, 0, 0});
     d = rng.Range(0, 2);
     const std::string& type = NameObjectArray[static_cast<std::size_t>(d)];
-    last = ObjectPool::InScene().Take(type);
+    last = ObjectPool::InScene(World()).Take(type);
     const int s = type == kStoneType ? 3 : 5;  // both start at 2.5
-    y = DrawHeight(LimitPosyList[static_cast<std::size_t>(d)], s);
+    y = DrawHeight(Rng(), LimitPosyList[static_cast<std::size_t>(d)], s);
     if (last) last->transform.SetPosition({x, y, 0});
     minY = kOverStone;
     maxY = y - kGapBelowHanging;
@@ -92,7 +92,7 @@ float GameManager::CreateObstacleObject() {
   // A hanging stone or column hangs on a chain; the chain is not attached and goes back by itself.
   // Without its stone (none left in the pool) there is nothing to hang.
   if (last && (d == 0 || d == 1) && last->transform.position().y > 0)
-    TakeAndPlace("Chain", last->transform.position());
+    TakeAndPlace(ObjectPool::InScene(World()), "Chain", last->transform.position());
   ++columnsPlaced;
   return x;
 }
@@ -107,13 +107,13 @@ void GameManager::CreateDiamondPowerUp(float _mileStone, float _min, float _max)
       // In a two-obstacle column the diamond sits at one edge of the band.
       y = rng.Range(0, 2) == 1 ? _max : _min;
     }
-    TakeAndPlace("Diamond", {_mileStone, y, 0});
+    TakeAndPlace(ObjectPool::InScene(World()), "Diamond", {_mileStone, y, 0});
     return;
   }
   if (rng.Value() > powerUpFrequency) return;
   if (PowerCount >= powerMax) return;
   const std::string_view type = PickType(powerUpTypes, rng);
-  GameObject* power = ObjectPool::InScene().Take(type);
+  GameObject* power = ObjectPool::InScene(World()).Take(type);
   const float y = rng.Range(_min, _max);
   // Counted only when one was placed: a power-up that never came out could not give its 1 back.
   if (!power) return;

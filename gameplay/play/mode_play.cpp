@@ -18,13 +18,13 @@ constexpr float kWallFootDepth = 4.0f;
 }  // namespace
 
 void GameManager::OnActivate() {
-  PlayerController::PlayerDied.Subscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Subscribe<&GameManager::MenuLayer_SetMode>(this);
+  playerDied = Run().PlayerDied.Connect<&GameManager::PlayerController_PlayerDied>(this);
+  modeSet = MenuNotifications::Of(World()).ModeSet.Connect<&GameManager::MenuLayer_SetMode>(this);
 }
 
 void GameManager::OnDeactivate() {
-  PlayerController::PlayerDied.Unsubscribe<&GameManager::PlayerController_PlayerDied>(this);
-  MenuNotifications::ModeSet.Unsubscribe<&GameManager::MenuLayer_SetMode>(this);
+  playerDied.Disconnect();
+  modeSet.Disconnect();
 }
 
 void GameManager::PlayerController_PlayerDied() { GameOver(); }
@@ -39,11 +39,11 @@ void GameManager::ShowPlayer() {
 
 void GameManager::MenuLayer_SetMode() {
   PlayerController& cube = Cube();
-  float left = LeftEdge();
-  if (gameMode == GameMode::Course) {
-    mileStones = left + 0.5f;
+  float left = LeftEdge(World());
+  if (Run().gameMode == GameMode::Course) {
+    Run().mileStones = left + 0.5f;
     cube.LimitLeft = left + 0.65f;
-  } else if (InArena(gameMode)) {
+  } else if (InArena(Run().gameMode)) {
     cube.MileStoneList.push_back(7.0f);
     Transform& t = cube.transform();
     t.SetPosition({left + 0.65f, t.position().y, 0});
@@ -54,8 +54,8 @@ void GameManager::MenuLayer_SetMode() {
 
 Routine GameManager::InitializeMode1() {
   co_await Seconds{0.05f};
-  float x = RightEdge() + 0.2f;
-  ObjectPool& pool = ObjectPool::InScene();
+  float x = RightEdge(World()) + 0.2f;
+  ObjectPool& pool = ObjectPool::InScene(World());
   if (GameObject* low = pool.Take(kColumnType)) low->transform.SetPosition({x, 0, 0});
   if (GameObject* high = pool.Take(kColumnType)) high->transform.SetPosition({x, 4, 0});
   // The wall's foot, under the ground: the bounce's lowest frame can take the cube below y = 0, and a
@@ -65,7 +65,7 @@ Routine GameManager::InitializeMode1() {
 
 void GameManager::OnUpdate() {
   if (gameState != GameState::Playing) return;
-  switch (gameMode) {
+  switch (Run().gameMode) {
     case GameMode::Boss:
       if (BossCount <= 0) CreateBossObject();
       break;
@@ -73,10 +73,10 @@ void GameManager::OnUpdate() {
       if (SheetCount <= 0) CreateSheetObject();
       break;
     case GameMode::Course:
-      if (Cube().transform().position().x > mileStones - 1) {
-        mileStones = CreateObstacleObject();
-        Cube().MileStoneList.push_back(mileStones + distanceDrop);
-        CreateDiamondPowerUp(mileStones, minY, maxY);
+      if (Cube().transform().position().x > Run().mileStones - 1) {
+        Run().mileStones = CreateObstacleObject();
+        Cube().MileStoneList.push_back(Run().mileStones + distanceDrop);
+        CreateDiamondPowerUp(Run().mileStones, minY, maxY);
       }
       break;
     default:

@@ -19,12 +19,12 @@ constexpr float kRestHigh = 4.5f;
 constexpr float kChainAbove = 1.0f;
 
 
-GameObject* Take(std::string_view type) { return ObjectPool::InScene().Take(type); }
+GameObject* Take(const Engine& world, std::string_view type) { return ObjectPool::InScene(world).Take(type); }
 }  // namespace
 
 void GameManager::CreateSheetObject() {
   Random& rng = Rng();
-  const float r = RightEdge();
+  const float r = RightEdge(World());
   const int size = rng.Range(1, 4);
   std::array<float, 3> slots{r - 3, r - 2, r - 1};
   std::size_t slotsLeft = slots.size();
@@ -38,10 +38,10 @@ void GameManager::CreateSheetObject() {
     for (std::size_t j = k; j + 1 < slotsLeft; ++j) slots[j] = slots[j + 1];
     --slotsLeft;
 
-    GameObject* object = Take(PickType(kSheetTypes, rng));
+    GameObject* object = Take(World(), PickType(kSheetTypes, rng));
     SheetController* sheet = object ? object->GetComponent<SheetController>() : nullptr;
     if (object && !sheet) {
-      ObjectPool::InScene().Return(object);  // not a sheet: it could never break and end the wave
+      ObjectPool::InScene(World()).Return(object);  // not a sheet: it could never break and end the wave
       object = nullptr;
     }
     if (object) object->transform.SetPosition({x, kSpawnY, 0});
@@ -53,7 +53,7 @@ void GameManager::CreateSheetObject() {
     ++SheetCount;
     if (move) continue;
     // A still sheet hangs on a chain that travels with it.
-    if (GameObject* chain = Take("Chain")) {
+    if (GameObject* chain = Take(World(), "Chain")) {
       const Vector3 p = object->transform.position();
       chain->transform.SetPosition({p.x, p.y + kChainAbove, p.z});
       chain->SetParent(object, GameObject::Keep::WorldPosition);
@@ -63,11 +63,11 @@ void GameManager::CreateSheetObject() {
 }
 
 void GameManager::CreateBossObject() {
-  GameObject* boss = Take("Boss");
+  GameObject* boss = Take(World(), "Boss");
   // Counted only when there is one: a boss that never came could never die and let the next one in.
   if (!boss) return;
   ++BossCount;
-  boss->transform.SetPosition({RightEdge() - 1, kSpawnY, 0});
+  boss->transform.SetPosition({RightEdge(World()) - 1, kSpawnY, 0});
   Cube().TargetList.push_back(&boss->transform);
   ++bossesPlaced;
 }

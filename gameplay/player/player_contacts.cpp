@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gameplay/flow/game_tags.h"
+#include "gameplay/flow/run_state.h"
 #include "gameplay/player/player_controller.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -9,6 +10,7 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -21,11 +23,11 @@ void PlayerController::OnContactBegin(Collider& other) {
     StartRoutine(DieAni(0.05f));
     Die();
   } else if (tag == Tags::Diamond) {
-    SoundPlayer::Instance().PlaySound(SoundId::Coin);
-    CoinWallet::Instance().AddCoins(MultiCoin);
-    ObjectPool::InScene().Return(&other.gameObject());
+    Services::Of(*this).sound.PlaySound(SoundId::Coin);
+    Services::Of(*this).wallet.AddCoins(MultiCoin);
+    ObjectPool::InScene(World()).Return(&other.gameObject());
   } else if (tag == Tags::Target) {
-    SoundPlayer::Instance().PlaySound(SoundId::Collide);
+    Services::Of(*this).sound.PlaySound(SoundId::Collide);
     IsDash = false;
     if (StepDash >= 1) --StepDash;
     if (StepDash == 0) IsSuper = false;
@@ -34,7 +36,7 @@ void PlayerController::OnContactBegin(Collider& other) {
 
 void PlayerController::Die() {
   isDie = true;
-  if (PlayerDied.HasSubscribers()) PlayerDied.Raise();
+  if (Event<>& died = RunState::Of(World()).PlayerDied; died.HasSubscribers()) died.Raise();
 }
 
 Routine PlayerController::DieAni(float seconds) {
@@ -50,7 +52,7 @@ Routine PlayerController::DieAni(float seconds) {
 }
 
 void PlayerController::ChangeCharAction() {
-  CharacterStore& store = CharacterStore::Instance();
+  CharacterStore& store = Services::Of(*this).characters;
   int i = store.CurrentIndex();
   const auto& list = store.Characters();
   if (i >= 1 && i <= static_cast<int>(list.size()) && trail) {
@@ -58,7 +60,7 @@ void PlayerController::ChangeCharAction() {
     trail->startColor = {c.r, c.g, c.b, 1};
     trail->endColor = {c.r, c.g, c.b, 0};
   }
-  if (animator) animator->Play("Character" + std::to_string(i));
+  if (animator) animator->Play(i);
 }
 
 }  // namespace Pellmora

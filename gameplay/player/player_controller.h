@@ -20,8 +20,6 @@ class Collider;
 
 class PlayerController : public Behaviour {
  public:
-  static inline Event<> PlayerDied;
-
   TrailRenderer* trail = nullptr;
   int dir = -1;
   float force = 0;
@@ -41,6 +39,17 @@ class PlayerController : public Behaviour {
   static constexpr float scaleYLimit = 1.2f;
   static constexpr float scaleXLimit = 1.0f;
   static constexpr float elasticity = 0.65f;
+  // The cube's motion that the bot foresees (app/tools/bot.cpp) with these same numbers: in modes 1 and 2
+  // a cube that does not dash eases back toward x = kEaseBackX by kEaseBackRate of the way a second; a
+  // dashing cube widens and flattens by kDashSquashRate a second while narrower than kDashWidth; the
+  // bounce leaves the ground at the speed factor kLaunch.
+  static constexpr float kEaseBackX = -2.0f;
+  static constexpr float kEaseBackRate = 1.4f;
+  static constexpr float kDashSquashRate = 15.0f;
+  static constexpr float kDashWidth = 1.2f;
+  static constexpr float kLaunch = 3.5f;
+  // One frame of the ease back, for x alone.
+  static float EasedBackX(float x, float dt) { return Lerp(x, kEaseBackX, dt * kEaseBackRate); }
   float timeTap = 0;
   bool isJump = false;
   std::vector<Transform*> TargetList;
@@ -90,6 +99,7 @@ class PlayerController : public Behaviour {
   void OnContactBegin(Collider& other) override;
 
   bool isDie = false;
+  Connection gameStateChanged;
 };
 
 }  // namespace Pellmora

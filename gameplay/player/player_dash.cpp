@@ -4,12 +4,9 @@
 #include "platform/engine/engine.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
-
-namespace {
-void PlayDashSound() { SoundPlayer::Instance().PlaySound(SoundId::Dash); }
-}  // namespace
 
 bool PlayerController::AlreadyTouches(const Transform& target) const {
   const Collider* mine = gameObject().GetComponent<Collider>();
@@ -43,8 +40,8 @@ void PlayerController::NormalDash(float _speedDash) {
     t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
     return;
   }
-  ScoreKeeper::Instance().AddPoints(1);
-  PlayDashSound();
+  Services::Of(*this).score.AddPoints(1);
+  Services::Of(*this).sound.PlaySound(SoundId::Dash);
   LimitLeft = targetPoint.x;
   if (!MileStoneList.empty()) MileStoneList.erase(MileStoneList.begin());
   isJump = false;
@@ -53,7 +50,7 @@ void PlayerController::NormalDash(float _speedDash) {
 
 void PlayerController::SuperDash(float _speedDash) {
   Transform& t = transform();
-  if (InArena(GameManager::gameMode)) {
+  if (InArena(RunState::Of(World()).gameMode)) {
     if (TargetList.empty()) {
       IsDash = false;
       return;
@@ -70,12 +67,12 @@ void PlayerController::SuperDash(float _speedDash) {
     t.SetPosition(MoveTowards(p, q, _speedDash * DeltaTime()));
     return;
   }
-  if (GameManager::gameMode != GameMode::Course) return;
+  if (RunState::Of(World()).gameMode != GameMode::Course) return;
   if (t.position().x < targetPoint.x) {
     t.SetPosition(MoveTowards(t.position(), targetPoint, _speedDash * DeltaTime()));
     return;
   }
-  ScoreKeeper::Instance().AddPoints(1);
+  Services::Of(*this).score.AddPoints(1);
   bool last = StepDash <= 0 || MileStoneList.size() < 2;
   if (last) {
     // The silent last arrival ends the chain; so does a chain that finds no next stop point.
@@ -86,7 +83,7 @@ void PlayerController::SuperDash(float _speedDash) {
     if (!MileStoneList.empty()) MileStoneList.erase(MileStoneList.begin());
     return;
   }
-  PlayDashSound();
+  Services::Of(*this).sound.PlaySound(SoundId::Dash);
   IsDash = true;
   --StepDash;
   MileStoneList.erase(MileStoneList.begin());
@@ -103,7 +100,7 @@ Routine PlayerController::DashAnimation() {
     if (isDie) co_return;
     Vector3& s = transform().localScale;
     float dt = DeltaTime();
-    if (s.x < 1.2f) s = {s.x + 15 * dt, s.y - 15 * dt, 1};
+    if (s.x < kDashWidth) s = {s.x + kDashSquashRate * dt, s.y - kDashSquashRate * dt, 1};
     co_await NextFrame{};
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/render.h"
 #include "platform/services/character_store.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -15,13 +16,13 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnActivate() {
-  GameManager::GameStateChanged.Subscribe<&PlayerController::OnGameStateChanged>(this);
-  CharacterStore::Instance().CharacterChanged.Subscribe<&PlayerController::ChangeCharAction>(this);
+  gameStateChanged = RunState::Of(World()).GameStateChanged.Connect<&PlayerController::OnGameStateChanged>(this);
+  Services::Of(*this).characters.CharacterChanged.Subscribe<&PlayerController::ChangeCharAction>(this);
 }
 
 void PlayerController::OnDeactivate() {
-  GameManager::GameStateChanged.Unsubscribe<&PlayerController::OnGameStateChanged>(this);
-  CharacterStore::Instance().CharacterChanged.Unsubscribe<&PlayerController::ChangeCharAction>(this);
+  gameStateChanged.Disconnect();
+  Services::Of(*this).characters.CharacterChanged.Unsubscribe<&PlayerController::ChangeCharAction>(this);
 }
 
 void PlayerController::OnFirstFrame() {
@@ -56,7 +57,7 @@ void PlayerController::OnUpdate() {
     Dash(speedDash);
     return;
   }
-  if (GameManager::gameMode == GameMode::Course && IsSuper) {
+  if (RunState::Of(World()).gameMode == GameMode::Course && IsSuper) {
     Dash(speedDash);
     return;
   }
@@ -70,14 +71,14 @@ void PlayerController::OnUpdate() {
 
 void PlayerController::MoveHor(float _speedHor) {
   float dt = DeltaTime();
-  switch (GameManager::gameMode) {
+  switch (RunState::Of(World()).gameMode) {
     case GameMode::Course:
       transform().Translate({_speedHor * dt, 0, 0}, Space::World);
       break;
     case GameMode::Sheets:
     case GameMode::Boss: {
       Vector3 p = transform().position();
-      if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{-2, p.y, 0}, dt * 1.4f));
+      if (p.x >= LimitLeft) transform().SetPosition(Lerp(p, Vector3{kEaseBackX, p.y, 0}, dt * kEaseBackRate));
       break;
     }
     default:
@@ -105,7 +106,7 @@ Routine PlayerController::FallAnimation(float seconds) {
 Bounce PlayerController::Shape() const {
   return {.ground = posYBounce,
           .top = posYFall,
-          .launch = 3.5f,
+          .launch = kLaunch,
           .decay = 3.0f,
           .forceLimit = forceLimit,
           .elasticity = elasticity,

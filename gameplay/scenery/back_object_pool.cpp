@@ -9,7 +9,7 @@ void BackObjectPool::OnUpdate() {
   t += DeltaTime();
   if (t > lifetime) {  // strict: exactly the lifetime keeps it one more frame
     t = 0;
-    ObjectPool::InScene().Return(&gameObject());
+    ObjectPool::InScene(World()).Return(&gameObject());
   }
 }
 

@@ -5,9 +5,14 @@
 
 namespace Pellmora {
 
+BoundaryController* BoundaryController::In(const Engine& world) { return world.Context().Find<BoundaryController>(); }
+
+void BoundaryController::OnDestroyed() { World().Context().Withdraw(*this); }
+
 void BoundaryController::OnCreate() {
-  if (instance && instance != this) World().Destroy(&instance->gameObject());
-  instance = this;
+  BoundaryController* older = In(World());
+  if (older && older != this) World().Destroy(&older->gameObject());
+  World().Context().Provide(*this);
   Engine& e = World();
   const Camera* cam = e.MainCamera();
   if (!cam) return;

@@ -4,14 +4,15 @@
 #include <array>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/math.h"
 
 namespace Pellmora {
 
 class BoundaryController : public Behaviour {
  public:
-  static BoundaryController* Instance() { return instance; }
-  static void SetInstance(BoundaryController* b) { instance = b; }
+  // The boundary of the scene `world` plays, or null.
+  static BoundaryController* In(const Engine& world);
   std::array<Vector2, 4> border{};
 
   float LeftEdge() const { return border[0].x; }
@@ -21,16 +22,18 @@ class BoundaryController : public Behaviour {
  private:
   void OnCreate() override;
   // A destroyed boundary must not be found again: a reload measures anew.
-  void OnDestroyed() override {
-    if (instance == this) instance = nullptr;
-  }
-  static inline BoundaryController* instance = nullptr;
+  void OnDestroyed() override;
 };
 
-// The screen's left and right edges in world units, from the boundary in play; 0 while there is none.
-inline float LeftEdge() { return BoundaryController::Instance() ? BoundaryController::Instance()->LeftEdge() : 0.0f; }
-inline float RightEdge() {
-  return BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 0.0f;
+// The screen's left and right edges in world units, from the boundary in play in `world`; 0 while there
+// is none.
+inline float LeftEdge(const Engine& world) {
+  const BoundaryController* b = BoundaryController::In(world);
+  return b ? b->LeftEdge() : 0.0f;
+}
+inline float RightEdge(const Engine& world) {
+  const BoundaryController* b = BoundaryController::In(world);
+  return b ? b->RightEdge() : 0.0f;
 }
 
 }  // namespace Pellmora

@@ -14,7 +14,8 @@ void CameraController::OnFirstFrame() {
 
 void CameraController::OnUpdate() {
   if (!playerController) return;
-  if (GameManager::InScene().GetGameState() == GameState::Playing && GameManager::gameMode == GameMode::Course) {
+  const bool playing = GameManager::InScene(World()).GetGameState() == GameState::Playing;
+  if (playing && RunState::Of(World()).gameMode == GameMode::Course) {
     Vector3 desired = playerController->transform().position() + originalDistance;
     Vector3 current = transform().position();
     Vector3 target{desired.x, current.y, desired.z};  // never follows the cube's height

@@ -6,13 +6,13 @@
 namespace Pellmora {
 
 namespace {
-Transform* FindPlayerTransform() {
-  GameObject* cube = World().FindWithTag(Tags::Player);
+Transform* FindPlayerTransform(const Engine& world) {
+  GameObject* cube = world.FindWithTag(Tags::Player);
   return cube ? &cube->transform : nullptr;
 }
 }  // namespace
 
-void ExfController::OnFirstFrame() { playerTrans = FindPlayerTransform(); }
+void ExfController::OnFirstFrame() { playerTrans = FindPlayerTransform(World()); }
 
 void ExfController::OnUpdate() {
   if (!playerTrans) return;

@@ -8,23 +8,23 @@
 namespace Pellmora {
 
 namespace {
-float CameraX() {
-  Camera* camera = World().MainCamera();
+float CameraX(const Engine& world) {
+  Camera* camera = world.MainCamera();
   return camera ? camera->transform().position().x : 0.0f;
 }
 }  // namespace
 
 void ScrollingBGController::OnFirstFrame() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   head = 1;
   tail = 0;
-  lastCameraX = CameraX();
+  lastCameraX = CameraX(World());
   groundTrans.clear();
   for (GameObject* child : gameObject().children()) groundTrans.push_back(&child->transform);
 }
 
 void ScrollingBGController::OnUpdate() {
-  const float cameraX = CameraX();
+  const float cameraX = CameraX(World());
   transform().Translate({(cameraX - lastCameraX) * paralaxSpeed, 0, 0}, Space::World);
   lastCameraX = cameraX;
   // A strip of fewer than two pieces has nothing to cycle.

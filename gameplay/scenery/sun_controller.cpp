@@ -7,7 +7,7 @@
 namespace Pellmora {
 
 void SunController::OnFirstFrame() {
-  if (BoundaryController* boundary = BoundaryController::Instance())
+  if (BoundaryController* boundary = BoundaryController::In(World()))
     transform().SetPosition({boundary->RightEdge() + cornerOffset.x, boundary->TopEdge() + cornerOffset.y, 0});
   // Without a camera the sun keeps its place in the world.
   if (Camera* camera = World().MainCamera()) pos = camera->transform().position() - transform().position();

@@ -14,6 +14,7 @@
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -38,23 +39,23 @@ constexpr Bounce kBounce{.ground = 0.0f,
 }  // namespace
 
 void BossController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
 }
 
 void BossController::OnActivate() {
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   isBack = false;
   isMove = false;
   isDie = false;
   isJump = true;
-  leftLimit = LeftEdge() + kCreepMargin;
+  leftLimit = LeftEdge(World()) + kCreepMargin;
   const int levels = static_cast<int>(bossLevel.size());
   point = Rng().Range(0, levels);
   if (point < levels) {
     const BossLevel& level = bossLevel[static_cast<std::size_t>(point)];
     healPoint = level.healPoint;
-    if (spriteRenderUnit) spriteRenderUnit->sprite = level.sprite;
+    if (spriteRenderUnit) spriteRenderUnit->look = level.sprite;
   } else {
     healPoint = 1;  // no levels: a boss that falls at the first hit
   }
@@ -86,7 +87,7 @@ void BossController::MoveHor() {
 void BossController::MoveBack() {
   Transform& t = transform();
   const float x = t.position().x;
-  if (x < posX && x < RightEdge() - kBackMargin) {
+  if (x < posX && x < RightEdge(World()) - kBackMargin) {
     t.Translate({kBackSpeed * DeltaTime(), 0, 0}, Space::World);
     return;
   }
@@ -123,7 +124,7 @@ Routine BossController::Shake() { return ShakeRoutine(transform(), originalPos, 
 void BossController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie() || isDie) return;
-  ScoreKeeper::Instance().AddPoints(2);
+  Services::Of(*this).score.AddPoints(2);
   --healPoint;
   if (healPoint > 0) {
     const float gb = step * static_cast<float>(healPoint);
@@ -136,22 +137,22 @@ void BossController::OnContactBegin(Collider& other) {
   }
   isDie = true;
   LeaveTargetList(playerController, transform());
-  GameManager& gm = GameManager::InScene();
+  GameManager& gm = GameManager::InScene(World());
   --gm.BossCount;
   ++gm.bossesKilled;
-  SoundPlayer::Instance().PlaySound(SoundId::Hit, {.special = true});
+  Services::Of(*this).sound.PlaySound(SoundId::Hit, {.special = true});
   StartRoutine(Die());
 }
 
 Routine BossController::DropCollect() {
   co_await Seconds{kDropWait};
-  RollDrop(transform().position());
+  RollDrop(World(), transform().position());
 }
 
 Routine BossController::Die() {
   co_await Seconds{kDropWait};
-  const GameManager& gm = GameManager::InScene();
-  ObjectPool& pool = ObjectPool::InScene();
+  const GameManager& gm = GameManager::InScene(World());
+  ObjectPool& pool = ObjectPool::InScene(World());
   Random& rng = Rng();
   const int least = gm.minCoinDrop;
   const int most = gm.maxCoinDrop;

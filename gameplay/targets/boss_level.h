@@ -1,11 +1,11 @@
 #pragma once
 // One level of the boss: its look and the heal points it starts with. The scene lists them.
-#include <string>
+#include "platform/engine/render.h"
 
 namespace Pellmora {
 
 struct BossLevel {
-  std::string sprite;  // the look shown at this level
+  LookId sprite;  // the look shown at this level
   int healPoint = 1;
 };
 

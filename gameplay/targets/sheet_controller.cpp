@@ -13,6 +13,7 @@
 #include "platform/engine/render.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -24,14 +25,14 @@ constexpr float kEffectAbove = 1.0f;
 }  // namespace
 
 void SheetController::OnCreate() {
-  playerController = FindPlayerController();
+  playerController = FindPlayerController(World());
   spriteRenderUnit = gameObject().GetComponent<SpriteRenderer>();
   attached.reserve(8);
 }
 
 void SheetController::OnActivate() {
   // The pool may have made this sheet before the cube existed; the first real take finds it.
-  if (!playerController) playerController = FindPlayerController();
+  if (!playerController) playerController = FindPlayerController(World());
   const int most = static_cast<int>(sheetState.size());
   healPoint = Rng().Range(1, most + 1);
   ShowHealPoints();
@@ -41,14 +42,14 @@ void SheetController::OnActivate() {
 
 void SheetController::ShowHealPoints() {
   const std::size_t i = static_cast<std::size_t>(healPoint - 1);
-  if (spriteRenderUnit && healPoint >= 1 && i < sheetState.size()) spriteRenderUnit->sprite = sheetState[i];
+  if (spriteRenderUnit && healPoint >= 1 && i < sheetState.size()) spriteRenderUnit->look = sheetState[i];
 }
 
 Routine SheetController::ActiveMove() {
   co_await Seconds{kGearWait};
   if (!isMove) co_return;  // a still sheet hangs on the spawner's chain instead
   for (float offset : posYGear) {
-    GameObject* gear = ObjectPool::InScene().Take("Gear");
+    GameObject* gear = ObjectPool::InScene(World()).Take("Gear");
     if (!gear) continue;  // none left: this sheet moves with one gear fewer
     const Vector3 p = transform().position();
     gear->transform.SetPosition({p.x, p.y + offset, 0});
@@ -103,7 +104,7 @@ void SheetController::OnContactBegin(Collider& other) {
   if (other.gameObject().tag != Tags::Player) return;
   if (!playerController || playerController->IsDie()) return;
   if (IsBroken()) return;  // broken already and waiting to leave: it breaks once
-  ScoreKeeper::Instance().AddPoints(2);
+  Services::Of(*this).score.AddPoints(2);
   --healPoint;
   if (healPoint > 0) {
     ShowHealPoints();
@@ -111,7 +112,7 @@ void SheetController::OnContactBegin(Collider& other) {
     return;
   }
   LeaveTargetList(playerController, transform());
-  GameManager& gm = GameManager::InScene();
+  GameManager& gm = GameManager::InScene(World());
   --gm.SheetCount;
   ++gm.sheetsBroken;
   StartRoutine(DropCollect());
@@ -119,11 +120,11 @@ void SheetController::OnContactBegin(Collider& other) {
 
 Routine SheetController::DropCollect() {
   co_await Seconds{kBreakWait};
-  ObjectPool& pool = ObjectPool::InScene();
+  ObjectPool& pool = ObjectPool::InScene(World());
   const Vector3 p = transform().position();
   if (GameObject* efx = pool.Take("SheetEfx"))
     efx->transform.SetPosition({p.x, p.y + kEffectAbove, 0});
-  RollDrop(p);
+  RollDrop(World(), p);
   ReturnAttached();
   pool.Return(&gameObject());
 }
@@ -142,7 +143,7 @@ void SheetController::ReturnAttached() {
   if (gameObject().children().empty()) return;
   attached.clear();
   GatherActiveBelow(gameObject());
-  for (GameObject* o : attached) ObjectPool::InScene().Return(o);
+  for (GameObject* o : attached) ObjectPool::InScene(World()).Return(o);
   attached.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
 #include "platform/engine/math.h"
+#include "platform/engine/render.h"
 
 namespace Pellmora {
 
@@ -21,7 +22,7 @@ class GameObject;
 class SheetController : public Behaviour {
  public:
   float speedVer = 2.0f;                  // up-and-down speed, units per second
-  std::vector<std::string> sheetState;    // look shown while k + 1 heal points remain; its size is the most
+  std::vector<LookId> sheetState;         // look shown while k + 1 heal points remain; its size is the most
   std::array<float, 2> posYGear{0, 0};    // the gears' offsets above the centre when they are attached
   SpriteRenderer* spriteRenderUnit = nullptr;
   PlayerController* playerController = nullptr;

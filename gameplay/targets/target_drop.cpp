@@ -10,10 +10,10 @@
 
 namespace Pellmora {
 
-void RollDrop(Vector3 at) {
-  GameManager& gm = GameManager::InScene();
-  ObjectPool& pool = ObjectPool::InScene();
-  Random& rng = Rng();
+void RollDrop(Engine& world, Vector3 at) {
+  GameManager& gm = GameManager::InScene(world);
+  ObjectPool& pool = ObjectPool::InScene(world);
+  Random& rng = world.random;
   // The diamond test is strict, the power-up test is not.
   if (rng.Value() < gm.coinFrequency) {
     if (GameObject* diamond = pool.Take("Diamond")) diamond->transform.SetPosition(at);

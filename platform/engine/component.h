@@ -7,15 +7,18 @@
 
 namespace Pellmora {
 
-class GameObject;
-class Transform;
 class Collider;
+class Engine;
+class GameObject;
+class Random;
+class Transform;
 
 class Component {
  public:
   virtual ~Component() = default;
   GameObject& gameObject() const { return *owner; }
   inline Transform& transform() const;  // defined beside GameObject: it runs many times a frame
+  inline Engine& World() const;         // the engine its object lives in
 
  private:
   friend class GameObject;
@@ -35,6 +38,9 @@ class Behaviour : public Component {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
+  // Its world's frame time and generator (defined beside Engine).
+  inline float DeltaTime() const;
+  inline Random& Rng() const;
 
  private:
   friend class Engine;

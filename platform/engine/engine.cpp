@@ -13,21 +13,9 @@ namespace Pellmora {
 Engine::Engine() {
   objects.reserve(1024);
   for (WalkList& w : walks) w.members.reserve(1024);
-  current = this;
 }
 
-Engine::~Engine() {
-  // The last hooks run with this engine current, whichever engine was current before.
-  Engine* previous = current;
-  current = this;
-  ClearScene();
-  current = previous == this ? nullptr : previous;
-}
-
-void Engine::NoEngineRunning() {
-  std::fputs("pellmora: no engine is running\n", stderr);
-  std::abort();
-}
+Engine::~Engine() { ClearScene(); }
 
 GameObject* Engine::CreateObject(std::string name, Tag tag) { return MakeObject(std::move(name), tag, true); }
 
@@ -211,8 +199,6 @@ GameObject* Engine::FindByName(std::string_view name) const {
 }
 
 void Engine::Step(float realDeltaTime) {
-  // The engine being stepped is the one the gameplay talks to, even if another was made since.
-  current = this;
   if (!(realDeltaTime > 0)) realDeltaTime = 0;  // time never runs backwards, and NaN is no time
   ++frameCount;
   deltaTime = realDeltaTime * timeScale;
@@ -283,7 +269,6 @@ void Engine::ClearScene() {
 }
 
 void Engine::BuildScene() {
-  current = this;
   ClearScene();
   ++sceneLoads;
   if (sceneBuilder) sceneBuilder(*this);

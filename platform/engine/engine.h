@@ -17,6 +17,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/world_context.h"
 
 namespace Pellmora {
 
@@ -28,15 +29,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine the gameplay talks to. Set by the constructor; the newest engine is current. Inline: the
-  // gameplay asks for it in nearly every step.
-  static Engine& Current() {
-    if (!current) NoEngineRunning();
-    return *current;
-  }
-  static bool HasCurrent() { return current != nullptr; }
-  void MakeCurrent() { current = this; }
 
   // --- objects
   // A live object runs its created and activated hooks as components are added.
@@ -54,7 +46,7 @@ class Engine {
   uint64_t ObjectListEdits() const { return objectListEdits; }
 
   // --- the frame
-  void Step(float realDeltaTime);  // makes this engine current; a negative or NaN delta counts as 0
+  void Step(float realDeltaTime);  // a negative or NaN delta counts as 0
   Input input;
   Random random;
 
@@ -78,14 +70,17 @@ class Engine {
   void BuildScene();                        // clears the scene and builds it now
   int SceneLoads() const { return sceneLoads; }
 
+  // What the run keeps beside the engine (its services, what survives a reload): the behaviours reach it
+  // through their object's engine.
+  WorldContext& Context() { return context; }
+  const WorldContext& Context() const { return context; }
+
   RoutineScheduler& Routines() { return routines; }
   ContactSystem& Contacts() { return contacts; }
 
  private:
   friend class GameObject;
-  [[noreturn]] static void NoEngineRunning();
   GameObject* MakeObject(std::string name, Tag tag, bool live);
-  static inline Engine* current = nullptr;
   void Register(GameObject* o, Component* c);
   void Unregister(Component* c);
   // An object's activity in the hierarchy changed: its behaviours and colliders join or leave the lists
@@ -100,6 +95,7 @@ class Engine {
   void ClearScene();
   void ReleaseDestroyed();
 
+  WorldContext context;  // before the objects, so it outlives them: the scene's last hooks still reach it
   std::vector<std::unique_ptr<GameObject>> objects;
   // Per walk (per-frame steps, after-updates steps): the behaviours of objects active in the hierarchy
   // whose class fills that hook, in creation order. A frame visits these and no idle pooled object, so
@@ -135,9 +131,8 @@ class Engine {
   int sceneLoads = 0;
 };
 
-// Short forms for the gameplay.
-inline Engine& World() { return Engine::Current(); }
-inline float DeltaTime() { return Engine::Current().DeltaTime(); }
-inline Random& Rng() { return Engine::Current().random; }
+// Inline: the gameplay asks for these in nearly every step.
+inline float Behaviour::DeltaTime() const { return World().DeltaTime(); }
+inline Random& Behaviour::Rng() const { return World().random; }
 
 }  // namespace Pellmora

@@ -112,6 +112,7 @@ class GameObject {
 
 // Inline: the contact step and most behaviours ask for these many times a frame.
 inline Transform& Component::transform() const { return owner->transform; }
+inline Engine& Component::World() const { return owner->engine(); }
 
 inline Vector3 Transform::position() const {
   const GameObject* p = owner->parent();

@@ -82,12 +82,12 @@ Routine::~Routine() {
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().wakeFrame = Engine::Current().FrameCount() + 1;
+  h.promise().wakeFrame = h.promise().engine->FrameCount() + 1;
   h.promise().wakeTime = -1e300;
 }
 
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
-  Engine& e = Engine::Current();
+  const Engine& e = *h.promise().engine;
   h.promise().wakeFrame = e.FrameCount() + 1;
   h.promise().wakeTime = e.GameTime() + (seconds > 0 ? seconds : 0);  // a negative or NaN wait is 0
 }
@@ -114,6 +114,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine, int64_t
   Slot& s = slots[static_cast<std::size_t>(index)];
   occupiedEnd = std::max(occupiedEnd, static_cast<std::size_t>(index) + 1);
   s.handle = h;
+  h.promise().engine = &owner->gameObject().engine();
   Link(index, owner);
   s.running = false;
   s.stopRequested = false;

@@ -11,6 +11,7 @@
 namespace Pellmora {
 
 class Behaviour;
+class Engine;
 
 struct RoutinePromise;
 
@@ -38,6 +39,7 @@ class Routine {
 };
 
 struct RoutinePromise {
+  const Engine* engine = nullptr;  // its owner's, set when started: its waits read that engine's clock
   int64_t wakeFrame = 0;
   double wakeTime = 0;
 

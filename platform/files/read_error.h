@@ -1,7 +1,8 @@
 #pragma once
-// The one error of every reader (the scene file, the save, a replay, the command line): what is wrong,
-// and where it sits: the file or the flag (`source`) and the place inside it (`path`: a JSON path, an
-// entry, a part of a replay). Empty when there is no error, so a read returns one and the caller tests it.
+// The one error of every reader (the scene file, the save, a replay, the command line), and of the writers
+// that report the same way (a replay file, a PNG): what is wrong, and where it sits: the file or the flag
+// (`source`) and the place inside it (`path`: a JSON path, an entry, a part of a replay). Empty when there
+// is no error, so a read returns one and the caller tests it.
 #include <cstddef>
 #include <string>
 #include <string_view>

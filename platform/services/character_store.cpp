@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/services/services.h"
-
 namespace Pellmora {
-
-CharacterStore& CharacterStore::Instance() { return Services::Current().characters; }
 
 int CharacterStore::Clamp(int index) const {
   int n = std::max<int>(1, static_cast<int>(characters.size()));

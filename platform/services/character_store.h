@@ -17,7 +17,6 @@ struct Character {
 
 class CharacterStore {
  public:
-  static CharacterStore& Instance();
 
   int CurrentIndex() const { return currentIndex; }
   const std::vector<Character>& Characters() const { return characters; }

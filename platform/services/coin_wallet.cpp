@@ -2,11 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/services/services.h"
-
 namespace Pellmora {
-
-CoinWallet& CoinWallet::Instance() { return Services::Current().wallet; }
 
 namespace {
 

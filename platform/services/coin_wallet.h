@@ -10,7 +10,6 @@ class GameObject;
 
 class CoinWallet {
  public:
-  static CoinWallet& Instance();
   void AddCoins(int coins);
   int64_t Total() const { return total; }
   void SetTotal(int64_t t) { total = t; }

@@ -4,23 +4,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace Pellmora {
 
-void ObjectPool::OnCreate() { instance = this; }
+void ObjectPool::OnCreate() { World().Context().Provide(*this); }
 
-ObjectPool& ObjectPool::InScene() {
-  if (!instance) {
+ObjectPool* ObjectPool::In(const Engine& world) { return world.Context().Find<ObjectPool>(); }
+
+ObjectPool& ObjectPool::InScene(const Engine& world) {
+  ObjectPool* pool = In(world);
+  if (!pool) {
     std::fputs("pellmora: the scene has no object pool\n", stderr);
     std::abort();
   }
-  return *instance;
+  return *pool;
 }
 
-void ObjectPool::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void ObjectPool::OnDestroyed() { World().Context().Withdraw(*this); }
 
 ObjectPool::TypeStock* ObjectPool::Find(std::string_view type) {
   for (auto& t : types)

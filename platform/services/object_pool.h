@@ -12,6 +12,7 @@
 
 namespace Pellmora {
 
+class Engine;
 class GameObject;
 
 class ObjectPool : public Behaviour {
@@ -22,10 +23,11 @@ class ObjectPool : public Behaviour {
     int count = 0;
   };
 
-  static ObjectPool* Instance() { return instance; }
-  // The scene's pool, for the gameplay: the scene reader refuses a scene without one, so play never runs
-  // without it, and asking for it then is a fault that stops the program with a message.
-  static ObjectPool& InScene();
+  // The pool of the scene `world` plays (the newest made), or null.
+  static ObjectPool* In(const Engine& world);
+  // The same for the gameplay: the scene reader refuses a scene without one, so play never runs without
+  // it, and asking for it then is a fault that stops the program with a message.
+  static ObjectPool& InScene(const Engine& world);
 
   // Creates `count` objects of each type through `factory` and puts them in stock.
   void Fill(const std::vector<StockEntry>& stock, Factory factory);
@@ -61,7 +63,6 @@ class ObjectPool : public Behaviour {
   void OnCreate() override;
   void OnDestroyed() override;
 
-  static inline ObjectPool* instance = nullptr;
   std::vector<TypeStock> types;
   // Stocks are numbered from 1, never reusing a number (a new pool's stock may take a gone one's memory),
   // so an object can carry the number of the stock that owns it as a mark.

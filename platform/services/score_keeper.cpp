@@ -1,10 +1,6 @@
 #include "platform/services/score_keeper.h"
 
-#include "platform/services/services.h"
-
 namespace Pellmora {
-
-ScoreKeeper& ScoreKeeper::Instance() { return Services::Current().score; }
 
 void ScoreKeeper::AddPoints(int points) {
   current += points;

@@ -12,7 +12,6 @@ class ScoreKeeper {
  public:
   static constexpr int kModes = 3;  // game modes 0, 1 and 2, each with its own best
 
-  static ScoreKeeper& Instance();
   void AddPoints(int points);
   void Reset() { current = 0; }
   int64_t Current() const { return current; }

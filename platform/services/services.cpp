@@ -1,22 +1,17 @@
 #include "platform/services/services.h"
 
+#include "platform/engine/engine.h"
+
 namespace Pellmora {
 
-namespace {
-Services* current = nullptr;  // null: the program's own
-}  // namespace
+Services& Services::Of(Engine& world) { return world.Context().Emplace<Services>(); }
 
-Services& Services::Program() {
-  static Services program;
-  return program;
+const Services& Services::Of(const Engine& world) {
+  static const Services none;
+  const Services* s = world.Context().Find<Services>();
+  return s ? *s : none;
 }
 
-Services& Services::Current() { return current ? *current : Program(); }
-
-void Services::MakeCurrent() { current = this == &Program() ? nullptr : this; }
-
-Services::~Services() {
-  if (current == this) current = nullptr;
-}
+Services& Services::Of(const Component& c) { return Of(c.World()); }
 
 }  // namespace Pellmora

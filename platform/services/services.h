@@ -1,16 +1,18 @@
 #pragma once
 // The services one run of the game talks to: its score keeper, coin wallet, sound player and character
-// store. Each service's Instance() is the current set's. A runner owns a set of its own and makes it
-// current whenever it makes its engine current, so two runners (the window's player and the title
-// screen's demo) never share points, coins or sounds, and a test starts from a fresh set by making one.
-// Until a runner or a test makes one current, the program's own set is: the window's player plays with
-// it, and the saved progress fills it.
+// store. A run provides its set to its engine (Runner does), and the gameplay reaches it through the
+// engine its objects live in; an engine given none makes a fresh set of its own the first time one is
+// asked for. So two runs (the window's player and the title screen's demo) never share points, coins or
+// sounds, and a test on an engine of its own starts from a fresh set.
 #include "platform/services/character_store.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
 
 namespace Pellmora {
+
+class Component;
+class Engine;
 
 struct Services {
   ScoreKeeper score;
@@ -19,25 +21,15 @@ struct Services {
   CharacterStore characters;
 
   Services() = default;
-  ~Services();  // a current set that goes hands over to the program's own
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
-  void MakeCurrent();
-  static Services& Current();
-  static Services& Program();
-};
-
-// Makes a set current for as long as it lives, then puts back the set that was current before.
-class ServicesScope {
- public:
-  explicit ServicesScope(Services& services) : previous(&Services::Current()) { services.MakeCurrent(); }
-  ~ServicesScope() { previous->MakeCurrent(); }
-  ServicesScope(const ServicesScope&) = delete;
-  ServicesScope& operator=(const ServicesScope&) = delete;
-
- private:
-  Services* previous;
+  // The set of the run `world` plays.
+  static Services& Of(Engine& world);
+  // For a reader: the set of `world`, or a fresh set's readings while it has none yet.
+  static const Services& Of(const Engine& world);
+  // The set of the run the component's object plays in.
+  static Services& Of(const Component& c);
 };
 
 }  // namespace Pellmora

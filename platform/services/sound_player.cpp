@@ -1,7 +1,5 @@
 #include "platform/services/sound_player.h"
 
-#include "platform/services/services.h"
-
 namespace Pellmora {
 
 const char* SoundName(SoundId id) {
@@ -17,8 +15,6 @@ const char* SoundName(SoundId id) {
   }
   return "?";
 }
-
-SoundPlayer& SoundPlayer::Instance() { return Services::Current().sound; }
 
 void SoundPlayer::PlaySound(SoundId id, const SoundOptions& options) {
   if (static_cast<std::size_t>(id) >= plays.size()) return;  // not a sound: nothing to play or count

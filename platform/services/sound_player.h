@@ -33,7 +33,6 @@ class SoundBackend {
 
 class SoundPlayer {
  public:
-  static SoundPlayer& Instance();
 
   void PlaySound(SoundId id, const SoundOptions& options = {});
   bool HasBackgroundMusic() const { return backgroundMusicSet; }

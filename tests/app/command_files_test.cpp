@@ -83,12 +83,13 @@ TEST_F(CommandFiles, EachKindOfBadInputIsRefusedAtOnce) {
   fs::create_directories(File("folder"));
   // Replays the recorder never writes, for the game's own scene: 2^30 quiet frames in 70 bytes (they
   // would play for minutes), and 150 frames without a state hash (they would play unchecked).
-  std::string error;
-  const std::optional<uint64_t> gameScene = FileChecksum(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json", &error);
-  ASSERT_TRUE(gameScene) << error;
+  ReadError error;
+  const std::optional<uint64_t> gameScene = FileChecksum(PELLMORA_SOURCE_DIR "/scene/pellmora.scene.json", error);
+  ASSERT_TRUE(gameScene) << error.Message();
   ReplayRecorder hashless({.sceneChecksum = *gameScene});
   for (int f = 0; f < 150; ++f) hashless.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
-  ASSERT_TRUE(hashless.Save(File("hashless.replay"), error)) << error;
+  error = hashless.Save(File("hashless.replay"));
+  ASSERT_FALSE(error) << error.Message();
   std::string quiet = hashless.Encode();
   constexpr std::size_t kFirstSpanFrames = 48;
   for (int i = 0; i < 4; ++i) quiet[kFirstSpanFrames + i] = static_cast<char>((1u << 30) >> (8 * i));
@@ -207,9 +208,9 @@ TEST_F(CommandFiles, ASignalStopsTheRunAtAFrameEndWithEverythingWritten) {
     ASSERT_NE(lastLine, std::string::npos);
     EXPECT_LE(std::stol(lines.substr(lastLine + 9)), frames) << "the trace holds no frame beyond the summary's";
     EXPECT_GE(frames, 1);
-    std::string error;
+    ReadError error;
     auto replay = ReplayReader::Load(rec, error);
-    ASSERT_TRUE(replay) << error;
+    ASSERT_TRUE(replay) << error.Message();
     EXPECT_EQ(replay->TotalFrames(), static_cast<uint32_t>(frames)) << "every frame played is recorded";
     EXPECT_EQ(lines.back(), '\n') << "the trace ends with a whole line";
     Exit played = Run("--replay " + rec);
@@ -276,9 +277,9 @@ TEST_F(CommandFiles, ASummaryThatCannotBeWrittenIsReportedAndTheFilesAreStillWri
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadAll(err), c.says);
     if (c.args.find("--record") != std::string::npos) {
-      std::string error;
+      ReadError error;
       auto replay = ReplayReader::Load(rec, error);
-      EXPECT_TRUE(replay) << "no recording: " << error;
+      EXPECT_TRUE(replay) << "no recording: " << error.Message();
       const uint32_t frames = c.args.find("3000") != std::string::npos ? 3000u : 300u;
       EXPECT_EQ(replay ? replay->TotalFrames() : 0u, frames);
       Exit played = Run("--replay " + rec);

@@ -27,7 +27,7 @@ std::vector<Span> Humps(const Engine& engine, const SceneFile& scene) {
   for (const auto& o : engine.Objects()) {
     if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
     const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
-    if (!sprite || !sprite->visible || sprite->sprite != "hills") continue;
+    if (!sprite || !sprite->visible || sprite->look != scene.LookIdOf("hills")) continue;
     const float left = o->transform.position().x - hills->pivot.x * hills->size.x * o->transform.localScale.x;
     out.push_back({left, left + hills->size.x * o->transform.localScale.x});
   }
@@ -39,7 +39,6 @@ class FarHills : public ::testing::TestWithParam<int> {};
 
 TEST_P(FarHills, CoverTheViewInEveryFrameWithoutAGapOrAnOverlap) {
   const int mode = GetParam();
-  FreshProgram();
   const SceneFile* scene = GameSceneFile();
   ASSERT_NE(scene, nullptr);
   ASSERT_NE(scene->FindLook("hills"), nullptr);
@@ -57,7 +56,7 @@ TEST_P(FarHills, CoverTheViewInEveryFrameWithoutAGapOrAnOverlap) {
       if (bot.Decide(r.engine(), r.FrameTime()) || (seed == 3 && frame % 97 == 0)) r.engine().input.Tap();
       r.Step();
       const Camera* camera = r.engine().MainCamera();
-      const BoundaryController* border = BoundaryController::Instance();
+      const BoundaryController* border = BoundaryController::In(r.engine());
       ASSERT_TRUE(camera && border);
       const float half = (border->RightEdge() - border->LeftEdge()) / 2;
       const float viewLeft = camera->transform().position().x - half, viewRight = viewLeft + 2 * half;

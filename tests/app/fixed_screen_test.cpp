@@ -52,7 +52,7 @@ DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t
   r.PressButton(ModeButton(mode));
   for (int f = 1; f < tapFrame; ++f) r.Step(f == earlierTap);
   PlayerController& cube = CubeOf(r);
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = r.GetServices().score.Current();
   r.Step(true);
   DashRun run;
   if (!cube.IsDash) return run;
@@ -62,7 +62,7 @@ DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t
     run.outcome = std::abs(run.endX - kStop) < 1e-4f ? Outcome::DiedOnWall : Outcome::DiedElsewhere;
   else if (cube.MileStoneList.empty())
     run.outcome = Outcome::Stranded;
-  else if (!cube.IsDash && ScoreKeeper::Instance().Current() >= score + 2 && run.endX < kStop)
+  else if (!cube.IsDash && r.GetServices().score.Current() >= score + 2 && run.endX < kStop)
     run.outcome = Outcome::StoppedAtTarget;
   else
     run.outcome = Outcome::Stranded;  // a live cube that neither scored a hit nor kept its stop point
@@ -72,7 +72,6 @@ DashRun DashOnce(Runner& r, int mode, int tapFrame, int earlierTap = 0, uint64_t
 class FixedScreen : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
   }
@@ -83,7 +82,6 @@ TEST_P(FixedScreen, EveryDashStopsAtATargetOrDies) {
   const int mode = GetParam();
   int wall = 0, target = 0;
   for (int tapFrame = 8; tapFrame <= 70; tapFrame += 2) {
-    FreshProgram();
     Runner r(*scene);
     DashRun run = DashOnce(r, mode, tapFrame);
     SCOPED_TRACE("tap in frame " + std::to_string(tapFrame) + ": " + Name(run.outcome));
@@ -99,18 +97,17 @@ TEST_P(FixedScreen, EveryDashStopsAtATargetOrDies) {
 TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
   const int mode = GetParam();
   for (int tapFrame = 8; tapFrame <= 70; ++tapFrame) {
-    FreshProgram();
     Runner r(*scene);
     r.RestartOnGameOver(true);
     if (DashOnce(r, mode, tapFrame).outcome != Outcome::DiedOnWall) continue;
     SCOPED_TRACE("tap in frame " + std::to_string(tapFrame));
     EXPECT_EQ(r.Deaths(), 1);
-    EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::GameOver);
+    EXPECT_EQ(GameManager::In(r.engine())->GetGameState(), GameState::GameOver);
     // The wall it died on: three columns at the right edge + 0.2 (give or take the shake the touch set
     // off), one on the ground, one on top of it and its foot under the ground.
-    const float right = BoundaryController::Instance()->RightEdge();
+    const float right = BoundaryController::In(r.engine())->RightEdge();
     int columns = 0;
-    ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
+    ObjectPool::In(r.engine())->ForEachOwned([&](const std::string& type, GameObject* o) {
       if (type == "StoneColumn" && !o->inPoolStock && std::abs(o->transform.position().x - (right + 0.2f)) < 0.5f)
         ++columns;
     });
@@ -126,12 +123,12 @@ TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
     EXPECT_TRUE(sawGameOverScreen);
     ASSERT_EQ(r.engine().SceneLoads(), loads + 1);
     r.Step();
-    EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
-    EXPECT_EQ(GameManager::gameMode, GameMode{mode});
+    EXPECT_EQ(GameManager::In(r.engine())->GetGameState(), GameState::Playing);
+    EXPECT_EQ(RunState::Of(r.engine()).gameMode, GameMode{mode});
     PlayerController& cube = CubeOf(r);
     EXPECT_FALSE(cube.IsDie());
     EXPECT_EQ(cube.MileStoneList, std::vector<float>{kStop});
-    EXPECT_FLOAT_EQ(cube.transform().position().x, BoundaryController::Instance()->LeftEdge() + 0.65f);
+    EXPECT_FLOAT_EQ(cube.transform().position().x, BoundaryController::In(r.engine())->LeftEdge() + 0.65f);
     return;
   }
   ADD_FAILURE() << "no tap between frames 8 and 70 missed every target";
@@ -140,7 +137,6 @@ TEST_P(FixedScreen, AMissDiesOnTheWallAndTheRunRestarts) {
 TEST_P(FixedScreen, AHitStopsAtTheTargetAndEasesBackToTapAgain) {
   const int mode = GetParam();
   for (int tapFrame = 8; tapFrame <= 70; ++tapFrame) {
-    FreshProgram();
     Runner r(*scene);
     DashRun run = DashOnce(r, mode, tapFrame);
     if (run.outcome != Outcome::StoppedAtTarget) continue;
@@ -148,7 +144,7 @@ TEST_P(FixedScreen, AHitStopsAtTheTargetAndEasesBackToTapAgain) {
     PlayerController& cube = CubeOf(r);
     EXPECT_EQ(cube.MileStoneList, std::vector<float>{kStop}) << "the stop point stays for the next dash";
     // Eases back toward the left edge + 0.65, then a tap dashes again.
-    const float left = BoundaryController::Instance()->LeftEdge() + 0.65f;
+    const float left = BoundaryController::In(r.engine())->LeftEdge() + 0.65f;
     float lowest = run.endX;
     for (int f = 0; f < 60 && !cube.IsDie(); ++f) {
       r.Step();
@@ -178,7 +174,6 @@ TEST_P(FixedScreen, ADashFromUnderTheGroundStillEndsOnTheWallOrATarget) {
   std::vector<LowTap> lowTaps;
   for (uint64_t seed = 1; seed <= 6; ++seed)
   for (int firstTap = 8; firstTap <= 70; ++firstTap) {
-    FreshProgram();
     Runner probe(*scene);
     if (DashOnce(probe, mode, firstTap, 0, seed).outcome != Outcome::StoppedAtTarget) continue;
     const PlayerController& cube = CubeOf(probe);
@@ -192,7 +187,6 @@ TEST_P(FixedScreen, ADashFromUnderTheGroundStillEndsOnTheWallOrATarget) {
   ASSERT_FALSE(lowTaps.empty()) << "the bounce never dipped under the ground";
   int onWall = 0;
   for (const LowTap& low : lowTaps) {
-    FreshProgram();
     Runner r(*scene);
     DashRun run = DashOnce(r, mode, low.tapFrame, low.firstTap, low.seed);
     SCOPED_TRACE("seed " + std::to_string(low.seed) + ", taps in frames " + std::to_string(low.firstTap) + " and " +
@@ -207,7 +201,6 @@ TEST_P(FixedScreen, ADashFromUnderTheGroundStillEndsOnTheWallOrATarget) {
 // A super dash flies at its target until it touches it, and a touch is a contact that begins. A cube
 // that already touches a moving sheet (the sheet moved into it) must not chase it for ever.
 TEST(FixedScreenSuper, ADashAtASheetTheCubeAlreadyTouchesEnds) {
-  FreshProgram();
   const SceneFile* scene = GameSceneFile();
   ASSERT_NE(scene, nullptr);
   std::unique_ptr<Runner> run;
@@ -215,7 +208,6 @@ TEST(FixedScreenSuper, ADashAtASheetTheCubeAlreadyTouchesEnds) {
   // and down in its band, with heal points to spare: the first wave of some seed has one.
   Transform* sheet = nullptr;
   for (uint64_t seed = 1; seed <= 40 && !sheet; ++seed) {
-    FreshProgram();
     run = std::make_unique<Runner>(*scene);
     run->Build(seed);
     run->PressButton(ModeButton(1));

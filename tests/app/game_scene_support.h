@@ -1,6 +1,5 @@
 #pragma once
-// The game's own scene file, read once for all tests, and the statics that survive a scene reload put
-// back before each run.
+// The game's own scene file, read once for all tests.
 #include <gtest/gtest.h>
 
 #include "app/run/game_scene.h"
@@ -8,7 +7,6 @@
 #include "platform/services/coin_wallet.h"
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
-#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -19,8 +17,5 @@ inline const SceneFile* GameSceneFile() {
   return load.scene ? &*load.scene : nullptr;
 }
 
-// The game controller's statics as they are when the program starts. A runner brings fresh services of
-// its own; a test on an engine of its own holds a FreshServices.
-inline void FreshProgram() { GameManager::ResetProgramState(); }
 
 }  // namespace Pellmora::Testing

@@ -21,41 +21,43 @@ namespace {
 struct ModeSetCount {
   int raised = 0;
   void Heard() { ++raised; }
-  ModeSetCount() { MenuNotifications::ModeSet.Subscribe<&ModeSetCount::Heard>(this); }
-  ~ModeSetCount() { MenuNotifications::ModeSet.Unsubscribe<&ModeSetCount::Heard>(this); }
+  Connection heard;
+  explicit ModeSetCount(Engine& world)
+      : heard(MenuNotifications::Of(world).ModeSet.Connect<&ModeSetCount::Heard>(this)) {}
 };
 
 struct DeathClock {
+  const Engine& world;
   double at = -1;
-  void Died() { at = World().GameTime(); }
-  DeathClock() { PlayerController::PlayerDied.Subscribe<&DeathClock::Died>(this); }
-  ~DeathClock() { PlayerController::PlayerDied.Unsubscribe<&DeathClock::Died>(this); }
+  void Died() { at = world.GameTime(); }
+  Connection died;
+  explicit DeathClock(Engine& world)
+      : world(world), died(RunState::Of(world).PlayerDied.Connect<&DeathClock::Died>(this)) {}
 };
 
 class Menu : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
   }
   void Start(GameMode modeBefore = GameMode::Course) {
-    GameManager::gameMode = modeBefore;
     runner.emplace(*scene);
+    RunState::Of(runner->engine()).gameMode = modeBefore;
     runner->Build(11);
     ASSERT_NE(runner->Menu(), nullptr);
   }
   MenuLayer& Layer() { return *runner->Menu(); }
-  GameManager& Gm() { return *GameManager::Instance(); }
-  PlayerController& Cube() { return *World().FindWithTag("Player")->GetComponent<PlayerController>(); }
-  float Left() { return BoundaryController::Instance()->LeftEdge(); }
+  GameManager& Gm() { return *GameManager::In(runner->engine()); }
+  PlayerController& Cube() { return *runner->engine().FindWithTag("Player")->GetComponent<PlayerController>(); }
+  float Left() { return BoundaryController::In(runner->engine())->LeftEdge(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runner->Step();
   }
   int FramesFor(float seconds) { return static_cast<int>(seconds / runner->FrameTime() + 0.5f); }
   // A hazard over the cube: it dies in this frame's contacts.
   void Kill() {
-    GameObject* rock = World().CreateObject("TestRock", "Obstacle");
+    GameObject* rock = runner->engine().CreateObject("TestRock", "Obstacle");
     rock->transform.SetPosition(Cube().transform().position());
     rock->AddComponent<BoxCollider>()->size = {3, 20};
   }
@@ -73,12 +75,11 @@ TEST_F(Menu, AModeButtonSetsTheModeAnnouncesItAndStarts) {
                {"PlayBtn", Sheets, Sheets}, {"mode1btn", Boss, Boss},   {"", Course, Course}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    FreshProgram();
     Start(c.before);
     float startX = Cube().transform().position().x;
-    ModeSetCount modeSet;
+    ModeSetCount modeSet(runner->engine());
     Layer().PressButton(c.button);
-    EXPECT_EQ(GameManager::gameMode, c.after);
+    EXPECT_EQ(RunState::Of(runner->engine()).gameMode, c.after);
     EXPECT_EQ(modeSet.raised, 1) << "an unknown name still announces the mode";
     EXPECT_EQ(Gm().GetGameState(), GameState::Playing) << "and still starts";
     EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
@@ -94,28 +95,28 @@ TEST_F(Menu, AButtonPressedAfterGameOverPlaysTheNewModeAfterTheReload) {
   Frames(10);
   Layer().EndAction();
   ASSERT_EQ(Gm().GetGameState(), GameState::GameOver);
-  int loads = World().SceneLoads();
+  int loads = runner->engine().SceneLoads();
 
   Layer().PressButton("Mode3Btn");
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(RunState::Of(runner->engine()).gameMode, GameMode::Boss);
   EXPECT_EQ(Gm().GetGameState(), GameState::GameOver) << "the old scene does not start again";
   int frames = 0;
-  while (World().SceneLoads() == loads && frames < 100) {
+  while (runner->engine().SceneLoads() == loads && frames < 100) {
     runner->Step();
     ++frames;
   }
-  ASSERT_EQ(World().SceneLoads(), loads + 1);
+  ASSERT_EQ(runner->engine().SceneLoads(), loads + 1);
   EXPECT_EQ(frames, FramesFor(MenuLayer::restartDelay)) << "the reload waits 0.2 s";
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame) << "a restart shows no start screen";
 
   runner->Step();
   EXPECT_EQ(Gm().GetGameState(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(RunState::Of(runner->engine()).gameMode, GameMode::Boss);
   EXPECT_FLOAT_EQ(Cube().transform().position().x, Left() + 0.65f);
   Frames(3);  // the wall goes up 0.05 s in
   int wall = 0;
-  float wallX = BoundaryController::Instance()->RightEdge() + 0.2f;
-  ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
+  float wallX = BoundaryController::In(runner->engine())->RightEdge() + 0.2f;
+  ObjectPool::In(runner->engine())->ForEachOwned([&](const std::string& type, GameObject* o) {
     if (type == "StoneColumn" && o->activeInHierarchy() && o->transform.position().x == wallX) ++wall;
   });
   EXPECT_EQ(wall, 3);  // two columns and their foot under the ground
@@ -125,7 +126,7 @@ TEST_F(Menu, TheGameOverScreenShowsOneSecondOfGameTimeAfterDeath) {
   Start();
   Layer().PressButton("Mode2Btn");
   Frames(5);
-  DeathClock death;
+  DeathClock death(runner->engine());
   Kill();
   runner->Step();
   ASSERT_GE(death.at, 0) << "the cube died";
@@ -134,7 +135,7 @@ TEST_F(Menu, TheGameOverScreenShowsOneSecondOfGameTimeAfterDeath) {
   for (int i = 0; i < 60 && shownAfter < 0; ++i) {
     EXPECT_NE(Layer().CurrentScreen(), MenuLayer::Screen::Start);
     runner->Step();
-    if (Layer().CurrentScreen() == MenuLayer::Screen::GameOver) shownAfter = World().GameTime() - death.at;
+    if (Layer().CurrentScreen() == MenuLayer::Screen::GameOver) shownAfter = runner->engine().GameTime() - death.at;
     else EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
   }
   EXPECT_GE(shownAfter, MenuLayer::gameOverDelay - 1e-5);
@@ -153,23 +154,30 @@ TEST_F(Menu, ANewRunOvertakesAGameOverScreenOnItsWay) {
 }
 
 TEST_F(Menu, ExtraCoinButtonsShowOnlyUntilTheFirstRunHasEnded) {
-  Start();
+  Services player;
+  RunState kept;  // as the window's player keeps one over its runs
+  runner.emplace(*scene, player, &kept);
+  runner->Build(11);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::Start);
   EXPECT_TRUE(Layer().ShowsExtraCoinButtons());
   Layer().PressButton("Mode1Btn");
   EXPECT_FALSE(Layer().ShowsExtraCoinButtons()) << "the start screen is gone";
 
   Layer().EndAction();
-  EXPECT_EQ(GameManager::GameCount(), 1);
+  EXPECT_EQ(RunState::Of(runner->engine()).gameCount, 1);
   Frames(FramesFor(1.0f) + 1);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::GameOver);
   EXPECT_FALSE(Layer().ShowsExtraCoinButtons());
 
-  // A scene built afresh in the same program shows its start screen, without them.
-  runner.emplace(*scene);
+  // A scene built afresh for the same player shows its start screen, without them; a run of its own
+  // (the title screen's demo) has ended no run yet.
+  runner.emplace(*scene, player, &kept);
   runner->Build(11);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::Start);
   EXPECT_FALSE(Layer().ShowsExtraCoinButtons());
+  runner.emplace(*scene);
+  runner->Build(11);
+  EXPECT_TRUE(Layer().ShowsExtraCoinButtons());
 }
 
 TEST_F(Menu, TheRestartActionReloadsAndPlaysOnInTheSameMode) {
@@ -177,12 +185,12 @@ TEST_F(Menu, TheRestartActionReloadsAndPlaysOnInTheSameMode) {
   Layer().PressButton("Mode2Btn");
   Frames(5);
   Layer().EndAction();
-  int loads = World().SceneLoads();
+  int loads = runner->engine().SceneLoads();
   Layer().RestartAction();
   Frames(FramesFor(MenuLayer::restartDelay) + 1);
-  EXPECT_EQ(World().SceneLoads(), loads + 1);
+  EXPECT_EQ(runner->engine().SceneLoads(), loads + 1);
   EXPECT_EQ(Gm().GetGameState(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(RunState::Of(runner->engine()).gameMode, GameMode::Sheets);
   EXPECT_EQ(Layer().CurrentScreen(), MenuLayer::Screen::InGame);
 }
 

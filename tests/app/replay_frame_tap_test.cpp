@@ -23,7 +23,6 @@ TEST(ReplayFrameTap, TheMouseTheSpaceKeyOrBothBeginOneDash) {
                {"neither", 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Testing::FreshProgram();
     Runner runner(*scene);
     runner.Build(1);
     runner.PressButton(ModeButton(1));

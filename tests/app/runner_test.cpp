@@ -103,6 +103,13 @@ TEST(RunnerCommand, AFaultySceneFileExitsWith2AndOneLineOfTheLoadersMessage) {
        {"].behaviours.\"aaaa", "\u2026\" (1048576 bytes): unknown behaviour (known: "}},
       {"an int past 64 bits", "\"MultiCoin\": 2", "\"MultiCoin\": 99999999999999999999999999",
        {"MultiCoinPowerController.MultiCoin: too large for an int (at most 2147483647), is 1e+26"}},
+      // The front end would have nothing to draw them with.
+      {"a look's shape", "\"shape\": \"gear\"", "\"shape\": \"cog\"",
+       {"looks.gear.shape: unknown look shape \"cog\" (known: rect, "}},
+      {"a look's detail", "\"detail\": \"teeth:9\"", "\"detail\": \"teeth:nine\"",
+       {"looks.gear.detail: teeth in the detail needs a whole number from 0 to 100, not \"nine\""}},
+      {"the cube's animator state", "\"state\": \"Character1\"", "\"state\": \"Character9\"",
+       {"].animator.state: unknown animator state \"Character9\" (known: Character1 to Character8)"}},
   };
   const std::string original = ReadAll(kDefaultScenePath);
   const TempFolder folder("faulty-scene");
@@ -179,13 +186,11 @@ TEST(RunnerTaps, ListedFramesAndEveryNth) {
 class RunnerRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
   }
   // A run as the headless command plays it.
   RunSummary Play(int mode, uint64_t seed, int frames, int tapEvery, bool restart) {
-    FreshProgram();
     Runner r(*scene);
     r.RestartOnGameOver(restart);
     r.Build(seed);
@@ -193,10 +198,12 @@ class RunnerRun : public ::testing::Test {
     TapSchedule taps({}, tapEvery);
     for (int f = 1; f <= frames; ++f) r.Step(taps.TapsIn(f));
     lastGeneratorState = r.engine().random.State();
+    lastGameCount = RunState::Of(std::as_const(r.engine())).gameCount;
     return r.Summary();
   }
   const SceneFile* scene = nullptr;
   uint64_t lastGeneratorState = 0;
+  int lastGameCount = 0;
 };
 
 TEST_F(RunnerRun, OneSeedAndOneTapSequenceReplayAlike) {
@@ -211,50 +218,40 @@ TEST_F(RunnerRun, OneSeedAndOneTapSequenceReplayAlike) {
 }
 
 // A runner plays with services of its own, or with the set it is given (the window's player plays with
-// the program's own, which the saved progress fills); the program's own hear nothing of another's run,
-// and a runner that goes hands the services back.
+// the player's, which the saved progress fills); the gameplay reaches them through the runner's engine.
 TEST_F(RunnerRun, ARunnerPlaysWithServicesOfItsOwnOrTheOnesItIsGiven) {
-  Services& before = Services::Current();
   auto play = [&](Runner& r) {
     r.RestartOnGameOver(true);
     r.Build(41);
     r.PressButton(ModeButton(0));
     TapSchedule taps({}, 9);
     for (int f = 1; f <= 900; ++f) r.Step(taps.TapsIn(f));
-    EXPECT_EQ(&Services::Current(), &r.GetServices()) << "the gameplay reaches the runner's services";
-    EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    EXPECT_EQ(&Services::Of(r.engine()), &r.GetServices()) << "the gameplay reaches the runner's services";
+    EXPECT_EQ(r.GetServices().wallet.AddedThisSession(), r.Summary().coins);
     return r.Summary();
   };
   RunSummary own;
   {
     Runner r(*scene);
     own = play(r);
-    EXPECT_NE(&r.GetServices(), &Services::Program());
   }
-  EXPECT_EQ(&Services::Current(), &before);
   ASSERT_GT(own.best, 0) << own.Line();
   ASSERT_GT(own.coins, 0) << own.Line();
-  EXPECT_EQ(Services::Program().score.Best(), 0);
-  EXPECT_EQ(Services::Program().wallet.Total(), 0);
 
-  FreshProgram();
+  Services given;
+  given.wallet.SetTotal(100);  // coins from an earlier session
   {
-    Services given;
-    given.wallet.SetTotal(100);  // coins from an earlier session
-    {
-      Runner r(*scene, given);
-      EXPECT_EQ(play(r).Line(), own.Line()) << "the same run, whoever holds the services";
-    }
-    EXPECT_EQ(given.wallet.Total(), 100 + own.coins);
-    EXPECT_EQ(given.score.Best(), own.best);
+    Runner r(*scene, given);
+    EXPECT_EQ(play(r).Line(), own.Line()) << "the same run, whoever holds the services";
   }
-  EXPECT_EQ(&Services::Current(), &before) << "a set that goes is current no more";
+  EXPECT_EQ(given.wallet.Total(), 100 + own.coins);
+  EXPECT_EQ(given.score.Best(), own.best);
 }
 
 TEST_F(RunnerRun, TheFrameTimeComesFromTheTargetFrameRateUnlessGiven) {
   Runner r(*scene);
   r.Build(1);
-  EXPECT_FLOAT_EQ(r.FrameTime(), 1.0f / static_cast<float>(GameManager::Instance()->targetFrameRate));
+  EXPECT_FLOAT_EQ(r.FrameTime(), 1.0f / static_cast<float>(GameManager::In(r.engine())->targetFrameRate));
   Runner given(*scene);
   given.SetFrameTime(0.01f);
   given.Build(1);
@@ -268,7 +265,7 @@ TEST_F(RunnerRun, WithRestartTheRunPlaysOnAndTheCountsAddUpOverReloads) {
   r.PressButton("Mode1Btn");
   // One second: the first column is placed at once, and the cube (1.5 units a second) is still short of it.
   for (int i = 0; i < 30; ++i) r.Step();
-  int64_t firstScene = GameManager::Instance()->columnsPlaced;
+  int64_t firstScene = GameManager::In(r.engine())->columnsPlaced;
   ASSERT_GT(firstScene, 0);
   int loads = r.engine().SceneLoads();
   r.Menu()->EndAction();
@@ -277,17 +274,17 @@ TEST_F(RunnerRun, WithRestartTheRunPlaysOnAndTheCountsAddUpOverReloads) {
   ASSERT_EQ(r.engine().SceneLoads(), loads + 1) << "restarted once the game-over screen showed";
   EXPECT_GE(frames, 36) << "1.0 s to the screen, 0.2 s to the reload";
   for (int i = 0; i < 30; ++i) r.Step();
-  EXPECT_EQ(GameManager::gameMode, GameMode::Course);
-  EXPECT_EQ(GameManager::Instance()->GetGameState(), GameState::Playing);
+  EXPECT_EQ(RunState::Of(r.engine()).gameMode, GameMode::Course);
+  EXPECT_EQ(GameManager::In(r.engine())->GetGameState(), GameState::Playing);
   RunSummary s = r.Summary();
-  EXPECT_EQ(s.counts[0], firstScene + GameManager::Instance()->columnsPlaced) << s.Line();
+  EXPECT_EQ(s.counts[0], firstScene + GameManager::In(r.engine())->columnsPlaced) << s.Line();
   EXPECT_EQ(std::string(kRunCounters[0].name), "columns");
 }
 
 TEST_F(RunnerRun, DeathsAreCountedAndEachIsFollowedByARestart) {
   RunSummary s = Play(0, 5, 3000, 0, true);
   EXPECT_GE(s.deaths, 2) << s.Line();
-  EXPECT_EQ(GameManager::GameCount(), s.deaths);
+  EXPECT_EQ(lastGameCount, s.deaths);
 }
 
 TEST_F(RunnerRun, SteadyPlayAllocatesNothingPerFrame) {
@@ -295,7 +292,6 @@ TEST_F(RunnerRun, SteadyPlayAllocatesNothingPerFrame) {
   // of a death or a reload (the scene is built anew) do not.
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
-    FreshProgram();
     Runner r(*scene);
     r.RestartOnGameOver(true);
     std::uint64_t atBuild = HeapAllocations();
@@ -307,7 +303,7 @@ TEST_F(RunnerRun, SteadyPlayAllocatesNothingPerFrame) {
     std::uint64_t allocations = 0;
     // A miss in modes 1 and 2 dies on the wall, and the frames around each death are not counted.
     for (int frame = 1; frame <= 9000; ++frame) {
-      bool playing = GameManager::Instance()->GetGameState() == GameState::Playing;
+      bool playing = GameManager::In(r.engine())->GetGameState() == GameState::Playing;
       playingFor = playing ? playingFor + 1 : 0;
       int loads = r.engine().SceneLoads();
       int64_t deaths = r.Deaths();

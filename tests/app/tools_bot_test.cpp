@@ -37,8 +37,8 @@ struct RunResult {
 };
 
 RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally) {
-  FreshProgram();
   Runner runner(scene);
+  const Connection pickups = RunState::Of(runner.engine()).PowerUpPickedUp.Connect<&Tally::OnPickup>(&tally);
   runner.Build(seed);
   runner.PressButton(ModeButton(mode));
   Bot bot;
@@ -49,7 +49,7 @@ RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally)
     if (bot.Decide(runner.engine(), runner.FrameTime())) runner.engine().input.Tap();
     runner.Step();
     ++r.frames;
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::In(runner.engine());
     const PlayerController* cube = gm ? gm->playerController : nullptr;
     if (cube && cube->IsDie()) {
       r.died = true;
@@ -58,7 +58,7 @@ RunResult PlayOne(const SceneFile& scene, int mode, uint64_t seed, Tally& tally)
     // In modes 1 and 2 a dash that met nothing used up the cube's one stop point, and it still lives.
     if (mode != 0 && cube && !cube->IsDie() && cube->MileStoneList.empty()) stranded = true;
   }
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::In(runner.engine());
   tally.sheetsBroken += gm->sheetsBroken;
   tally.wavesCleared += gm->wavesPlaced - (gm->SheetCount > 0 ? 1 : 0);
   tally.bossesKilled += gm->bossesKilled;
@@ -72,14 +72,12 @@ Tally PlayMany(int mode) {
   Tally tally;
   const SceneFile* scene = GameSceneFile();
   if (!scene) return tally;
-  PowerUpController::PickedUp.Subscribe<&Tally::OnPickup>(&tally);
   for (int i = 0; i < kRuns; ++i) {
     RunResult r = PlayOne(*scene, mode, 1000 + static_cast<uint64_t>(i), tally);
     ++tally.runs;
     tally.frames += r.frames;
     tally.deaths += r.died;
   }
-  PowerUpController::PickedUp.Unsubscribe<&Tally::OnPickup>(&tally);
   std::printf(
       "mode %d: mean run %.0f frames, %d deaths, %d power-ups, %d sheets broken (%.1f a minute), %d waves cleared, "
       "%d bosses killed (%.2f a minute), %d columns (%.1f a minute), %d runs stranded, a plan made in %.1f%% of "
@@ -134,7 +132,6 @@ TEST(Bot, WaitingInBossEarnsAQuarterOfWhatDashingDoes) {
   int64_t coins[2] = {}, points[2] = {};
   for (int bot = 0; bot < 2; ++bot)
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-      FreshProgram();
       Runner runner(*scene);
       runner.Build(seed);
       runner.PressButton(ModeButton(2));
@@ -157,7 +154,6 @@ TEST(Bot, DecidesWithoutAllocatingOncePlayIsUnderWay) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
   for (int mode = 0; mode < 3; ++mode) {
-    FreshProgram();
     Runner runner(*scene);
     runner.Build(4);
     runner.PressButton(ModeButton(mode));

@@ -25,7 +25,6 @@ class Played {
   Played(const SceneFile& scene, int mode, int frames, bool poolsFull = true, bool botPlays = true,
          bool expectBreak = false)
       : runner(scene) {
-    FreshProgram();
     runner.Build(9);
     runner.PressButton(ModeButton(mode));
     checker.PoolsFull(poolsFull);
@@ -46,9 +45,9 @@ class Played {
   int brokenAt = 0;
 };
 
-GameObject* FirstPooled(bool inStock) {
+GameObject* FirstPooled(const Engine& e, bool inStock) {
   GameObject* found = nullptr;
-  ObjectPool::Instance()->ForEachOwned([&](const std::string&, GameObject* o) {
+  ObjectPool::In(e)->ForEachOwned([&](const std::string&, GameObject* o) {
     if (!found && o->inPoolStock == inStock) found = o;
   });
   return found;
@@ -63,23 +62,23 @@ TEST(Invariants, EachBrokenRuleIsNamed) {
     std::function<void(Engine&)> breakIt;
     const char* says;
   } cases[] = {
-      {"power count", 0, [](Engine&) { ++GameManager::Instance()->PowerCount; }, "PowerCount is"},
-      {"sheet count", 1, [](Engine&) { GameManager::Instance()->SheetCount += 5; }, "SheetCount is"},
-      {"boss count", 2, [](Engine&) { GameManager::Instance()->BossCount += 1; }, "BossCount is"},
+      {"power count", 0, [](Engine& e) { ++GameManager::In(e)->PowerCount; }, "PowerCount is"},
+      {"sheet count", 1, [](Engine& e) { GameManager::In(e)->SheetCount += 5; }, "SheetCount is"},
+      {"boss count", 2, [](Engine& e) { GameManager::In(e)->BossCount += 1; }, "BossCount is"},
       {"finite", 0,
-       [](Engine&) {
-         GameManager::Instance()->playerController->transform().SetPosition(
+       [](Engine& e) {
+         GameManager::In(e)->playerController->transform().SetPosition(
              {std::numeric_limits<float>::quiet_NaN(), 1, 0});
        },
        "position: object \"Player\""},
-      {"in play", 0, [](Engine&) { FirstPooled(false)->SetActive(false); }, "neither in stock nor in play"},
-      {"in stock", 1, [](Engine&) { FirstPooled(true)->SetActive(true); }, "is in stock but active"},
+      {"in play", 0, [](Engine& e) { FirstPooled(e, false)->SetActive(false); }, "neither in stock nor in play"},
+      {"in stock", 1, [](Engine& e) { FirstPooled(e, true)->SetActive(true); }, "is in stock but active"},
       {"time scale", 2, [](Engine& e) { e.SetTimeScale(0.3f); }, "time scale: 0.3"},
-      {"milestone", 0, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+      {"milestone", 0, [](Engine& e) { GameManager::In(e)->playerController->MileStoneList.clear(); },
        "milestones: none is left ahead"},
-      {"sheets' stop point", 1, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+      {"sheets' stop point", 1, [](Engine& e) { GameManager::In(e)->playerController->MileStoneList.clear(); },
        "has no stop point left"},
-      {"boss's stop point", 2, [](Engine&) { GameManager::Instance()->playerController->MileStoneList.clear(); },
+      {"boss's stop point", 2, [](Engine& e) { GameManager::In(e)->playerController->MileStoneList.clear(); },
        "has no stop point left"},
   };
   for (const Case& c : cases) {

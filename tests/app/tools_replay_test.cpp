@@ -51,9 +51,9 @@ constexpr std::size_t kFirstSpanAt = 48;  // after the span count
 
 TEST(ReplayFile, ReadsBackEveryFrameAndHash) {
   ReplayRecorder rec = SampleRecording();
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(rec.Encode(), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header(), (ReplayHeader{42, 1, 1, 0xabcdef, 60, 0.02f}));
   EXPECT_EQ(reader->TotalFrames(), 150u);
   ASSERT_EQ(reader->Hashes().size(), 3u) << "after frame 1, then every 60";
@@ -87,7 +87,7 @@ TEST(ReplayFile, QuietFramesShareOneSpan) {
 }
 
 TEST(ReplayFile, HashCheckNamesTheFirstFrameThatDiffers) {
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(SampleRecording().Encode(), error);
   ASSERT_TRUE(reader);
   EXPECT_TRUE(reader->CheckHash(59, 7));  // no hash stored for frame 59
@@ -102,9 +102,9 @@ TEST(ReplayFile, HashCheckNamesTheFirstFrameThatDiffers) {
 TEST(ReplayFile, EveryCutIsRefused) {
   std::string bytes = SampleRecording().Encode();
   for (std::size_t n = 0; n < bytes.size(); ++n) {
-    std::string error;
+    ReadError error;
     EXPECT_FALSE(ReplayReader::Parse(std::string_view(bytes).substr(0, n), error)) << "cut at " << n;
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(error);
   }
 }
 
@@ -152,9 +152,9 @@ TEST(ReplayFile, BadFilesNameTheirFault) {
       {"trailing bytes", Resealed(trailing), "bytes follow"},
   };
   for (const Case& c : cases) {
-    std::string error;
+    ReadError error;
     EXPECT_FALSE(ReplayReader::Parse(c.bytes, error)) << c.what;
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.Message().find(c.message), std::string::npos) << c.what << ": " << error.Message();
   }
 }
 
@@ -190,14 +190,14 @@ TEST(ReplayFile, TakesNoMoreFramesThanARecordingHoldsAndNeedsItsFirstHash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string error;
+    ReadError error;
     auto reader = ReplayReader::Parse(c.bytes, error);
     if (!c.message) {
-      EXPECT_TRUE(reader) << error;
+      EXPECT_TRUE(reader) << error.Message();
       continue;
     }
     EXPECT_FALSE(reader);
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
   }
   EXPECT_EQ(QuietRun(2, 1u << 30, {}).size(), 70u);
 }
@@ -207,15 +207,23 @@ TEST(ReplayFile, HashesOutOfOrderAreRefused) {
   for (int i = 0; i < 120; ++i) rec.AddFrame({1.0f / 30.0f, 0, MenuAction::None});
   rec.StoreHash(120, 1);
   rec.StoreHash(60, 2);
-  std::string error;
+  ReadError error;
   EXPECT_FALSE(ReplayReader::Parse(rec.Encode(), error));
-  EXPECT_NE(error.find("state hash 1 is for frame 60"), std::string::npos) << error;
+  EXPECT_NE(error.Message().find("state hash 1 is for frame 60"), std::string::npos) << error.Message();
 }
 
-TEST(ReplayFile, MissingFileIsNamed) {
-  std::string error;
+// Reading and writing report alike: the file as the error's source, what is wrong after it.
+TEST(ReplayFile, AFileThatCannotBeReadOrWrittenIsNamed) {
+  ReadError error;
   EXPECT_FALSE(ReplayReader::Load("/nonexistent/run.replay", error));
-  EXPECT_NE(error.find("/nonexistent/run.replay"), std::string::npos);
+  EXPECT_EQ(error.source, "replay file /nonexistent/run.replay");
+  EXPECT_EQ(error.Message().rfind("replay file /nonexistent/run.replay: ", 0), 0u) << error.Message();
+  const ReadError written = SampleRecording().Save("/nonexistent/run.replay");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written.source, "replay file /nonexistent/run.replay");
+  EXPECT_FALSE(written.what.empty());
+  EXPECT_FALSE(FileChecksum("/nonexistent/x.scene.json", error));
+  EXPECT_EQ(error.source, "/nonexistent/x.scene.json");
 }
 
 // A long recording keeps only its latest spans and hashes in memory, the rest in a temporary file; what
@@ -229,10 +237,10 @@ TEST(ReplayFile, ALongRecordingWritesEveryFrameThroughItsTemporary) {
   }
   const Testing::TempFolder folder("long-replay");
   const std::string path = (folder / "long.replay").string();
-  std::string error;
-  ASSERT_TRUE(rec.Save(path, error)) << error;
+  ReadError error = rec.Save(path);
+  ASSERT_FALSE(error) << error.Message();
   auto reader = ReplayReader::Load(path, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->TotalFrames(), frames);
   ASSERT_EQ(reader->Hashes().size(), frames / 60 + 1);
   EXPECT_EQ(reader->Hashes().back(), (ReplayHash{frames, frames * 7u}));

@@ -68,9 +68,9 @@ TEST_F(ToolsCommand, ARecordedRunReplaysHashForHashInEveryMode) {
 TEST_F(ToolsCommand, AReplayThatGoesAnotherWayNamesTheFirstFrameThatDiffers) {
   std::string rec = File("run.replay");
   ASSERT_EQ(Run("--bot --mode 0 --seed 3 --frames 900 --record " + rec).status, 0);
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Load(rec, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
 
   // The same inputs without one tap, once play is under way.
   ReplayRecorder edited(reader->Header());
@@ -91,7 +91,8 @@ TEST_F(ToolsCommand, AReplayThatGoesAnotherWayNamesTheFirstFrameThatDiffers) {
     if (!expected && h.frame >= dropped) expected = h.frame;
   }
   std::string changed = File("changed.replay");
-  ASSERT_TRUE(edited.Save(changed, error)) << error;
+  error = edited.Save(changed);
+  ASSERT_FALSE(error) << error.Message();
 
   Exit played = Run("--replay " + changed);
   EXPECT_EQ(played.status, 1) << played.out << played.err;

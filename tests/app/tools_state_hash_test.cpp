@@ -15,7 +15,6 @@ namespace Pellmora::Testing {
 namespace {
 
 std::vector<uint64_t> Hashes(const SceneFile& scene, uint64_t seed, int tapEvery) {
-  FreshProgram();
   Runner runner(scene);
   runner.Build(seed);
   runner.PressButton(ModeButton(0));
@@ -39,14 +38,13 @@ TEST(StateHash, OneSeedAndOneInputSequenceGiveOneSequenceOfHashes) {
 TEST(StateHash, SeesWhatPlayCanTellApart) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
-  FreshProgram();
   Runner runner(*scene);
   runner.Build(1);
   runner.PressButton(ModeButton(0));
   for (int f = 0; f < 90; ++f) runner.Step();
   Engine& e = runner.engine();
   const uint64_t base = StateHash(e);
-  Transform& cube = GameManager::Instance()->playerController->transform();
+  Transform& cube = GameManager::In(runner.engine())->playerController->transform();
   const Vector3 at = cube.position();
 
   cube.SetPosition({at.x + 0.001f, at.y, at.z});
@@ -54,7 +52,7 @@ TEST(StateHash, SeesWhatPlayCanTellApart) {
   cube.SetPosition(at);
   EXPECT_EQ(StateHash(e), base);
 
-  CoinWallet::Instance().AddCoins(1);
+  runner.GetServices().wallet.AddCoins(1);
   EXPECT_NE(StateHash(e), base) << "a coin";
   EXPECT_EQ(StateHash(e, 1), base) << "counted from the coins the run began with";
 
@@ -65,10 +63,9 @@ TEST(StateHash, SeesWhatPlayCanTellApart) {
 TEST(StateHash, MinusZeroIsZero) {
   const SceneFile* scene = GameSceneFile();
   ASSERT_TRUE(scene);
-  FreshProgram();
   Runner runner(*scene);
   runner.Build(1);
-  Transform& cube = GameManager::Instance()->playerController->transform();
+  Transform& cube = GameManager::In(runner.engine())->playerController->transform();
   cube.SetPosition({0.0f, 1, 0});
   uint64_t plus = StateHash(runner.engine());
   cube.SetPosition({-0.0f, 1, 0});

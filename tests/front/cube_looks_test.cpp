@@ -71,20 +71,20 @@ TEST(CubeLooks, EveryCharacterDrawsInsideItsBoxAndHasAShapeOfItsOwn) {
     SCOPED_TRACE(ch.name);
     const Look* look = FindLook(*load.scene, ch.look);
     ASSERT_NE(look, nullptr) << ch.look;
-    ASSERT_EQ(look->shape, "cube");
+    ASSERT_EQ(look->shape, LookShape::Cube);
     const float unit = kPx / std::max(look->size.x, look->size.y);
     const float w = look->size.x * unit, h = look->size.y * unit;
     const float left = 200 - w * 0.5f, top = 200 - h * 0.5f;
     const float slack = std::max(1.0f, look->outlineWidth * unit) * 0.5f + 0.01f;
     Look dead = *look;
-    dead.detail += " dead";
+    dead.detail.Add(LookWord::Dead);
     for (const Look* l : {look, static_cast<const Look*>(&dead)}) {
       const Drawn d = Draw(*l);
-      ASSERT_GT(d.triangles.size(), 30u) << l->detail << ": a body and a face";
+      ASSERT_GT(d.triangles.size(), 30u) << l->name << ": a body and a face";
       int outside = 0;
       for (const DrawVertex& v : d.triangles)
         outside += v.x < left - slack || v.x > left + w + slack || v.y < top - slack || v.y > top + h + slack;
-      EXPECT_EQ(outside, 0) << l->detail << ": corners outside the box";
+      EXPECT_EQ(outside, 0) << l->name << ": corners outside the box";
     }
     silhouettes.push_back(Silhouette(Draw(*look), left, top, std::max(w, h)));
   }

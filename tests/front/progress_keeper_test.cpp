@@ -6,7 +6,7 @@
 #include "app/run/calendar.h"
 #include "platform/services/coin_wallet.h"
 #include "platform/services/save_data.h"
-#include "tests/support/fresh_services.h"
+#include "platform/services/services.h"
 #include "tests/support/temp_folder.h"
 
 namespace Pellmora {
@@ -19,7 +19,7 @@ class ProgressKeeperTest : public ::testing::Test {
  protected:
   SaveData Saved() const { return SaveStore(folder.path()).Load().data; }
 
-  Testing::FreshServices services;
+  Services player;  // the player's coins and character, which the progress fills
   Testing::TempFolder folder{"keeper"};
   WallClock::Override clock{kNoon};
 };
@@ -28,7 +28,7 @@ TEST_F(ProgressKeeperTest, EachChoiceIsWrittenAtOnceAndAScriptedRunWritesNothing
   for (const bool keeps : {true, false}) {
     SCOPED_TRACE(keeps);
     int before = 0, after = 0;
-    ProgressKeeper keeper;
+    ProgressKeeper keeper{player};
     keeper.Open({folder.path(), keeps, [&] { ++before; }, [&] { ++after; }});
     keeper.SetVolume(AudioChannel::Music, 140);
     EXPECT_EQ(keeper.Volume(AudioChannel::Music), 100) << "a volume is a percentage";
@@ -47,11 +47,11 @@ TEST_F(ProgressKeeperTest, EachChoiceIsWrittenAtOnceAndAScriptedRunWritesNothing
 
 TEST_F(ProgressKeeperTest, TheSoundAskedForOnTheCommandLineIsPlayedButNotWritten) {
   {
-    ProgressKeeper keeper;
+    ProgressKeeper keeper{player};
     keeper.Open({folder.path()});
     keeper.SetVolume(AudioChannel::Effects, 40);
   }
-  ProgressKeeper keeper;
+  ProgressKeeper keeper{player};
   keeper.Open({folder.path()});
   keeper.SoundAsAsked(true, 10, -1);
   EXPECT_TRUE(keeper.Muted());
@@ -61,23 +61,23 @@ TEST_F(ProgressKeeperTest, TheSoundAskedForOnTheCommandLineIsPlayedButNotWritten
 }
 
 TEST_F(ProgressKeeperTest, AGiftIsGivenOnceADay) {
-  ProgressKeeper keeper;
+  ProgressKeeper keeper{player};
   keeper.Open({folder.path()});
-  CoinWallet::Instance().SetTotal(0);
+  player.wallet.SetTotal(0);
   keeper.TakeGift(1);
   keeper.TakeGift(1);
-  EXPECT_EQ(CoinWallet::Instance().Total(), kGiftCoins[1]);
+  EXPECT_EQ(player.wallet.Total(), kGiftCoins[1]);
   EXPECT_EQ(keeper.GiftWait(1), kDay / 2) << "until midnight";
   EXPECT_EQ(keeper.GiftWait(0), 0) << "each gift has its own day";
   EXPECT_EQ(Saved().coins, kGiftCoins[1]);
   clock.Set(kNoon + kDay / 2);
   keeper.TakeGift(1);
-  EXPECT_EQ(CoinWallet::Instance().Total(), 2 * kGiftCoins[1]);
+  EXPECT_EQ(player.wallet.Total(), 2 * kGiftCoins[1]);
 }
 
 // Only today's course counts toward the daily best; another date's is practice; a new day starts afresh.
 TEST_F(ProgressKeeperTest, ADailyBestIsTodaysCoursesBestInItsMode) {
-  ProgressKeeper keeper;
+  ProgressKeeper keeper{player};
   keeper.Open({folder.path()});
   const int64_t today = WallClock::Today();
   keeper.RunEnded(today, 1, 30);
@@ -96,14 +96,14 @@ TEST_F(ProgressKeeperTest, ADailyBestIsTodaysCoursesBestInItsMode) {
 }
 
 TEST_F(ProgressKeeperTest, ARunsCoinsCountFromItsStart) {
-  ProgressKeeper keeper;
+  ProgressKeeper keeper{player};
   keeper.Open({folder.path()});
-  CoinWallet::Instance().SetTotal(50);
+  player.wallet.SetTotal(50);
   EXPECT_EQ(keeper.RunCoins(), 0) << "no run yet";
   keeper.RunBegan();
-  CoinWallet::Instance().AddCoins(7);
+  player.wallet.AddCoins(7);
   EXPECT_EQ(keeper.RunCoins(), 7);
-  CoinWallet::Instance().SetTotal(10);
+  player.wallet.SetTotal(10);
   EXPECT_EQ(keeper.RunCoins(), 0) << "spent in the shop since: never below nothing";
 }
 

@@ -37,17 +37,16 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnAsWideAsItsSuction) {
   } cases[] = {{0, 5}, {1, 16}, {2, 16}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    GameManager::ResetProgramState();
     Runner r(*load.scene);
     r.Build(1);
     r.PressButton(ModeButton(c.mode));
     r.Step();
-    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
+    GameObject* area = ObjectPool::In(r.engine())->Take("SuctionArea");
     ASSERT_NE(area, nullptr);
     const auto* circle = area->GetComponent<CircleCollider>();
     ASSERT_NE(circle, nullptr);
     EXPECT_FLOAT_EQ(2 * circle->WorldRadius(), c.across);
-    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    const Look* look = painter.LookOf(*area->GetComponent<SpriteRenderer>());
     ASSERT_NE(look, nullptr);
     const Vector2 scale = DrawnScale(*area, *look);
     EXPECT_FLOAT_EQ(look->size.x * scale.x, c.across);
@@ -67,15 +66,14 @@ TEST(ScenePainter, TheMagnetsRingIsDrawnOnlyWhereItFitsTheView) {
   } cases[] = {{0, true}, {1, false}, {2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    GameManager::ResetProgramState();
     Runner r(*load.scene);
     r.Build(1);
     r.PressButton(ModeButton(c.mode));
     r.Step();
-    GameObject* area = ObjectPool::Instance()->Take("SuctionArea");
+    GameObject* area = ObjectPool::In(r.engine())->Take("SuctionArea");
     ASSERT_NE(area, nullptr);
     r.Step();  // it places itself over the cube
-    const Look* look = painter.LookOf(*area, *area->GetComponent<SpriteRenderer>());
+    const Look* look = painter.LookOf(*area->GetComponent<SpriteRenderer>());
     ASSERT_NE(look, nullptr);
     const Rgba ring = Palette::Tinted(look->outline, area->GetComponent<SpriteRenderer>()->color);
     Canvas canvas;
@@ -98,7 +96,7 @@ struct ScreenBox {
   float left, top, right, bottom;
 };
 ScreenBox DrawnBox(const ScenePainter& painter, const GameObject& o, const View& view) {
-  const Look* look = painter.LookOf(o, *o.GetComponent<SpriteRenderer>());
+  const Look* look = painter.LookOf(*o.GetComponent<SpriteRenderer>());
   if (!look) return {};
   const Vector2 scale = DrawnScale(o, *look);
   const Pt origin = view.ToScreen(o.transform.position());
@@ -122,7 +120,6 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
   } cases[] = {{true, 11, 5400}, {true, 12, 5400}, {true, 13, 5400}, {true, 14, 5400}, {false, 15, 18000}};  // waiting, a boss comes in a minute or two
   for (const auto& c : cases) {
     SCOPED_TRACE((c.bot ? "the bot, seed " : "no taps, seed ") + std::to_string(c.seed));
-    GameManager::ResetProgramState();
     Runner r(*load.scene);
     r.Build(c.seed);
     r.PressButton(ModeButton(2));
@@ -133,7 +130,7 @@ TEST(ScenePainter, EveryFightingBossIsDrawnWhollyInView) {
       r.engine().input.Clear();
       if (c.bot && bot.Decide(r.engine(), r.FrameTime())) r.engine().input.Tap();
       r.Step();
-      const GameManager* gm = GameManager::Instance();
+      const GameManager* gm = GameManager::In(r.engine());
       const PlayerController* cube = gm ? gm->playerController : nullptr;
       if (!cube || cube->IsDie()) break;
       const View view = View::Of(r.engine(), 1280, 720);
@@ -211,7 +208,6 @@ TEST(ScenePainter, TheBossShowsItsHealPointsInABarOverItAndNoRim) {
   const SceneLoad load = LoadGameScene();
   ASSERT_TRUE(load.scene) << load.error;
   ScenePainter painter(*load.scene);
-  GameManager::ResetProgramState();
   Runner r(*load.scene);
   r.Build(15);
   r.PressButton(ModeButton(2));
@@ -311,17 +307,16 @@ TEST(ScenePainter, TheGlassesLineStandsOutFromTheSkyByColourAndByShape) {
   const SceneLoad load = LoadGameScene();
   ASSERT_TRUE(load.scene) << load.error;
   ScenePainter painter(*load.scene);
-  GameManager::ResetProgramState();
   Runner r(*load.scene);
   r.Build(1);
   r.PressButton(ModeButton(1));
   r.Step();
-  ASSERT_NE(ObjectPool::Instance()->Take("GlassesLine"), nullptr);
+  ASSERT_NE(ObjectPool::In(r.engine())->Take("GlassesLine"), nullptr);
   r.Step();
   const GameObject* line = r.engine().FindByName("Line");
   ASSERT_NE(line, nullptr);
   const SpriteRenderer* sprite = line->GetComponent<SpriteRenderer>();
-  const Look* look = painter.LookOf(*line, *sprite);
+  const Look* look = painter.LookOf(*sprite);
   ASSERT_NE(look, nullptr);
   const Rgba drawn = Palette::Tinted(look->fill, sprite->color);
 

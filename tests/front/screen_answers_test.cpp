@@ -15,7 +15,8 @@
 #include "app/front/screens/boards_screen.h"
 #include "app/front/screens/name_screen.h"
 #include "app/run/game_scene.h"
-#include "platform/services/character_store.h"
+#include "gameplay/flow/run_state.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 namespace {
@@ -52,10 +53,10 @@ class ScreenAnswers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(load.scene) << load.error;
     painter.emplace(*load.scene);
-    CharacterStore::Instance().SetCharacters(load.scene->characters);
+    player.characters.SetCharacters(load.scene->characters);
   }
   UiContext Ui(float time = 0) {
-    return UiContext{canvas, view, nullptr, *painter, timers, 1280, 720, time};
+    return UiContext{canvas, view, player, run, nullptr, *painter, timers, 1280, 720, time};
   }
   // The answer to a tap on the centre of the screen's control `name`.
   Answer TapOn(ScreenUnit& screen, std::string_view name, float time = 0) {
@@ -74,6 +75,8 @@ class ScreenAnswers : public ::testing::Test {
   bool touch = false;  // the player plays by touch
   StillView view{&touch};
   PowerUpTimers timers;
+  Services player;
+  RunState run;
 };
 
 TEST_F(ScreenAnswers, TheStartScreensControlsAnswerWithTheirChoice) {

@@ -19,6 +19,7 @@
 #include "scene/scene_builder.h"
 #include "tests/app/game_scene_support.h"
 #include "tests/support/mini_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -26,7 +27,6 @@ namespace {
 class GameScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
     LoadScene(engine, *scene);
@@ -37,11 +37,10 @@ class GameScene : public ::testing::Test {
   std::vector<std::string> SceneObjectNames() const {
     std::vector<std::string> names;
     for (const auto& o : engine.Objects())
-      if (!ObjectPool::Instance()->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
+      if (!ObjectPool::In(engine)->IsPoolType(o->name) && !o->parent()) names.push_back(o->name);
     return names;
   }
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   const SceneFile* scene = nullptr;
 };
 
@@ -58,25 +57,27 @@ TEST_F(GameScene, TheCubeIsWiredUp) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   EXPECT_NE(cube->GetComponent<BoxCollider>(), nullptr);
-  EXPECT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
+  ASSERT_NE(cube->GetComponent<SpriteRenderer>(), nullptr);
   EXPECT_NE(cube->GetComponent<TrailRenderer>(), nullptr);
   ASSERT_NE(cube->GetComponent<Animator>(), nullptr);
-  EXPECT_EQ(cube->GetComponent<Animator>()->CurrentState(), "Character1");
-  EXPECT_EQ(GameManager::Instance()->playerController, &Cube());
-  EXPECT_EQ(CoinWallet::Instance().parkingObject, engine.FindByName("CoinWallet"));
-  ASSERT_GE(CharacterStore::Instance().Characters().size(), 3u);
-  for (const Character& c : CharacterStore::Instance().Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
+  EXPECT_EQ(cube->GetComponent<Animator>()->Character(), 1);
+  EXPECT_EQ(cube->GetComponent<SpriteRenderer>()->animator, cube->GetComponent<Animator>())
+      << "the sprite shows the character its animator plays";
+  EXPECT_EQ(GameManager::In(engine)->playerController, &Cube());
+  EXPECT_EQ(Services::Of(engine).wallet.parkingObject, engine.FindByName("CoinWallet"));
+  ASSERT_GE(Services::Of(engine).characters.Characters().size(), 3u);
+  for (const Character& c : Services::Of(engine).characters.Characters()) EXPECT_NE(scene->FindLook(c.look), nullptr);
 }
 
 // The course and the drops hand out the pool's types tagged "PowerUp" in the stock's order: a new kind
 // joins by its template and stock line alone, and the order, which every seeded run draws from, holds.
 TEST_F(GameScene, ThePowerUpsHandedOutAreThePoolsTypesTaggedPowerUpInStockOrder) {
-  EXPECT_EQ(GameManager::Instance()->powerUpTypes,
+  EXPECT_EQ(GameManager::In(engine)->powerUpTypes,
             (std::vector<std::string>{"SuperPower", "SlowPower", "GlassesPower", "MagnetPower", "CoinPower"}));
 }
 
 TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
-  GameObject* column = ObjectPool::Instance()->Take("StoneColumn");
+  GameObject* column = ObjectPool::In(engine)->Take("StoneColumn");
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->tag, "Obstacle");
   column->transform.SetPosition({0, 0, 0});
@@ -84,7 +85,7 @@ TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
   EXPECT_FLOAT_EQ(b.minY, 0);
   EXPECT_FLOAT_EQ(b.maxY, 4);
   // Drawn where it collides.
-  const Look* look = scene->FindLook(column->GetComponent<SpriteRenderer>()->sprite);
+  const Look* look = scene->LookAt(column->GetComponent<SpriteRenderer>()->look);
   ASSERT_NE(look, nullptr);
   EXPECT_FLOAT_EQ(look->size.y, 4);
   EXPECT_FLOAT_EQ(look->pivot.y, 0);
@@ -92,7 +93,7 @@ TEST_F(GameScene, AStoneColumnReachesFourUnitsAboveItsOrigin) {
 }
 
 TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
-  const BoundaryController* border = BoundaryController::Instance();
+  const BoundaryController* border = BoundaryController::In(engine);
   ASSERT_NE(border, nullptr);
   float left = border->LeftEdge(), right = border->RightEdge(), top = border->TopEdge();
   float bottom = border->border[0].y;
@@ -104,7 +105,7 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
 
   // The wall stands at right edge + 0.2: its face shows inside the view, and a cube stopped at x = 7
   // reaches into it by a margin that no rounding can take away, so a dash that meets nothing dies there.
-  GameObject* wall = ObjectPool::Instance()->Take("StoneColumn");
+  GameObject* wall = ObjectPool::In(engine)->Take("StoneColumn");
   ASSERT_NE(wall, nullptr);
   wall->transform.SetPosition({right + 0.2f, 0, 0});
   Aabb b = wall->GetComponent<BoxCollider>()->Bounds();
@@ -121,7 +122,7 @@ TEST_F(GameScene, TheViewHoldsTheBounceTheStopPointAndTheWall) {
 
 TEST_F(GameScene, TheWholeBounceStaysInView) {
   engine.FindByName("MenuLayer")->GetComponent<MenuLayer>()->PressButton("Mode2Btn");
-  const BoundaryController* border = BoundaryController::Instance();
+  const BoundaryController* border = BoundaryController::In(engine);
   float half = Cube().gameObject().GetComponent<BoxCollider>()->size.y / 2;
   float low = 100, high = -100;
   for (int i = 0; i < 300; ++i) {
@@ -138,10 +139,10 @@ TEST_F(GameScene, TheWholeBounceStaysInView) {
 
 TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   std::size_t count = engine.Objects().size();
-  GameManager::gameMode = GameMode::Boss;
-  GameManager::mileStones = 12.5f;
-  GameManager::SetGameCount(3);
-  GameManager::Instance()->quantity = 77;
+  RunState::Of(engine).gameMode = GameMode::Boss;
+  RunState::Of(engine).mileStones = 12.5f;
+  RunState::Of(engine).gameCount = 3;
+  GameManager::In(engine)->quantity = 77;
   Cube().gameObject().name = "OldCube";
   engine.FindByName("MenuLayer")->name = "OldMenu";
 
@@ -149,14 +150,14 @@ TEST_F(GameScene, AReloadMakesEveryObjectAnewAndKeepsTheControllersStatics) {
   engine.Step(1.0f / 30);
   EXPECT_EQ(engine.FindByName("OldCube"), nullptr);
   EXPECT_EQ(engine.FindByName("OldMenu"), nullptr);
-  ASSERT_NE(GameManager::Instance(), nullptr);
-  EXPECT_EQ(GameManager::Instance()->quantity, 0) << "a new controller";
-  EXPECT_EQ(GameManager::Instance()->playerController, &Cube()) << "pointing at the new cube";
+  ASSERT_NE(GameManager::In(engine), nullptr);
+  EXPECT_EQ(GameManager::In(engine)->quantity, 0) << "a new controller";
+  EXPECT_EQ(GameManager::In(engine)->playerController, &Cube()) << "pointing at the new cube";
   EXPECT_EQ(engine.Objects().size(), count);
-  EXPECT_EQ(ObjectPool::Instance()->InStock("StoneColumn"), scene->Stock("StoneColumn"));
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
-  EXPECT_EQ(GameManager::mileStones, 12.5f);
-  EXPECT_EQ(GameManager::GameCount(), 3);
+  EXPECT_EQ(ObjectPool::In(engine)->InStock("StoneColumn"), scene->Stock("StoneColumn"));
+  EXPECT_EQ(RunState::Of(engine).gameMode, GameMode::Boss);
+  EXPECT_EQ(RunState::Of(engine).mileStones, 12.5f);
+  EXPECT_EQ(RunState::Of(engine).gameCount, 3);
 }
 
 }  // namespace

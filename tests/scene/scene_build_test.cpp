@@ -15,6 +15,7 @@
 #include "platform/services/object_pool.h"
 #include "scene/scene_builder.h"
 #include "tests/scene/scene_test_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(SceneBuild, SetsEveryFieldAndPointsAtTheLiveBehaviour) {
 
 TEST_F(SceneBuild, PooledObjectsAreNamedAfterTheirTypeAndWaitInStock) {
   LoadScene(engine, *scene);
-  ObjectPool* pool = ObjectPool::Instance();
+  ObjectPool* pool = ObjectPool::In(engine);
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->InStock("Column"), 3);
   EXPECT_EQ(pool->transform().position(), (Vector3{-50, -50, 0}));
@@ -119,14 +120,14 @@ TEST_F(SceneBuild, AReloadBuildsEverythingAnewFromMemory) {
   EXPECT_EQ(engine.FindByName("Player")->GetComponent<Probe>()->count, 3) << "fields come from the file again";
   EXPECT_EQ(engine.FindByName("Watcher")->GetComponent<Probe>()->buddy,
             engine.FindByName("Player")->GetComponent<Probe>());
-  EXPECT_EQ(ObjectPool::Instance()->InStock("Column"), 3);
+  EXPECT_EQ(ObjectPool::In(engine)->InStock("Column"), 3);
 }
 
 TEST_F(SceneBuild, DeclaresTheCharacters) {
   LoadScene(engine, *scene);
-  ASSERT_EQ(CharacterStore::Instance().Characters().size(), 1u);
-  EXPECT_EQ(CharacterStore::Instance().Characters()[0].name, "One");
-  EXPECT_EQ(CharacterStore::Instance().Characters()[0].look, "box");
+  ASSERT_EQ(Services::Of(engine).characters.Characters().size(), 1u);
+  EXPECT_EQ(Services::Of(engine).characters.Characters()[0].name, "One");
+  EXPECT_EQ(Services::Of(engine).characters.Characters()[0].look, "box");
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_P(BoardServer, TheBoardShowsTheBestTwenty) {
 // The replay with its frames and header passed through `change`, its hashes kept.
 std::string Rewritten(const std::string& bytes, void (*changeHeader)(ReplayHeader&),
                       void (*changeFrame)(uint32_t frame, ReplayFrame& f, const std::vector<ReplayFrame>& all)) {
-  std::string error;
+  ReadError error;
   std::optional<ReplayReader> r = ReplayReader::Parse(bytes, error);
   if (!r) return {};
   std::vector<ReplayFrame> frames;
@@ -235,7 +235,7 @@ const Tampering kTamperings[] = {
     {"the header claims the seed of a higher-scoring run",
      [](const std::string& g, const std::string& better) {
        static uint64_t seed;
-       std::string error;
+       ReadError error;
        seed = ReplayReader::Parse(better, error)->Header().seed;
        return Rewritten(g, [](ReplayHeader& h) { h.seed = seed; }, nullptr);
      },
@@ -257,7 +257,7 @@ const Tampering kTamperings[] = {
      "more than one game"},
     {"a state hash left out",
      [](const std::string& g, const std::string&) {
-       std::string error;
+       ReadError error;
        ReplayReader r = *ReplayReader::Parse(g, error);
        ReplayRecorder out(r.Header());
        for (ReplayFrame f; r.Next(f);) out.AddFrame(f);
@@ -579,7 +579,7 @@ TEST_P(BoardServer, AnOlderServersBoardIsBroughtUpToDate) {
   const RecordedRun daily = RecordRun(dir, {"--bot", "--frames", "900", "--daily", DateText(DayOf(now))});
   const RecordedRun& plain = BotRuns(dir).at(0).back();
   ASSERT_FALSE(daily.replay.empty()) << daily.summary;
-  std::string error;
+  ReadError error;
   const uint64_t dailySeed = ReplayReader::Parse(daily.replay, error)->Header().seed;
   const uint64_t plainSeed = ReplayReader::Parse(plain.replay, error)->Header().seed;
   const std::vector<NewRun> older{

@@ -18,8 +18,8 @@
 #include "platform/services/menu_notifications.h"
 #include "platform/services/object_pool.h"
 #include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 #include "platform/services/sound_player.h"
-#include "tests/support/fresh_services.h"
 
 namespace Pellmora::Testing {
 
@@ -27,8 +27,7 @@ namespace Pellmora::Testing {
 inline constexpr float kGameViewX = 1.0f;
 
 struct MiniScene {
-  FreshServices services;
-  Engine engine;
+  Engine engine;  // with a fresh set of services of its own
   float dt = 1.0f / 30.0f;
   // The camera's x, which sets the border. The game's own view has it at kGameViewX (right edge 7.4,
   // where the wall of modes 1 and 2 meets a dash to x = 7); the default 3.4 (edges -3.0 and 9.8) leaves
@@ -49,10 +48,9 @@ struct MiniScene {
   ObjectPool* pool = nullptr;
 
   explicit MiniScene(uint64_t seed = 7) {
-    GameManager::ResetProgramState();
-    CharacterStore::Instance().SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
-                                              {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
-                                              {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
+    Services::Of(engine).characters.SetCharacters({{"One", {1, 0.6f, 0, 1}, "cube1"},
+                                                   {"Two", {0, 0.45f, 0.7f, 1}, "cube2"},
+                                                   {"Three", {0.8f, 0.4f, 0.7f, 1}, "cube3"}});
     engine.random.Seed(seed);
     engine.sceneBuilder = [this](Engine& e) { Build(e); };
   }
@@ -111,8 +109,8 @@ struct MiniScene {
   // Starts a run the way the menu does: set the mode, announce it, start.
   void Play(int mode) {
     Step();  // every first-frame step has run
-    GameManager::gameMode = GameMode{mode};
-    MenuNotifications::ModeSet.Raise();
+    RunState::Of(engine).gameMode = GameMode{mode};
+    MenuNotifications::Of(engine).ModeSet.Raise();
     if (gm->GetGameState() == GameState::Prepare) gm->StartGame();
   }
   PlayerController& Cube() const { return *player; }

@@ -54,7 +54,8 @@ async function playOn({name, viewport, phone: isPhone}) {
     const l = await p.evaluate(() => window.pellmoraLayout);
     const c = l.cssPerLogical, css = ([x, y, w, h]) => ({x: x * c, y: y * c, w: w * c, h: h * c});
     return {picture: {w: l.picture[0] * c, h: l.picture[1] * c}, band: css(l.band),
-            controls: l.controls.map((b) => ({name: b.name, ...css(b.box)})), texts: l.texts.map(css)};
+            controls: l.controls.map((b) => ({name: b.name, ...css(b.box)})), texts: l.texts.map(css),
+            demo: l.demo ? css(l.demo) : null};
   };
   const canvasBox = () => p.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
@@ -99,6 +100,17 @@ async function playOn({name, viewport, phone: isPhone}) {
           crossed.push(`[${[a.x, a.y, a.w, a.h].map((v) => v.toFixed(0))}]/[${[b.x, b.y, b.w, b.h].map((v) => v.toFixed(0))}]`);
       }
     check(`${name} ${screen}: no text covers another`, crossed.length === 0, crossed.join(' '));
+    // The demo behind the start screen plays in a window of its own, which no control or word reaches
+    // into; only its DEMO label is written inside.
+    if (l.demo) {
+      const d = l.demo, meets = (a) => a.x < d.x + d.w && d.x < a.x + a.w && a.y < d.y + d.h && d.y < a.y + a.h;
+      const inside = (a) => a.x >= d.x - 0.5 && a.y >= d.y - 0.5 && a.x + a.w <= d.x + d.w + 0.5 && a.y + a.h <= d.y + d.h + 0.5;
+      check(`${name} ${screen}: no control reaches into the demo's window`, !l.controls.some(meets),
+            l.controls.filter(meets).map((c) => c.name).join(' '));
+      const texts = l.texts.filter(meets);
+      check(`${name} ${screen}: only the DEMO label is written in the demo's window`,
+            texts.length <= 1 && texts.every(inside), `(${texts.length} texts meet it)`);
+    }
     if (shotDir) await p.screenshot({path: path.join(shotDir, `${name}-${screen}.png`)});
     return l;
   };

@@ -133,6 +133,26 @@ async function flagsPlay() {
     check('no console error with flags', logged.length === 0, logged.join(' | '));
     await p.close();
   }
+  // ?daily=DATE plays that date's course, whose seed is FNV-1a 64 of the date's text on every build;
+  // ?daily alone plays today's (UTC).
+  const fnv1a64 = (text) => {
+    let h = 0xcbf29ce484222325n;
+    for (const ch of Buffer.from(text)) h = BigInt.asUintN(64, (h ^ BigInt(ch)) * 0x100000001b3n);
+    return h.toString();
+  };
+  for (const [query, dates] of [['?daily=2027-01-02&mode=0&bot', () => ['2027-01-02']],
+                                ['?daily&mode=2&bot', () => [new Date().toISOString().slice(0, 10)]]]) {
+    const before = dates();
+    const {p, logged, state, until} = await openPage(`${url}${query}`);
+    await until(() => window.pellmora && window.pellmora.screen === 'playing' && window.pellmora.seed !== undefined);
+    const s = await state();
+    const days = [...before, ...dates()];  // a run started across midnight may have either day
+    check(`${query} plays the day's course in its mode`, days.includes(s.daily) && s.seed === fnv1a64(s.daily) &&
+          (s.daily !== '2027-01-02' || s.seed === '16555417674163481857') &&
+          s.mode === Number(query.match(/mode=(\d)/)[1]), `(day ${s.daily}, seed ${s.seed}, mode ${s.mode})`);
+    check(`${query}: no console error`, logged.length === 0, logged.join(' | '));
+    await p.close();
+  }
   const refusals = [
     ['?mode=3', 'pellmora: --mode must be 0, 1 or 2, not 3'],
     ['?speed=2', 'pellmora: unknown flag "--speed"'],

@@ -23,7 +23,6 @@
 #include "platform/services/save_data.h"
 #include "platform/services/score_keeper.h"
 #include "tests/server/server_process.h"
-#include "tests/support/fresh_services.h"
 #include "tests/support/temp_folder.h"
 
 namespace Pellmora {
@@ -38,12 +37,9 @@ class BoardWindow : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();
   }
   void TearDown() override {
     app.reset();
-    services.reset();
   }
 
   std::unique_ptr<ServerProcess> StartServer(int port = 0) {
@@ -120,7 +116,6 @@ class BoardWindow : public ::testing::Test {
   Testing::TempFolder folder{"board-window"};
   std::vector<std::string> args;
   OptionsParse parsed;
-  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 
@@ -137,7 +132,7 @@ TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
   Press("BoardsBackBtn");
 
   PlayARun();
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = app->Front().Session().Player().score.Current();
   // The first SUBMIT asks for the name; OK keeps it and sends the run.
   Press("SubmitBtn");
   ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
@@ -201,7 +196,7 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
   }
   Open(port);
   PlayARun();
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = app->Front().Session().Player().score.Current();
   Press("SubmitBtn");
   TypeName("OFFLINE");
   ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
@@ -215,7 +210,7 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
 
   // The game plays on meanwhile.
   Press("RestartBtn");
-  ASSERT_TRUE(TickUntil([&] { return GameManager::Instance()->GetGameState() == GameState::Playing; }));
+  ASSERT_TRUE(TickUntil([&] { return GameManager::In(app->Front().Session().ShownEngine())->GetGameState() == GameState::Playing; }));
 
   const auto server = StartServer(port);
   ASSERT_TRUE(server->Listening());
@@ -282,7 +277,7 @@ TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
   for (int i = 0; i < 60; ++i) frame();
   uint64_t allocated = 0;
   int counted = 0;
-  const auto playing = [] { return GameManager::Instance()->GetGameState() == GameState::Playing; };
+  const auto playing = [&] { return GameManager::In(app->Front().Session().ShownEngine())->GetGameState() == GameState::Playing; };
   for (int i = 0; i < 600 && playing(); ++i) {
     const auto before = Bench::HeapAllocations();
     frame();

@@ -156,9 +156,9 @@ TEST(WindowBinary, ASignalClosesTheWindowWithTheProgressSavedAndTheRecordingWrit
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(err);
     EXPECT_TRUE(fs::exists(save)) << "the progress is saved as the window closes";
-    std::string error;
+    ReadError error;
     auto replay = ReplayReader::Load(rec.string(), error);
-    ASSERT_TRUE(replay) << error;
+    ASSERT_TRUE(replay) << error.Message();
     EXPECT_GT(replay->TotalFrames(), 1u);
     const std::string play = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + rec.string() + "'";
     EXPECT_EQ(ExitStatus(play + " > /dev/null"), 0) << play;

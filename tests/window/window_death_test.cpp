@@ -105,7 +105,7 @@ TEST_F(WindowAppTest, WithReducedMotionADeathDrawsNoFlashNoShakeAndNoConfetti) {
       Press("ResumeBtn");
       ASSERT_FALSE(app->Front().Screens().Paused());
     }
-    ScoreKeeper::Instance().AddPoints(7);  // a new best when the run ends
+    Player().score.AddPoints(7);  // a new best when the run ends
     SDL_Surface* before = nullptr;
     for (int i = 0; i < 900 && !app->Front().Death().Showing(); ++i) {
       if (before) SDL_FreeSurface(before);

@@ -8,7 +8,7 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Open();
   Press("Mode3Btn");
   Frames(10);
-  ScoreKeeper::Instance().AddPoints(5);
+  Player().score.AddPoints(5);
   app->Front().Session().GetRunner().Menu()->EndAction();
   Frames(20);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame) << "the game-over screen waits 1.0 s";
@@ -27,8 +27,27 @@ TEST_F(WindowAppTest, TheGameOverScreenRestartsInTheSameModeAndTheRunIsSaved) {
   Frames(12);
   EXPECT_EQ(app->Front().Session().GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
+}
+
+// The game-over screen's coins are the wallet, with what this run put in it beside them: a second run
+// that took none says +0, not the first run's.
+TEST_F(WindowAppTest, TheGameOverScreenShowsTheWalletAndWhatTheRunAddedToIt) {
+  Open();
+  Player().wallet.SetTotal(40);
+  Press("Mode1Btn");
+  Frames(10);
+  Player().wallet.AddCoins(3);
+  ReachGameOver();
+  std::string words = app->DrawnWords();
+  EXPECT_NE(words.find("COINS 43 (+3)"), std::string::npos) << words;
+  Key(SDLK_r);
+  Frames(12);
+  ASSERT_EQ(Showing(), MenuLayer::Screen::InGame);
+  ReachGameOver();
+  words = app->DrawnWords();
+  EXPECT_NE(words.find("COINS 43 (+0)"), std::string::npos) << words;
 }
 
 // A new best's confetti falls over the dimmed world but behind the game-over card and its buttons: its
@@ -37,7 +56,7 @@ TEST_F(WindowAppTest, ANewBestsConfettiFallsBehindTheButtons) {
   Open();
   Press("Mode2Btn");
   Frames(5);
-  ScoreKeeper::Instance().AddPoints(3);
+  Player().score.AddPoints(3);
   ReachGameOver();
   const Rgba confetti[] = {Palette::kSkyBlue, Palette::kOrange, Palette::kBluishGreen, Palette::kReddishPurple};
   auto isConfetti = [&](SDL_Color c) {
@@ -92,7 +111,7 @@ TEST_F(WindowAppTest, SpaceOrATapAnywhereRetriesOnlyAfterTheGuard) {
     Frames(10);
     EXPECT_EQ(app->Front().Session().GetRunner().engine().SceneLoads(), loads + 1) << c.what;
     EXPECT_EQ(State(), GameState::Playing) << c.what;
-    EXPECT_EQ(GameManager::gameMode, GameMode::Sheets) << c.what << ": the same mode again";
+    EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets) << c.what << ": the same mode again";
     app.reset();
   }
 }
@@ -109,7 +128,7 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
     } else {
       ReachGameOver();
     }
-    CoinWallet::Instance().AddCoins(3);  // won in the run given up
+    Player().wallet.AddCoins(3);  // won in the run given up
     Press("HomeBtn");
     EXPECT_FALSE(app->Front().Screens().Paused()) << fromPause;
     EXPECT_TRUE(app->Front().Screens().OnStartScreen()) << fromPause;
@@ -120,10 +139,9 @@ TEST_F(WindowAppTest, HomeFromGameOverOrFromPauseShowsTheStartScreenWithTheDemo)
     EXPECT_GT(app->Front().Session().Demo()->FramesStepped(), 10) << fromPause << ": the demo plays again";
     EXPECT_TRUE(app->Front().ButtonCentre("CharNextBtn")) << fromPause << ": the picker is back";
     Press("Mode1Btn");
-    EXPECT_EQ(GameManager::gameMode, GameMode::Course) << fromPause;
+    EXPECT_EQ(PlayerRun().gameMode, GameMode::Course) << fromPause;
     EXPECT_EQ(State(), GameState::Playing) << fromPause;
     app.reset();
-    CoinWallet::Instance().ResetAll();
   }
 }
 
@@ -182,8 +200,8 @@ TEST_F(WindowAppTest, OnTheGameOverScreenTheLastModePressedIsPlayed) {
     Frames(12);
     EXPECT_EQ(app->Front().Session().GetRunner().engine().SceneLoads(), loads + 1) << "one reload";
     EXPECT_EQ(State(), GameState::Playing);
-    EXPECT_EQ(GameManager::gameMode, GameMode{c.mode});
-    EXPECT_EQ(ScoreKeeper::Instance().Mode(), c.mode) << "points go to the played mode's best";
+    EXPECT_EQ(PlayerRun().gameMode, GameMode{c.mode});
+    EXPECT_EQ(Player().score.Mode(), c.mode) << "points go to the played mode's best";
     EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
     app.reset();
   }

@@ -24,7 +24,7 @@ TEST_F(WindowAppTest, TheHudLeavesTheTopRightToTheSunAndTheGears) {
   Frames(3);
   Engine& engine = app->Front().Session().GetRunner().engine();
   const View view = View::Of(engine, WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
-  const BoundaryController* edge = BoundaryController::Instance();
+  const BoundaryController* edge = BoundaryController::In(app->Front().Session().ShownEngine());
   ASSERT_NE(edge, nullptr);
   const float gearsFrom = view.ToScreen({edge->RightEdge() - 1.5f, 0, 0}).x;
   const GameObject* sun = engine.FindByName("Sun");
@@ -50,14 +50,13 @@ TEST_F(WindowAppTest, AModesFirstHintLastsUntilThePlayerHasScoredThereAndThatIsK
   Press("Mode1Btn");
   Frames(5);
   EXPECT_FALSE(app->Front().Keeper().Extras().ScoredIn(0)) << "no points yet";
-  ScoreKeeper::Instance().AddPoints(1);
+  Player().score.AddPoints(1);
   Frames(1);
   EXPECT_TRUE(app->Front().Keeper().Extras().ScoredIn(0));
   EXPECT_FALSE(app->Front().Keeper().Extras().ScoredIn(1)) << "each mode has its own";
   ReachGameOver();
   app.reset();
   EXPECT_EQ(SaveStore(dataDir).Load().data.scoredModes, 1u) << "kept with the progress";
-  ScoreKeeper::Instance().ResetAll();
   Open();
   EXPECT_TRUE(app->Front().Keeper().Extras().ScoredIn(0));
 }
@@ -88,8 +87,8 @@ TEST_F(WindowAppTest, TheHintIsNeverDrawnOverThePlay) {
         const GameObject& o = *owned;
         if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock || o.tag == "Untagged") continue;
         const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
-        const Look* look = sprite && sprite->visible ? app->Front().Painter().LookOf(o, *sprite) : nullptr;
-        if (!look || (o.tag == "Obstacle" && look->detail.find("bricks") != std::string::npos)) continue;
+        const Look* look = sprite && sprite->visible ? app->Front().Painter().LookOf(*sprite) : nullptr;
+        if (!look || (o.tag == "Obstacle" && look->detail.Has(LookWord::Bricks))) continue;
         // Where the painter puts its look's corners, turned with it (a gear spins, the boss tilts).
         const Vector2 scale = DrawnScale(o, *look);
         const float ppu = view.pixelsPerUnit, turn = o.transform.eulerAngles.z * 3.14159265f / 180;

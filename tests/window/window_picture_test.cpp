@@ -8,7 +8,7 @@ namespace {
 TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   Open();
   Press(GetParam().button);
-  ASSERT_EQ(static_cast<int>(GameManager::gameMode), GetParam().mode);
+  ASSERT_EQ(static_cast<int>(PlayerRun().gameMode), GetParam().mode);
   Frames(20);
   SDL_Surface* frame = app->CaptureFrame();
   ASSERT_NE(frame, nullptr) << SDL_GetError();
@@ -20,7 +20,7 @@ TEST_P(WindowModeTest, AFrameShowsTheCubeInItsColourWhereTheCubeIs) {
   GameObject* cube = engine.FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
   const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-  const Look* look = app->Front().Painter().LookOf(*cube, *sprite);
+  const Look* look = app->Front().Painter().LookOf(*sprite);
   ASSERT_NE(look, nullptr);
   // A point in the cube's lower left quarter, clear of its face, in world units.
   Vector3 p = cube->transform.position();
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, WindowModeTest,
 TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
   Open();
   Press("Mode1Btn");
-  ScoreKeeper::Instance().AddPoints(7);
+  Player().score.AddPoints(7);
   ReachGameOver();
   const int loads = app->Front().Session().GetRunner().engine().SceneLoads();
   Press("RestartBtn");
@@ -65,10 +65,10 @@ TEST_F(WindowAppTest, NoFrameIsDrawnOfAReloadedSceneBeforeItHasStepped) {
     if (engine.SceneLoads() == loads) continue;
     const GameObject* sun = engine.FindByName("Sun");
     ASSERT_NE(sun, nullptr);
-    const BoundaryController* edge = BoundaryController::Instance();
+    const BoundaryController* edge = BoundaryController::In(app->Front().Session().ShownEngine());
     ASSERT_NE(edge, nullptr);
     EXPECT_GT(sun->transform.position().x, edge->RightEdge() - 2) << "step " << i << ": the sun is in its corner";
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0) << "step " << i << ": the new run's score";
+    EXPECT_EQ(Player().score.Current(), 0) << "step " << i << ": the new run's score";
   }
   EXPECT_EQ(app->Front().Session().GetRunner().engine().SceneLoads(), loads + 1);
   EXPECT_EQ(unsettled, 1) << "exactly the frame between the reload and the next step is held";
@@ -89,7 +89,7 @@ TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
     if (!o->activeInHierarchy() || o->inPoolStock || (o->name != "ShortSheet" && o->name != "LongSheet" && o->name != "StoneColumn"))
       continue;
     const SpriteRenderer* sprite = o->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? app->Front().Painter().LookOf(*o, *sprite) : nullptr;
+    const Look* look = sprite ? app->Front().Painter().LookOf(*sprite) : nullptr;
     if (!look) continue;
     // Just left of the look's box, a third of the way up it.
     Vector3 p = o->transform.position();
@@ -182,9 +182,6 @@ TEST_F(WindowAppTest, SmoothDrawingLeavesTheRecordedRunsAsTheyAre) {
     EXPECT_EQ(app->Finish(), 0) << "mode " << mode << ": every state hash as recorded";
     EXPECT_GT(between, 10) << "mode " << mode << ": frames were drawn between steps";
     app.reset();
-    GameManager::ResetProgramState();
-    ScoreKeeper::Instance().ResetAll();
-    CoinWallet::Instance().ResetAll();
   }
 }
 

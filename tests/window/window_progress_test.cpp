@@ -17,8 +17,8 @@ TEST_F(WindowAppTest, TwoGamesOnOneDataFolderKeepEachOthersCoinsAndBests) {
 
   Press("Mode3Btn");
   Frames(10);
-  ScoreKeeper::Instance().AddPoints(5);
-  CoinWallet::Instance().AddCoins(3);
+  Player().score.AddPoints(5);
+  Player().wallet.AddCoins(3);
   ReachGameOver();
   LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.coins, 20);
@@ -56,8 +56,8 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   {
     Open({"--frames", "45", "--tap-every", "4"});
-    ScoreKeeper::Instance().AddPoints(9);  // a scripted score above the player's best
-    CoinWallet::Instance().AddCoins(5);
+    Player().score.AddPoints(9);  // a scripted score above the player's best
+    Player().wallet.AddCoins(5);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_GE(app->Front().Session().GetRunner().FramesStepped(), 45);
     app.reset();
@@ -65,9 +65,6 @@ TEST_F(WindowAppTest, ATimedRunAndTheDemoLeaveTheSavedProgressAlone) {
     EXPECT_EQ(saved.data.bestScores[0], 3);
     EXPECT_EQ(saved.data.coins, 12);
   }
-  GameManager::ResetProgramState();
-  ScoreKeeper::Instance().ResetAll();
-  CoinWallet::Instance().ResetAll();
   {
     Open();
     // The demo plays whole runs behind the start screen, deaths and game-over screens included.
@@ -88,18 +85,18 @@ TEST_F(WindowAppTest, SavedProgressIsLoadedAndAPickIsWritten) {
   d.unlocked = 7;  // all three bought
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
   Open();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 7);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 40);
+  EXPECT_EQ(Player().score.Best(), 7);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   EXPECT_TRUE(app->Front().Muted());
   const GameObject* cube = app->Front().Session().ShownEngine().FindWithTag("Player");  // the demo's cube
   ASSERT_NE(cube, nullptr);
-  const Look* look = app->Front().Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>());
+  const Look* look = app->Front().Painter().LookOf(*cube->GetComponent<SpriteRenderer>());
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->name, CharacterStore::Instance().Characters()[1].look) << "the cube's look follows the pick";
+  EXPECT_EQ(look->name, Player().characters.Characters()[1].look) << "the cube's look follows the pick";
 
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   EXPECT_EQ(SaveStore(dataDir).Load().data.characterIndex, 3);
   Key(SDLK_m);
   app->Tick(0);
@@ -116,12 +113,12 @@ TEST_F(WindowAppTest, AnOldSaveKeepsItsChosenCharacter) {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   std::ofstream(dataDir / "progress.sav", std::ios::binary) << body << "checksum=" << hex << "\n";
   Open({"--scene", PricedScene(dataDir)});
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   EXPECT_FALSE(app->Front().ButtonCentre("UnlockBtn")) << "the character chosen when all were free is the player's";
   Press("CharPrevBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the one between was never chosen: locked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3) << "the one between was never chosen: locked";
   Press("CharPrevBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1);
 }
 
 // The gifts show only before the first run since the program started, and each comes once a day per
@@ -137,34 +134,31 @@ TEST_F(WindowAppTest, EachGiftComesOnceADayAcrossProgramStarts) {
   Open();
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 11H 0M");
   EXPECT_EQ(label("ExtraCoinBtn2"), "+25 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10) << "once a day";
+  EXPECT_EQ(Player().wallet.Total(), 10) << "once a day";
 
   // The program starts again later that day: the save holds the gift's day.
   app.reset();
-  services.reset();
-  GameManager::ResetProgramState();
-  services = std::make_unique<Testing::FreshServices>();
   clock.Set(day * kSecondsPerDay + 23 * 3600 + 59 * 60 + 30);  // 23:59:30
   Open();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 IN 1M");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 10);
+  EXPECT_EQ(Player().wallet.Total(), 10);
   Press("ExtraCoinBtn2");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 35);
+  EXPECT_EQ(Player().wallet.Total(), 35);
 
   clock.Set((day + 1) * kSecondsPerDay + 10);  // past midnight, the window still open
   app->Tick(0);
   EXPECT_EQ(label("ExtraCoinBtn1"), "+10 COINS");
   Press("ExtraCoinBtn1");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 45);
+  EXPECT_EQ(Player().wallet.Total(), 45);
   EXPECT_EQ(SaveStore(dataDir).Load().data.giftDays, (std::array<int64_t, 2>{day + 1, day}));
 
-  GameManager::SetGameCount(1);  // a run has ended since the program started
+  PlayerRun().gameCount = 1;  // a run has ended since the program started
   app->Tick(0);
   EXPECT_FALSE(app->Front().ButtonCentre("ExtraCoinBtn2"));
 }

@@ -51,9 +51,9 @@ TEST_F(WindowAppTest, AWindowRecordingReplaysHeadlessHashForHash) {
 
   const std::string bytes = ReadFile(file);
   ASSERT_FALSE(bytes.empty());
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(bytes, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->TotalFrames(), static_cast<uint32_t>(frames));
   EXPECT_EQ(reader->Header().seed, 11u);
   EXPECT_GE(reader->Hashes().size(), 6u);

@@ -10,9 +10,6 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   pinSeed = false;
   auto relaunch = [&](std::vector<std::string> flags) {
     app.reset();
-    services.reset();
-    GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();
     Open(flags);
   };
   auto play = [&](bool home) {
@@ -48,9 +45,9 @@ TEST_F(WindowAppTest, EachRunPlaysANewCourseUnlessASeedIsGiven) {
   const auto run = play(false);
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, run.first);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";
   EXPECT_EQ(ExitStatus(headless), 0) << headless;
@@ -76,7 +73,7 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
     app->Tick(Frame());
   }
   if (Showing() != MenuLayer::Screen::GameOver) ReachGameOver();
-  const int64_t score = ScoreKeeper::Instance().Current();
+  const int64_t score = Player().score.Current();
   EXPECT_GT(score, 0) << "the taps hit the boss";
   const LoadResult saved = SaveStore(dataDir).Load();
   EXPECT_EQ(saved.data.dailyDay, day);
@@ -91,9 +88,9 @@ TEST_F(WindowAppTest, TheDailyCourseIsTheDaysSeedForEveryAttempt) {
   ASSERT_EQ(app->Finish(), 0);
   app.reset();
 
-  std::string error;
+  ReadError error;
   auto reader = ReplayReader::Parse(ReadFile(file), error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.Message();
   EXPECT_EQ(reader->Header().seed, DailySeed(day)) << "the recording holds the first attempt";
   EXPECT_EQ(reader->Header().mode, 2);
   const std::string headless = "'" + std::string(PELLMORA_BINARY) + "' --headless --replay '" + file.string() + "' >/dev/null";

@@ -5,7 +5,7 @@ namespace Pellmora {
 namespace {
 
 TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsForGood) {
-  const auto price = [](int i) { return CharacterStore::Instance().Characters()[static_cast<std::size_t>(i - 1)].price; };
+  const auto price = [this](int i) { return Player().characters.Characters()[static_cast<std::size_t>(i - 1)].price; };
   SaveData d;
   d.coins = 5;
   ASSERT_TRUE(SaveStore(dataDir).Save(d));
@@ -13,35 +13,32 @@ TEST_F(WindowAppTest, ALockedCharacterIsShownWithItsPriceAndUnlockedWithCoinsFor
   Open({"--scene", scene});
   ASSERT_GT(price(2), 5) << "the scene's prices are worth saving for";
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1) << "a locked character is shown, not picked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1) << "a locked character is shown, not picked";
   ASSERT_TRUE(app->Front().ButtonCentre("UnlockBtn"));
   Press("UnlockBtn");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5) << "too few coins: nothing is spent";
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 1);
+  EXPECT_EQ(Player().wallet.Total(), 5) << "too few coins: nothing is spent";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 1);
 
-  CoinWallet::Instance().AddCoins(static_cast<int>(price(2)));
+  Player().wallet.AddCoins(static_cast<int>(price(2)));
   Press("UnlockBtn");
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 5);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   EXPECT_FALSE(app->Front().ButtonCentre("UnlockBtn"));
   Press("Mode1Btn");
   const GameObject* cube = app->Front().Session().GetRunner().engine().FindWithTag("Player");
-  EXPECT_EQ(app->Front().Painter().LookOf(*cube, *cube->GetComponent<SpriteRenderer>())->name,
-            CharacterStore::Instance().Characters()[1].look) << "the run is played with it";
+  EXPECT_EQ(app->Front().Painter().LookOf(*cube->GetComponent<SpriteRenderer>())->name,
+            Player().characters.Characters()[1].look) << "the run is played with it";
   app.reset();
 
   // A new start of the program: the unlock and the spent coins are kept.
-  CoinWallet::Instance().ResetAll();
-  CharacterStore::Instance().ResetAll();
-  GameManager::ResetProgramState();
   Open({"--scene", scene});
-  EXPECT_EQ(CoinWallet::Instance().Total(), 5);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2);
+  EXPECT_EQ(Player().wallet.Total(), 5);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2);
   Press("CharPrevBtn");
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "still unlocked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2) << "still unlocked";
   Press("CharNextBtn");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 2) << "the third is still locked";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 2) << "the third is still locked";
   EXPECT_TRUE(app->Front().ButtonCentre("UnlockBtn"));
 }
 
@@ -55,9 +52,9 @@ TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
   Press("CharNextBtn");
   ASSERT_TRUE(app->Front().ButtonCentre("UnlockBtn"));
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
-  const int before = SoundPlayer::Instance().Plays(SoundId::Unlock);
+  const int before = Player().sound.Plays(SoundId::Unlock);
   Press("UnlockBtn");
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1) << "the jingle";
+  EXPECT_EQ(Player().sound.Plays(SoundId::Unlock), before + 1) << "the jingle";
   EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << app->DrawnWords();
   Frames(10);
   EXPECT_NE(app->DrawnWords().find("UNLOCKED!"), std::string::npos) << "long enough to be seen";
@@ -65,7 +62,7 @@ TEST_F(WindowAppTest, BuyingACharacterPlaysItsJingleAndShowsItsMoment) {
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos) << "and brief";
   Press("CharPrevBtn");
   Press("CharNextBtn");
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Unlock), before + 1);
+  EXPECT_EQ(Player().sound.Plays(SoundId::Unlock), before + 1);
   EXPECT_EQ(app->DrawnWords().find("UNLOCKED"), std::string::npos);
 }
 
@@ -81,11 +78,11 @@ TEST_F(WindowAppTest, ATapOnAShelfCellShowsThatCharacter) {
   EXPECT_EQ(std::string(app->Front().Screens().FindButton("UnlockBtn")->label), "UNLOCK 25");
   Press("CharTile3");
   EXPECT_FALSE(app->Front().Screens().FindButton("UnlockBtn"));
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3);
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3);
   Press("CharTile8");
   ASSERT_TRUE(app->Front().Screens().FindButton("UnlockBtn"));
   EXPECT_EQ(std::string(app->Front().Screens().FindButton("UnlockBtn")->label), "UNLOCK 1600");
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "a locked one is only shown";
+  EXPECT_EQ(Player().characters.CurrentIndex(), 3) << "a locked one is only shown";
 }
 
 }  // namespace

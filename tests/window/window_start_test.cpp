@@ -15,7 +15,7 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
   Press("Mode2Btn");
   EXPECT_EQ(app->Front().Session().Demo(), nullptr) << "the mode button ended the demo";
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_FALSE(app->Front().ButtonCentre("Mode2Btn")) << "the in-game screen took over";
@@ -23,36 +23,42 @@ TEST_F(WindowAppTest, TheGameWaitsOnTheStartScreenUntilAModeButtonIsClicked) {
 
 TEST_F(WindowAppTest, ModeOnTheCommandLinePlaysThatModeAtOnce) {
   Open({"--mode", "2"});
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
 }
 
-TEST_F(WindowAppTest, TheDemosCubeWearsADemoTag) {
+// Behind the start screen the demo plays small, in a window of its own that no button or word reaches
+// into, with DEMO written in it, so nobody takes its cube for their own; around it a still backdrop.
+TEST_F(WindowAppTest, TheDemoPlaysInAWindowOfItsOwnClearOfTheStartScreensControls) {
   Open();
   Frames(10);
+  SDL_Surface* frame = app->CaptureFrame();  // draws the frame
+  ASSERT_NE(frame, nullptr);
+  const std::optional<RectF> window = app->Front().DemoWindow();
+  ASSERT_TRUE(window) << "a 1280x720 start screen leaves room for the demo";
+  EXPECT_GE(window->h, WindowApp::kLogicalHeight * StartScreen::kMinDemoScale);
+  for (const FrontEnd::NamedBox& c : app->Front().ControlBoxes()) {
+    const RectF& r = c.box;
+    EXPECT_FALSE(r.x < window->x + window->w && window->x < r.x + r.w && r.y < window->y + window->h && window->y < r.y + r.h)
+        << std::string(c.name) << " reaches into the demo's window";
+  }
+  EXPECT_NE(app->DrawnWords().find("DEMO"), std::string::npos);
+  // The demo's cube is drawn inside the window: its colour there, and the backdrop's outside, where the
+  // full-size scene used to show the cube at its place.
   const GameObject* cube = app->Front().Session().ShownEngine().FindWithTag("Player");
   ASSERT_NE(cube, nullptr);
-  const View view = View::Of(app->Front().Session().ShownEngine(), WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
-  const Pt at = view.ToScreen(cube->transform.position());
-  SDL_Surface* frame = app->CaptureFrame();
-  ASSERT_NE(frame, nullptr);
-  // The tag's card just over the cube: dark, with white letters in it.
-  int white = 0, dark = 0;
-  const int top = static_cast<int>(at.y - view.pixelsPerUnit * 0.55f - 24);
-  for (int y = top + 2; y < top + 20; ++y)
-    for (int x = static_cast<int>(at.x) - 20; x < static_cast<int>(at.x) + 20; ++x) {
-      if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) continue;
-      SDL_Color c = PixelAt(frame, x, y);
-      white += c.r > 230 && c.g > 230 && c.b > 230;
-      dark += c.r < 60 && c.g < 60 && c.b < 70;
-    }
+  const View full = View::Of(app->Front().Session().ShownEngine(), WindowApp::kLogicalWidth, WindowApp::kLogicalHeight);
+  const float s = window->h / full.height;
+  const Pt big = full.ToScreen(cube->transform.position());
+  const Pt small{window->x + big.x * s, window->y + big.y * s};
+  const SDL_Color inWindow = PixelAt(frame, static_cast<int>(small.x), static_cast<int>(small.y));
+  const SDL_Color sky = PixelAt(frame, static_cast<int>(window->x + 4), static_cast<int>(window->y + window->h * 0.4f));
   SDL_FreeSurface(frame);
-  EXPECT_GT(white, 40);
-  EXPECT_GT(dark, 200);
+  EXPECT_GT(std::abs(inWindow.r - sky.r) + std::abs(inWindow.g - sky.g) + std::abs(inWindow.b - sky.b), 60)
+      << "the cube shows in the window, not the sky";
 }
 
-// The start screen's SOUND and FULL SCREEN buttons do what M and F11 do, and say what is on.
 TEST_F(WindowAppTest, TheStartScreensButtonsToggleTheSoundAndFullScreen) {
   Open();
   Frames(2);
@@ -87,8 +93,8 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   for (int i = 0; i < TitleDemo::kRunFrames + 10; ++i) {
     app->Tick(Frame());
     if (i % 100 == 0) app->Draw();  // drawn behind the menu
-    keptAll = keptAll && CoinWallet::Instance().Total() == 40 && ScoreKeeper::Instance().Bests() == d.bestScores &&
-              ScoreKeeper::Instance().Current() == 0 && GameManager::GameCount() == 0;
+    keptAll = keptAll && Player().wallet.Total() == 40 && Player().score.Bests() == d.bestScores &&
+              Player().score.Current() == 0 && PlayerRun().gameCount == 0;
   }
   EXPECT_TRUE(keptAll) << "the player's totals changed while the demo played";
   EXPECT_EQ(demo->FramesStepped(), TitleDemo::kRunFrames + 10);
@@ -107,15 +113,15 @@ TEST_F(WindowAppTest, TheDemoPlaysBehindTheStartScreenAndKeepsItsWinningsToItsel
   Press("Mode3Btn");
   EXPECT_EQ(app->Front().Session().Demo(), nullptr);
   ASSERT_TRUE(app->Front().Session().HasGame());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Boss);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Boss);
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(Showing(), MenuLayer::Screen::InGame);
   EXPECT_EQ(app->Front().Session().GetRunner().FramesStepped(), 0) << "the player's run starts from a new runner";
   Frames(30);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_EQ(CoinWallet::Instance().Total(), 40);
-  EXPECT_EQ(ScoreKeeper::Instance().Best(), 9) << "the boss mode's own best";
-  EXPECT_EQ(ScoreKeeper::Instance().Bests(), d.bestScores);
+  EXPECT_EQ(Player().wallet.Total(), 40);
+  EXPECT_EQ(Player().score.Best(), 9) << "the boss mode's own best";
+  EXPECT_EQ(Player().score.Bests(), d.bestScores);
 }
 
 // The demo is the same run every time for one seed, and its cube moves.

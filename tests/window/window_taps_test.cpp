@@ -151,7 +151,7 @@ TEST_F(WindowAppTest, AGamepadPlaysEveryScreenAndWorksWhenPluggedInLate) {
   EXPECT_EQ(app->Front().Screens().Focused()->name, "Mode2Btn");
   pad.Press(*app, SDL_CONTROLLER_BUTTON_A);
   ASSERT_TRUE(app->Front().Session().HasGame());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
+  EXPECT_EQ(PlayerRun().gameMode, GameMode::Sheets);
   EXPECT_EQ(State(), GameState::Playing);
 
   // In play any face button dashes and Start pauses; on the pause screen a face button goes on.

@@ -46,7 +46,6 @@
 #include "platform/services/score_keeper.h"
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
-#include "tests/support/fresh_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/x_window_image.h"
 
@@ -92,20 +91,14 @@ inline SDL_Surface* LoadPngRgba(const fs::path& png) {
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A test that starts afresh within itself: the old window goes, then its services, before new ones
-    // are made (a set of services put back the set before it when it goes).
     app.reset();
-    services.reset();
     // The dummy video driver unless one is named (bench/allocations.sh names x11 under Xvfb).
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    GameManager::ResetProgramState();
-    services = std::make_unique<Testing::FreshServices>();  // the player's, as the program's own are in play
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     app.reset();
-    services.reset();
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
   }
@@ -164,14 +157,16 @@ class WindowAppTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app->Tick(Frame());
   }
-  GameState State() const { return GameManager::Instance()->GetGameState(); }
+  GameState State() const { return GameManager::In(app->Front().Session().ShownEngine())->GetGameState(); }
+  // The player's services: the progress fills them and every run of the player's plays with them.
+  Services& Player() { return app->Front().Session().Player(); }
+  RunState& PlayerRun() { return app->Front().Session().PlayerRun(); }
   MenuLayer::Screen Showing() { return app->Front().Session().GetRunner().Menu()->CurrentScreen(); }
   void ReachGameOver();
 
   fs::path dataDir;
   bool pinSeed = true;
   OptionsParse parsed;
-  std::unique_ptr<Testing::FreshServices> services;
   std::unique_ptr<WindowApp> app;
 };
 

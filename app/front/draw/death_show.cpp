@@ -42,9 +42,9 @@ DeathCause CauseOf(std::string_view obstacleName, float obstacleX, float rightEd
 
 DeathShow::DeathShow(const SceneFile& scene) {
   for (const Look& l : scene.looks) {
-    if (l.shape != "cube") continue;
+    if (l.shape != LookShape::Cube) continue;
     deadLooks.push_back(l);
-    deadLooks.back().detail += " dead";
+    deadLooks.back().detail.Add(LookWord::Dead);
   }
 }
 
@@ -65,7 +65,8 @@ void DeathShow::OnDeath(const Engine& engine, GameMode mode, float now) {
   shown = true;
   diedAt = now;
   at = cube->transform.position();
-  float rightEdge = BoundaryController::Instance() ? BoundaryController::Instance()->RightEdge() : 1e9f;
+  const BoundaryController* boundary = BoundaryController::In(engine);
+  float rightEdge = boundary ? boundary->RightEdge() : 1e9f;
   const GameObject* killer = FindKiller(engine, *cube);
   cause = killer ? CauseOf(killer->name, killer->transform.position().x, rightEdge, mode) : DeathCause::Stone;
   pieceFill = Palette::kOrange;
@@ -91,7 +92,7 @@ void DeathShow::DrawOverScene(Canvas& canvas, const Engine& engine, const View& 
   // The face: the cube drawn once more, as it stands now (squashed, sinking), with the dead face.
   if (const GameObject* cube = engine.FindWithTag(Tags::Player); cube && cube->activeInHierarchy()) {
     const SpriteRenderer* sprite = cube->GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? painter.LookOf(*cube, *sprite) : nullptr;
+    const Look* look = sprite ? painter.LookOf(*sprite) : nullptr;
     const Look* dead = nullptr;
     for (const Look& l : deadLooks)
       if (look && l.name == look->name) dead = &l;

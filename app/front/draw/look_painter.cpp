@@ -1,7 +1,6 @@
 #include "app/front/draw/look_painter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -179,7 +178,7 @@ void StoneGrain(const Pen& pen, const Look& look, Rgba fill, uint32_t seed) {
   const float inset = std::min(pen.Min() * 0.08f, 0.06f);
   pen.Box(pen.x0 + inset, pen.y1 - std::min(pen.h * 0.12f, 0.12f), pen.x1 - inset, pen.y1 - inset, light);
   float mortar = std::max(1.0f, pen.unitPx * 0.025f);
-  if (DetailHas(look.detail, "bricks")) {
+  if (look.detail.Has(LookWord::Bricks)) {
     const float course = pen.w * 0.5f;
     int row = 0;
     for (float v = pen.y0 + course; v < pen.y1 - course * 0.3f; v += course, ++row) {
@@ -199,7 +198,7 @@ void StoneGrain(const Pen& pen, const Look& look, Rgba fill, uint32_t seed) {
     pen.Box(u - chip, v - chip * 0.6f, u + chip, v + chip * 0.6f, dark);
   }
   float crackPx = std::max(1.5f, pen.unitPx * 0.03f);
-  int cracks = std::clamp(DetailInt(look.detail, "cracks", 1), 0, 4);
+  int cracks = std::clamp(look.detail.cracks.value_or(1), 0, 4);
   for (int k = 0; k < cracks; ++k) {
     float u = pen.x0 + pen.w * (0.2f + 0.6f * Hash01(seed, 100 + k));
     float v = pen.y0 + pen.h * (0.25f + 0.5f * Hash01(seed, 200 + k));
@@ -211,8 +210,8 @@ void StoneGrain(const Pen& pen, const Look& look, Rgba fill, uint32_t seed) {
 }
 
 bool IsStone(const Look& look) {
-  return look.shape == "bar" || DetailHas(look.detail, "stone") || DetailHas(look.detail, "bricks") ||
-         DetailHas(look.detail, "cracks");
+  return look.shape == LookShape::Bar || look.detail.Has(LookWord::Stone) || look.detail.Has(LookWord::Bricks) ||
+         look.detail.cracks.has_value();
 }
 
 enum class Corners { Square, Round };
@@ -221,7 +220,7 @@ void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m
   const bool rounded = corners == Corners::Round;
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float r = rounded ? pen.Min() * 0.22f : 0.0f;
-  if (DetailHas(look.detail, "dashed")) {
+  if (look.detail.Has(LookWord::Dashed)) {
     // A sight line: dashes along the look's length with a dot, taller than the line, between each two, a
     // shape that reads without its colour. Upright boxes, for the rasteriser's fast path.
     const float dash = std::max(pen.h * 5.0f, 0.25f), dot = pen.h * 2.0f, gap = dash * 0.4f;
@@ -248,7 +247,7 @@ void PaintRect(const Pen& pen, const Look& look, const Color& tint, LookMotion m
 void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f;
-  if (DetailHas(look.detail, "ring")) {
+  if (look.detail.Has(LookWord::Ring)) {
     // An area or a glow: a soft disc with a pulsing rim.
     pen.Ellipse(pen.cx, pen.cy, ru, rv, Palette::WithAlpha(fill, static_cast<uint8_t>(fill.a / 4)));
     float pulse = 0.5f + 0.5f * std::sin(m.time * 5.0f);
@@ -256,7 +255,7 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
                     std::max(2.0f, pen.unitPx * 0.06f), fill);
     return;
   }
-  if (DetailHas(look.detail, "burst")) {
+  if (look.detail.Has(LookWord::Burst)) {
     // Shards flying out from the centre.
     for (int i = 0; i < 8; ++i) {
       float a = 2 * kPi * (static_cast<float>(i) + Hash01(m.seed, i)) / 8.0f;
@@ -280,7 +279,7 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
     return;
   }
   pen.Ellipse(pen.cx, pen.cy, ru, rv, fill);
-  if (DetailHas(look.detail, "clock")) {
+  if (look.detail.Has(LookWord::Clock)) {
     // Slow motion: a clock face whose hand sweeps round.
     float hand = m.time * 1.5f, px = std::max(2.0f, pen.unitPx * 0.05f);
     pen.Seg(pen.cx, pen.cy, pen.cx + std::sin(hand) * ru * 0.7f, pen.cy + std::cos(hand) * rv * 0.7f, px, line);
@@ -291,7 +290,7 @@ void PaintCircle(const Pen& pen, const Look& look, const Color& tint, LookMotion
               pen.cy + std::sin(a) * rv * 0.92f, px * 0.7f, line);
     }
   }
-  if (DetailHas(look.detail, "stone")) {
+  if (look.detail.Has(LookWord::Stone)) {
     Rgba dark = Palette::Shade(fill, -0.3f);
     for (int i = 0; i < 5; ++i) {
       float a = 2 * kPi * Hash01(m.seed, i), d = 0.55f * Hash01(m.seed, 10 + i);
@@ -329,7 +328,7 @@ void PaintDiamond(const Pen& pen, const Look& look, const Color& tint, LookMotio
 
 void PaintGear(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
-  int teeth = std::clamp(DetailInt(look.detail, "teeth", 8), 3, 24);
+  int teeth = std::clamp(look.detail.teeth.value_or(8), 3, 24);
   float ru = pen.w * 0.5f, rv = pen.h * 0.5f, body = 0.74f;
   for (int i = 0; i < teeth; ++i) {
     float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(teeth);
@@ -374,9 +373,9 @@ void PaintChain(const Pen& pen, const Look& look, const Color& tint) {
 
 // What sits on the cube's head ("top:ears", "top:stalk", "top:crown", "top:antenna"), between the body's
 // top `bodyTop` and the box's.
-void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill, Rgba line) {
+void PaintCubeTop(const Pen& pen, CubeTop top, float bodyTop, Rgba fill, Rgba line) {
   const float w = pen.w, h = pen.h;
-  if (top == "ears") {
+  if (top == CubeTop::Ears) {
     // Each ear a dark triangle with a smaller one of the body's colour inside, their feet under the body.
     Rgba inner = Palette::Mix(fill, Rgba{255, 170, 190, 255}, 0.45f);
     for (float side : {0.0f, 1.0f}) {
@@ -395,7 +394,7 @@ void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill
       auto [eu, ev] = in(tip, pen.y1, 0.4f);
       pen.Tri(cu, cv, du, dv, eu, ev, inner);
     }
-  } else if (top == "stalk") {
+  } else if (top == CubeTop::Stalk) {
     // A short stalk leaning ahead and a leaf off it.
     const float px = std::max(2.0f, pen.unitPx * w * 0.07f);
     pen.Seg(pen.cx - w * 0.03f, bodyTop - h * 0.04f, pen.cx + w * 0.04f, pen.y1 - h * 0.03f, px, line);
@@ -405,7 +404,7 @@ void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill
     const Rgba leaf = Palette::kBluishGreen;
     pen.Tri(au, av, mu + pu, mv + pv, bu, bv, leaf);
     pen.Tri(au, av, bu, bv, mu - pu, mv - pv, Palette::Shade(leaf, -0.2f));
-  } else if (top == "crown") {
+  } else if (top == CubeTop::Crown) {
     // A gold band on the head with three points, the middle one tallest, and a red stone.
     const Rgba gold{244, 196, 48, 255}, dark = Palette::Shade(gold, -0.35f);
     const float u0 = pen.x0 + w * 0.16f, u1 = pen.x1 - w * 0.16f, band = bodyTop + h * 0.07f;
@@ -417,7 +416,7 @@ void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill
     }
     pen.Box(u0, bodyTop - h * 0.02f, u1, bodyTop + h * 0.005f, dark);
     pen.Ellipse(pen.cx, (bodyTop + band) * 0.5f, w * 0.035f, h * 0.03f, Palette::kVermillion);
-  } else if (top == "antenna") {
+  } else if (top == CubeTop::Antenna) {
     const float r = pen.Min() * 0.07f;
     pen.Seg(pen.cx, bodyTop - h * 0.02f, pen.cx, pen.y1 - r, std::max(2.0f, pen.unitPx * w * 0.06f), line);
     pen.Ellipse(pen.cx, pen.y1 - r, r, r, Palette::kVermillion);
@@ -430,19 +429,21 @@ void PaintCubeTop(const Pen& pen, std::string_view top, float bodyTop, Rgba fill
 // stays inside the look's box: a body with something on its head is lower by that much.
 void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
-  std::string_view face = look.detail, body = DetailValue(face, "body"), top = DetailValue(face, "top");
+  const LookDetail& face = look.detail;
+  const CubeBody body = face.body;
+  const CubeTop top = face.top;
   const float x0 = pen.x0, y0 = pen.y0, x1 = pen.x1, w = pen.w;
-  const float bt = top.empty() ? pen.y1 : pen.y1 - pen.h * 0.22f;  // the body's top
+  const float bt = top == CubeTop::None ? pen.y1 : pen.y1 - pen.h * 0.22f;  // the body's top
   const float bh = bt - y0, m = std::min(w, bh);
   const float s = pen.stroke / pen.unitPx;  // the outline's width in local units
   Rgba light = Palette::Shade(fill, 0.3f);
-  if (top == "ears") PaintCubeTop(pen, top, bt, fill, line);  // behind the head
-  if (body == "ball") {
+  if (top == CubeTop::Ears) PaintCubeTop(pen, top, bt, fill, line);  // behind the head
+  if (body == CubeBody::Ball) {
     const float cv = y0 + bh * 0.5f;
     pen.Ellipse(pen.cx, cv, w * 0.5f, bh * 0.5f, fill);
     if (s > 0) pen.EllipseRing(pen.cx, cv, w * 0.5f - s * 0.5f, bh * 0.5f - s * 0.5f, pen.stroke, line);
     pen.Ellipse(x0 + w * 0.3f, y0 + bh * 0.76f, w * 0.1f, bh * 0.06f, light);
-  } else if (body == "box") {
+  } else if (body == CubeBody::Box) {
     // Square corners, riveted: a machine.
     pen.Box(x0, y0, x1, bt, fill);
     if (s > 0) pen.BoxOutline(x0 + s * 0.5f, y0 + s * 0.5f, x1 - s * 0.5f, bt - s * 0.5f, pen.stroke, line);
@@ -451,7 +452,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     for (float u : {x0 + in, x1 - in})
       for (float v : {y0 + in, bt - in}) pen.Box(u - q, v - q, u + q, v + q, rivet);
     pen.Box(x0 + in * 2, bt - bh * 0.16f, x1 - in * 2, bt - bh * 0.1f, light);
-  } else if (body == "gem") {
+  } else if (body == CubeBody::Gem) {
     const float c = m * 0.3f;
     Pt pts[8] = {pen.At(x0 + c, y0), pen.At(x1 - c, y0), pen.At(x1, y0 + c), pen.At(x1, bt - c),
                  pen.At(x1 - c, bt), pen.At(x0 + c, bt), pen.At(x0, bt - c), pen.At(x0, y0 + c)};
@@ -466,7 +467,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
       for (int i = 0; i < 8; ++i) in[i] = pen.At(cu[i][0], cu[i][1]);
       pen.canvas.Outline(in, 8, pen.stroke, line);
     }
-  } else if (body == "ghost") {
+  } else if (body == CubeBody::Ghost) {
     // A dome over straight sides, the hem three bumps: the outline's colour, then the body inset in it.
     const float mid = y0 + bh * 0.5f, bump = std::min(w / 6, bh * 0.2f), br = w / 6;
     auto shape = [&](float in, Rgba c) {
@@ -482,13 +483,13 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     pen.RoundRect(x0, y0, x1, bt, r, fill, line, pen.stroke);
     pen.Box(x0 + r, bt - bh * 0.16f, x1 - r, bt - bh * 0.08f, light);
   }
-  if (!top.empty() && top != "ears") PaintCubeTop(pen, top, bt, fill, line);
+  if (top != CubeTop::None && top != CubeTop::Ears) PaintCubeTop(pen, top, bt, fill, line);
   // The face sits in the upper right, so the middle of the cube shows its colour.
   Rgba ink = Palette::kInk;
   float eyeV = y0 + bh * 0.66f, e = m * 0.09f;
   float eye1 = x0 + w * 0.56f, eye2 = x0 + w * 0.82f;
   const float lpx = std::max(1.5f, pen.unitPx * bh * 0.05f);
-  if (DetailHas(face, "dead")) {
+  if (face.Has(LookWord::Dead)) {
     // Crossed eyes and an open mouth: the run is over, whatever the character's own face.
     float dpx = std::max(2.0f, pen.unitPx * bh * 0.06f);
     for (float ex : {eye1, eye2}) {
@@ -500,7 +501,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   }
   float mouthV = y0 + bh * 0.4f;
   const float mouthU = (eye1 + eye2) * 0.5f;
-  if (DetailHas(face, "cool")) {
+  if (face.Has(LookWord::Cool)) {
     // Shades: two dark lenses on a bar, and a level mouth.
     pen.Box(eye1 - e * 1.4f, eyeV - e * 1.2f, eye1 + e * 1.1f, eyeV + e * 1.0f, ink);
     pen.Box(eye2 - e * 1.1f, eyeV - e * 1.2f, eye2 + e * 1.4f, eyeV + e * 1.0f, ink);
@@ -509,7 +510,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     pen.Seg(eye1 - e * 0.3f, mouthV, eye2 + e * 0.3f, mouthV + e * 0.4f, lpx, ink);
     return;
   }
-  if (DetailHas(face, "robot")) {
+  if (face.Has(LookWord::Robot)) {
     pen.Box(eye1 - e, eyeV - e, eye1 + e, eyeV + e, ink);
     pen.Box(eye2 - e, eyeV - e, eye2 + e, eyeV + e, ink);
     pen.Box(eye1 - e * 0.5f, eyeV, eye1, eyeV + e * 0.5f, Palette::kSkyBlue);
@@ -522,7 +523,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     }
     return;
   }
-  if (DetailHas(face, "boo")) {
+  if (face.Has(LookWord::Boo)) {
     // Two tall dark eyes and a round "oh".
     for (float ex : {eye1, eye2}) {
       pen.Ellipse(ex, eyeV, e * 1.1f, e * 1.7f, ink);
@@ -531,9 +532,9 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     pen.Ellipse(mouthU, y0 + bh * 0.34f, e * 0.8f, e * 1.0f, ink);
     return;
   }
-  if (DetailHas(face, "calm") || DetailHas(face, "grin")) {
+  if (face.Has(LookWord::Calm) || face.Has(LookWord::Grin)) {
     // Eyes closed in two soft arcs: down for calm, up (laughing) for a grin.
-    const float bend = DetailHas(face, "grin") ? 0.7f : -0.5f;
+    const float bend = face.Has(LookWord::Grin) ? 0.7f : -0.5f;
     for (float ex : {eye1, eye2}) {
       pen.Seg(ex - e * 1.1f, eyeV, ex, eyeV + e * bend, lpx, ink);
       pen.Seg(ex, eyeV + e * bend, ex + e * 1.1f, eyeV, lpx, ink);
@@ -541,14 +542,14 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
   } else {
     pen.Ellipse(eye1, eyeV, e, e * 1.25f, ink);
     pen.Ellipse(eye1 + e * 0.35f, eyeV + e * 0.45f, e * 0.35f, e * 0.35f, Palette::kWhite);
-    if (DetailHas(face, "wink")) {
+    if (face.Has(LookWord::Wink)) {
       pen.Seg(eye2 - e * 1.1f, eyeV, eye2 + e * 1.1f, eyeV, lpx, ink);
     } else {
       pen.Ellipse(eye2, eyeV, e, e * 1.25f, ink);
       pen.Ellipse(eye2 + e * 0.35f, eyeV + e * 0.45f, e * 0.35f, e * 0.35f, Palette::kWhite);
     }
   }
-  if (DetailHas(face, "grin")) {
+  if (face.Has(LookWord::Grin)) {
     // Wide open: a dark half-moon with a tongue.
     const float ru = (eye2 - eye1) * 0.5f + e, rv = e * 1.6f;
     Pt pts[10];
@@ -558,7 +559,7 @@ void PaintCube(const Pen& pen, const Look& look, const Color& tint) {
     }
     pen.canvas.ConvexPolygon(pts, 10, ink);
     pen.Ellipse(mouthU, mouthV + e * 0.8f - rv * 0.62f, ru * 0.45f, rv * 0.3f, Palette::kVermillion);
-  } else if (DetailHas(face, "cat")) {
+  } else if (face.Has(LookWord::Cat)) {
     // A small nose, a mouth like a "w" and whiskers.
     pen.Tri(mouthU - e * 0.45f, mouthV + e * 0.9f, mouthU + e * 0.45f, mouthV + e * 0.9f, mouthU, mouthV + e * 0.35f,
             Palette::kReddishPurple);
@@ -594,7 +595,7 @@ void PaintSun(const Pen& pen, const Look& look, const Color& tint, LookMotion m)
 void PaintGround(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
   const float halfStroke = pen.stroke * 0.5f / pen.unitPx;  // in local units
-  if (DetailHas(look.detail, "hills")) {
+  if (look.detail.Has(LookWord::Hills)) {
     // One hump per look, meeting the neighbour at the ends. Each step is the body and, if the look has
     // one, the outline along the crest, stacked without overlap, and steps off screen are skipped. (A lit
     // band under the crest cost a tenth of a frame's rasterising: its screen tiles take Mesa's slow path.)
@@ -666,7 +667,7 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
   // Bolts a few pixels across: square heads, which upright sheets keep on Mesa's fast path.
   for (float u : {pen.x0 + in * 0.5f, pen.x1 - in * 0.5f})
     for (float v : {pen.y0 + in * 0.5f, pen.y1 - in * 0.5f}) pen.Box(u - b * 0.9f, v - b * 0.9f, u + b * 0.9f, v + b * 0.9f, bolt);
-  int cracks = std::clamp(DetailInt(look.detail, "cracks", 0), 0, 6);
+  int cracks = std::clamp(look.detail.cracks.value_or(0), 0, 6);
   float px = std::max(1.5f, pen.unitPx * 0.035f);
   Rgba crack = Palette::kInk;
   for (int k = 0; k < cracks; ++k) {
@@ -692,7 +693,7 @@ void PaintSheet(const Pen& pen, const Look& look, const Color& tint, LookMotion 
 // The boss: a heavy block with a glare, horns that grow in number with its level, and teeth.
 void PaintBoss(const Pen& pen, const Look& look, const Color& tint, LookMotion m) {
   Rgba fill = FillOf(look, tint), line = LineOf(look, tint);
-  int level = std::clamp(DetailInt(look.detail, "level", 1), 1, 6);
+  int level = std::clamp(look.detail.level.value_or(1), 1, 6);
   float hornW = pen.w / static_cast<float>(level + 1);
   for (int i = 0; i < level; ++i) {
     float u = pen.x0 + hornW * (static_cast<float>(i) + 1.0f);
@@ -738,24 +739,24 @@ void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m
   if (pen.stroke > 0) pen.EllipseRing(pen.cx, pen.cy, ru * 0.86f, rv * 0.86f, pen.stroke, line);
   Rgba ink = Palette::kWhite;
   Rgba edge = Palette::kInk;
-  std::string_view kind = look.detail;
+  const LookDetail& kind = look.detail;
   float s = std::min(ru, rv) * 0.55f, px = std::max(2.0f, pen.unitPx * s * 0.22f);
   float cx = pen.cx, cy = pen.cy;
-  if (DetailHas(kind, "slow")) {
+  if (kind.Has(LookWord::Slow)) {
     // An hourglass.
     pen.Tri(cx - s, cy + s, cx + s, cy + s, cx, cy, ink);
     pen.Tri(cx - s * 0.6f, cy - s, cx + s * 0.6f, cy - s, cx, cy, ink);
     pen.Seg(cx - s, cy + s, cx + s, cy + s, px * 0.6f, edge);
     pen.Seg(cx - s, cy - s, cx + s, cy - s, px * 0.6f, edge);
-  } else if (DetailHas(kind, "super")) {
+  } else if (kind.Has(LookWord::Super)) {
     // A lightning bolt.
     pen.Tri(cx + s * 0.2f, cy + s, cx - s * 0.6f, cy - s * 0.1f, cx + s * 0.05f, cy - s * 0.1f, ink);
     pen.Tri(cx - s * 0.05f, cy + s * 0.1f, cx + s * 0.6f, cy + s * 0.1f, cx - s * 0.2f, cy - s, ink);
-  } else if (DetailHas(kind, "glasses")) {
+  } else if (kind.Has(LookWord::Glasses)) {
     pen.EllipseRing(cx - s * 0.5f, cy, s * 0.42f, s * 0.36f, px, ink);
     pen.EllipseRing(cx + s * 0.5f, cy, s * 0.42f, s * 0.36f, px, ink);
     pen.Seg(cx - s * 0.1f, cy + s * 0.1f, cx + s * 0.1f, cy + s * 0.1f, px, ink);
-  } else if (DetailHas(kind, "magnet")) {
+  } else if (kind.Has(LookWord::Magnet)) {
     // A horseshoe magnet: a thick arc with light tips.
     for (int i = 0; i < 10; ++i) {
       float a0 = kPi + kPi * static_cast<float>(i) / 10.0f, a1 = kPi + kPi * static_cast<float>(i + 1) / 10.0f;
@@ -766,7 +767,7 @@ void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m
     pen.Box(cx + s * 0.7f - px / pen.unitPx * 0.75f, cy + s * 0.2f, cx + s * 0.7f + px / pen.unitPx * 0.75f, cy + s, ink);
     pen.Box(cx - s * 0.7f - px / pen.unitPx * 0.75f, cy + s * 0.75f, cx - s * 0.7f + px / pen.unitPx * 0.75f, cy + s, edge);
     pen.Box(cx + s * 0.7f - px / pen.unitPx * 0.75f, cy + s * 0.75f, cx + s * 0.7f + px / pen.unitPx * 0.75f, cy + s, edge);
-  } else if (DetailHas(kind, "coin") || DetailHas(kind, "x2")) {
+  } else if (kind.Has(LookWord::Coin)) {
     // "x2" in the tiny font, centred on the badge: a smaller times sign, then a clear gap before the 2,
     // in whole pixels so the two glyphs never run together.
     float fontPx = std::max(1.0f, std::floor(s * pen.unitPx / 4.0f));
@@ -785,41 +786,6 @@ void PaintIcon(const Pen& pen, const Look& look, const Color& tint, LookMotion m
 
 }  // namespace
 
-std::string_view DetailValue(std::string_view detail, std::string_view key) {
-  std::size_t i = 0;
-  while (i < detail.size()) {
-    while (i < detail.size() && (detail[i] == ' ' || detail[i] == ',')) ++i;
-    std::size_t j = i;
-    while (j < detail.size() && detail[j] != ' ' && detail[j] != ',') ++j;
-    std::string_view word = detail.substr(i, j - i);
-    if (word.size() > key.size() && word.substr(0, key.size()) == key && word[key.size()] == ':')
-      return word.substr(key.size() + 1);
-    i = j;
-  }
-  return {};
-}
-
-bool DetailHas(std::string_view detail, std::string_view word) {
-  std::size_t i = 0;
-  while (i < detail.size()) {
-    while (i < detail.size() && (detail[i] == ' ' || detail[i] == ',')) ++i;
-    std::size_t j = i;
-    while (j < detail.size() && detail[j] != ' ' && detail[j] != ',') ++j;
-    std::string_view w = detail.substr(i, j - i);
-    if (w == word || (w.size() > word.size() && w.substr(0, word.size()) == word && w[word.size()] == ':'))
-      return true;
-    i = j;
-  }
-  return false;
-}
-
-int DetailInt(std::string_view detail, std::string_view key, int otherwise) {
-  std::string_view v = DetailValue(detail, key);
-  int n = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  return (ec == std::errc{} && p == v.data() + v.size() && !v.empty()) ? n : otherwise;
-}
-
 LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
   const float unit = px / std::max(look.size.x, look.size.y);
   LookPlacement place;
@@ -833,33 +799,21 @@ LookPlacement FittedPlacement(const Look& look, Pt centre, float px) {
 
 void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, const Color& tint, LookMotion motion) {
   Pen pen(canvas, look, place);
-  const std::string& s = look.shape;
-  if (s == "rect")
-    PaintRect(pen, look, tint, motion, Corners::Square);
-  else if (s == "roundrect" || s == "bar")
-    PaintRect(pen, look, tint, motion, Corners::Round);
-  else if (s == "circle")
-    PaintCircle(pen, look, tint, motion);
-  else if (s == "diamond")
-    PaintDiamond(pen, look, tint, motion);
-  else if (s == "gear")
-    PaintGear(pen, look, tint);
-  else if (s == "chain")
-    PaintChain(pen, look, tint);
-  else if (s == "cube")
-    PaintCube(pen, look, tint);
-  else if (s == "sun")
-    PaintSun(pen, look, tint, motion);
-  else if (s == "ground")
-    PaintGround(pen, look, tint, motion);
-  else if (s == "sheet")
-    PaintSheet(pen, look, tint, motion);
-  else if (s == "boss")
-    PaintBoss(pen, look, tint, motion);
-  else if (s == "icon")
-    PaintIcon(pen, look, tint, motion);
-  else
-    PaintRect(pen, look, tint, motion, Corners::Square);  // a shape this front end does not know still shows where it is
+  switch (look.shape) {
+    case LookShape::Rect: return PaintRect(pen, look, tint, motion, Corners::Square);
+    case LookShape::RoundRect:
+    case LookShape::Bar: return PaintRect(pen, look, tint, motion, Corners::Round);
+    case LookShape::Circle: return PaintCircle(pen, look, tint, motion);
+    case LookShape::Diamond: return PaintDiamond(pen, look, tint, motion);
+    case LookShape::Gear: return PaintGear(pen, look, tint);
+    case LookShape::Chain: return PaintChain(pen, look, tint);
+    case LookShape::Cube: return PaintCube(pen, look, tint);
+    case LookShape::Sun: return PaintSun(pen, look, tint, motion);
+    case LookShape::Ground: return PaintGround(pen, look, tint, motion);
+    case LookShape::Sheet: return PaintSheet(pen, look, tint, motion);
+    case LookShape::Boss: return PaintBoss(pen, look, tint, motion);
+    case LookShape::Icon: return PaintIcon(pen, look, tint, motion);
+  }
 }
 
 }  // namespace Pellmora

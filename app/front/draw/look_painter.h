@@ -2,7 +2,6 @@
 // Draws one look (scene/look.h) in code: its shape, size, pivot, fill, outline and detail, placed by an
 // object's position, scale and rotation and tinted by its sprite colour.
 #include <cstdint>
-#include <string_view>
 
 #include "app/front/draw/canvas.h"
 #include "platform/engine/math.h"
@@ -36,10 +35,5 @@ void PaintLook(Canvas& canvas, const Look& look, const LookPlacement& place, con
 // A look standing upright, its longer side `px` pixels, its box (whatever its pivot) centred on `centre`:
 // an icon, a character in the picker.
 LookPlacement FittedPlacement(const Look& look, Pt centre, float px);
-
-// The detail string is a list of words and key:value pairs ("stone cracks:2").
-bool DetailHas(std::string_view detail, std::string_view word);
-int DetailInt(std::string_view detail, std::string_view key, int otherwise);
-std::string_view DetailValue(std::string_view detail, std::string_view key);
 
 }  // namespace Pellmora

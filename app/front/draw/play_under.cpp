@@ -14,7 +14,7 @@ namespace {
 bool InPlay(const GameObject& o, const Look& look) {
   // Built stone (a column, the wall) stands where it is built: its foot, down past the ground line where
   // the bottom's hint lies, never rises into the cube's way.
-  if (o.tag == Tags::Obstacle) return !DetailHas(look.detail, "bricks");
+  if (o.tag == Tags::Obstacle) return !look.detail.Has(LookWord::Bricks);
   return o.tag == Tags::Player || o.tag == Tags::Target || o.tag == Tags::Diamond || o.tag == Tags::PowerUp;
 }
 
@@ -30,7 +30,7 @@ bool PlayMeets(const Engine& engine, const ScenePainter& painter, const View& vi
     if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
     if (!sprite || !sprite->visible) continue;
-    const Look* look = painter.LookOf(o, *sprite);
+    const Look* look = painter.LookOf(*sprite);
     if (!look || !InPlay(o, *look)) continue;
     // The look's box as drawn, turned with its object (a spinning gear, a tilting boss): the box round
     // its four corners.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -58,6 +57,8 @@ Pt View::ToScreen(Vector3 world) const {
 
 ScenePainter::ScenePainter(const SceneFile& scene) : scene(scene) {
   for (const Look& l : scene.looks) looks.emplace(l.name, &l);
+  // The reader has checked that every character's look is in the file.
+  for (const Character& c : scene.characters) characterLooks.push_back(FindLook(c.look));
   items.reserve(1024);
 }
 
@@ -66,19 +67,12 @@ const Look* ScenePainter::FindLook(const std::string& name) const {
   return it == looks.end() ? nullptr : it->second;
 }
 
-const Look* ScenePainter::LookOf(const GameObject& object, const SpriteRenderer& sprite) const {
-  if (const Animator* anim = object.GetComponent<Animator>()) {
-    std::string_view state = anim->CurrentState();
-    constexpr std::string_view kPrefix = "Character";
-    int index = 0;
-    if (state.size() > kPrefix.size() && state.substr(0, kPrefix.size()) == kPrefix) {
-      const char* first = state.data() + kPrefix.size();
-      auto [p, ec] = std::from_chars(first, state.data() + state.size(), index);
-      if (ec == std::errc{} && index >= 1 && static_cast<std::size_t>(index) <= scene.characters.size())
-        if (const Look* l = FindLook(scene.characters[static_cast<std::size_t>(index - 1)].look)) return l;
-    }
+const Look* ScenePainter::LookOf(const SpriteRenderer& sprite) const {
+  if (const Animator* anim = sprite.animator) {
+    const int i = anim->Character();
+    if (i >= 1 && static_cast<std::size_t>(i) <= characterLooks.size()) return characterLooks[static_cast<std::size_t>(i - 1)];
   }
-  return FindLook(sprite.sprite);
+  return scene.LookAt(sprite.look);
 }
 
 void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, float time) {
@@ -89,7 +83,7 @@ void ScenePainter::Draw(Canvas& canvas, const Engine& engine, const View& view, 
     if (o.IsDestroyed() || !o.activeInHierarchy() || o.inPoolStock) continue;
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
     if (!sprite || !sprite->visible) continue;
-    const Look* look = LookOf(o, *sprite);
+    const Look* look = LookOf(*sprite);
     if (!look) continue;
     if (items.size() == items.capacity()) break;  // never grow in play; a scene this full is not ours
     items.push_back({sprite->layer, static_cast<int>(i), &o, sprite, look});
@@ -152,8 +146,8 @@ const ScenePainter::Item* ScenePainter::OpaqueFloor(const View& view) const {
   const Item* floor = nullptr;
   float floorTop = 0;
   for (const Item& item : items) {
-    if (item.look->shape != "rect" ||
-        DetailHas(item.look->detail, "dashed") || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
+    if (item.look->shape != LookShape::Rect ||
+        item.look->detail.Has(LookWord::Dashed) || Palette::Tinted(item.look->fill, item.sprite->color).a != 255)
       continue;
     const Transform& tr = item.object->transform;
     Vector3 scale = tr.localScale;
@@ -261,14 +255,14 @@ void ScenePainter::DrawTrails(Canvas& canvas, const Engine& engine, const View& 
     if (!trail || trail->count < 2) continue;
     // The trail's style is its object's look's (a character's own trail).
     const SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
-    const Look* look = sprite ? LookOf(o, *sprite) : nullptr;
-    PaintTrail(canvas, *trail, PositionOf(o), view, floorY, look ? DetailValue(look->detail, "trail") : "", time);
+    const Look* look = sprite ? LookOf(*sprite) : nullptr;
+    PaintTrail(canvas, *trail, PositionOf(o), view, floorY, look ? look->detail.trail : TrailStyle::Ribbon, time);
   }
 }
 
 Vector2 DrawnScale(const GameObject& object, const Look& look) {
   const Vector3 own = object.transform.localScale;
-  if (!DetailHas(look.detail, "reach") || look.size.x <= 0 || look.size.y <= 0) return {own.x, own.y};
+  if (!look.detail.Has(LookWord::Reach) || look.size.x <= 0 || look.size.y <= 0) return {own.x, own.y};
   const CircleCollider* circle = object.GetComponent<CircleCollider>();
   if (!circle) return {own.x, own.y};
   const float across = 2 * circle->WorldRadius();
@@ -281,7 +275,7 @@ namespace {
 // top: a chain, a column of bricks.
 bool RisesPastTheTop(const Look& look) {
   return look.pivot.y == 0 && look.size.y > 0 &&
-         (look.shape == "chain" || (look.shape == "rect" && DetailHas(look.detail, "bricks")));
+         (look.shape == LookShape::Chain || (look.shape == LookShape::Rect && look.detail.Has(LookWord::Bricks)));
 }
 
 }  // namespace
@@ -294,7 +288,7 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   // A reach wider than the world's view (the magnet's in modes 1 and 2, 16 units across a view of 12.8)
   // is not drawn: the view lies nearly all inside it, and its rim would cross it only as a lone arc far
   // from the cube, on the other side of the screen.
-  if (DetailHas(item.look->detail, "reach") && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return;
+  if (item.look->detail.Has(LookWord::Reach) && item.look->size.x * std::fabs(scale.x) * ppu > view.width) return;
   LookPlacement place;
   place.origin = view.ToScreen(pos);
   place.pixelsPerUnit = ppu;
@@ -344,7 +338,7 @@ void ScenePainter::DrawItem(Canvas& canvas, const Item& item, const View& view, 
   LookMotion motion{time, static_cast<uint32_t>(item.order) * 2654435761u};
   PaintLook(canvas, *item.look, place, item.sprite->color, motion);
   // The boss shows its heal points over it in place of the rim: its bar says it is there to be hit.
-  const BossController* boss = item.look->shape == "boss" ? item.object->GetComponent<BossController>() : nullptr;
+  const BossController* boss = item.look->shape == LookShape::Boss ? item.object->GetComponent<BossController>() : nullptr;
   if (boss)
     DrawHealBar(canvas, *item.look, place, scale, HealPointsOf(*boss));
   else if (Scores(*item.object))
@@ -362,7 +356,7 @@ bool Scores(const GameObject& o) { return o.tag == Tags::Target || o.tag == Tags
 void DrawScoringRim(Canvas& canvas, const Look& look, const LookPlacement& place, Vector2 scale) {
   const Rgba rim = Palette::WithAlpha(Palette::kWhite, 230);
   const float gap = 3, width = 3;
-  if (look.shape == "circle" || look.shape == "diamond" || look.shape == "icon") {
+  if (look.shape == LookShape::Circle || look.shape == LookShape::Diamond || look.shape == LookShape::Icon) {
     const float r = 0.5f * std::max(look.size.x * std::fabs(scale.x), look.size.y * std::fabs(scale.y)) * place.pixelsPerUnit;
     const Pt centre = place.At((0.5f - look.pivot.x) * look.size.x, (0.5f - look.pivot.y) * look.size.y);
     canvas.Ring(centre, r + gap + width * 0.5f, width, rim);

@@ -60,9 +60,10 @@ class ScenePainter {
   // Draws the sky and every object, in band order. `time` is real seconds, for on-screen motion only.
   void Draw(Canvas& canvas, const Engine& engine, const View& view, float time);
 
-  // The look an object is drawn with: the cube's follows its animator's "Character<i>" state.
-  const Look* LookOf(const GameObject& object, const SpriteRenderer& sprite) const;
-  const Look* FindLook(const std::string& name) const;
+  // The look a sprite is drawn with: the cube's follows its animator's character.
+  const Look* LookOf(const SpriteRenderer& sprite) const;
+  const Look* FindLook(const std::string& name) const;  // by name: the characters' looks, for the menus
+  const Look* LookAt(LookId id) const { return scene.LookAt(id); }
   // Draw every object between its last two steps (null: where it stands).
   void SetBlend(const StepBlend* b) { blend = b; }
   Vector3 PositionOf(const GameObject& object) const;
@@ -88,6 +89,7 @@ class ScenePainter {
 
   const SceneFile& scene;
   std::unordered_map<std::string, const Look*> looks;
+  std::vector<const Look*> characterLooks;  // character i's at i - 1
   std::vector<Item> items;  // reused every frame
   const StepBlend* blend = nullptr;
 };

@@ -23,7 +23,7 @@ void Star(Canvas& canvas, Pt c, float r, Rgba colour) {
 }  // namespace
 
 void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const View& view, float floorY,
-                std::string_view style, float time) {
+                TrailStyle style, float time) {
   if (trail.count < 2) return;
   const Rgba start = Palette::ToRgba(trail.startColor), end = Palette::ToRgba(trail.endColor);
   const int n = trail.count;
@@ -38,7 +38,7 @@ void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const 
     const Rgba colour = Palette::Mix(end, start, t);
     // The trail rests on the ground like the cube: its lower edge never dips under the ground line.
     p.y = std::min(p.y, floorY - w * 0.5f);
-    if (style == "bubbles") {
+    if (style == TrailStyle::Bubbles) {
       // Rising bubbles every third point, bigger toward the cube, each with a glint.
       if (k % 3 != 0 || k == 0) continue;
       const float r = w * 0.3f;
@@ -47,7 +47,7 @@ void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const 
       canvas.Circle({at.x - r * 0.35f, at.y - r * 0.35f}, r * 0.3f, Palette::WithAlpha(Palette::kWhite, colour.a));
       continue;
     }
-    if (style == "stars") {
+    if (style == TrailStyle::Stars) {
       // A thin ribbon strewn with stars.
       if (k % 2 == 1 && k != n - 1) continue;
       if (k < n - 1) canvas.Line(prev, p, w * 0.35f, colour);
@@ -55,7 +55,7 @@ void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const 
       prev = p;
       continue;
     }
-    if (style == "sparks") {
+    if (style == TrailStyle::Sparks) {
       // A zigzag like a spark's, every other point pushed up or down.
       if (k % 2 == 1 && k != n - 1) continue;
       up = !up;
@@ -64,7 +64,7 @@ void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const 
       prev = q;
       continue;
     }
-    if (style == "wisp") {
+    if (style == TrailStyle::Wisp) {
       // A wavering tail that thins toward its end.
       if (k % 2 == 1 && k != n - 1) continue;
       Pt q{p.x, p.y + std::sin(static_cast<float>(k) * 0.7f + time * 6.0f) * full * 0.3f * (1.0f - t)};

@@ -1,11 +1,10 @@
 #pragma once
-// Draws an object's trail, oldest point to newest, in the style its look asks for ("trail:bubbles",
-// "trail:sparks", "trail:stars", "trail:wisp"; a ribbon otherwise). The trail's points and colours are the
+// Draws an object's trail, oldest point to newest, in the style its look asks for (scene/look.h's
+// TrailStyle: bubbles, sparks, stars, wisp; a ribbon otherwise). The trail's points and colours are the
 // game's; the style only changes what is drawn along them.
-#include <string_view>
-
 #include "app/front/draw/canvas.h"
 #include "platform/engine/math.h"
+#include "scene/look.h"
 
 namespace Pellmora {
 
@@ -15,6 +14,6 @@ struct View;
 // `head` is where the object is drawn (the newest point); no piece dips under the screen row `floorY`.
 // `time`: real seconds, for the wisp's wave.
 void PaintTrail(Canvas& canvas, const TrailRenderer& trail, Vector3 head, const View& view, float floorY,
-                std::string_view style, float time);
+                TrailStyle style, float time);
 
 }  // namespace Pellmora

@@ -4,10 +4,6 @@
 #include <random>
 #include <system_error>
 
-#include "platform/services/character_store.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
-
 namespace Pellmora {
 
 namespace {
@@ -29,9 +25,9 @@ std::string FreshInstallKey() {
 
 Progress::Extras Progress::Load() {
   loaded = store.Load().data;
-  CoinWallet::Instance().SetTotal(loaded.coins);
+  player.wallet.SetTotal(loaded.coins);
   for (int m = 0; m < ScoreKeeper::kModes; ++m)
-    ScoreKeeper::Instance().SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
+    player.score.SetBest(m, loaded.bestScores[static_cast<std::size_t>(m)]);
   Extras e;
   e.muted = loaded.muted;
   e.unlocked = loaded.unlocked | 1u;
@@ -51,13 +47,13 @@ Progress::Extras Progress::Load() {
   return e;
 }
 
-void Progress::ApplyCharacter() const { CharacterStore::Instance().Pick(loaded.characterIndex); }
+void Progress::ApplyCharacter() const { player.characters.Pick(loaded.characterIndex); }
 
 bool Progress::Save(const Extras& extras) {
   SaveData d;
-  d.coins = CoinWallet::Instance().Total();
-  d.bestScores = ScoreKeeper::Instance().Bests();
-  d.characterIndex = CharacterStore::Instance().CurrentIndex();
+  d.coins = player.wallet.Total();
+  d.bestScores = player.score.Bests();
+  d.characterIndex = player.characters.CurrentIndex();
   d.muted = extras.muted;
   d.unlocked = extras.unlocked;
   d.scoredModes = extras.scoredModes;

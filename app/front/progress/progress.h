@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/services/save_data.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -39,7 +40,8 @@ class Progress {
     bool ScoredIn(int mode) const { return mode >= 0 && mode < 32 && (scoredModes >> mode) & 1u; }
   };
 
-  explicit Progress(std::filesystem::path folder) : store(std::move(folder)) {}
+  // Keeps the player's services (`player` must outlive it) in the folder.
+  Progress(std::filesystem::path folder, Services& player) : store(std::move(folder)), player(player) {}
 
   // The user's data folder from SDL (~/.local/share/Pellmora/ on Linux), or `dataDir` when given.
   // Empty when SDL cannot name one: progress is then not kept, and one line says so.
@@ -58,6 +60,7 @@ class Progress {
 
  private:
   SaveStore store;
+  Services& player;
   SaveData loaded;
   int saves = 0;
 };

@@ -5,15 +5,14 @@
 
 #include "app/front/progress/character_shop.h"
 #include "app/run/calendar.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
 void ProgressKeeper::Open(Keeping k) {
   keeping = std::move(k);
   if (!keeping.folder) return;
-  progress.emplace(*keeping.folder);
+  progress.emplace(*keeping.folder, player);
   extras = progress->Load();
 }
 
@@ -57,12 +56,12 @@ void ProgressKeeper::SetReducedMotion(bool on) {
   Save();
 }
 
-int ProgressKeeper::Price(int character) const { return CharacterPrice(character); }
+int ProgressKeeper::Price(int character) const { return CharacterPrice(player.characters, character); }
 
-void ProgressKeeper::Pick(int character) const { PickUnlockedCharacter(character, extras); }
+void ProgressKeeper::Pick(int character) const { PickUnlockedCharacter(player.characters, character, extras); }
 
 bool ProgressKeeper::Buy(int character) {
-  if (UnlockCharacter(character, extras) != UnlockResult::Unlocked) return false;
+  if (UnlockCharacter(player, character, extras) != UnlockResult::Unlocked) return false;
   Save();  // once more for the picks that change nothing
   return true;
 }
@@ -76,11 +75,11 @@ int64_t ProgressKeeper::GiftWait(int gift) const {
 void ProgressKeeper::TakeGift(int gift) {
   if (gift < 0 || gift > 1 || GiftWait(gift) > 0) return;
   extras.giftDays[static_cast<std::size_t>(gift)] = WallClock::Today();
-  CoinWallet::Instance().AddCoins(kGiftCoins[gift]);
+  player.wallet.AddCoins(kGiftCoins[gift]);
   Save();
 }
 
-void ProgressKeeper::RunBegan() { coinsAtRunStart = CoinWallet::Instance().Total(); }
+void ProgressKeeper::RunBegan() { coinsAtRunStart = player.wallet.Total(); }
 
 void ProgressKeeper::Scored(int mode) {
   if (mode >= 0 && mode < 32) extras.scoredModes |= 1u << mode;
@@ -100,7 +99,7 @@ void ProgressKeeper::RunEnded(std::optional<int64_t> day, int mode, int64_t scor
 }
 
 int64_t ProgressKeeper::RunCoins() const {
-  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(CoinWallet::Instance().Total() - coinsAtRunStart, 0);
+  return coinsAtRunStart < 0 ? 0 : std::max<int64_t>(player.wallet.Total() - coinsAtRunStart, 0);
 }
 
 int64_t ProgressKeeper::DailyBest(std::optional<int64_t> day, int mode) const {

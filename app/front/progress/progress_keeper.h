@@ -18,6 +18,9 @@ inline constexpr int kGiftCoins[2] = {10, 25};
 
 class ProgressKeeper {
  public:
+  // The player's services: their coins, bests and character are the saved progress's.
+  explicit ProgressKeeper(Services& player) : player(player) {}
+
   // Where and whether it is kept. `folder` none: nothing is loaded nor written; `keeps` false: loaded,
   // never written. `toSave` runs before each write (the page brings in another tab's), `saved` after
   // each one written (the page copies it out).
@@ -74,6 +77,7 @@ class ProgressKeeper {
   int64_t DailyBest(std::optional<int64_t> day, int mode) const;
 
  private:
+  Services& player;
   std::optional<Progress> progress;
   Keeping keeping;
   Progress::Extras extras;      // kept here even when no folder is

@@ -50,9 +50,10 @@ std::vector<RectF> ShelfCells(RectF area, int count, int rows) {
   return cells;
 }
 
-void DrawCharacterShelf(Canvas& canvas, const UiView& view, const ScenePainter& painter, std::span<const RectF> cells,
+void DrawCharacterShelf(Canvas& canvas, const UiView& view, const CharacterStore& characters, const ScenePainter& painter,
+                        std::span<const RectF> cells,
                         int shown, float time) {
-  const auto& list = CharacterStore::Instance().Characters();
+  const auto& list = characters.Characters();
   // The interface's smallest text, which a finger's screen still reads.
   constexpr float kLabelPx = 2;
   const float labelH = BitmapFont::Height(kLabelPx);

@@ -9,6 +9,7 @@
 
 namespace Pellmora {
 
+class CharacterStore;
 class ScenePainter;
 class UiView;
 
@@ -18,7 +19,8 @@ int ShelfRows(int count);
 // `count` cells in `rows` rows filling `area`, kShelfGap apart, left to right and then down.
 std::vector<RectF> ShelfCells(RectF area, int count, int rows);
 // The shelf in its cells, cell i the character i + 1; `shown` is the one the picker shows.
-void DrawCharacterShelf(Canvas& canvas, const UiView& view, const ScenePainter& painter, std::span<const RectF> cells,
+void DrawCharacterShelf(Canvas& canvas, const UiView& view, const CharacterStore& characters, const ScenePainter& painter,
+                        std::span<const RectF> cells,
                         int shown, float time);
 
 }  // namespace Pellmora

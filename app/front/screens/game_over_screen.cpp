@@ -11,8 +11,7 @@
 #include "app/front/draw/palette.h"
 #include "app/run/calendar.h"
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -150,7 +149,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   c.Rect(0, 0, ui.width, ui.height, Palette::kShade);
   // A new best's confetti falls over the dimmed world but behind the card and the buttons, which stay
   // whole to read and to press.
-  const long long score = ScoreKeeper::Instance().Current(), best = ScoreKeeper::Instance().Best();
+  const long long score = ui.player.score.Current(), best = ui.player.score.Best();
   const bool newBest = score > 0 && score >= best;
   if (newBest && !ui.view.ReducedMotion()) DrawConfetti(c, ui.width, ui.time - shownAt);
   const float px = panel.x, py = panel.y, pw = panel.w, cx = px + pw * 0.5f, room = pw - 20;
@@ -168,11 +167,11 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   std::snprintf(text, sizeof text, "SCORE %lld", score);
   line(text, top + kScoreY, 5, Palette::kInk);
-  const char* modeName = ModeTitle(GameManager::gameMode);
+  const char* modeName = ModeTitle(ui.playerRun.gameMode);
   bool newLineBest = newBest;
   if (const std::optional<int64_t> day = ui.view.Daily()) {
     // The day's course: its own best of the day, with its date.
-    const long long dayBest = ui.view.DailyBest(static_cast<int>(GameManager::gameMode));
+    const long long dayBest = ui.view.DailyBest(static_cast<int>(ui.playerRun.gameMode));
     newLineBest = score > 0 && score >= dayBest;
     const std::string date = DateText(*day);
     if (newLineBest)
@@ -186,7 +185,7 @@ void GameOverScreen::Draw(UiContext& ui) {
   }
   line(text, top + kBestY, 3, newLineBest ? Palette::kVermillion : Palette::kInk);
   // The wallet, with what this run put in it.
-  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(CoinWallet::Instance().Total()),
+  std::snprintf(text, sizeof text, "COINS %lld (+%lld)", static_cast<long long>(ui.player.wallet.Total()),
                 static_cast<long long>(ui.view.RunCoins()));
   line(text, top + kCoinsY, 3, Palette::kBlue);
   DrawButton(c, restart, Palette::kYellow, Palette::kInk);

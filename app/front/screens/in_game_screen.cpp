@@ -10,8 +10,7 @@
 #include "app/front/draw/play_under.h"
 #include "app/front/screens/power_up_timers.h"
 #include "gameplay/flow/game_manager.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -137,17 +136,17 @@ TimerCard TimerCard::At(float x, float y, const char* value, const char* label) 
 void DrawScoreAndCoins(UiContext& ui) {
   Canvas& c = ui.canvas;
   char text[48];
-  const long long coins = static_cast<long long>(CoinWallet::Instance().Total());
+  const long long coins = static_cast<long long>(ui.player.wallet.Total());
   const HudLayout hud = HudLayout::For(coins);
   // Dark cards under the numbers keep them readable over sky, stone and sheet alike.
   const Rgba card = Palette::WithAlpha(Palette::kInk, 120);
   const RectF& s = hud.scoreCard;
   c.Rect(s.x, s.y, s.w, s.h, card);
   BitmapFont::Draw(c, "SCORE", 24, 18, 2, Palette::kYellow);
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ScoreKeeper::Instance().Current()));
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ui.player.score.Current()));
   BitmapFont::Draw(c, text, 27, 39, 6, Palette::WithAlpha(Palette::kInk, 110));
   BitmapFont::Draw(c, text, 24, 36, 6, Palette::kWhite);
-  std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best()));
+  std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ui.player.score.Best()));
   BitmapFont::Draw(c, text, 24, 86, 2, Palette::kWhite);
   const RectF& k = hud.coinCard;
   c.Rect(k.x, k.y, k.w, k.h, card);
@@ -159,13 +158,13 @@ void DrawScoreAndCoins(UiContext& ui) {
 }
 
 void InGameScreen::Init(UiContext& ui) {
-  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+  pause.rect = HudLayout::For(ui.player.wallet.Total()).pauseButton;
   shownAt = lastDrawn = ui.time;
   hintOpacity = 1;
 }
 
-Answer InGameScreen::Update(UiContext& /*ui*/, const FrameInput& in) {
-  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+Answer InGameScreen::Update(UiContext& ui, const FrameInput& in) {
+  pause.rect = HudLayout::For(ui.player.wallet.Total()).pauseButton;
   if (in.pauseKey || (in.tap && pause.Hit(in.tapAt))) return Choice::Pause{};
   if (in.tap) return Choice::Dash{DashFrom::Tap};
   if (in.space) return Choice::Dash{DashFrom::Space};
@@ -175,12 +174,12 @@ Answer InGameScreen::Update(UiContext& /*ui*/, const FrameInput& in) {
 void InGameScreen::Draw(UiContext& ui) {
   Canvas& c = ui.canvas;
   DrawScoreAndCoins(ui);
-  pause.rect = HudLayout::For(CoinWallet::Instance().Total()).pauseButton;
+  pause.rect = HudLayout::For(ui.player.wallet.Total()).pauseButton;
   DrawButton(c, pause, kPlayPanel, Palette::kInk);
 
   // Running power-ups along the top, each with its icon and what it has left; where the score's
   // cards leave too little room beside them (a narrow screen), in rows under them.
-  const HudLayout hud = HudLayout::For(CoinWallet::Instance().Total());
+  const HudLayout hud = HudLayout::For(ui.player.wallet.Total());
   const float rowStart = ui.width * 0.5f - 160 < hud.pauseButton.x + hud.pauseButton.w + 12 ? 12 : ui.width * 0.5f - 160;
   float x = rowStart, y = rowStart == 12 ? hud.scoreCard.y + hud.scoreCard.h + 12 : TimerCard::kTop;
   char text[16];
@@ -209,8 +208,8 @@ void InGameScreen::Draw(UiContext& ui) {
   lastDrawn = ui.time;
   if (ui.covered) return;
   const char* hint = nullptr;
-  if (!ui.view.ScoredIn(static_cast<int>(GameManager::gameMode)) && ScoreKeeper::Instance().Current() == 0)
-    hint = ModeHint(GameManager::gameMode);
+  if (!ui.view.ScoredIn(static_cast<int>(ui.playerRun.gameMode)) && ui.player.score.Current() == 0)
+    hint = ModeHint(ui.playerRun.gameMode);
   else if (ui.time - shownAt < 3.0f)
     hint = ui.view.TouchInput() ? "TAP TO DASH" : "TAP OR SPACE TO DASH";
   if (hint) {

@@ -41,7 +41,7 @@ void PowerUpTimers::Rescan(const Engine& engine, const ScenePainter& painter) {
     k.duration = 0;
     if (GameObject* o = engine.FindByName(k.type)) {
       if (const PowerUpController* p = o->GetComponent<PowerUpController>()) k.duration = p->Duration;
-      if (const SpriteRenderer* s = o->GetComponent<SpriteRenderer>()) k.look = painter.FindLook(s->sprite);
+      if (const SpriteRenderer* s = o->GetComponent<SpriteRenderer>()) k.look = painter.LookAt(s->look);
     }
   }
 }

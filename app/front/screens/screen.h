@@ -22,6 +22,8 @@ class Engine;
 class MenuLayer;
 class ScenePainter;
 class PowerUpTimers;
+struct RunState;
+struct Services;
 
 // What a screen may read of the game around it; what the player chooses it answers (answer.h).
 class UiView {
@@ -66,6 +68,8 @@ class UiView {
 struct UiContext {
   Canvas& canvas;
   const UiView& view;
+  Services& player;           // the player's coins, bests and character
+  const RunState& playerRun;  // the mode of the player's run and the count of ended runs
   MenuLayer* menu;
   const ScenePainter& painter;
   const PowerUpTimers& timers;

@@ -34,6 +34,8 @@ class ScreenSet {
   void Suspend() { suspended = true; }
   bool Suspended() const { return suspended; }
 
+  // The demo behind the start screen and its window (none behind any other screen).
+  StartScreen::DemoRoom DemoRoom(const UiContext& ui) { return OnStartScreen() && !paused ? start.Demo(ui) : StartScreen::DemoRoom{}; }
   // A screen over the start or the game-over screen (the boards, the name entry), until it is closed or
   // the screen under it goes.
   enum class Overlay { None, Boards, Name };

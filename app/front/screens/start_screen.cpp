@@ -10,16 +10,14 @@
 #include "app/run/menu_layer.h"
 #include "app/front/draw/bitmap_font.h"
 #include "app/front/screens/character_shelf.h"
+#include "app/front/screens/demo_window.h"
 #include "app/front/draw/look_painter.h"
 #include "app/front/draw/palette.h"
 #include "app/front/draw/scene_painter.h"
 #include "app/front/progress/progress_keeper.h"
 #include "gameplay/flow/game_manager.h"
-#include "gameplay/flow/game_tags.h"
 #include "platform/engine/camera.h"
-#include "platform/services/character_store.h"
-#include "platform/services/coin_wallet.h"
-#include "platform/services/score_keeper.h"
+#include "platform/services/services.h"
 
 namespace Pellmora {
 
@@ -49,13 +47,13 @@ constexpr float kPickerW = 380;         // the arrows and the panel between them
 constexpr float kCellH = 60;      // a shelf cell's height on a narrow or short screen
 constexpr float kMinCellW = 48;   // nor narrower there: a finger's 44 CSS pixels at the least point
 
-int CharacterCount() { return static_cast<int>(CharacterStore::Instance().Characters().size()); }
+int CharacterCount(const UiContext& ui) { return static_cast<int>(ui.player.characters.Characters().size()); }
 
 float ShelfHeight(int rows) { return static_cast<float>(rows) * kCellH + static_cast<float>(rows - 1) * kShelfGap; }
 
-// The shelf's width for `rows` rows, at most `room`: no wider than its cells need.
-float ShelfWidth(int rows, float room) {
-  const int cols = (CharacterCount() + rows - 1) / rows;
+// The shelf's width for `characters` in `rows` rows, at most `room`: no wider than its cells need.
+float ShelfWidth(int characters, int rows, float room) {
+  const int cols = (characters + rows - 1) / rows;
   return std::min(room, static_cast<float>(cols) * 96 + static_cast<float>(cols - 1) * kShelfGap);
 }
 
@@ -70,29 +68,17 @@ std::string_view Tagline(const UiContext& ui) {
 
 }  // namespace
 
-// "DEMO" over the demo's cube, so nobody takes it for their own.
-void StartScreen::DrawDemoTag(UiContext& ui) {
-  if (ui.menu || !ui.shown) return;  // the player's own scene behind a start screen has no demo
-  const GameObject* cube = ui.shown->FindWithTag(Tags::Player);
-  if (!cube || !cube->activeInHierarchy()) return;
-  View view = View::Of(*ui.shown, ui.stage);
-  if (const Camera* cam = ui.shown->MainCamera()) {
-    const Vector3 c = ui.painter.PositionOf(cam->gameObject());
-    view.centreX = c.x;
-    view.centreY = c.y;
-  }
-  const Pt tag = view.ToScreen(ui.painter.PositionOf(*cube)) * (1 / ui.stage.uiScale);  // in points
-  const float w = BitmapFont::Width("DEMO", 2) + 12, y = tag.y - view.pixelsPerUnit * 0.55f / ui.stage.uiScale - 24;
-  // Not half hidden under a button the demo's cube passes behind, nor over the screen's words.
-  auto over = [&](const RectF& r) { return tag.x + w * 0.5f > r.x && tag.x - w * 0.5f < r.x + r.w && y + 22 > r.y && y < r.y + r.h; };
+// The controls, each with its best or date under it, and the screen's words.
+std::size_t StartScreen::Taken(const UiContext& ui, RectF* out, std::size_t max) const {
+  std::size_t n = 0;
   const Button* controls[32];
-  const std::size_t n = Controls(controls, std::size(controls));
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t count = Controls(controls, std::size(controls));
+  for (std::size_t i = 0; i < count && n < max; ++i) {
     RectF r = controls[i]->rect;
     const bool mode = controls[i] == &modes[0] || controls[i] == &modes[1] || controls[i] == &modes[2];
     if (mode && !at.bestsInside) r.h += 34;                      // its best, under it
     if (controls[i] == &daily && !at.dateRight) r.h += 30;       // the day's date, under it
-    if (over(r)) return;
+    out[n++] = r;
   }
   const float title = BitmapFont::Height(at.titlePx) +
                       (at.tagline.x >= 0 ? 12 + BitmapFont::WrappedHeight(Tagline(ui), at.taglinePx, at.textWidth) : 0);
@@ -105,9 +91,54 @@ void StartScreen::DrawDemoTag(UiContext& ui) {
       at.keysLine ? RectF{24, ui.height - 30, 400, 14} : RectF{},
   };
   for (const RectF& r : words)
-    if (r.w > 0 && over(r)) return;
-  ui.canvas.Rect(tag.x - w * 0.5f, y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
-  BitmapFont::DrawCentred(ui.canvas, "DEMO", tag.x, y + 4, 2, Palette::kWhite);
+    if (r.w > 0 && n < max) out[n++] = r;
+  return n;
+}
+
+StartScreen::DemoRoom StartScreen::Demo(const UiContext& ui) {
+  if (ui.menu || !ui.shown) return {};  // the player's own scene behind a start screen has no demo
+  Layout(ui);
+  RectF taken[48];
+  const std::size_t n = Taken(ui, taken, std::size(taken));
+  return {true, DemoWindowIn(taken, n, ui.width, ui.height, ui.band.w, ui.band.h, 12, kMinDemoScale)};
+}
+
+// Around the demo's window the screen stands on a still backdrop, the sky's colours dimmed, so nothing
+// of the demo's play runs under its words or buttons; the window has a frame and says DEMO, so nobody
+// takes the demo's cube for their own.
+void StartScreen::DrawBackdrop(UiContext& ui, const DemoRoom& room) {
+  Canvas& c = ui.canvas;
+  const float W = ui.width, H = ui.height;
+  if (!room.behind) {  // the player's own scene, standing still: dimmed under the screen
+    c.Rect(0, 0, W, H, Palette::WithAlpha(Palette::kInk, 150));
+    return;
+  }
+  Color background{0.55f, 0.78f, 0.93f, 1};
+  if (const Camera* cam = ui.shown->MainCamera()) background = cam->background;
+  const SkyColours sky = SkyOf(background);
+  const Rgba top = Palette::Mix(sky.zenith, Palette::kInk, 0.62f), bottom = Palette::Mix(sky.sky, Palette::kInk, 0.55f);
+  auto band = [&](float x, float y, float w, float h) {
+    if (w > 0 && h > 0) c.VerticalGradient(x, y, w, h, Palette::Mix(top, bottom, y / H), Palette::Mix(top, bottom, (y + h) / H));
+  };
+  if (!room.window) {
+    band(0, 0, W, H);
+    return;
+  }
+  const RectF& r = *room.window;
+  band(0, 0, W, r.y);
+  band(0, r.y + r.h, W, H - r.y - r.h);
+  band(0, r.y, r.x, r.h);
+  band(r.x + r.w, r.y, W - r.x - r.w, r.h);
+  c.Rect(r.x, r.y, r.w, r.h, Palette::WithAlpha(Palette::kInk, 60));  // the demo dimmed a little
+  constexpr float kFrame = 4;
+  const Rgba frame = Palette::WithAlpha(Palette::kWhite, 200);
+  c.Rect(r.x - kFrame, r.y - kFrame, r.w + 2 * kFrame, kFrame, frame);
+  c.Rect(r.x - kFrame, r.y + r.h, r.w + 2 * kFrame, kFrame, frame);
+  c.Rect(r.x - kFrame, r.y, kFrame, r.h, frame);
+  c.Rect(r.x + r.w, r.y, kFrame, r.h, frame);
+  const float w = BitmapFont::Width("DEMO", 2) + 12;
+  c.Rect(r.x, r.y, w, 22, Palette::WithAlpha(Palette::kInk, 200));
+  BitmapFont::DrawCentred(c, "DEMO", r.x + w * 0.5f, r.y + 4, 2, Palette::kWhite);
 }
 
 // Three arrangements: the landscape one the world's view was made for; on a narrow (upright) screen
@@ -118,7 +149,7 @@ void StartScreen::Layout(const UiContext& ui) {
   settings = {Button{"SoundBtn", ui.view.Muted() ? "SOUND OFF" : "SOUND ON"},
               Button{"FullScreenBtn", fullScreen ? "WINDOWED" : "FULL SCREEN"}};
   // Behind the demo there is no menu layer of the player's yet: no run has ended while that is so.
-  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : GameManager::GameCount() == 0;
+  bool offered = ui.menu ? ui.menu->ShowsExtraCoinButtons() : ui.playerRun.gameCount == 0;
   gifts = {Button{"ExtraCoinBtn1", ""}, Button{"ExtraCoinBtn2", ""}};
   for (std::size_t i = 0; i < 2; ++i) {
     gifts[i].shown = offered;
@@ -152,8 +183,8 @@ void StartScreen::Layout(const UiContext& ui) {
   const float cx = at.picker.x, cy = at.picker.y;
   picker = {Button{"CharPrevBtn", "<", {cx - kPickerW * 0.5f, cy - 32, 64, 64}},
             Button{"CharNextBtn", ">", {cx + kPickerW * 0.5f - 64, cy - 32, 64, 64}}};
-  const int count = static_cast<int>(CharacterStore::Instance().Characters().size());
-  if (preview < 1 || preview > count) preview = CharacterStore::Instance().CurrentIndex();
+  const int count = static_cast<int>(ui.player.characters.Characters().size());
+  if (preview < 1 || preview > count) preview = ui.player.characters.CurrentIndex();
   if (!ui.Narrow() && !ui.Short()) {
     // Beside the picker, over DAILY.
     unlock.rect = daily.rect;
@@ -189,7 +220,7 @@ void StartScreen::LayoutWide(const UiContext& ui) {
   // The shelf left of the picker, as wide as the room there allows.
   const float shelfX = std::max(kMargin, cx - 500);
   at.shelf = {shelfX, h * 0.68f - 60, std::min(298.0f, cx - 202 - shelfX), 120};
-  at.shelfRows = ShelfRows(CharacterCount());
+  at.shelfRows = ShelfRows(CharacterCount(ui));
   at.coins = {w - 24, 20};
   // DAILY beside the picker (UNLOCK over it), the date under it.
   const float sideW = std::min(230.0f, w - kMargin - (cx + 210));
@@ -233,7 +264,7 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   std::array<float, 6> blocks = {TitleHeight(at.titlePx, tagline, at.taglinePx, at.textWidth), 21,
                                  ModesHeight(w - 2 * kMargin), kPickerHalfH + kPickerBelow,
-                                 ShelfHeight(ShelfRows(CharacterCount())),
+                                 ShelfHeight(ShelfRows(CharacterCount(ui))),
                                  anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 12, bottom = h - kMargin;
   auto total = [&] {
@@ -252,8 +283,8 @@ void StartScreen::LayoutStacked(const UiContext& ui) {
   modes = ModeButtons(cx, tops[2], w - 2 * kMargin);
   at.picker = {cx, tops[3] + kPickerHalfH};
   if (blocks[4] > 0) {
-    at.shelfRows = ShelfRows(CharacterCount());
-    const float sw = ShelfWidth(at.shelfRows, w - 2 * kMargin);
+    at.shelfRows = ShelfRows(CharacterCount(ui));
+    const float sw = ShelfWidth(CharacterCount(ui), at.shelfRows, w - 2 * kMargin);
     at.shelf = {cx - sw * 0.5f, tops[4], sw, blocks[4]};
   }
   const float gw = std::min(260.0f, (w - 3 * kMargin) * 0.5f);
@@ -283,10 +314,10 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   LayoutTopBar(ui, rx0, rw);
   const bool anyGift = gifts[0].shown || gifts[1].shown;
   // The shelf in its rows, or in one row of narrower cells where there is no room for them, or not at all.
-  int shelfRows = ShelfRows(CharacterCount());
+  int shelfRows = ShelfRows(CharacterCount(ui));
   std::array<float, 3> right = {kPickerHalfH + kPickerBelow, ShelfHeight(shelfRows), anyGift ? kButtonH : 0};
   const float top = daily.rect.y + kButtonH + 8, bottom = h - kMargin;
-  const int count = CharacterCount();
+  const int count = CharacterCount(ui);
   if (right[0] + right[1] + right[2] > bottom - top && shelfRows > 1 &&
       (rw - kShelfGap * static_cast<float>(count - 1)) / static_cast<float>(count) >= kMinCellW) {
     shelfRows = 1;
@@ -297,7 +328,7 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
   at.picker = {rx, rt[0] + kPickerHalfH};
   if (right[1] > 0) {
     at.shelfRows = shelfRows;
-    const float sw = ShelfWidth(shelfRows, rw);
+    const float sw = ShelfWidth(CharacterCount(ui), shelfRows, rw);
     at.shelf = {rx - sw * 0.5f, rt[1], sw, right[1]};
   }
   const float gw = std::min(260.0f, (rw - kMargin) * 0.5f);
@@ -308,7 +339,7 @@ void StartScreen::LayoutSideBySide(const UiContext& ui) {
 Answer StartScreen::Browse(UiContext& ui, int step) { return Show(ui, preview + step); }
 
 Answer StartScreen::Show(UiContext& ui, int character) {
-  preview = std::clamp(character, 1, std::max(1, CharacterCount()));
+  preview = std::clamp(character, 1, std::max(1, CharacterCount(ui)));
   Layout(ui);
   return Choice::Character{preview};  // only an unlocked one becomes the pick
 }
@@ -356,12 +387,11 @@ void StartScreen::NoteBought(UiContext& ui) {
 }
 
 void StartScreen::Draw(UiContext& ui) {
+  const DemoRoom room = Demo(ui);
   Layout(ui);
   NoteBought(ui);
   Canvas& c = ui.canvas;
-  // The demo plays on behind, dimmed, so its stones and chains do not run through the title and buttons.
-  c.Rect(0, 0, ui.width, ui.height, Palette::WithAlpha(Palette::kInk, 150));
-  DrawDemoTag(ui);
+  DrawBackdrop(ui, room);
   const float tp = at.titlePx;
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x + tp * 0.5f, at.title.y + tp * 0.5f, tp, Palette::WithAlpha(Palette::kInk, 120));
   BitmapFont::DrawCentred(c, "PELLMORA", at.title.x, at.title.y, tp, Palette::kYellow);
@@ -374,7 +404,7 @@ void StartScreen::Draw(UiContext& ui) {
   if (flourish.Showing(ui.time) == preview)
     flourish.Draw(c, {at.picker.x, at.picker.y - 8}, ui.time, ui.view.ReducedMotion());
   if (unlock.shown) {
-    const bool affordable = CoinWallet::Instance().Total() >= ui.view.Price(preview);
+    const bool affordable = ui.player.wallet.Total() >= ui.view.Price(preview);
     DrawButton(c, unlock, affordable ? Palette::kYellow : Palette::WithAlpha(Palette::kPanel, 160), Palette::kInk);
   }
   for (std::size_t i = 0; i < gifts.size(); ++i)
@@ -389,7 +419,7 @@ void StartScreen::Draw(UiContext& ui) {
   DrawButton(c, boards, Palette::kPanel, Palette::kInk);
 
   char text[64];
-  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(CoinWallet::Instance().Total()));
+  std::snprintf(text, sizeof text, "COINS %lld", static_cast<long long>(ui.player.wallet.Total()));
   const float coinsPx = BitmapFont::FittingPixel(text, at.coinsRoom, {3, 2});
   BitmapFont::Draw(c, text, at.coins.x - BitmapFont::Width(text, coinsPx), at.coins.y, coinsPx, Palette::kWhite);
   if (day) {
@@ -406,7 +436,7 @@ void StartScreen::Draw(UiContext& ui) {
     if (day)
       std::snprintf(text, sizeof text, "DAY BEST %lld", static_cast<long long>(ui.view.DailyBest(mode)));
     else
-      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ScoreKeeper::Instance().Best(mode)));
+      std::snprintf(text, sizeof text, "BEST %lld", static_cast<long long>(ui.player.score.Best(mode)));
     const RectF& r = modes[m].rect;
     if (at.bestsInside)
       BitmapFont::Draw(c, text, r.x + r.w - 12 - BitmapFont::Width(text, 2), r.y + r.h - 19, 2, Palette::kInk);
@@ -419,7 +449,7 @@ void StartScreen::Draw(UiContext& ui) {
 // The character picker: the cube as it will look in play; a locked one behind a lock, with its price.
 void StartScreen::DrawPicker(UiContext& ui) {
   Canvas& c = ui.canvas;
-  const auto& list = CharacterStore::Instance().Characters();
+  const auto& list = ui.player.characters.Characters();
   const float cx = at.picker.x, cy = at.picker.y;
   DrawPanel(c, cx - 110, cy - 56, 220, 112, Palette::WithAlpha(Palette::kPanel, 200));
   for (const Button& b : picker) DrawButton(c, b, Palette::kPanel, Palette::kInk);
@@ -442,7 +472,7 @@ void StartScreen::DrawCharacterRow(UiContext& ui) {
   std::vector<RectF> cells;
   for (const Button& t : tiles)
     if (t.shown) cells.push_back(t.rect);
-  DrawCharacterShelf(ui.canvas, ui.view, ui.painter, cells, preview, ui.time);
+  DrawCharacterShelf(ui.canvas, ui.view, ui.player.characters, ui.painter, cells, preview, ui.time);
 }
 
 std::size_t StartScreen::Controls(const Button** out, std::size_t max) const {

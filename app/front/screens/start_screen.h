@@ -7,6 +7,7 @@
 // day's course, the same for every player on that date, with the day's bests under them. BOARDS, where
 // the game has a board, shows its best runs.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ class StartScreen : public ScreenUnit {
   const Button* FindButton(std::string_view name) const override;
   std::size_t Controls(const Button** out, std::size_t max) const override;
 
+  // The demo behind the screen: whether one plays there (not over the player's own scene), and its
+  // window in points, the largest room the title, the words and the controls leave (app/front/screens/
+  // demo_window.h), or none where the screen leaves too little and the backdrop covers it all.
+  struct DemoRoom {
+    bool behind = false;
+    std::optional<RectF> window;
+  };
+  DemoRoom Demo(const UiContext& ui);
+  // A window smaller than this share of the world's view would show the demo too small to read.
+  static constexpr float kMinDemoScale = 0.14f;
+
  private:
   void Layout(const UiContext& ui);
   void LayoutWide(const UiContext& ui);
@@ -33,7 +45,9 @@ class StartScreen : public ScreenUnit {
   Answer Browse(UiContext& ui, int step);
   Answer Show(UiContext& ui, int character);  // the picker shows it, the pick if it is unlocked
   void NoteBought(UiContext& ui);  // a character asked to be bought and now unlocked: its flourish
-  void DrawDemoTag(UiContext& ui);
+  // What the words and the controls take, in points.
+  std::size_t Taken(const UiContext& ui, RectF* out, std::size_t max) const;
+  void DrawBackdrop(UiContext& ui, const DemoRoom& room);
   void DrawPicker(UiContext& ui);
   void DrawCharacterRow(UiContext& ui);
   std::array<Button, 3> modes;

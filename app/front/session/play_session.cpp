@@ -52,10 +52,10 @@ int PlaySession::LoadReplayFiles() {
   const ToolOptions& tools = options.tools;
   if (tools.recordPath.empty() && tools.replayPath.empty()) return 0;
   // Flags that cannot go together were refused with the command line.
-  std::string error;
-  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+  ReadError error;
+  std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
   if (!checksum) {
-    std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
     return 2;
   }
   sceneChecksum = *checksum;
@@ -83,7 +83,7 @@ void PlaySession::Start(SoundBackend* sound) {
   if (options.dailyDay && !replayFile) daily = options.dailyDay;
   // A timed run and a replay play at once; otherwise the start screen shows, with the demo behind it.
   if (options.frames == 0 && !replayFile)
-    demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+    demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
   else
     BuildGame(options.mode);
 }
@@ -91,9 +91,8 @@ void PlaySession::Start(SoundBackend* sound) {
 double PlaySession::FrameTime() const { return demo ? demo->FrameTime() : runner->FrameTime(); }
 
 void PlaySession::BuildGame(int mode) {
-  // The player plays with the services current when the window opened (the program's own, which the
-  // progress fills; a test's fresh set), which are current again after every step of the demo.
-  runner = std::make_unique<Runner>(*scene.scene, Services::Current());
+  // The player plays with the player's services, which the progress fills.
+  runner = std::make_unique<Runner>(*scene.scene, player, &playerRun);
   Engine& engine = runner->engine();
   engine.screenWidth = LogicalSize::kWidth;  // the camera's view is the logical size, whatever the window's
   engine.screenHeight = LogicalSize::kHeight;
@@ -120,10 +119,10 @@ void PlaySession::BuildGame(int mode) {
 void PlaySession::RecordRunsForBoard() {
   // The board plays each run against its own scene file: the replay names the one it was played with.
   if (sceneChecksum == 0) {
-    std::string error;
-    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, &error);
+    ReadError error;
+    const std::optional<uint64_t> checksum = FileChecksum(options.scenePath, error);
     if (!checksum) {
-      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.c_str());
+      std::fprintf(stderr, "pellmora: runs cannot go to the board: %s\n", error.Message().c_str());
       return;
     }
     sceneChecksum = *checksum;
@@ -243,8 +242,8 @@ void PlaySession::PressModeButton(std::string_view name) {
   // On the game-over screen the last press wins, also while the reload that an earlier press or RESTART
   // asked for is on its way: each press sets the mode that the new scene plays.
   if (demo) {
-    // The demo's scene goes first: one scene at a time. The player's run then starts from a new runner,
-    // as a headless run with the same seed does.
+    // The demo goes, nothing of it being needed any more. The player's run then starts from a new
+    // runner, as a headless run with the same seed does.
     demo.reset();
     BuildGame(mode);
   }
@@ -259,7 +258,7 @@ void PlaySession::PressModeButton(std::string_view name) {
 void PlaySession::Restart() {
   if (restartAsked || replay || !runner) return;
   if (runDay || boardRuns) {
-    StartDailyAttempt(static_cast<int>(GameManager::gameMode));
+    StartDailyAttempt(static_cast<int>(playerRun.gameMode));
     return;
   }
   if (MenuLayer* menu = runner->Menu()) {
@@ -274,9 +273,9 @@ void PlaySession::GoHome() {
   // A recording holds one run from its build: going home ends it, and it is written at Finish.
   if (recorder) recordingEnded = true;
   boardRecorder.reset();
-  runner.reset();  // one scene at a time: the player's goes before the demo's is built
+  runner.reset();  // the player's run goes; the demo plays behind the start screen again
   runDay.reset();
-  demo = std::make_unique<TitleDemo>(*scene.scene, options.seed, options.dt.value_or(0.0f));
+  demo = std::make_unique<TitleDemo>(*scene.scene, player, options.seed, options.dt.value_or(0.0f));
 }
 
 void PlaySession::Dash(DashFrom from) {
@@ -287,12 +286,11 @@ void PlaySession::Dash(DashFrom from) {
 int PlaySession::Finish() {
   int status = 0;
   if (recorder) {
-    std::string error;
     if (recorder->Full())
       std::fprintf(stderr, "pellmora: the recording holds the first %u frames, the most a replay file keeps\n",
                    recorder->Frames());
-    if (!recorder->Save(options.tools.recordPath, error)) {
-      std::fprintf(stderr, "pellmora: %s\n", error.c_str());
+    if (ReadError error = recorder->Save(options.tools.recordPath)) {
+      std::fprintf(stderr, "pellmora: %s\n", error.Message().c_str());
       status = 2;
     }
   }

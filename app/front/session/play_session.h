@@ -57,6 +57,14 @@ class PlaySession {
   // The engine whose scene is drawn: the demo's while it plays, else the player's.
   const Engine& ShownEngine() const { return demo ? demo->GetEngine() : runner->engine(); }
   const SceneFile& Scene() const { return *scene.scene; }
+  // The player's services: the progress fills them, every run of the player's plays with them, the demo
+  // only reads the character picked.
+  Services& Player() { return player; }
+  const Services& Player() const { return player; }
+  // What the player's runs keep from one to the next (the mode, the count of ended runs) and their
+  // notifications, which the front end hears once for all of them.
+  RunState& PlayerRun() { return playerRun; }
+  const RunState& PlayerRun() const { return playerRun; }
   bool Replaying() const { return replay.has_value() || replayFile.has_value(); }
   bool ReplayOver() const { return replay && (replay->Finished() || replay->WentAnotherWay()); }
   int64_t DashTaps() const { return dashTaps; }
@@ -94,6 +102,8 @@ class PlaySession {
 
   const Options& options;
   SceneLoad scene;
+  Services player;     // before the runs, which play with it or read it
+  RunState playerRun;  // likewise
   SoundBackend* playerSound = nullptr;
   std::unique_ptr<TitleDemo> demo;
   std::unique_ptr<Runner> runner;

@@ -2,47 +2,19 @@
 
 #include "app/run/menu_layer.h"
 #include "app/run/runner.h"
-#include "gameplay/flow/game_manager.h"
 #include "platform/services/services.h"
 
 namespace Pellmora {
 
-TitleDemo::Shared TitleDemo::Shared::Read() {
-  return {GameManager::gameMode, GameManager::GameCount(), GameManager::mileStones};
-}
-
-void TitleDemo::Shared::Write() const {
-  GameManager::gameMode = gameMode;
-  GameManager::SetGameCount(gameCount);
-  GameManager::mileStones = mileStones;
-}
-
-TitleDemo::Swap::Swap(TitleDemo& d) : demo(d), player(Shared::Read()) {
-  demo.own.Write();
-  if (demo.runner) demo.runner->GetServices().MakeCurrent();
-}
-
-TitleDemo::Swap::~Swap() {
-  demo.own = Shared::Read();
-  player.Write();
-  demo.playerServices.MakeCurrent();
-}
-
-TitleDemo::TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime)
-    : scene(scene), baseSeed(seed), frameTime(frameTime), playerServices(Services::Current()) {
-  Swap swap(*this);
+TitleDemo::TitleDemo(const SceneFile& scene, const Services& player, uint64_t seed, float frameTime)
+    : scene(scene), baseSeed(seed), frameTime(frameTime), playerServices(player) {
   StartRun();
 }
 
-TitleDemo::~TitleDemo() {
-  Swap swap(*this);
-  runner.reset();
-}
+TitleDemo::~TitleDemo() = default;
 
 void TitleDemo::StartRun() {
-  runner.reset();  // the last run's scene goes before the next one is built: one scene at a time
-  own = Shared{};
-  own.Write();
+  runner.reset();  // the last run's scene goes before the next one is built
   runner = std::make_unique<Runner>(scene);
   if (frameTime > 0) runner->SetFrameTime(frameTime);
   const int character = playerServices.characters.CurrentIndex();
@@ -54,7 +26,6 @@ void TitleDemo::StartRun() {
 }
 
 void TitleDemo::Step() {
-  Swap swap(*this);
   MenuLayer* menu = runner->Menu();
   const bool over = menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver;
   if (over || runner->FramesStepped() >= kRunFrames) {

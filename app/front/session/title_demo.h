@@ -2,18 +2,14 @@
 // The run the bot plays behind the start screen: its own runner, seeded, silent, going through the three
 // modes in turn (a run ends when its game-over screen shows or after kRunFrames frames).
 //
-// Its runner has services of its own (a silent sound player among them), so the player's totals, best
-// score and saved progress never see the demo's, and its cube wears the player's character. What
-// survives a scene reload is static (the game controller's mode, run count and course start) and the
-// gameplay events are program-wide, so the window keeps only one scene alive: the demo's while the start
-// screen shows; a mode button ends the demo before the player's runner is built. Every touch of the
-// demo's scene (build, step, teardown) runs inside a swap that puts the demo's statics and services in
-// and the player's back afterwards.
+// Each of its runs is a runner of its own, with its own services (a silent sound player among them) and
+// its own run state (the mode, the run count, the course start, the notifications), so the player's
+// totals, best score, saved progress and runs never see the demo's; its cube wears the player's
+// character.
 #include <cstdint>
 #include <memory>
 
 #include "app/tools/bot.h"
-#include "gameplay/flow/game_mode.h"
 
 namespace Pellmora {
 
@@ -26,8 +22,9 @@ class TitleDemo {
  public:
   static constexpr int64_t kRunFrames = 45 * 30;  // a long run gives way to the next mode
 
-  // `scene` must outlive the demo; `frameTime` is the step it plays with (0: the scene's own).
-  TitleDemo(const SceneFile& scene, uint64_t seed, float frameTime);
+  // `scene` and `player` (the player's services, whose pick the demo's cube wears) must outlive the demo;
+  // `frameTime` is the step it plays with (0: the scene's own).
+  TitleDemo(const SceneFile& scene, const Services& player, uint64_t seed, float frameTime);
   ~TitleDemo();
   TitleDemo(const TitleDemo&) = delete;
   TitleDemo& operator=(const TitleDemo&) = delete;
@@ -45,34 +42,12 @@ class TitleDemo {
   int64_t CoinsCollected() const { return coinsCollected; }
 
  private:
-  // The game controller's statics, which a run changes and a reload keeps.
-  struct Shared {
-    GameMode gameMode = GameMode::Course;
-    int gameCount = 0;
-    float mileStones = 0;
-    static Shared Read();
-    void Write() const;
-  };
-  // Puts the demo's values in for its lifetime and the player's back at its end.
-  class Swap {
-   public:
-    explicit Swap(TitleDemo& demo);
-    ~Swap();
-    Swap(const Swap&) = delete;
-    Swap& operator=(const Swap&) = delete;
-
-   private:
-    TitleDemo& demo;
-    Shared player;
-  };
-
-  void StartRun();  // inside a Swap
+  void StartRun();
 
   const SceneFile& scene;
   const uint64_t baseSeed;
   float frameTime;
-  Services& playerServices;  // current when the demo was made
-  Shared own;
+  const Services& playerServices;
   std::unique_ptr<Runner> runner;
   Bot bot;
   int mode = 0;

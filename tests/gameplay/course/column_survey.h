@@ -46,10 +46,11 @@ inline bool IsObstacleType(const std::string& t) {
   return t == "Stone" || t == "StoneColumn" || t == "BarGroup" || t == "FloatStone";
 }
 
-// Works on the live game controller and pool, whichever scene built them.
+// Works on the live game controller and pool of `world`, whichever scene built them.
 struct ColumnSurvey {
-  static GameManager* Gm() { return GameManager::Instance(); }
-  static ObjectPool* Pool() { return ObjectPool::Instance(); }
+  Engine& world;
+  GameManager* Gm() const { return GameManager::In(world); }
+  ObjectPool* Pool() const { return ObjectPool::In(world); }
 
   // Everything the pool has out, grouped by kind; then all of it goes back.
   Column Collect(float x, float gap) {
@@ -83,9 +84,9 @@ struct ColumnSurvey {
   // One column past mileStones, as the game controller asks for it; with its pickup if `withPickup`.
   // `keep` leaves the pieces out, for a look at them; the next call must not come before ReturnAll.
   Column Next(bool withPickup = false, bool keep = false) {
-    const float from = GameManager::mileStones;
+    const float from = RunState::Of(world).mileStones;
     const float x = Gm()->CreateObstacleObject();
-    GameManager::mileStones = x;
+    RunState::Of(world).mileStones = x;
     if (withPickup) Gm()->CreateDiamondPowerUp(x, Gm()->minY, Gm()->maxY);
     Column c = Collect(x, x - from);
     if (!keep) ReturnAll(c);

@@ -19,7 +19,7 @@ class CourseTest : public ::testing::Test {
   void SetUp() override {
     s.Start();
     s.Step();
-    GameManager::mileStones = 0;
+    RunState::Of(s.engine).mileStones = 0;
   }
   const std::vector<float>& Table(int d) const { return s.gm->LimitPosyList[static_cast<std::size_t>(d)]; }
   static int Kind(const std::string& type) {
@@ -95,7 +95,7 @@ class CourseTest : public ::testing::Test {
   }
 
   CourseScene s{11};
-  ColumnSurvey survey;
+  ColumnSurvey survey{s.engine};
 };
 
 TEST_F(CourseTest, EveryColumnFollowsItsCase) {
@@ -306,8 +306,8 @@ TEST(CourseWithoutStones, LeavesThemOutAndGoesOn) {
     CourseScene full{5};
     full.Start();
     full.Step();
-    ColumnSurvey survey;
-    GameManager::mileStones = 0;
+    ColumnSurvey survey{full.engine};
+    RunState::Of(full.engine).mileStones = 0;
     for (int i = 0; i < n; ++i) {
       with.push_back(survey.Next(true));
       states.push_back(full.engine.random.State());
@@ -318,8 +318,8 @@ TEST(CourseWithoutStones, LeavesThemOutAndGoesOn) {
   std::erase_if(lacking.stock, [](const ObjectPool::StockEntry& e) { return e.type == "Stone"; });
   lacking.Start();
   lacking.Step();
-  ColumnSurvey survey;
-  GameManager::mileStones = 0;
+  ColumnSurvey survey{lacking.engine};
+  RunState::Of(lacking.engine).mileStones = 0;
   int stonesMissing = 0;
   for (int i = 0; i < n; ++i) {
     Column without = survey.Next(true);

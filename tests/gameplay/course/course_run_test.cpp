@@ -33,7 +33,7 @@ class CourseRun : public ::testing::Test {
 };
 
 TEST_F(CourseRun, ColumnsAreBuiltAheadOfTheCubeAndGoBackBehindIt) {
-  float lastColumn = GameManager::mileStones;
+  float lastColumn = RunState::Of(s.engine).mileStones;
   int columns = s.gm->columnsPlaced;
   std::map<std::string, int> mostInPlay;
   std::size_t mostColumns = 0;
@@ -41,11 +41,11 @@ TEST_F(CourseRun, ColumnsAreBuiltAheadOfTheCubeAndGoBackBehindIt) {
     StepRiding();
     PlayerController& cube = s.Cube();
     ASSERT_FALSE(cube.IsDie()) << "frame " << frame;
-    if (GameManager::mileStones != lastColumn) {
-      const float gap = GameManager::mileStones - lastColumn;
+    if (RunState::Of(s.engine).mileStones != lastColumn) {
+      const float gap = RunState::Of(s.engine).mileStones - lastColumn;
       ASSERT_TRUE(gap == 4 || gap == 5) << "frame " << frame << ": " << gap;
       ASSERT_EQ(s.gm->columnsPlaced, columns + 1) << "one column per frame at most, each counted";
-      lastColumn = GameManager::mileStones;
+      lastColumn = RunState::Of(s.engine).mileStones;
       columns = s.gm->columnsPlaced;
     }
     const float cx = cube.transform().position().x;
@@ -62,9 +62,9 @@ TEST_F(CourseRun, ColumnsAreBuiltAheadOfTheCubeAndGoBackBehindIt) {
       if (type == "Diamond" || type.ends_with("Power")) return;  // pickups go back by their own rules
       const float x = o->transform.position().x;
       columnXs.insert(x);
-      if (cx - x > 6.0f || x > GameManager::mileStones) {
+      if (cx - x > 6.0f || x > RunState::Of(s.engine).mileStones) {
         ADD_FAILURE() << type << " at x = " << x << " with the cube at " << cx << ", last column "
-                      << GameManager::mileStones;
+                      << RunState::Of(s.engine).mileStones;
         bad = true;
       }
     });

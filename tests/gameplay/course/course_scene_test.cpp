@@ -30,12 +30,11 @@ class GameSceneCourse : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(GameScene().scene) << GameScene().error;
-    GameManager::ResetProgramState();  // the runner brings fresh services
     runner.emplace(*GameScene().scene);
     runner->Build(21);
   }
-  static PlayerController* Cube() {
-    GameObject* o = World().FindWithTag("Player");
+  PlayerController* Cube() {
+    GameObject* o = runner->engine().FindWithTag("Player");
     return o ? o->GetComponent<PlayerController>() : nullptr;
   }
   // The cube rides an endless super chain from stop point to stop point, unharmed, once there are two.
@@ -57,24 +56,24 @@ bool IsHazard(const std::string& type) {
 
 TEST_F(GameSceneCourse, ALongRideKeepsEveryPooledObjectInStockOrInPlayAndCountsItsColumns) {
   runner->PressButton(ModeButton(0));
-  float lastColumn = GameManager::mileStones;
+  float lastColumn = RunState::Of(runner->engine()).mileStones;
   int columns = 0;
   std::size_t mostColumns = 0;
   for (int frame = 1; frame <= 20000; ++frame) {
     RideStep();
     ASSERT_FALSE(Cube()->IsDie()) << "frame " << frame;
-    if (GameManager::mileStones != lastColumn) {
-      const float gap = GameManager::mileStones - lastColumn;
+    if (RunState::Of(runner->engine()).mileStones != lastColumn) {
+      const float gap = RunState::Of(runner->engine()).mileStones - lastColumn;
       // Far along the course a float x carries rounding: 4 or 5 within a hair.
       ASSERT_TRUE(std::abs(gap - 4) < 1e-3f || std::abs(gap - 5) < 1e-3f) << "frame " << frame << ": " << gap;
-      lastColumn = GameManager::mileStones;
+      lastColumn = RunState::Of(runner->engine()).mileStones;
       ++columns;
     }
     const float cx = Cube()->transform().position().x;
     std::set<float> columnXs;
     std::map<std::string, int> inPlay;
     bool bad = false;
-    ObjectPool::Instance()->ForEachOwned([&](const std::string& type, GameObject* o) {
+    ObjectPool::In(runner->engine())->ForEachOwned([&](const std::string& type, GameObject* o) {
       if (o->inPoolStock == o->activeInHierarchy()) {
         ADD_FAILURE() << type << " is " << (o->inPoolStock ? "both in stock and in play" : "neither");
         bad = true;
@@ -83,13 +82,13 @@ TEST_F(GameSceneCourse, ALongRideKeepsEveryPooledObjectInStockOrInPlayAndCountsI
       const float x = o->transform.position().x;
       ++inPlay[type];
       columnXs.insert(x);
-      if (cx - x > 6.0f || x > GameManager::mileStones) {
+      if (cx - x > 6.0f || x > RunState::Of(runner->engine()).mileStones) {
         ADD_FAILURE() << type << " at x = " << x << ", the cube at " << cx;
         bad = true;
       }
     });
     for (auto& [type, n] : inPlay)
-      if (n >= ObjectPool::Instance()->Owned(type)) {
+      if (n >= ObjectPool::In(runner->engine())->Owned(type)) {
         ADD_FAILURE() << "the stock of " << type << " ran dry";
         bad = true;
       }
@@ -106,11 +105,11 @@ TEST_F(GameSceneCourse, ALongRideKeepsEveryPooledObjectInStockOrInPlayAndCountsI
 TEST_F(GameSceneCourse, SteadyFramesOfModeZeroAllocateNothing) {
   runner->PressButton(ModeButton(0));
   for (int i = 0; i < 3000; ++i) RideStep();  // warm-up: every kind of column, pickup and effect has come by
-  const int columnsBefore = GameManager::Instance()->columnsPlaced;
+  const int columnsBefore = GameManager::In(runner->engine())->columnsPlaced;
   const std::uint64_t before = HeapAllocations();
   for (int i = 0; i < 3000; ++i) RideStep();
   EXPECT_EQ(HeapAllocations() - before, 0u) << "heap allocations in 3000 frames of mode 0";
-  EXPECT_GT(GameManager::Instance()->columnsPlaced - columnsBefore, 300) << "the course kept being built";
+  EXPECT_GT(GameManager::In(runner->engine())->columnsPlaced - columnsBefore, 300) << "the course kept being built";
   EXPECT_FALSE(Cube()->IsDie());
 }
 
@@ -120,11 +119,11 @@ TEST_F(GameSceneCourse, SteadyFramesOfModeZeroAllocateNothing) {
 TEST_F(GameSceneCourse, TheCubeFitsEveryBandAndTheBandIsNoWiderThanThePieces) {
   auto* cubeBox = dynamic_cast<const BoxCollider*>(Cube()->gameObject().GetComponent<Collider>());
   ASSERT_NE(cubeBox, nullptr);
-  GameObject* probe = World().CreateObject("Probe");
+  GameObject* probe = runner->engine().CreateObject("Probe");
   probe->AddComponent<BoxCollider>()->size = cubeBox->size;
   const Collider& box = *probe->GetComponent<Collider>();
-  ColumnSurvey survey;
-  GameManager::mileStones = 20;
+  ColumnSurvey survey{runner->engine()};
+  RunState::Of(runner->engine()).mileStones = 20;
   auto touches = [&](const Column& c, float y, const Piece** hit) {
     probe->transform.SetPosition({c.x, y, 0});
     for (const auto* list : {&c.obstacles, &c.chains})

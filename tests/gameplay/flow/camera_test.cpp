@@ -23,7 +23,7 @@ TEST(Camera, FollowsAlongXOnlyInModeZeroWhilePlaying) {
   s.Step(10);
   EXPECT_EQ(s.cameraObject->transform.position(), start) << "no follow before the run starts";
   s.Play(0);
-  GameManager::mileStones = 1e6f;
+  RunState::Of(s.engine).mileStones = 1e6f;
   s.Step(60);
   Vector3 now = s.cameraObject->transform.position();
   EXPECT_GT(now.x, start.x + 1);
@@ -69,7 +69,7 @@ TEST(Camera, NoOffsetWhenTheGatheredTimeIsExactlyTheDelay) {
 TEST(Boundary, TheCornersPairUp) {
   MiniScene s;
   s.Start();
-  const auto& b = BoundaryController::Instance()->border;
+  const auto& b = BoundaryController::In(s.engine)->border;
   EXPECT_EQ(b[0].x, b[1].x);
   EXPECT_EQ(b[2].x, b[3].x);
   EXPECT_EQ(b[0].y, b[3].y);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/mini_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -11,13 +12,13 @@ namespace {
 struct StateLog {
   std::vector<std::pair<GameState, GameState>> changes;
   void Record(GameState n, GameState o) { changes.push_back({n, o}); }
-  StateLog() { GameManager::GameStateChanged.Subscribe<&StateLog::Record>(this); }
-  ~StateLog() { GameManager::GameStateChanged.Unsubscribe<&StateLog::Record>(this); }
+  Connection heard;
+  explicit StateLog(Engine& world) : heard(RunState::Of(world).GameStateChanged.Connect<&StateLog::Record>(this)) {}
 };
 
 TEST(GameFlow, NothingIsAnnouncedBeforeTheMenuStartsTheGame) {
-  StateLog log;
   MiniScene s;
+  StateLog log(s.engine);
   s.Start();
   s.Step(10);
   EXPECT_TRUE(log.changes.empty());
@@ -33,14 +34,14 @@ TEST(GameFlow, TwoGameOversGiveOneNotificationTwoSoundsAndTwoCounts) {
   MiniScene s;
   s.Start();
   s.Play(1);
-  StateLog log;
+  StateLog log(s.engine);
   s.gm->GameOver();
   s.gm->GameOver();
   ASSERT_EQ(log.changes.size(), 1u);
   EXPECT_EQ(log.changes[0], std::make_pair(GameState::GameOver, GameState::Playing));
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::GameOver), 2);
-  EXPECT_EQ(GameManager::GameCount(), 2);
-  EXPECT_FALSE(SoundPlayer::Instance().IsMusicPlaying());
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::GameOver), 2);
+  EXPECT_EQ(RunState::Of(s.engine).gameCount, 2);
+  EXPECT_FALSE(Services::Of(s.engine).sound.IsMusicPlaying());
 }
 
 TEST(GameFlow, RestartReloadsAndPlaysOnInTheSameModeWithOneNotification) {
@@ -53,10 +54,10 @@ TEST(GameFlow, RestartReloadsAndPlaysOnInTheSameModeWithOneNotification) {
   (void)oldCube;
   int loads = s.engine.SceneLoads();
   s.gm->RestartGame(0.2f);
-  EXPECT_TRUE(GameManager::IsRestart());
+  EXPECT_TRUE(RunState::Of(s.engine).isRestart);
   s.Step(5);
   EXPECT_EQ(s.engine.SceneLoads(), loads) << "the reload waits 0.2 s of game time";
-  StateLog log;
+  StateLog log(s.engine);
   s.Step(2);
   ASSERT_EQ(s.engine.SceneLoads(), loads + 1);
   // The new controller placed the cube itself at creation; its first-frame step starts the run.
@@ -64,9 +65,9 @@ TEST(GameFlow, RestartReloadsAndPlaysOnInTheSameModeWithOneNotification) {
   s.Step();
   ASSERT_EQ(log.changes.size(), 1u);
   EXPECT_EQ(log.changes[0], std::make_pair(GameState::Playing, GameState::Prepare));
-  EXPECT_FALSE(GameManager::IsRestart());
-  EXPECT_EQ(GameManager::gameMode, GameMode::Sheets);
-  EXPECT_EQ(GameManager::Instance(), s.gm);
+  EXPECT_FALSE(RunState::Of(s.engine).isRestart);
+  EXPECT_EQ(RunState::Of(s.engine).gameMode, GameMode::Sheets);
+  EXPECT_EQ(GameManager::In(s.engine), s.gm);
 }
 
 TEST(GameFlow, ModesOneAndTwoPlaceTheCubeAndStandAWall) {
@@ -74,8 +75,8 @@ TEST(GameFlow, ModesOneAndTwoPlaceTheCubeAndStandAWall) {
     MiniScene s;
     s.Start();
     s.Play(mode);
-    float left = BoundaryController::Instance()->LeftEdge();
-    float right = BoundaryController::Instance()->RightEdge();
+    float left = BoundaryController::In(s.engine)->LeftEdge();
+    float right = BoundaryController::In(s.engine)->RightEdge();
     EXPECT_FLOAT_EQ(s.Cube().transform().position().x, left + 0.65f);
     EXPECT_FLOAT_EQ(s.Cube().LimitLeft, left + 0.65f);
     ASSERT_EQ(s.Cube().MileStoneList.size(), 1u);
@@ -109,8 +110,8 @@ TEST(GameFlow, ModeZeroSeedsTheCourseAtTheLeftEdge) {
   MiniScene s;
   s.Start();
   s.Play(0);
-  float left = BoundaryController::Instance()->LeftEdge();
-  EXPECT_FLOAT_EQ(GameManager::mileStones, left + 0.5f);
+  float left = BoundaryController::In(s.engine)->LeftEdge();
+  EXPECT_FLOAT_EQ(RunState::Of(s.engine).mileStones, left + 0.5f);
   EXPECT_FLOAT_EQ(s.Cube().LimitLeft, left + 0.65f);
 }
 
@@ -120,7 +121,7 @@ TEST(GameFlow, TheColumnSpawnIsStrict) {
   s.Start();
   s.Play(0);
   // Hold the cube exactly at the spawn line: nothing is built.
-  GameManager::mileStones = 20;
+  RunState::Of(s.engine).mileStones = 20;
   s.Cube().speedHor = 0;
   s.Cube().transform().SetPosition({19, 2, 0});
   std::size_t before = s.Cube().MileStoneList.size();
@@ -129,7 +130,7 @@ TEST(GameFlow, TheColumnSpawnIsStrict) {
   s.Cube().transform().SetPosition({19.001f, 2, 0});
   s.Step();
   ASSERT_EQ(s.Cube().MileStoneList.size(), before + 1);
-  float x = GameManager::mileStones;
+  float x = RunState::Of(s.engine).mileStones;
   EXPECT_TRUE(x == 24 || x == 25) << x;
   EXPECT_FLOAT_EQ(s.Cube().MileStoneList.back(), x + GameManager::distanceDrop);
 }
@@ -140,7 +141,7 @@ TEST(GameFlow, TheNewestControllerWins) {
   GameManager* first = s.gm;
   GameObject* second = s.engine.CreateObject("GameManager2");
   auto* gm2 = second->AddComponent<GameManager>();
-  EXPECT_EQ(GameManager::Instance(), gm2);
+  EXPECT_EQ(GameManager::In(s.engine), gm2);
   EXPECT_TRUE(first->gameObject().IsDestroyed());
 }
 

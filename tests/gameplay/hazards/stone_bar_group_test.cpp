@@ -103,20 +103,26 @@ void RunRing(CourseScene& s, StoneBarGroupController* group, bool rising, const 
   EXPECT_EQ(recycled, order);
 }
 
-TEST_F(BarGroupTest, ARisingGroupGoesRoundTheRingTwoOneZero) {
-  Place({10, -1, 0});
-  RunRing(s, group, true, {2, 1, 0, 2, 1, 0, 2});
-}
-
-TEST_F(BarGroupTest, AFallingGroupGoesRoundTheRingZeroOneTwo) {
-  Place({10, 4, 0});
-  RunRing(s, group, false, {0, 1, 2, 0, 1, 2, 0});
-}
-
-TEST_F(BarGroupTest, ADeepRisingGroupWaitsForItsTopBarToPassTheLimit) {
-  Place({10, -4, 0});
-  EXPECT_FLOAT_EQ(BarY(2), 5.5f);
-  RunRing(s, group, true, {2, 1, 0});
+TEST_F(BarGroupTest, EachGroupGoesRoundItsRingInItsDirection) {
+  struct Case {
+    const char* what;
+    float gy;
+    bool rising;
+    std::vector<int> order;
+    float topBar;  // bar 2's place after the set-up
+  };
+  const Case cases[] = {
+      {"rising: two, one, zero", -1, true, {2, 1, 0, 2, 1, 0, 2}, 8.5f},
+      {"falling: zero, one, two", 4, false, {0, 1, 2, 0, 1, 2, 0}, 13.5f},
+      {"deep and rising: waits for its top bar to pass the limit", -4, true, {2, 1, 0}, 5.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place({10, c.gy, 0});
+    EXPECT_FLOAT_EQ(BarY(2), c.topBar);
+    RunRing(s, group, c.rising, c.order);
+    s.pool->Return(&group->gameObject());
+  }
 }
 
 TEST_F(BarGroupTest, AShakingBarHoldsStillWhileTheOthersMoveOn) {

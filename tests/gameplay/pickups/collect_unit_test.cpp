@@ -5,6 +5,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/support/case_name.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -66,7 +67,7 @@ class FallDownTest : public CollectUnitTest, public ::testing::WithParamInterfac
 
 TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
   const FallCase& c = GetParam();
-  GameManager::gameMode = GameMode{c.mode};
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};
   const Vector3 start{5, c.startY, 0};
   GameObject* diamond = s.PutOut("Diamond", start);
   auto* unit = diamond->GetComponent<CollectUnitController>();
@@ -95,7 +96,7 @@ TEST_P(FallDownTest, HangsThenFallsToTheGroundThenFollowsTheCube) {
   EXPECT_LT(after, before);
   s.Step(90);
   EXPECT_TRUE(diamond->inPoolStock) << "it reached the cube, which collected it";
-  EXPECT_EQ(CoinWallet::Instance().Total(), 1);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FallDownTest,
                          [](const auto& info) { const auto& c = info.param; return CaseName("mode", c.mode, "from", c.startY); });
 
 TEST_F(CollectUnitTest, AUnitTheMagnetCatchesMidFallStopsFalling) {
-  GameManager::gameMode = GameMode::Sheets;
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;
   GameObject* diamond = s.PutOut("Diamond", {5, 4, 0});
   s.Step(10);  // falling by now
   const float y = diamond->transform.position().y;
@@ -148,7 +149,7 @@ TEST_F(CollectUnitTest, ACoinTurnsTwoDegreesAFrameWhateverTheFrameTime) {
 TEST_F(CollectUnitTest, ACoinHoversHalfAUnitEachSecondUntilItFliesUpIntoTheWallet) {
   GameObject* parking = s.engine.CreateObject("CoinWallet");
   parking->transform.SetPosition({-40, -40, 0});
-  CoinWallet::Instance().parkingObject = parking;
+  Services::Of(s.engine).wallet.parkingObject = parking;
   GameObject* diamond = s.PutOut("Diamond", {3, 2, 0});
   auto* coin = diamond->GetComponent<CoinController>();
   auto* collider = diamond->GetComponent<Collider>();
@@ -175,7 +176,7 @@ TEST_F(CollectUnitTest, ACoinHoversHalfAUnitEachSecondUntilItFliesUpIntoTheWalle
   EXPECT_EQ(diamond->parent(), parking);
   EXPECT_EQ(diamond->transform.position(), (Vector3{0, 0, 0}));
   EXPECT_TRUE(collider->enabled);
-  CoinWallet::Instance().parkingObject = nullptr;
+  Services::Of(s.engine).wallet.parkingObject = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gameplay/pickups/pickup_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -74,7 +75,7 @@ TEST(NewPowerUp, RunsItsRoundThroughTheBase) {
   EXPECT_TRUE(BlinkPower::on);
   EXPECT_EQ(BlinkPower::grants, 1);
   EXPECT_EQ(s.OutOfStock("BlinkEfx"), 1) << "its effect shows at the cube";
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1);
 
   GameObject* second = s.PickUp("BlinkPower");
   EXPECT_EQ(BlinkPower::grants, 1) << "refused while the ability is on";

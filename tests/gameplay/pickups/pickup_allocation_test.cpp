@@ -4,6 +4,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/platform/engine/heap_counter.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -11,11 +12,11 @@ namespace {
 // One round: all five kinds picked up one by one, a diamond pulled in by the magnet and collected, the
 // timed kinds running out, the super dash's steps used up.
 void Round(PickupScene& s) {
-  GameManager::gameMode = GameMode::Course;
+  RunState::Of(s.engine).gameMode = GameMode::Course;
   GameObject* powers[5];
   float x = 2;
   for (int i = 0; i < 5; ++i) powers[i] = s.PutOut(kPowerTypes[static_cast<std::size_t>(i)], {x += 0.8f, 2, 0});
-  GameManager::gameMode = GameMode::Sheets;  // the super dash waits for targets
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;  // the super dash waits for targets
   for (GameObject* p : powers) {
     p->transform.SetPosition(s.CubeAt());
     s.Step();
@@ -32,15 +33,15 @@ TEST(PickupAllocationTest, PickupsAndTheirEndsAllocateNothing) {
   s.Start();
   s.Step();
   Round(s);  // warm-up
-  const int coins = static_cast<int>(CoinWallet::Instance().Total());
-  const int sounds = SoundPlayer::Instance().Plays(SoundId::PowerUp);
+  const int coins = static_cast<int>(Services::Of(s.engine).wallet.Total());
+  const int sounds = Services::Of(s.engine).sound.Plays(SoundId::PowerUp);
   const std::uint64_t before = HeapAllocations();
   Round(s);
   Round(s);
   EXPECT_EQ(HeapAllocations() - before, 0u);
   // The rounds really did what they claim.
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp) - sounds, 10);
-  EXPECT_EQ(CoinWallet::Instance().Total() - coins, 4) << "each pulled diamond worth two";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp) - sounds, 10);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total() - coins, 4) << "each pulled diamond worth two";
   EXPECT_EQ(s.gm->PowerCount, 0);
   EXPECT_EQ(s.EffectsOut(), 0);
 }

@@ -35,8 +35,9 @@ TEST(PowerCountTest, EqualsThePowerUpsOutOfThePoolInEveryFrameOfSeededRuns) {
     s.Start();
     s.Play(0);
     Tally tally;
-    PowerUpController::PickedUp.Subscribe<&Tally::OnPickedUp>(&tally);
-    PowerUpController::Ended.Subscribe<&Tally::OnEnded>(&tally);
+    RunState& run = RunState::Of(s.engine);
+    const Connection pickedUp = run.PowerUpPickedUp.Connect<&Tally::OnPickedUp>(&tally);
+    const Connection ended = run.PowerUpEnded.Connect<&Tally::OnEnded>(&tally);
     std::map<GameObject*, bool> wasOut;
     for (int frame = 0; frame < 2400; ++frame) {
       if (frame % 13 == 0) s.engine.input.Tap();
@@ -60,10 +61,8 @@ TEST(PowerCountTest, EqualsThePowerUpsOutOfThePoolInEveryFrameOfSeededRuns) {
         }
         wasOut[o] = out;
       });
-      if (s.gm->GetGameState() == GameState::GameOver && !s.gm->IsRestart()) s.gm->RestartGame(0.2f);
+      if (s.gm->GetGameState() == GameState::GameOver && !run.isRestart) s.gm->RestartGame(0.2f);
     }
-    PowerUpController::PickedUp.Unsubscribe<&Tally::OnPickedUp>(&tally);
-    PowerUpController::Ended.Unsubscribe<&Tally::OnEnded>(&tally);
     total.pickups += tally.pickups;
     total.ends += tally.ends;
     total.leftBehind += tally.leftBehind;

@@ -5,6 +5,7 @@
 
 #include "tests/gameplay/pickups/pickup_scene.h"
 #include "tests/support/case_name.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -58,15 +59,15 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
   const KindCase& c = GetParam();
   GameObject* first = TakeAside(c.type, -3);
   GameObject* second = TakeAside(c.type, -4);
-  GameManager::gameMode = GameMode{c.mode};
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};
   Touch(first);
   ASSERT_TRUE(s.AbilityOn(c.type));
-  ASSERT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1);
+  ASSERT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1);
   ASSERT_EQ(s.OutOfStock(EffectOf(c.type)), 1);
 
   Touch(second);
   s.Step(5);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1) << "refused: no sound";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1) << "refused: no sound";
   EXPECT_EQ(s.OutOfStock(EffectOf(c.type)), 1) << "refused: no second effect";
   EXPECT_EQ(s.gm->PowerCount, 2) << "both still count: one running, one on the course";
   // A lying power-up stays put; a running one rides with the cube as it bounces.
@@ -82,13 +83,13 @@ TEST_P(PowerUpKindTest, ASecondOfARunningKindStaysOutUntilTheFirstHasEnded) {
 
   Touch(second);
   EXPECT_TRUE(s.AbilityOn(c.type)) << "a later contact picks it up";
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 2);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 2);
 }
 
 TEST_P(PowerUpKindTest, ItRidesWithTheCubeAndItsEffectFloatsJustAbove) {
   const KindCase& c = GetParam();
   GameObject* power = TakeAside(c.type, -3);
-  GameManager::gameMode = GameMode{c.mode};
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};
   Touch(power);
   const Vector2 offset = c.type == "GlassesPower"  ? Vector2{0, 0.5f}
                          : c.type == "MagnetPower" ? Vector2{0.7f, 0.35f}
@@ -113,7 +114,7 @@ TEST_P(PowerUpKindTest, WithoutAFreeEffectObjectTheAbilityStillRunsAndEnds) {
   GameObject* taken = s.pool->Take(EffectOf(c.type));
   ASSERT_NE(taken, nullptr);
   GameObject* power = TakeAside(c.type, -3);
-  GameManager::gameMode = GameMode{c.mode};
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};
   Touch(power);
   EXPECT_TRUE(s.AbilityOn(c.type));
   if (c.type == "SuperPower") EndSuperSteps();
@@ -141,11 +142,12 @@ TEST_P(ZeroDurationTest, EndsWithinThePickupAndGivesItsCountBackAtOnce) {
     int* ended;
     void OnEnded(const PowerUpController&) { ++*ended; }
   } watch{&ended};
-  PowerUpController::Ended.Subscribe<&Watch::OnEnded>(&watch);
-  s.Step();  // the pickup frame
-  PowerUpController::Ended.Unsubscribe<&Watch::OnEnded>(&watch);
+  {
+    const Connection heard = RunState::Of(s.engine).PowerUpEnded.Connect<&Watch::OnEnded>(&watch);
+    s.Step();  // the pickup frame
+  }
 
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::PowerUp), 1) << "it was picked up";
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::PowerUp), 1) << "it was picked up";
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(power->inPoolStock);
   EXPECT_EQ(s.EffectsOut(), 0) << "its effect object went straight back";
@@ -165,7 +167,7 @@ TEST(SuperPowerTest, EndsOnTheFirstFrameTheCubeHasNoSuperStepLeft) {
   s.Start();
   s.Step();
   GameObject* power = s.PutOut("SuperPower", {-3, 2, 0});
-  GameManager::gameMode = GameMode::Sheets;
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;
   power->transform.SetPosition(s.CubeAt());
   s.Step();
   ASSERT_TRUE(s.Cube().IsSuper);
@@ -210,7 +212,7 @@ TEST(PowerUpDeathTest, DeathEndsEveryRunningPowerUpAtItsNextStepAndUndoesIt) {
   std::vector<GameObject*> powers;
   float x = 2;
   for (const std::string& t : kPowerTypes) powers.push_back(s.PutOut(t, {x += 0.8f, 2, 0}));
-  GameManager::gameMode = GameMode::Sheets;  // the super dash waits for targets
+  RunState::Of(s.engine).gameMode = GameMode::Sheets;  // the super dash waits for targets
   for (GameObject* p : powers) {
     p->transform.SetPosition(s.CubeAt());
     s.Step();
@@ -246,7 +248,7 @@ TEST_P(SuctionAreaTest, PullsADiamondWithinItsRadiusForTheMode) {
   GameObject* magnet = s.PutOut("MagnetPower", {-3, 2, 0});
   GameObject* diamond = s.PutOut("Diamond", {20, 2, 0});
   GameObject* other = s.PutOut("CoinPower", {20, 3, 0});
-  GameManager::gameMode = GameMode{c.mode};  // the suction area is taken after this
+  RunState::Of(s.engine).gameMode = GameMode{c.mode};  // the suction area is taken after this
   magnet->transform.SetPosition(s.CubeAt());
   s.Step();
   ASSERT_TRUE(s.Cube().IsMagnet);
@@ -260,7 +262,7 @@ TEST_P(SuctionAreaTest, PullsADiamondWithinItsRadiusForTheMode) {
   if (c.pulled && c.mode == 0) {
     s.Step(60);
     EXPECT_TRUE(diamond->inPoolStock) << "it reached the cube, which collected it";
-    EXPECT_EQ(CoinWallet::Instance().Total(), 1);
+    EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 1);
   }
 }
 

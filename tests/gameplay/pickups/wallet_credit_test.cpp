@@ -10,11 +10,12 @@ namespace Pellmora::Testing {
 namespace {
 
 struct Credits {
+  const Engine* world = nullptr;  // the run being counted
   int diamonds = 0;
   int doubled = 0;
   int wrong = 0;
   void OnCoinsAdded(int coins) {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::In(*world);
     const int multi = gm && gm->playerController ? gm->playerController->MultiCoin : 1;
     ++diamonds;
     if (coins != multi) ++wrong;
@@ -31,8 +32,8 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
   // Seeds of 9000 frames with restarts, until a diamond has been paid double (a multiplier is one
   // power-up in five, and a diamond must come along while it runs).
   for (; seed <= 150 && credits.doubled == 0; ++seed) {
-    FreshProgram();
     Runner r(*scene);
+    credits.world = &r.engine();
     CoinWallet& wallet = r.GetServices().wallet;  // each runner plays with a wallet of its own
     wallet.CoinsAdded.Subscribe<&Credits::OnCoinsAdded>(&credits);
     r.RestartOnGameOver(true);
@@ -40,8 +41,8 @@ TEST(WalletCreditTest, SeededRunsOfTheGameSceneCollectDiamondsAndPowerUpsAndPayT
     r.PressButton(ModeButton(0));
     TapSchedule taps({}, 15);
     for (int f = 1; f <= 9000; ++f) r.Step(taps.TapsIn(f));
-    powerUps += SoundPlayer::Instance().Plays(SoundId::PowerUp);
-    EXPECT_EQ(CoinWallet::Instance().AddedThisSession(), r.Summary().coins);
+    powerUps += r.GetServices().sound.Plays(SoundId::PowerUp);
+    EXPECT_EQ(r.GetServices().wallet.AddedThisSession(), r.Summary().coins);
     wallet.CoinsAdded.Unsubscribe<&Credits::OnCoinsAdded>(&credits);
   }
   EXPECT_GT(credits.diamonds, 0);

@@ -2,6 +2,7 @@
 
 #include "tests/support/mini_scene.h"
 #include "tests/support/case_name.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 struct DeathCounter {
   int deaths = 0;
   void Count() { ++deaths; }
-  DeathCounter() { PlayerController::PlayerDied.Subscribe<&DeathCounter::Count>(this); }
-  ~DeathCounter() { PlayerController::PlayerDied.Unsubscribe<&DeathCounter::Count>(this); }
+  Connection heard;
+  explicit DeathCounter(Engine& world) : heard(RunState::Of(world).PlayerDied.Connect<&DeathCounter::Count>(this)) {}
 };
 
 struct ContactScene : MiniScene {
@@ -29,7 +30,7 @@ struct ContactScene : MiniScene {
 
 TEST(Contacts, TwoObstaclesAtOnceKillOnce) {
   ContactScene s;
-  DeathCounter counter;
+  DeathCounter counter(s.engine);
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());
   s.Step();
@@ -40,7 +41,7 @@ TEST(Contacts, TwoObstaclesAtOnceKillOnce) {
 
 TEST(Contacts, AnObstacleInSuperModeChangesNothingOnTheCube) {
   ContactScene s;
-  DeathCounter counter;
+  DeathCounter counter(s.engine);
   s.Cube().IsSuper = true;
   s.Cube().StepDash = 2;
   PlaceBox(s.engine, "Stone", "Obstacle", s.CubeAt());
@@ -56,9 +57,9 @@ TEST(Contacts, ADiamondAddsMultiCoinAndGoesBackToThePool) {
   GameObject* d = s.pool->Take("Diamond");
   d->transform.SetPosition(s.CubeAt());
   s.Step();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 2);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 2);
   EXPECT_TRUE(d->inPoolStock);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Coin), 1);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::Coin), 1);
 }
 
 TEST(Contacts, AfterDeathDiamondsAddNothing) {
@@ -67,7 +68,7 @@ TEST(Contacts, AfterDeathDiamondsAddNothing) {
   GameObject* d = s.pool->Take("Diamond");
   d->transform.SetPosition(s.CubeAt());
   s.Step();
-  EXPECT_EQ(CoinWallet::Instance().Total(), 0);
+  EXPECT_EQ(Services::Of(s.engine).wallet.Total(), 0);
   EXPECT_FALSE(d->inPoolStock);
 }
 
@@ -79,9 +80,9 @@ TEST(Contacts, ATargetEndsANormalDashWithoutScoreAndKeepsTheMilestone) {
   PlaceBox(s.engine, "Sheet", "Target", p.transform().position() + Vector3{1.0f, 0, 0});
   for (int i = 0; i < 10 && p.IsDash; ++i) s.Step();
   EXPECT_FALSE(p.IsDash);
-  EXPECT_EQ(ScoreKeeper::Instance().Current(), 0);
+  EXPECT_EQ(Services::Of(s.engine).score.Current(), 0);
   ASSERT_EQ(p.MileStoneList.size(), 1u);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Collide), 1);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::Collide), 1);
 }
 
 struct StepCase {
@@ -127,16 +128,16 @@ TEST(Contacts, DeathDuringADashStopsTheDashLookAndRunsTheDeathLook) {
 
 TEST(Contacts, TheCharacterLookFollowsTheStore) {
   ContactScene s;
-  CharacterStore::Instance().Pick(3);
+  Services::Of(s.engine).characters.Pick(3);
   PlayerController& p = s.Cube();
-  Color c = CharacterStore::Instance().Characters()[2].trailColor;
+  Color c = Services::Of(s.engine).characters.Characters()[2].trailColor;
   EXPECT_EQ(p.trail->startColor, (Color{c.r, c.g, c.b, 1}));
   EXPECT_EQ(p.trail->endColor, (Color{c.r, c.g, c.b, 0}));
-  EXPECT_EQ(p.animator->CurrentState(), "Character3");
-  CharacterStore::Instance().Pick(99);
-  EXPECT_EQ(CharacterStore::Instance().CurrentIndex(), 3) << "the store keeps the index in range";
-  CharacterStore::Instance().Pick(1);
-  EXPECT_EQ(p.animator->CurrentState(), "Character1");
+  EXPECT_EQ(p.animator->Character(), 3);
+  Services::Of(s.engine).characters.Pick(99);
+  EXPECT_EQ(Services::Of(s.engine).characters.CurrentIndex(), 3) << "the store keeps the index in range";
+  Services::Of(s.engine).characters.Pick(1);
+  EXPECT_EQ(p.animator->Character(), 1);
 }
 
 }  // namespace

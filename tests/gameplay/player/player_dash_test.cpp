@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/mini_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -13,8 +14,8 @@ struct DashScene : MiniScene {
     Play(1);
     Step(10);
   }
-  int Points() const { return static_cast<int>(ScoreKeeper::Instance().Current()); }
-  int DashSounds() const { return SoundPlayer::Instance().Plays(SoundId::Dash); }
+  int Points() const { return static_cast<int>(Services::Of(engine).score.Current()); }
+  int DashSounds() const { return Services::Of(engine).sound.Plays(SoundId::Dash); }
 };
 
 TEST(Dash, TheCooldownIsRefusedAtEquality) {
@@ -92,7 +93,7 @@ TEST(SuperDash, AModeZeroChainFromEightScoresNineAndOnlyTheLastIsSilent) {
   s.Play(0);
   s.Step(10);
   PlayerController& p = s.Cube();
-  GameManager::mileStones = 1e6f;  // keep the course out of the way
+  RunState::Of(s.engine).mileStones = 1e6f;  // keep the course out of the way
   p.MileStoneList.clear();
   for (int i = 0; i < 12; ++i) p.MileStoneList.push_back(p.transform().position().x + 2.0f * (i + 1));
   p.IsSuper = true;
@@ -100,17 +101,17 @@ TEST(SuperDash, AModeZeroChainFromEightScoresNineAndOnlyTheLastIsSilent) {
   int lastSounds = 0;
   int silentArrivals = 0;
   for (int f = 0; f < 600 && p.IsSuper; ++f) {
-    long before = static_cast<long>(ScoreKeeper::Instance().Current());
+    long before = static_cast<long>(Services::Of(s.engine).score.Current());
     s.Step();
-    long now = static_cast<long>(ScoreKeeper::Instance().Current());
-    int sounds = SoundPlayer::Instance().Plays(SoundId::Dash);
+    long now = static_cast<long>(Services::Of(s.engine).score.Current());
+    int sounds = Services::Of(s.engine).sound.Plays(SoundId::Dash);
     if (now > before && sounds == lastSounds) ++silentArrivals;
     lastSounds = sounds;
   }
   EXPECT_FALSE(p.IsSuper);
-  EXPECT_EQ(ScoreKeeper::Instance().Current(), 9);
+  EXPECT_EQ(Services::Of(s.engine).score.Current(), 9);
   EXPECT_EQ(p.MileStoneList.size(), 3u);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Dash), 8);
+  EXPECT_EQ(Services::Of(s.engine).sound.Plays(SoundId::Dash), 8);
   EXPECT_EQ(silentArrivals, 1);
   EXPECT_EQ(p.StepDash, 0);
 }
@@ -121,7 +122,7 @@ TEST(SuperDash, AChainThatRunsOutOfStopPointsEnds) {
   s.Play(0);
   s.Step(10);
   PlayerController& p = s.Cube();
-  GameManager::mileStones = 1e6f;
+  RunState::Of(s.engine).mileStones = 1e6f;
   p.MileStoneList = {p.transform().position().x + 1};
   p.IsSuper = true;
   p.StepDash = 8;
@@ -142,7 +143,7 @@ TEST(SuperDash, WithNoTargetItEndsAtOnceAndKeepsSuper) {
   EXPECT_TRUE(p.IsSuper);
   EXPECT_EQ(p.StepDash, 3);
   EXPECT_EQ(s.Points(), 0);
-  EXPECT_EQ(SoundPlayer::Instance().TotalPlays(), 0);
+  EXPECT_EQ(Services::Of(s.engine).sound.TotalPlays(), 0);
 }
 
 TEST(SuperDash, FliesAtTheFirstAddedTarget) {

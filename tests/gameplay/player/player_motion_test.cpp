@@ -88,6 +88,30 @@ TEST(PlayerMotion, EasingLeftStopsBelowTheLimitAndIncludesIt) {
   EXPECT_FLOAT_EQ(p.transform().position().x, 2.99f);
 }
 
+// The bot foresees where a waiting cube will be from PlayerController::EasedBackX: it must be the very
+// float the game moves the cube to, from anywhere right of the limit and at any step.
+TEST(PlayerMotion, TheEaseBackIsWhatTheBotForesees) {
+  for (int mode : {1, 2}) {
+    MiniScene s;
+    s.Start();
+    s.Play(mode);
+    s.Step(7);
+    PlayerController& p = s.Cube();
+    ASSERT_TRUE(p.isPlay);
+    p.LimitLeft = -10;
+    for (float dt : {1 / 30.0f, 1 / 60.0f, 0.25f, 1.0f}) {  // the last one eases the whole way at once
+      s.dt = dt;
+      s.Step(1);
+      for (float x : {6.5f, 0.3f, -1.99f, -2.0f, -4.75f}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", x " << x << ", dt " << dt);
+        p.transform().SetPosition({x, 2, 0});
+        p.MoveHor(0);
+        EXPECT_EQ(p.transform().position().x, PlayerController::EasedBackX(x, s.engine.DeltaTime()));
+      }
+    }
+  }
+}
+
 TEST(PlayerMotion, SidewaysMotionByMode) {
   for (int mode : {0, 7}) {
     MiniScene s;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/gameplay/targets/target_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -54,7 +55,7 @@ class BossTest : public ::testing::Test {
 TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
   for (int h : {1, 2, 3, 5}) {
     SCOPED_TRACE(testing::Message() << h << " heal points");
-    Begin({{"boss_h", h}});
+    Begin({{LookId{1}, h}});
     S().gm->coinFrequency = 1;  // every hit that leaves heal points drops a diamond
     S().gm->minCoinDrop = 0;     // and the death drops none, so the two can be told apart
     S().gm->maxCoinDrop = 0;
@@ -64,7 +65,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     for (int k = 1; k < h; ++k) {
       const float x = At().x;
       Hit();
-      EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * k);
+      EXPECT_EQ(Services::Of(S().engine).score.Current(), 2 * k);
       EXPECT_EQ(boss->healPoint, h - k);
       const float gb = 0.8f * static_cast<float>(h - k) / static_cast<float>(h);
       EXPECT_NEAR(Tint().r, 0.8f, 1e-6f);
@@ -78,7 +79,7 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     }
     const Color before = Tint();
     Hit();
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * h);
+    EXPECT_EQ(Services::Of(S().engine).score.Current(), 2 * h);
     EXPECT_TRUE(boss->isDie);
     EXPECT_EQ(Tint(), before) << "the killing hit leaves the tint";
     if (h == 1) {
@@ -87,14 +88,14 @@ TEST_F(BossTest, EachHitTintsItRedderUntilTheLastHealPointKillsIt) {
     EXPECT_EQ(S().gm->BossCount, 0);
     EXPECT_EQ(S().gm->bossesKilled, 1);
     EXPECT_TRUE(S().Cube().TargetList.empty());
-    EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Hit), 1);
+    EXPECT_EQ(Services::Of(S().engine).sound.Plays(SoundId::Hit), 1);
     UntilGone();
     EXPECT_EQ(static_cast<int>(S().InPlay("Diamond").size()), h - 1) << "one drop per hit that left heal points";
   }
 }
 
 TEST_F(BossTest, AContactAfterTheKillingOneGivesNothing) {
-  Begin({{"boss_1", 1}});
+  Begin({{LookId{2}, 1}});
   S().gm->minCoinDrop = 2;
   S().gm->maxCoinDrop = 2;
   S().gm->coinFrequency = 0;
@@ -105,10 +106,10 @@ TEST_F(BossTest, AContactAfterTheKillingOneGivesNothing) {
   second->Touch(At());
   ASSERT_FALSE(boss->gameObject().inPoolStock) << "the second contact came while the boss waited to leave";
   UntilGone();
-  EXPECT_EQ(ScoreKeeper::Instance().Current(), 2);
+  EXPECT_EQ(Services::Of(S().engine).score.Current(), 2);
   EXPECT_EQ(S().gm->BossCount, 0);
   EXPECT_EQ(S().gm->bossesKilled, 1);
-  EXPECT_EQ(SoundPlayer::Instance().Plays(SoundId::Hit), 1);
+  EXPECT_EQ(Services::Of(S().engine).sound.Plays(SoundId::Hit), 1);
   EXPECT_EQ(S().InPlay("Diamond").size(), 2u);
   EXPECT_EQ(S().pool->InStock("Boss"), 2) << "returned once";
 }
@@ -123,7 +124,7 @@ TEST_F(BossTest, APushBackHeadsForItsXButNeverPastTheRightEdgeLessPointNine) {
   // stops at its own x + 0.5, the third would go far past the edge.
   for (const Case c : {Case{1.0f, 0.5f, 0.9f}, Case{5.8f, 0.5f, 5.3f}, Case{5.8f, 20.0f, 0.9f}}) {
     SCOPED_TRACE(testing::Message() << "hit at R - " << c.fromRight << ", back " << c.distanceBack);
-    Begin({{"boss_tough", 50}});
+    Begin({{LookId{3}, 50}});
     S().gm->coinFrequency = 0;
     Spawn();
     boss->distanceBack = c.distanceBack;
@@ -146,7 +147,7 @@ TEST_F(BossTest, APushBackHeadsForItsXButNeverPastTheRightEdgeLessPointNine) {
 }
 
 TEST_F(BossTest, APushBackThatEndsWhileRisingTurnsIntoAFall) {
-  Begin({{"boss_tough", 50}});
+  Begin({{LookId{3}, 50}});
   S().gm->coinFrequency = 0;
   Spawn();
   boss->distanceBack = 0.01f;  // over in a step once the shake lets it move
@@ -168,7 +169,7 @@ TEST_F(BossTest, APushBackThatEndsWhileRisingTurnsIntoAFall) {
 }
 
 TEST_F(BossTest, ItCreepsLeftToTheLeftEdgePlusAQuarterAndStops) {
-  Begin({{"boss_1", 3}});
+  Begin({{LookId{2}, 3}});
   Spawn();
   Land();
   const float limit = S().Left() + 0.25f;
@@ -184,7 +185,7 @@ TEST_F(BossTest, ItCreepsLeftToTheLeftEdgePlusAQuarterAndStops) {
 }
 
 TEST_F(BossTest, ItBouncesBetweenTheGroundAndTopWithItsSquashAndStretch) {
-  Begin({{"boss_1", 3}});
+  Begin({{LookId{2}, 3}});
   Spawn();
   Land();
   float low = 10, high = -10, tallest = 0;
@@ -212,7 +213,7 @@ TEST_F(BossTest, ItBouncesBetweenTheGroundAndTopWithItsSquashAndStretch) {
 }
 
 TEST_F(BossTest, AHitWhileDroppingInCountsAndItsPushBackWaitsForTheLanding) {
-  Begin({{"boss_tough", 50}});
+  Begin({{LookId{3}, 50}});
   S().gm->coinFrequency = 0;
   Spawn();
   boss->distanceBack = 0.05f;
@@ -235,7 +236,7 @@ TEST_F(BossTest, AHitWhileDroppingInCountsAndItsPushBackWaitsForTheLanding) {
 }
 
 TEST_F(BossTest, ABossTakenAgainStartsWhiteWithItsNewLevelAndTheScaleItLeftWith) {
-  Begin({{"lv1", 1}, {"lv2", 2}, {"lv3", 3}, {"lv4", 4}});
+  Begin({{LookId{1}, 1}, {LookId{2}, 2}, {LookId{3}, 3}, {LookId{4}, 4}});
   S().gm->coinFrequency = 0;
   std::array<int, 4> drawn{};
   int repeats = 0, last = -1;
@@ -243,7 +244,7 @@ TEST_F(BossTest, ABossTakenAgainStartsWhiteWithItsNewLevelAndTheScaleItLeftWith)
     Spawn();
     const BossLevel& level = boss->bossLevel[static_cast<std::size_t>(boss->point)];
     EXPECT_EQ(boss->healPoint, level.healPoint);
-    EXPECT_EQ(boss->gameObject().GetComponent<SpriteRenderer>()->sprite, level.sprite);
+    EXPECT_EQ(boss->gameObject().GetComponent<SpriteRenderer>()->look, level.sprite);
     EXPECT_EQ(Tint(), (Color{1, 1, 1, 1}));
     EXPECT_FALSE(boss->isDie);
     ++drawn[static_cast<std::size_t>(boss->point)];
@@ -279,7 +280,7 @@ TEST_F(BossTest, TheDeadBossScattersAFreshlyDrawnNumberOfDiamonds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drop " << c.least << " to " << c.most);
-    Begin({{"boss_1", 1}}, 1000 + static_cast<uint64_t>(c.least * 10 + c.most));
+    Begin({{LookId{2}, 1}}, 1000 + static_cast<uint64_t>(c.least * 10 + c.most));
     S().gm->coinFrequency = 0;
     S().gm->minCoinDrop = c.least;
     S().gm->maxCoinDrop = c.most;
@@ -313,7 +314,7 @@ TEST_F(BossTest, TheDeadBossScattersAFreshlyDrawnNumberOfDiamonds) {
 TEST_F(BossTest, AnEmptyDiamondStockStillEndsTheDeath) {
   std::vector<ObjectPool::StockEntry> stock{{"Boss", 2}, {"StoneColumn", 2}};
   scene.emplace(5, stock);
-  scene->levels = {{"boss_1", 1}};
+  scene->levels = {{LookId{2}, 1}};
   scene->Start();
   scene->Step();
   scene->Cube().gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/gameplay/targets/target_scene.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // in Prepare so no wave joins in. A probe tagged "Player" does the touching.
 class SheetTest : public ::testing::Test {
  protected:
-  void Begin(std::vector<std::string> looks = {"sheet_hp1", "sheet_hp2", "sheet_hp3"}) {
+  void Begin(std::vector<LookId> looks = {{1}, {2}, {3}}) {
     s.sheetLooks = std::move(looks);
     s.Start();
     s.Step();
@@ -48,7 +49,7 @@ class SheetTest : public ::testing::Test {
     s.Step();
   }
   Vector3 At(const SheetController& sheet) const { return sheet.transform().position(); }
-  int64_t Score() const { return ScoreKeeper::Instance().Current(); }
+  int64_t Score() const { return Services::Of(s.engine).score.Current(); }
 
   TargetScene s{21};
   std::optional<Probe> probe;
@@ -59,7 +60,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
     SCOPED_TRACE(n);
     TargetScene t(100 + static_cast<uint64_t>(n));
     t.sheetLooks.clear();
-    for (int k = 0; k < n; ++k) t.sheetLooks.push_back("look" + std::to_string(k));
+    for (int k = 0; k < n; ++k) t.sheetLooks.push_back({k});
     t.Start();
     std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
     const int takes = 600;
@@ -70,7 +71,7 @@ TEST_F(SheetTest, HealPointsAreDrawnOverTheWholeStateListAndShowTheirLook) {
       ASSERT_GE(hp, 1);
       ASSERT_LE(hp, n);
       ++seen[static_cast<std::size_t>(hp)];
-      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, "look" + std::to_string(hp - 1));
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, LookId{hp - 1});
       t.pool->Return(o);
     }
     for (int hp = 1; hp <= n; ++hp) EXPECT_NEAR(seen[static_cast<std::size_t>(hp)] / double(takes), 1.0 / n, 0.06);
@@ -102,9 +103,9 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
     ASSERT_EQ(t.Cube().TargetList.size(), 1u);
     for (int k = 1; k < hp; ++k) {
       p.Touch(rest);
-      EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * k);
+      EXPECT_EQ(Services::Of(t.engine).score.Current(), 2 * k);
       EXPECT_EQ(sheet->healPoint, hp - k);
-      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
+      EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, t.sheetLooks[static_cast<std::size_t>(hp - k - 1)]);
       EXPECT_NE(o->transform.position(), rest) << "a hit that leaves heal points shakes the sheet";
       EXPECT_EQ(t.gm->SheetCount, 1);
       p.Leave();
@@ -112,7 +113,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
       EXPECT_EQ(o->transform.position(), rest) << "the shake ends where it began";
     }
     p.Touch(rest);
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 2 * hp) << "the breaking contact gives 2 points too";
+    EXPECT_EQ(Services::Of(t.engine).score.Current(), 2 * hp) << "the breaking contact gives 2 points too";
     EXPECT_EQ(t.gm->SheetCount, 0) << "counted down at the breaking contact, before the sheet leaves";
     EXPECT_EQ(t.gm->sheetsBroken, 1);
     EXPECT_TRUE(t.Cube().TargetList.empty());
@@ -124,7 +125,7 @@ TEST_F(SheetTest, ASheetBreaksAtTheContactThatTakesItsLastHealPoint) {
 }
 
 TEST_F(SheetTest, ContactsAfterTheBreakChangeNothing) {
-  Begin({"only"});
+  Begin({LookId{9}});
   s.gm->coinFrequency = 1;  // every break drops a diamond, so a second drop would show
   Probe second(s, {-70, 2, 0});
   SheetController& sheet = Take();
@@ -164,12 +165,12 @@ TEST_F(SheetTest, ContactsThatDoNotCountLeaveTheSheetAsItWas) {
     t.Step(30);
     if (c.cubeDead) t.Cube().Die();
     const int hp = sheet->healPoint;
-    const std::string look = o->GetComponent<SpriteRenderer>()->sprite;
+    const LookId look = o->GetComponent<SpriteRenderer>()->look;
     const Vector3 rest = o->transform.position();
     p.Touch(rest);
-    EXPECT_EQ(ScoreKeeper::Instance().Current(), 0);
+    EXPECT_EQ(Services::Of(t.engine).score.Current(), 0);
     EXPECT_EQ(sheet->healPoint, hp);
-    EXPECT_EQ(o->GetComponent<SpriteRenderer>()->sprite, look);
+    EXPECT_EQ(o->GetComponent<SpriteRenderer>()->look, look);
     EXPECT_EQ(o->transform.position(), rest) << "no shake";
   }
 }
@@ -362,7 +363,7 @@ TEST_F(SheetTest, ABrokenSheetShowsItsEffectAboveAndSendsBackEverythingHangingFr
     const bool moving = frequency > 1;
     SCOPED_TRACE(moving ? "moving" : "still");
     TargetScene t(31);
-    t.sheetLooks = {"only"};
+    t.sheetLooks = {LookId{9}};
     t.Start();
     t.Step();
     Probe p(t);
@@ -412,7 +413,7 @@ TEST_F(SheetTest, TheBreakRollsAtMostOneDrop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "coin " << c.coin << " power " << c.power << " count " << c.powerCount);
     TargetScene t(41);
-    t.sheetLooks = {"only"};
+    t.sheetLooks = {LookId{9}};
     t.Start();
     t.Step();
     Probe p(t);
@@ -450,7 +451,7 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
   int diamonds = 0, powers = 0;
   std::array<int, 5> kinds{};
   for (int i = 0; i < rolls; ++i) {
-    RollDrop({5, 2, 0});
+    RollDrop(s.engine, {5, 2, 0});
     diamonds += static_cast<int>(s.InPlay("Diamond").size());
     for (std::size_t k = 0; k < kPowerTypes.size(); ++k) {
       const int n = static_cast<int>(s.InPlay(kPowerTypes[k]).size());
@@ -467,13 +468,27 @@ TEST_F(SheetTest, DropSharesFollowTheFrequenciesAndEveryPowerUpComes) {
     EXPECT_NEAR(kinds[k] / double(powers), 0.2, 0.03) << kPowerTypes[k];
 }
 
-TEST_F(SheetTest, AGearSpinsCounterClockwiseAt150DegreesASecond) {
+// A gear turns counter-clockwise, steadily by the game's time: a second at 30 or at 60 frames a second
+// turns it as far, and slow motion slows it with everything else.
+TEST_F(SheetTest, AGearTurnsCounterClockwiseByTheGamesTimeWhateverTheFrameRate) {
   Begin();
   GameObject* gear = s.pool->Take("Gear");
   ASSERT_NE(gear, nullptr);
-  s.Step(30);
-  EXPECT_NEAR(gear->transform.eulerAngles.z, 150.0f, 1e-2f);
+  auto turnOver = [&](float frameTime, int frames) {
+    s.dt = frameTime;
+    const float before = gear->transform.eulerAngles.z;
+    s.Step(frames);
+    return gear->transform.eulerAngles.z - before;
+  };
+  const float second = turnOver(1.0f / 30, 30);
+  EXPECT_GT(second, 0.0f) << "counter-clockwise";
+  EXPECT_NEAR(turnOver(1.0f / 30, 30), second, 1e-2f) << "steadily";
+  EXPECT_NEAR(turnOver(1.0f / 60, 60), second, 1e-2f) << "the same at 60 frames a second";
+  s.engine.SetTimeScale(0.5f);
+  EXPECT_NEAR(turnOver(1.0f / 30, 30), second * 0.5f, 1e-2f) << "half as far in half-speed time";
+  s.engine.SetTimeScale(1);
   EXPECT_EQ(gear->transform.eulerAngles.x, 0.0f);
+  EXPECT_EQ(gear->transform.eulerAngles.y, 0.0f);
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ TEST(TargetAllocation, WavesAndBossDeathsAllocateNothingPerFrame) {
   ASSERT_NE(scene, nullptr);
   for (int mode : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
-    FreshProgram();
     Runner r(*scene);
     r.Build(12);
     r.PressButton(ModeButton(mode));
@@ -50,10 +49,10 @@ TEST(TargetAllocation, WavesAndBossDeathsAllocateNothingPerFrame) {
       return allocatingFrames;
     };
     play(300, false);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::In(r.engine());
     const int waves = gm->wavesPlaced, broken = gm->sheetsBroken, bosses = gm->bossesPlaced, killed = gm->bossesKilled;
     EXPECT_EQ(play(3000, true), 0);
-    ASSERT_EQ(GameManager::Instance(), gm) << "no reload in between";
+    ASSERT_EQ(GameManager::In(r.engine()), gm) << "no reload in between";
     EXPECT_EQ(gm->GetGameState(), GameState::Playing);
     if (mode == 1) {
       EXPECT_GE(gm->wavesPlaced - waves, 10);

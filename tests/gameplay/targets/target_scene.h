@@ -15,9 +15,9 @@
 namespace Pellmora::Testing {
 
 struct TargetScene : MiniScene {
-  std::vector<std::string> sheetLooks{"sheet_hp1", "sheet_hp2", "sheet_hp3"};
+  std::vector<LookId> sheetLooks{{1}, {2}, {3}};
   std::array<float, 2> gearOffsets{-0.6f, 0.6f};
-  std::vector<BossLevel> levels{{"boss_lv1", 2}, {"boss_lv2", 3}, {"boss_lv3", 4}, {"boss_lv4", 6}};
+  std::vector<BossLevel> levels{{{11}, 2}, {{12}, 3}, {{13}, 4}, {{14}, 6}};
 
   explicit TargetScene(uint64_t seed = 7, std::vector<ObjectPool::StockEntry> withStock = DefaultStock())
       : MiniScene(seed) {
@@ -74,8 +74,8 @@ struct TargetScene : MiniScene {
   void ReturnAll(const std::string& type) {
     for (GameObject* o : InPlay(type)) pool->Return(o);
   }
-  float Left() const { return BoundaryController::Instance()->LeftEdge(); }
-  float Right() const { return BoundaryController::Instance()->RightEdge(); }
+  float Left() const { return BoundaryController::In(engine)->LeftEdge(); }
+  float Right() const { return BoundaryController::In(engine)->RightEdge(); }
 };
 
 // A box tagged "Player" that touches what it is moved onto: each Touch begins a new contact. Make it once

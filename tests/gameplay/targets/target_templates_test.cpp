@@ -22,20 +22,18 @@ namespace {
 class TargetTemplates : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshProgram();
     scene = GameSceneFile();
     ASSERT_NE(scene, nullptr);
     LoadScene(engine, *scene);
     engine.Step(1.0f / 30);
   }
   GameObject* Take(const char* type) {
-    GameObject* o = ObjectPool::Instance()->Take(type);
+    GameObject* o = ObjectPool::In(engine)->Take(type);
     EXPECT_NE(o, nullptr) << type;
     return o;
   }
-  void ExpectLook(const std::string& look) const { EXPECT_NE(scene->FindLook(look), nullptr) << look; }
-  FreshServices services;
-  Engine engine;
+  void ExpectLook(LookId look) const { EXPECT_NE(scene->LookAt(look), nullptr) << look.index; }
+  Engine engine;  // with a fresh set of services of its own
   const SceneFile* scene = nullptr;
 };
 
@@ -52,16 +50,16 @@ TEST_F(TargetTemplates, SheetsAreTriggerTargetsWithALookForEveryHealPoint) {
     auto* sheet = o->GetComponent<SheetController>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_GE(sheet->sheetState.size(), 3u);
-    std::set<std::string> details;
-    for (const std::string& look : sheet->sheetState) {
+    std::set<int> cracks;
+    for (const LookId look : sheet->sheetState) {
       ExpectLook(look);
-      if (const Look* l = scene->FindLook(look)) {
-        details.insert(l->detail);
+      if (const Look* l = scene->LookAt(look)) {
+        cracks.insert(l->detail.cracks.value_or(0));
         EXPECT_EQ(l->size.x, box->size.x) << "drawn where it collides";
         EXPECT_EQ(l->size.y, box->size.y);
       }
     }
-    EXPECT_EQ(details.size(), sheet->sheetState.size()) << "every heal point looks different";
+    EXPECT_EQ(cracks.size(), sheet->sheetState.size()) << "every heal point looks different";
     EXPECT_LT(sheet->minY, sheet->maxY);
   }
 }
@@ -72,7 +70,7 @@ TEST_F(TargetTemplates, AGearIsASpinningHazard) {
   EXPECT_EQ(gear->tag, "Obstacle");
   ASSERT_NE(gear->GetComponent<CircleCollider>(), nullptr);
   EXPECT_NE(gear->GetComponent<GearController>(), nullptr);
-  ExpectLook(gear->GetComponent<SpriteRenderer>()->sprite);
+  ExpectLook(gear->GetComponent<SpriteRenderer>()->look);
 }
 
 TEST_F(TargetTemplates, TheBossHasFourOrMoreLevelsOfRisingHealPointsEachWithItsLook) {
@@ -84,10 +82,10 @@ TEST_F(TargetTemplates, TheBossHasFourOrMoreLevelsOfRisingHealPointsEachWithItsL
   auto* boss = o->GetComponent<BossController>();
   ASSERT_NE(boss, nullptr);
   ASSERT_GE(boss->bossLevel.size(), 4u);
-  std::set<std::string> looks;
+  std::set<int> looks;
   for (std::size_t i = 0; i < boss->bossLevel.size(); ++i) {
     ExpectLook(boss->bossLevel[i].sprite);
-    looks.insert(boss->bossLevel[i].sprite);
+    looks.insert(boss->bossLevel[i].sprite.index);
     if (i > 0) {
       EXPECT_GT(boss->bossLevel[i].healPoint, boss->bossLevel[i - 1].healPoint);
     }
@@ -124,6 +122,13 @@ TEST(TargetSceneData, TargetDataThatCannotWorkIsRefusedWithItsPlaceNamed) {
        "templates.Boss.behaviours.BossController.bossLevel[1].healPoint", "must be at least 1"},
       {R"({ "sprite": "boss3", "healPoint": 8 })", "", R"({ "healPoint": 8 })",
        "templates.Boss.behaviours.BossController.bossLevel[2].sprite", "a level needs a look"},
+      // A look the file does not declare would leave the sheet or the boss undrawn.
+      {R"("sheetState": ["sheetLong1", "sheetLong2", "sheetLong3"])", "", R"("sheetState": ["sheetLong1", "sheetLong9"])",
+       "templates.LongSheet.behaviours.SheetController.sheetState[1]", "unknown look \"sheetLong9\""},
+      {R"("sheetState": ["sheetLong1", "sheetLong2", "sheetLong3"])", "", R"("sheetState": "sheetLong1")",
+       "templates.LongSheet.behaviours.SheetController.sheetState", "expected an array of look names, found a string"},
+      {R"({ "sprite": "boss3", "healPoint": 8 })", "", R"({ "sprite": "boss33", "healPoint": 8 })",
+       "templates.Boss.behaviours.BossController.bossLevel[2].sprite", "unknown look \"boss33\""},
       {R"({ "sprite": "boss4", "healPoint": 12 })", "", R"({ "sprite": "boss4", "heal": 12 })",
        "templates.Boss.behaviours.BossController.bossLevel[3].heal", "unknown field (known: sprite, healPoint)"},
       {R"("Boss": 2,)", "", R"("Boss": 1,)", "pool.stock.Boss", "1 is below what the game needs"},

@@ -93,12 +93,12 @@ class Ticker : public Behaviour {
   }
 };
 
-TEST(CurrentEngineTest, SteppingAnEngineMakesItTheOneTheGameplayTalksTo) {
+TEST(OwnEngineTest, ABehaviourTalksToTheEngineItsObjectLivesInWhicheverWasMadeOrSteppedSince) {
   Engine first;
   auto* ticker = first.CreateObject("Ticker")->AddComponent<Ticker>();
   ticker->StartRoutine(ticker->Tick());
 
-  Engine second;  // newer, so current now
+  Engine second;
   for (int i = 0; i < 50; ++i) second.Step(kFrameTime);
 
   for (int i = 0; i < 30; ++i) first.Step(kFrameTime);
@@ -106,21 +106,21 @@ TEST(CurrentEngineTest, SteppingAnEngineMakesItTheOneTheGameplayTalksTo) {
   EXPECT_EQ(ticker->ticks, 10) << "each wait measured on its own engine's clock: three frames of 1/30 s";
 }
 
-TEST(CurrentEngineTest, DestroyingAnEngineRunsItsLastHooksOnItAndKeepsTheOtherCurrent) {
+TEST(OwnEngineTest, DestroyingAnEngineRunsItsLastHooksOnIt) {
   Engine* seen = nullptr;
   Engine survivor;
+  survivor.CreateObject("Bystander")->AddComponent<Ticker>();
+  Engine* doomedAt = nullptr;
   {
     Engine doomed;
+    doomedAt = &doomed;
     doomed.CreateObject("Ticker")->AddComponent<Ticker>()->seenAtDestruction = &seen;
-    survivor.MakeCurrent();
+    survivor.Step(kFrameTime);
   }
-  EXPECT_NE(seen, &survivor);
-  EXPECT_NE(seen, nullptr);
-  ASSERT_TRUE(Engine::HasCurrent());
-  EXPECT_EQ(&World(), &survivor);
+  EXPECT_EQ(seen, doomedAt);
 }
 
-TEST(CurrentEngineTest, HooksThatMakeObjectsWhileTheSceneIsClearedAreClearedToo) {
+TEST(OwnEngineTest, HooksThatMakeObjectsWhileTheSceneIsClearedAreClearedToo) {
   struct Spawner : Behaviour {
     void OnDestroyed() override {
       for (int i = 0; i < 2000; ++i) gameObject().engine().CreateObject("Late");  // moves the object list

@@ -1,10 +1,12 @@
-// Notifications: subscribers run in the order they subscribed, and a raise survives its subscribers
-// leaving or joining while it runs.
+// Notifications: subscribers run in the order they subscribed, a raise survives its subscribers leaving
+// or joining while it runs, and a connection ends its subscription when it goes, whichever goes first.
 #include "platform/engine/event.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pellmora {
@@ -127,6 +129,64 @@ TEST_F(EventTest, HasSubscribersFollowsJoinsAndLeaves) {
   EXPECT_TRUE(changed.HasSubscribers());
   a.leaveAlso = &a;
   changed.Raise(1, 0);  // leaves during its own call
+  EXPECT_FALSE(changed.HasSubscribers());
+}
+
+// A connection is its subscription: moving it keeps the place in line, and it ends when it goes or is
+// disconnected.
+TEST_F(EventTest, AConnectionHoldsItsPlaceInLineUntilItGoes) {
+  Listener a = Make("a"), b = Make("b"), c = Make("c");
+  Connection first = changed.Connect<&Listener::OnChanged>(&a);
+  std::vector<Connection> held;
+  held.push_back(changed.Connect<&Listener::OnChanged>(&b));
+  changed.Subscribe<&Listener::OnChanged>(&c);
+  held.reserve(64);  // the connection moves in memory: its subscription follows it
+  Connection moved = std::move(first);
+  EXPECT_FALSE(first.Connected());
+  changed.Raise(1, 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a:1/0", "b:1/0", "c:1/0"}));
+
+  heard.clear();
+  held.clear();
+  moved.Disconnect();
+  moved.Disconnect();  // a second time does nothing
+  changed.Raise(2, 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"c:2/1"})) << "only the plain subscription is left";
+  EXPECT_EQ(changed.Count(), 1u);
+}
+
+// A listener that holds the connection and the event it hears may go in either order.
+TEST_F(EventTest, AnEventThatGoesFirstLeavesItsConnectionsEnded) {
+  Listener a = Make("a");
+  auto source = std::make_unique<Event<int, int>>();
+  Connection link = source->Connect<&Listener::OnChanged>(&a);
+  ASSERT_TRUE(link.Connected());
+  source.reset();
+  EXPECT_FALSE(link.Connected());
+  link.Disconnect();  // touches nothing that is gone (AddressSanitizer would tell)
+}
+
+// A listener that disconnects itself, or another, during a raise is as safe as one that unsubscribes.
+TEST_F(EventTest, DisconnectingDuringARaiseSkipsTheLeaverFromThenOn) {
+  struct Leaver {
+    std::vector<std::string>* heard;
+    std::string name;
+    Connection* cut = nullptr;
+    void OnChanged(int now, int) {
+      heard->push_back(name + ":" + std::to_string(now));
+      if (cut) cut->Disconnect();
+    }
+  };
+  Leaver a{&heard, "a"}, b{&heard, "b"};
+  Connection toA = changed.Connect<&Leaver::OnChanged>(&a);
+  Connection toB = changed.Connect<&Leaver::OnChanged>(&b);
+  a.cut = &toB;  // a cuts b off before b's turn
+  changed.Raise(1, 0);
+  b.cut = nullptr;
+  a.cut = &toA;  // a leaves during its own call
+  changed.Raise(2, 1);
+  changed.Raise(3, 2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a:1", "a:2"}));
   EXPECT_FALSE(changed.HasSubscribers());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/services/sound_player.h"
 #include "tests/platform/engine/engine_test_support.h"
 #include "tests/platform/engine/heap_counter.h"
+#include "platform/services/services.h"
 
 namespace Pellmora::Testing {
 namespace {
@@ -32,8 +33,8 @@ class Swayer : public Behaviour {
   }
   void OnContactBegin(Collider& other) override {
     ++contacts;
-    if (other.gameObject().tag == "Diamond") ScoreKeeper::Instance().AddPoints(1);
-    SoundPlayer::Instance().PlaySound(SoundId::Hit);
+    if (other.gameObject().tag == "Diamond") Services::Of(*this).score.AddPoints(1);
+    Services::Of(*this).sound.PlaySound(SoundId::Hit);
   }
   Routine Sway() {
     for (int step = phase;; ++step) {
@@ -45,9 +46,9 @@ class Swayer : public Behaviour {
     }
   }
   Routine Flash() {
-    gameObject().GetComponent<Animator>()->Play("Hit");
+    gameObject().GetComponent<Animator>()->Play(2);
     co_await Seconds{0.2f};
-    gameObject().GetComponent<Animator>()->Play("Idle");
+    gameObject().GetComponent<Animator>()->Play(1);
   }
 };
 
@@ -56,28 +57,28 @@ class DiamondDealer : public Behaviour {
  private:
   void OnUpdate() override {
     if (World().FrameCount() % 3 != 0) return;
-    GameObject* d = ObjectPool::Instance()->Take("Diamond");
+    GameObject* d = ObjectPool::In(World())->Take("Diamond");
     if (!d) return;  // the stock ran dry: leave this one out
     d->transform.SetPosition({Rng().Range(0.0f, 16.0f), Rng().Range(0.0f, 18.0f), 0});
     StartRoutine(TakeBackLater(d));
   }
   Routine TakeBackLater(GameObject* d) {
     co_await Seconds{0.4f};
-    ObjectPool::Instance()->Return(d);
+    ObjectPool::In(World())->Return(d);
   }
 };
 
 class FrameAllocationTest : public EngineTest {
  protected:
   FrameAllocationTest() {
-    ScoreKeeper::Instance().ResetAll();
-    SoundPlayer::Instance().ResetCounts();
+    Services::Of(engine).score.ResetAll();
+    Services::Of(engine).sound.ResetCounts();
     engine.random.Seed(2024);
     auto* pool = engine.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
     pool->Fill({{"Diamond", 8}}, [this](const std::string& type) {
       GameObject* d = engine.CreateObject(type, "Diamond");
       d->AddComponent<CircleCollider>()->radius = 0.3f;
-      d->AddComponent<SpriteRenderer>()->sprite = "diamond";
+      d->AddComponent<SpriteRenderer>()->look = {2};
       return d;
     });
     engine.CreateObject("Dealer")->AddComponent<DiamondDealer>();
@@ -85,7 +86,7 @@ class FrameAllocationTest : public EngineTest {
       GameObject* o = engine.CreateToAwaken("Swayer", "Obstacle");
       o->transform.SetPosition({static_cast<float>(i % 20) * 0.8f, static_cast<float>(i / 20) * 2.0f, 0});
       o->AddComponent<BoxCollider>();
-      o->AddComponent<Animator>()->Play("Idle");
+      o->AddComponent<Animator>()->Play(1);
       o->AddComponent<TrailRenderer>();
       o->AddComponent<Swayer>()->phase = i;
       engine.Awaken(o);
@@ -97,16 +98,16 @@ class FrameAllocationTest : public EngineTest {
 TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
   Frames(150);  // warm-up: every list reaches its working size, every routine frame size is in the free list
 
-  const int hitsBefore = SoundPlayer::Instance().Plays(SoundId::Hit);
-  const int64_t pointsBefore = ScoreKeeper::Instance().Current();
+  const int hitsBefore = Services::Of(engine).sound.Plays(SoundId::Hit);
+  const int64_t pointsBefore = Services::Of(engine).score.Current();
   const std::uint64_t before = HeapAllocations();
   Frames(300);
   const std::uint64_t allocated = HeapAllocations() - before;
 
   EXPECT_EQ(allocated, 0u) << "heap allocations in 300 steady frames";
   // The scene must really be busy for the count to mean anything.
-  EXPECT_GT(SoundPlayer::Instance().Plays(SoundId::Hit) - hitsBefore, 300) << "contacts keep beginning";
-  EXPECT_GT(ScoreKeeper::Instance().Current(), pointsBefore) << "diamonds keep being met";
+  EXPECT_GT(Services::Of(engine).sound.Plays(SoundId::Hit) - hitsBefore, 300) << "contacts keep beginning";
+  EXPECT_GT(Services::Of(engine).score.Current(), pointsBefore) << "diamonds keep being met";
   EXPECT_GT(engine.Routines().ActiveCount(), static_cast<std::size_t>(kSwayers));
 }
 

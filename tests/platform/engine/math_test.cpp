@@ -1,4 +1,4 @@
-// Vector helpers: smooth-damp against the common formula worked by hand, move-toward and clamped lerp.
+// Vector helpers: smooth-damp as a critically damped spring, move-toward and clamped lerp.
 #include "platform/engine/math.h"
 
 #include <gtest/gtest.h>
@@ -22,34 +22,38 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
   EXPECT_NEAR(actual.z, expected.z, kTolerance);
 }
 
-// With smoothTime 1 and dt 0.1: omega = 2 / 1 = 2, x = omega * dt = 0.2, and the damping factor
-// e = 1 / (1 + x + 0.48 x^2 + 0.235 x^3) = 1 / (1 + 0.2 + 0.0192 + 0.00188) = 1 / 1.22108.
-constexpr float kE = 1.0f / 1.22108f;
-
-TEST(SmoothDampTest, TwoStepsTowardATargetFollowTheFormulaByHand) {
-  // x: from 0 toward 10 at rest. Step 1: change = -10, temp = (0 + 2 * -10) * 0.1 = -2,
-  //    v = (0 - 2 * -2) e = 4e, out = 10 + (-10 - 2) e = 10 - 12e.
-  //    Step 2: change = -12e, temp = (4e + 2 * -12e) * 0.1 = -2e, v = (4e + 4e) e = 8e^2,
-  //    out = 10 + (-12e - 2e) e = 10 - 14e^2.
-  // y: from 0 toward -5. Step 1: change = 5, temp = 1, v = -2e, out = -5 + 6e.
-  Vector3 velocity;
-  Vector3 p = SmoothDamp({0, 0, 0}, {10, -5, 0}, velocity, 1.0f, -1.0f, 0.1f);
-  ExpectNear(p, {10 - 12 * kE, -5 + 6 * kE, 0});
-  ExpectNear(velocity, {4 * kE, -2 * kE, 0});
-
-  p = SmoothDamp(p, {10, -5, 0}, velocity, 1.0f, -1.0f, 0.1f);
-  EXPECT_NEAR(p.x, 10 - 14 * kE * kE, kTolerance);
-  EXPECT_NEAR(velocity.x, 8 * kE * kE, kTolerance);
-  EXPECT_EQ(p.z, 0.0f);
+// Smooth-damp follows a critically damped spring: from rest, after one smooth time it has come
+// 1 - 3 e^-2 (59%) of the way, at any frame rate, and the velocity it hands back is how fast it moves.
+TEST(SmoothDampTest, ComesMostOfTheWayInItsSmoothTimeAtAnyFrameRate) {
+  const float spring = 10 * (1 - 3 * std::exp(-2.0f));
+  for (int framesPerSecond : {30, 60, 120}) {
+    SCOPED_TRACE(framesPerSecond);
+    const float dt = 1.0f / static_cast<float>(framesPerSecond), smoothTime = 0.5f;
+    Vector3 velocity, p;
+    for (int i = 0; i < framesPerSecond / 2; ++i) {
+      const Vector3 before = p, speedBefore = velocity;
+      p = SmoothDamp(p, {10, 0, 0}, velocity, smoothTime, -1.0f, dt);
+      ASSERT_GT(p.x, before.x);
+      ASSERT_LT(p.x, 10.0f);
+      // Over the step it moved at about the mean of the speeds it had at the step's two ends.
+      const float mean = 0.5f * (speedBefore.x + velocity.x);
+      EXPECT_NEAR((p.x - before.x) / dt, mean, 0.1f * mean + 0.05f) << "frame " << i;
+    }
+    EXPECT_NEAR(p.x, spring, 0.25f);
+    EXPECT_EQ(p.y, 0.0f);
+  }
 }
 
-TEST(SmoothDampTest, MaxSpeedLimitsTheChangeToMaxSpeedTimesSmoothTime) {
-  // maxChange = 2 * 1: change = -2, target' = 2, temp = (0 + 2 * -2) * 0.1 = -0.4,
-  // v = (0 + 2 * 0.4) e = 0.8e, out = 2 + (-2 - 0.4) e = 2 - 2.4e.
-  Vector3 velocity;
-  Vector3 p = SmoothDamp({0, 0, 0}, {10, 0, 0}, velocity, 1.0f, 2.0f, 0.1f);
-  EXPECT_NEAR(p.x, 2 - 2.4f * kE, kTolerance);
-  EXPECT_NEAR(velocity.x, 0.8f * kE, kTolerance);
+TEST(SmoothDampTest, MaxSpeedCapsHowFastItMoves) {
+  Vector3 velocity, p;
+  const float dt = 1.0f / 30;
+  for (int i = 0; i < 90; ++i) {
+    const Vector3 before = p;
+    p = SmoothDamp(p, {100, 0, 0}, velocity, 1.0f, 2.0f, dt);
+    ASSERT_GT(p.x, before.x) << "frame " << i;
+    ASSERT_LE((p.x - before.x) / dt, 2.0f * 1.01f) << "frame " << i;
+  }
+  EXPECT_GT(p.x, 2.0f) << "and it does move at about that speed";
 }
 
 TEST(SmoothDampTest, NeverOvershootsTheTargetAndThenRests) {

@@ -27,7 +27,7 @@ class CharacterStoreTest : public ::testing::Test {
     store.CharacterChanged.Subscribe<&ChangeCounter::OnChanged>(&counter);
   }
   void TearDown() override { store.ResetAll(); }
-  CharacterStore& store = CharacterStore::Instance();
+  CharacterStore store;
   ChangeCounter counter;
 };
 

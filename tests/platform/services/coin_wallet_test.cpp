@@ -10,9 +10,7 @@ namespace {
 
 class CoinWalletTest : public ::testing::Test {
  protected:
-  void SetUp() override { CoinWallet::Instance().ResetAll(); }
-  void TearDown() override { CoinWallet::Instance().ResetAll(); }
-  CoinWallet& wallet = CoinWallet::Instance();
+  CoinWallet wallet;
 };
 
 struct Counter {

@@ -46,12 +46,12 @@ class ObjectPoolTest : public EngineTest {
 };
 
 TEST_F(ObjectPoolTest, IsTheInstanceWhileItLives) {
-  EXPECT_EQ(ObjectPool::Instance(), pool);
-  EXPECT_EQ(&ObjectPool::InScene(), pool);
+  EXPECT_EQ(ObjectPool::In(engine), pool);
+  EXPECT_EQ(&ObjectPool::InScene(engine), pool);
   engine.Destroy(&pool->gameObject());
-  EXPECT_EQ(ObjectPool::Instance(), nullptr);
+  EXPECT_EQ(ObjectPool::In(engine), nullptr);
   // The gameplay's way in never hands out a pool that is gone: it stops, saying why.
-  EXPECT_DEATH(ObjectPool::InScene(), "the scene has no object pool");
+  EXPECT_DEATH(ObjectPool::InScene(engine), "the scene has no object pool");
 }
 
 TEST_F(ObjectPoolTest, FillParksEveryObjectInactiveUnderThePool) {

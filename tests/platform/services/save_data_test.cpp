@@ -773,8 +773,7 @@ TEST_F(SaveStoreTest, ATotalAtTheTopOfTheRangeSaturatesAndTheBestIsKept) {
   SaveStore store(folder);
   LoadResult loaded = store.Load();
   ASSERT_EQ(loaded.source, SaveSource::Main);
-  CoinWallet& wallet = CoinWallet::Instance();
-  wallet.ResetAll();
+  CoinWallet wallet;
   wallet.SetTotal(loaded.data.coins);
   for (int i = 0; i < 5; ++i) wallet.AddCoins(3);
   EXPECT_EQ(wallet.Total(), INT64_MAX);

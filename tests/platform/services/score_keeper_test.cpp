@@ -10,9 +10,7 @@ namespace {
 
 class ScoreKeeperTest : public ::testing::Test {
  protected:
-  void SetUp() override { ScoreKeeper::Instance().ResetAll(); }
-  void TearDown() override { ScoreKeeper::Instance().ResetAll(); }
-  ScoreKeeper& keeper = ScoreKeeper::Instance();
+  ScoreKeeper keeper;
 };
 
 struct RunsCase {

@@ -38,7 +38,7 @@ class SoundPlayerTest : public ::testing::Test {
     player.SetBackend(nullptr);
     player.ResetCounts();
   }
-  SoundPlayer& player = SoundPlayer::Instance();
+  SoundPlayer player;
   RecordingBackend backend;
 };
 
