@@ -76,6 +76,9 @@ async function playToGameOver() {
     await p.mouse.click(640, 500);
   }
   await until(() => window.pellmora.screen === 'gameover');
+  // SUBMIT waits out the screen's guard (0.4 s): half a second of frames.
+  const f = await p.evaluate(() => window.pellmora.frames);
+  await until((n) => window.pellmora.frames > n + 30, f);
 }
 
 // Mode 0 of seed 7 at once.

@@ -99,6 +99,7 @@ class BoardWindow : public ::testing::Test {
       return app->Front().Session().HasGame() && app->Front().Session().GetRunner().Menu() &&
              app->Front().Session().GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
     })) << "the run did not end";
+    for (int i = 0; i < 15; ++i) app->Tick(app->Front().Pacer().Step());  // past the screen's guard
   }
 
   void TypeName(std::string_view name) {
