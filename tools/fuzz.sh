@@ -47,7 +47,7 @@ if [ "$kind" = scene ]; then
 fi
 if [ "$kind" = save ]; then
   # The save's words and the edges of its numbers.
-  printf '"pellmora-save "\n"coins="\n"best="\n"character="\n"muted="\n"checksum="\n"\\x0a"\n"9223372036854775807"\n"9223372036854775808"\n"-1"\n"0"\n' \
+  printf '"pellmora-save "\n"coins="\n"best="\n"character="\n"muted="\n"checksum="\n"name="\n"key="\n"server=http://"\n"pending0="\n"\\x0a"\n"9223372036854775807"\n"9223372036854775808"\n"-1"\n"0"\n' \
     >"$dir/fuzz-save.dict"
   dict=(-dict="$dir/fuzz-save.dict")
 fi

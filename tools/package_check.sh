@@ -87,6 +87,8 @@ case $check in
       [[ $depends == *"$lib "* || $depends == *"$lib,"* || $depends == *"$lib" ]] ||
         fail "Depends lacks $lib: $depends"
     done
+    # The board's client: the library's package carries its version in its name.
+    [[ $depends == *libcpp-httplib* ]] || fail "Depends lacks libcpp-httplib: $depends"
     contents=$(dpkg-deb --contents "$deb")
     for f in ./usr/bin/pellmora ./usr/share/pellmora/pellmora.scene.json ./usr/share/applications/pellmora.desktop \
              ./usr/share/icons/hicolor/256x256/apps/pellmora.png; do

@@ -240,7 +240,7 @@ std::vector<FrontEnd::NamedBox> FrontEnd::ControlBoxes() const {
   auto add = [&](const Button* b) {
     if (b && b->shown) out.push_back({b->name, {b->rect.x * u, b->rect.y * u, b->rect.w * u, b->rect.h * u}});
   };
-  const Button* controls[32];
+  const Button* controls[64];  // the name entry's keys among them
   const std::size_t n = screens.Controls(controls, std::size(controls));
   for (std::size_t i = 0; i < n; ++i) add(controls[i]);
   if (!screens.Paused()) add(screens.FindButton("PauseBtn"));  // in play the pad walks nothing, yet it is a control

@@ -23,10 +23,12 @@ self.addEventListener('activate', (event) => {
 });
 
 // The page's own files from this build's cache; the address's flags (?mode=1) do not make another page.
-// Anything else goes to the network as usual.
+// Anything else, the board's requests among it, goes to the network as usual.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  // The board's answers are the server's of the moment, never the cache's.
+  if (request.method !== 'GET' || url.origin !== self.location.origin || url.pathname.startsWith('/api/')) return;
   event.respondWith(caches.open(cacheName)
                         .then((cache) => cache.match(request, {ignoreSearch: true}))
                         .then((kept) => kept || fetch(request)));

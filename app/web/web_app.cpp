@@ -13,6 +13,7 @@
 #include "app/main/page_flags.h"
 #include "app/run/calendar.h"
 #include "app/run/game_scene.h"
+#include "app/web/fetch_board_link.h"
 #include "app/web/web_storage.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/game_tags.h"
@@ -233,6 +234,9 @@ int WebApp::Open() {
   platform.fullScreen = IsFullScreen;  // toggled by the tap's own handler (Tap)
   if (CanVibrate()) platform.vibrate = [](int ms) { Vibrate(ms); };
   platform.touchFirst = CoarsePointer();
+  // The board is the page's own origin: the server that sends the page keeps its runs.
+  platform.openBoard = [](const std::string&) -> std::unique_ptr<HttpLink> { return std::make_unique<FetchBoardLink>(); };
+  platform.boardAtOrigin = true;
   int width = 0, height = 0;
   FitCanvas(width, height);
   stage = CanvasStage();

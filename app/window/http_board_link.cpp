@@ -92,4 +92,17 @@ std::optional<std::string> FetchReplay(const ServerAddress& address, int64_t run
   return std::nullopt;
 }
 
+std::optional<BoardTable> FetchBoard(const ServerAddress& address, int mode, std::optional<int64_t> day,
+                                     std::string& error) {
+  const HttpReply reply = FetchFromBoard(address, HttpRequest{0, false, BoardTarget(mode, day), {}});
+  if (reply.status == 200) {
+    if (std::optional<BoardTable> board = ReadBoard(reply.body)) return board;
+    error = "the board's answer is not a board";
+    return std::nullopt;
+  }
+  error = reply.status == 0 ? "no answer from the board at " + address.Text()
+                            : "the board answered " + std::to_string(reply.status) + ": " + ReadRunAnswer(reply).reason;
+  return std::nullopt;
+}
+
 }  // namespace Pellmora

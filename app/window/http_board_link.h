@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/front/boards/board_client.h"
 #include "app/front/boards/http_link.h"
 #include "platform/services/player_identity.h"
 
@@ -45,5 +46,8 @@ class HttpBoardLink : public HttpLink {
 HttpReply FetchFromBoard(const ServerAddress& address, const HttpRequest& request);
 // A run's replay file from the board (GET /api/runs/ID/replay), or nothing with `error` saying why.
 std::optional<std::string> FetchReplay(const ServerAddress& address, int64_t runId, std::string& error);
+// A board's best 20 (GET /api/boards?mode=M[&daily=DATE]), or nothing with `error` saying why.
+std::optional<BoardTable> FetchBoard(const ServerAddress& address, int mode, std::optional<int64_t> day,
+                                     std::string& error);
 
 }  // namespace Pellmora

@@ -14,7 +14,13 @@ import {check, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
 const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 
+// The page's board is its own origin: DAILY on asks it for the day's boards (their best runs are the
+// ghosts), and this one answers as a board with no runs yet.
 const server = http.createServer((req, res) => {
+  if (req.url.startsWith('/api/boards')) {
+    res.writeHead(200, {'Content-Type': 'application/json'}).end('{"runs":[]}');
+    return;
+  }
   sendFile(res, pageFile(pageDir, req.url));
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/front/boards/board_desk.h"
+#include "app/tools/bot.h"
+#include "bench/alloc_counter.h"
 #include "app/main/command_line.h"
 #include "app/run/menu_layer.h"
+#include "app/window/http_board_link.h"
 #include "app/window/window_app.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/base64.h"
@@ -96,6 +99,7 @@ class BoardWindow : public ::testing::Test {
       return app->Front().Session().HasGame() && app->Front().Session().GetRunner().Menu() &&
              app->Front().Session().GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
     })) << "the run did not end";
+    for (int i = 0; i < 15; ++i) app->Tick(app->Front().Pacer().Step());  // past the screen's guard
   }
 
   void TypeName(std::string_view name) {
@@ -166,6 +170,17 @@ TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
     return t.state == BoardDesk::Asked::Shown && !t.board.rows.empty();
   }));
   EXPECT_EQ(Desk().GetTable(0, false).board.rows[0].name, "WIN-1");
+  // The plain fetches (the ghosts' and WATCH's): the board's best, and its replay as the window sent it.
+  std::string why;
+  const ServerAddress address{"127.0.0.1", server->Port()};
+  const std::optional<BoardTable> top = FetchBoard(address, 0, std::nullopt, why);
+  ASSERT_TRUE(top) << why;
+  ASSERT_EQ(top->rows.size(), 1u);
+  const std::optional<std::string> replay = FetchReplay(address, top->rows[0].id, why);
+  ASSERT_TRUE(replay) << why;
+  EXPECT_TRUE(replay->starts_with("PMREPLAY"));
+  EXPECT_FALSE(FetchReplay(address, top->rows[0].id + 1, why));
+  EXPECT_NE(why.find("404"), std::string::npos) << why;
   app->Tick(0);
   const std::string words = app->DrawnWords();
   EXPECT_NE(words.find("WIN-1"), std::string::npos) << words;
@@ -209,6 +224,71 @@ TEST_F(BoardWindow, WithNoNetworkTheRunWaitsInTheSaveAndGoesOnceTheBoardIsUp) {
   EXPECT_EQ(rows[0]["name"], "OFFLINE");
   EXPECT_EQ(rows[0]["score"].get<int64_t>(), score);
   ASSERT_TRUE(TickUntil([&] { return Saved().pendingRuns[0].empty(); }));
+}
+
+// A name another install took is refused for the run: SUBMIT then brings the name entry back, with the
+// name to change, and the run goes under the new one.
+TEST_F(BoardWindow, ANameAnotherInstallTookIsRefusedAndAnotherIsAskedFor) {
+  const auto server = StartServer();
+  ASSERT_TRUE(server->Listening());
+  {
+    const Testing::RecordedRun theirs =
+        Testing::RecordRun(folder.path().string(), {"--frames", "61", "--mode", "0", "--seed", "3"});
+    httplib::Client client = server->Client();
+    const httplib::Result r = Testing::SendRun(client, "TAKEN", theirs.replay, "&key=" + std::string(32, 'b'));
+    ASSERT_TRUE(r && r->status == 201) << (r ? r->body : "no answer");
+  }
+  Open(server->Port());
+  PlayARun();
+  Press("SubmitBtn");
+  TypeName("TAKEN");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  ASSERT_EQ(SentState(), BoardDesk::Sent::Refused);
+  EXPECT_TRUE(Desk().LastSubmission().answer.nameTaken);
+  EXPECT_NE(app->DrawnWords().find("ANOTHER PLAYER'S"), std::string::npos) << app->DrawnWords();
+  ASSERT_TRUE(app->Front().CanSubmit()) << "the run may go again under another name";
+  Press("SubmitBtn");
+  ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
+  for (int i = 0; i < 5; ++i) Press("NameDelBtn");
+  TypeName("FREE1");
+  ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
+  EXPECT_EQ(SentState(), BoardDesk::Sent::Ranked) << Desk().LastSubmission().answer.reason;
+  EXPECT_EQ(Saved().playerName, "FREE1");
+}
+
+// With a board the player's run is recorded whole as it is played, so that it can be sent: a frame of
+// play still takes nothing from the heap (the recording's memory is taken when the run begins).
+TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
+  const auto server = StartServer();
+  ASSERT_TRUE(server->Listening());
+  Open(server->Port());
+  Press("Mode1Btn");
+  Bot bot;
+  auto frame = [&] {
+    Runner& runner = app->Front().Session().GetRunner();
+    if (bot.Decide(runner.engine(), static_cast<float>(app->Front().Pacer().Step()))) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_SPACE;
+      app->HandleEvent(e);
+    }
+    app->Tick(app->Front().Pacer().Step());
+    app->Draw();
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  uint64_t allocated = 0;
+  int counted = 0;
+  const auto playing = [&] { return GameManager::In(app->Front().Session().ShownEngine())->GetGameState() == GameState::Playing; };
+  for (int i = 0; i < 600 && playing(); ++i) {
+    const auto before = Bench::HeapAllocations();
+    frame();
+    if (!playing()) break;
+    allocated += Bench::HeapAllocations() - before;
+    ++counted;
+  }
+  EXPECT_GT(counted, 100);
+  EXPECT_EQ(allocated, 0u) << "over " << counted << " frames";
+  EXPECT_TRUE(app->Front().Session().HasBoardRun());
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ TEST(WindowOptions, TheWindowsFlagsReachItsOptions) {
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.window.iconPath, "icons/pellmora.png");
   EXPECT_EQ(p.options.window.iconSize, 48);
+
+  p = Parse({"--server", "http://127.0.0.1:8080/"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.window.server, "http://127.0.0.1:8080/");
+  EXPECT_EQ(Parse({}).options.window.server, "") << "as saved";
 }
 
 TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
@@ -64,6 +69,11 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheFlag) {
       {{"--music-volume", "-1"}, "--music-volume"},
       {{"--effects-volume", "50%"}, "--effects-volume"},
       {{"--effects-volume"}, "--effects-volume"},
+      {{"--server", "board.example.org"}, "--server"},
+      {{"--server", "https://board.example.org"}, "--server"},
+      {{"--server", "http://board.example.org:0"}, "--server"},
+      {{"--server", "http://board.example.org/api"}, "--server"},
+      {{"--server"}, "--server"},
   };
   for (const Case& c : cases) {
     OptionsParse p = Parse(c.args);

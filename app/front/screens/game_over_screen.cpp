@@ -80,7 +80,9 @@ Answer GameOverScreen::Update(UiContext& ui, const FrameInput& in) {
   if (in.tap) {
     if (home.Hit(in.tapAt)) return Choice::Home{};
     if (restart.Hit(in.tapAt)) return Choice::Restart{};
-    if (submit.Hit(in.tapAt)) return ui.view.CanSubmit() ? Answer(Choice::Submit{}) : Nothing();
+    // SUBMIT waits out the guard: the tap that ended the run does not open the name entry.
+    if (submit.Hit(in.tapAt))
+      return ui.view.CanSubmit() && ui.time - shownAt >= kRetryGuard ? Answer(Choice::Submit{}) : Nothing();
     for (std::size_t i = 0; i < modes.size(); ++i)
       if (modes[i].Hit(in.tapAt)) return Choice::Mode{static_cast<int>(i)};
   }

@@ -77,7 +77,8 @@ FrameInput ScreenSet::WithGamepad(const UiContext& ui, FrameInput in) {
 
 void ScreenSet::Draw(UiContext& ui) {
   ui.covered = paused;
-  Unit(*active).Draw(ui);
+  // A screen over the start or game-over screen stands alone: the one under it is not drawn.
+  if (overlay == Overlay::None || paused) Unit(*active).Draw(ui);
   ui.covered = false;
   if (overlay != Overlay::None && !paused) Showing().Draw(ui);
   if (paused) pause.Draw(ui);

@@ -168,7 +168,8 @@ void PlaySession::SetDaily(bool on) {
 }
 
 // A daily attempt starts from the day's seed, as every player's does: a new runner, not the generator
-// carried on from the attempt before. A recording holds one runner's run: it ends here.
+// carried on from the attempt before; so does each run for the board, whose replay starts at a build.
+// A --record recording holds one runner's run: it ends here.
 void PlaySession::StartDailyAttempt(int mode) {
   if (recorder) recordingEnded = true;
   runner.reset();
