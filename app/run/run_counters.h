@@ -10,22 +10,23 @@
 
 namespace Pellmora {
 
+// A count read from the scene's game controller (null while there is none: the runner looks it up once
+// a step, not once a count) or from the run's services.
 struct RunCounter {
   const char* name;
-  int64_t (*read)(const Engine& world, const Services& services);
+  int64_t (*read)(const GameManager* scene, const Services& services);
   bool perScene;
 };
 
 // One of the scene's game controller's counts, or 0 while there is none.
 template <int GameManager::*Count>
-int64_t ControllerCount(const Engine& world, const Services& /*services*/) {
-  const GameManager* gm = GameManager::In(world);
+int64_t ControllerCount(const GameManager* gm, const Services& /*services*/) {
   return gm ? int64_t{gm->*Count} : 0;
 }
 
 // How often the run's sound player has played a sound.
 template <SoundId Id>
-int64_t SoundCount(const Engine& /*world*/, const Services& services) {
+int64_t SoundCount(const GameManager* /*scene*/, const Services& services) {
   return services.sound.Plays(Id);
 }
 
