@@ -17,6 +17,7 @@
 #include "app/run/calendar.h"
 #include "app/run/menu_layer.h"
 #include "app/window/window_app.h"
+#include "tests/window/board_test_support.h"
 #include "tests/server/server_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,53 +26,12 @@ namespace {
 
 using Testing::ServerProcess;
 
-class BoardGhost : public ::testing::Test {
+class BoardGhost : public Testing::BoardAppTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  void TearDown() override { app.reset(); }
-  void Open(int port) {
-    args = {"pellmora", "--data-dir", (folder.path() / "data").string(), "--fps", "30", "--server",
-            "http://127.0.0.1:" + std::to_string(port)};
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.error, "");
-    app = std::make_unique<WindowApp>(parsed.options);
-    ASSERT_EQ(app->Open(), 0);
-  }
-  void ClickAt(Pt p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    app->HandleEvent(e);
-  }
-  void Press(std::string_view button) {
-    const auto c = app->Front().ButtonCentre(button);
-    ASSERT_TRUE(c) << button << " is not on the screen";
-    ClickAt(*c);
-    app->Tick(0);
-  }
-  // A frame at a time until `done`, within two minutes of real time (the network's answers).
-  bool TickUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app->Tick(app->Front().Pacer().Step());
-      app->DrawnWords();
-      std::this_thread::yield();
-    }
-    return true;
-  }
-
-  Testing::TempFolder folder{"board-ghost"};
-  std::vector<std::string> args;
-  OptionsParse parsed;
-  std::unique_ptr<WindowApp> app;
+  BoardGhost() : BoardAppTest("board-ghost") {}
+  void Open(int port) { BoardAppTest::Open(port, {"--fps", "30"}); }
+  // Each frame drawn too: the ghost is worked out for the picture.
+  bool TickUntil(const std::function<bool()>& done) { return BoardAppTest::TickUntil(done, true); }
 };
 
 TEST_F(BoardGhost, TheBoardsDayBestIsTheGhostAndBoardsWatchesIt) {

@@ -18,6 +18,7 @@
 #include "app/run/menu_layer.h"
 #include "app/window/http_board_link.h"
 #include "app/window/window_app.h"
+#include "tests/window/board_test_support.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/services/base64.h"
 #include "platform/services/save_data.h"
@@ -32,15 +33,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Testing::ServerProcess;
 
-class BoardWindow : public ::testing::Test {
+class BoardWindow : public Testing::BoardAppTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  void TearDown() override {
-    app.reset();
-  }
+  BoardWindow() : BoardAppTest("board-window") {}
+  void Open(int port) { BoardAppTest::Open(port, {"--seed", "5"}); }
 
   std::unique_ptr<ServerProcess> StartServer(int port = 0) {
     std::vector<std::string> flags{"--db", (folder.path() / "runs.sqlite").string()};
@@ -48,41 +44,6 @@ class BoardWindow : public ::testing::Test {
     auto server = std::make_unique<ServerProcess>(flags);
     EXPECT_TRUE(server->Listening()) << server->Failed();
     return server;
-  }
-
-  void Open(int port) {
-    args = {"pellmora", "--data-dir", (folder.path() / "data").string(), "--seed", "5", "--server",
-            "http://127.0.0.1:" + std::to_string(port)};
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.error, "");
-    app = std::make_unique<WindowApp>(parsed.options);
-    ASSERT_EQ(app->Open(), 0);
-  }
-
-  void Press(std::string_view button) {
-    const auto c = app->Front().ButtonCentre(button);
-    ASSERT_TRUE(c) << button << " is not on the screen";
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(c->x);
-    e.button.y = static_cast<Sint32>(c->y);
-    app->HandleEvent(e);
-    app->Tick(0);
-  }
-
-  // Steps the window a frame at a time until `done`, within two minutes of real time (the board plays
-  // each run again before it answers).
-  bool TickUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app->Tick(app->Front().Pacer().Step());
-      std::this_thread::yield();
-    }
-    return true;
   }
 
   // Plays a run of mode 0 with a tap every 25 frames until it ends on the game-over screen.
@@ -113,11 +74,6 @@ class BoardWindow : public ::testing::Test {
   const BoardDesk& Desk() const { return *app->Front().Board(); }
   BoardDesk::Sent SentState() const { return Desk().LastSubmission().state; }
   SaveData Saved() const { return SaveStore(folder.path() / "data").Load().data; }
-
-  Testing::TempFolder folder{"board-window"};
-  std::vector<std::string> args;
-  OptionsParse parsed;
-  std::unique_ptr<WindowApp> app;
 };
 
 TEST_F(BoardWindow, ARunSubmittedFromTheWindowIsRankedAndShownOnTheBoards) {
