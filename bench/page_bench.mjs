@@ -117,7 +117,7 @@ const range = (v) => `${Math.min(...v)}-${Math.max(...v)}`;
 const kindsText = (k) => Object.entries(k).sort((a, b) => b[1] - a[1]).map(([n, v]) => `${n} ${v.toFixed(2)}`).join(', ');
 
 async function cpu(seconds, fps, pairs, plan) {
-  let failed = false;
+  let dropped = false;
   for (const [mode, seeds] of plan) {
     const ratios = new Map(seeds.map((s) => [s, []])), games = new Map(seeds.map((s) => [s, []]));
     const drops = new Map(seeds.map((s) => [s, []]));
@@ -145,7 +145,7 @@ async function cpu(seconds, fps, pairs, plan) {
                     `${g.dropped} dropped, sound ${g.sound}; ${kindsText(g.kinds)}), ratio ${ratio.toFixed(2)}`);
         if (g.dropped * 100 > g.drawn + g.dropped) {
           console.log(`page_bench: mode ${mode} seed ${seed} pair ${pair} dropped more than 1% of its frames`);
-          failed = true;
+          dropped = true;
         }
       }
     }
@@ -159,7 +159,7 @@ async function cpu(seconds, fps, pairs, plan) {
                 `game ${spread(games.get(worst))} ms, bare page ${spread(bares)} ms, ` +
                 `dropped ${range(drops.get(worst))} of ${seconds * fps}, ${pairs} pairs of ${seconds} s`);
   }
-  return failed;
+  return dropped;
 }
 
 async function firstFrame(runs) {
@@ -226,7 +226,8 @@ async function firstLoad(address) {
   }
 }
 
-let failed = false;
+// Exit 3 when the only fault is frames dropped (a busy machine), 1 for anything else.
+let failed = false, dropped = false;
 try {
   if (what === 'cpu') {
     const [seconds, fps, pairs] = process.argv.slice(4, 7).map(Number);
@@ -234,7 +235,7 @@ try {
       const [mode, seeds] = m.split(':');
       return [Number(mode), seeds.split(',').map(Number)];
     });
-    failed = await cpu(seconds, fps, pairs, plan);
+    dropped = await cpu(seconds, fps, pairs, plan);
   } else if (what === 'first-frame') {
     await firstFrame(Number(process.argv[4]));
   } else if (what === 'first-load') {
@@ -248,4 +249,4 @@ try {
 } finally {
   server.close();
 }
-process.exit(failed ? 1 : 0);
+process.exit(failed ? 1 : dropped ? 3 : 0);

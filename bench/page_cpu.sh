@@ -9,7 +9,7 @@
 # Prints every run (the CPU by kind of process, drawn and dropped frames), then per mode and seed the
 # median ratio with its range, and per mode the worst seed's:
 #   mode 1 at 60 fps, worst seed 4: ratio median 3.10 (2.95-3.30), game ... ms, bare page ... ms, 5 pairs of 10 s
-# Fails when a run drops more than 1% of its frames or leaves play.
+# Exits 3 when a run drops more than 1% of its frames (and nothing else went wrong), 1 when one leaves play.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?desktop build directory}" && pwd)

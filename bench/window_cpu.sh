@@ -10,7 +10,7 @@
 # program (every thread, from its first frame on, or for the game from the first frame after its sounds
 # are made, so start-up is left out), their ratio, and the frames the game dropped (steps never drawn,
 # lost to the pacer, or frames of the run not drawn at all); a run that drops more than 1% of its frames
-# fails the script, since its CPU figure is then not one of FPS frames a second.
+# makes the script exit 3, since its CPU figure is then not one of FPS frames a second (1 is any other fault).
 #   bench/window_cpu.sh BUILD_DIR [SECONDS [FPS [PAIRS [MODES [SEEDS]]]]]
 #   (defaults: 30, 30, 3, "0 1 2", 3)
 # Both programs draw FPS frames a second (the game still steps at 30).
@@ -75,7 +75,7 @@ for mode in $modes; do
         "bare loop $bareMs ms, ratio $ratio"
       if [ $((dropped * 100)) -gt "$draws" ]; then
         echo "window_cpu.sh: mode $mode seed $seed pair $pair dropped $dropped of $draws frames (more than 1%)" >&2
-        status=1
+        status=3
       fi
       echo "$ratio" >>"$work/ratios$seed"
       echo "$gameMs" >>"$work/games$seed"

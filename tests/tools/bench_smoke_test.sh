@@ -10,14 +10,14 @@ what=${1:?page or window} build=${2:?build directory}
 failed=0
 fail() { echo "bench_smoke: $1" >&2; [ -z "${2:-}" ] || echo "$2" >&2; failed=1; }
 
-# run NAME COMMAND...: its output in $out; it must end well, or fail only for frames it dropped.
+# run NAME COMMAND...: its output in $out; it must end well, or exit 3, which the CPU scripts keep for a
+# run whose only fault is frames it dropped.
 run() {
   local name=$1 status=0
   shift
   out=$("$@" 2>&1) || status=$?
   [ "$status" -eq 0 ] && return
-  if ! grep -q 'dropped .*more than 1%' <<<"$out" ||
-     grep -v 'dropped .*more than 1%' <<<"$out" | grep -qi '^[a-z_.]*: \|error'; then
+  if [ "$status" -ne 3 ] || ! grep -q 'dropped .*more than 1%' <<<"$out"; then
     fail "$name exited $status" "$out"
   fi
 }
