@@ -1,7 +1,8 @@
 // The page on screens of every shape: phones upright (390x844, 360x640, 9:21: touch, three device
 // pixels to a CSS pixel) and across (844x390), a tablet upright (768x1024), a laptop (1280x720) and a
 // 21:9 screen. On each, the start screen (with the day's course on and a gift waiting too), play in each
-// mode, the pause screen (with VIBRATE where a finger plays) and the game-over screen are checked from
+// mode, the pause screen (with VIBRATE where a finger plays), the game-over screen, the name's entry that
+// SUBMIT opens and the BOARDS screen full (twenty runs of the longest names) are checked from
 // the layout the page reports (window.pellmoraLayout, asked for with window.pellmoraLayoutWanted): the
 // picture covers the screen (no bar wider than 2% of it on any side); on the phones every control is at
 // least 44x44 CSS pixels and every text at least 12 tall; in play a tap anywhere but the pause button
@@ -15,10 +16,13 @@ const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 
 // The page's board is its own origin: DAILY on asks it for the day's boards (their best runs are the
-// ghosts), and this one answers as a board with no runs yet.
+// ghosts). This one has no runs for the day, and all time a full board of the longest names and scores.
+const fullBoard = JSON.stringify({runs: Array.from({length: 20}, (_, i) => ({
+  rank: i + 1, name: `WWWWWWWWWW${String(i).padStart(2, '0')}`, score: 99999999 - i, date: '2027-01-02', id: i + 1}))});
 const server = http.createServer((req, res) => {
   if (req.url.startsWith('/api/boards')) {
-    res.writeHead(200, {'Content-Type': 'application/json'}).end('{"runs":[]}');
+    const today = req.url.includes('daily=');
+    res.writeHead(200, {'Content-Type': 'application/json'}).end(today ? '{"runs":[]}' : fullBoard);
     return;
   }
   sendFile(res, pageFile(pageDir, req.url));
@@ -218,6 +222,24 @@ async function playOn({name, viewport, phone: isPhone}) {
   await until(() => window.pellmora.screen === 'gameover', null, 30000);
   await frames(20);
   await holds('gameover');
+  // SUBMIT with no name yet asks for one first: its keys are a finger's size too.
+  await press('SubmitBtn');
+  await until(() => { Module._pellmora_publish_words(); return window.pellmora.words.includes('YOUR NAME'); });
+  await frames(2);
+  await holds('name');
+  await press('NameBackBtn');
+  await frames(2);
+  await press('HomeBtn');
+  await until(() => window.pellmora.screen === 'start' && !window.pellmora.paused);
+  // The board full, all time, and the day's, empty.
+  await press('BoardsBtn');
+  await until(() => { Module._pellmora_publish_words(); return window.pellmora.words.includes('WWWWWWWWWW19'); });
+  await frames(2);
+  await holds('boards');
+  await press('BoardDailyBtn');
+  await until(() => { Module._pellmora_publish_words(); return window.pellmora.words.includes('NO RUNS YET'); });
+  await frames(2);
+  await holds('boards-today');
   check(`${name}: no console error`, logged.length === 0, logged.join(' | '));
   await p.close();
 }

@@ -12,28 +12,40 @@
 
 namespace Pellmora {
 
-// The tabs over the list, BACK under it; the list in two columns of ten where the screen is wide.
+// The tabs over the list, BACK under it; the list in two columns of ten where the screen is wide. Where
+// that is too tall for the screen (a phone held across), BACK and WATCH go beside who the player is, and
+// the rows close up as far as a row's text allows.
 void BoardsScreen::Layout(const UiContext& ui) {
   const float pw = std::min(ui.width - 24, 980.0f);
   const bool twoColumns = pw >= 760;
+  const float rows = twoColumns ? 10 : 20;
   rowH = twoColumns ? 24 : std::clamp(std::floor((ui.height - 330) / 20), 14.0f, 24.0f);
-  const float list = (twoColumns ? 10 : 20) * rowH;
-  const float ph = 20 + 30 + 12 + 56 + 16 + 20 + list + 12 + 20 + 12 + 60 + 16;
+  const float tallFrame = 20 + 30 + 12 + 56 + 16 + 20 + 12 + 20 + 12 + 60 + 16, lowFrame = 16 + 30 + 10 + 56 + 12 + 20 + 10 + 60 + 12;
+  compact = tallFrame + rows * rowH > ui.height - 16;
+  if (compact) rowH = std::clamp(std::floor((ui.height - 16 - lowFrame) / rows), 14.0f, 24.0f);
+  const float list = rows * rowH;
+  const float ph = (compact ? lowFrame : tallFrame) + list;
   panel = {(ui.width - pw) * 0.5f, std::max(8.0f, (ui.height - ph) * 0.5f), pw, ph};
-  titleY = panel.y + 20;
-  const float tabY = titleY + 30 + 12, gap = 10;
+  titleY = panel.y + (compact ? 16 : 20);
+  const float tabY = titleY + 30 + (compact ? 10 : 12), gap = 10;
   const float tw = std::floor((pw - 40 - 3 * gap) / 4);
   for (int i = 0; i < 3; ++i) modeTabs[static_cast<std::size_t>(i)].rect = {panel.x + 20 + static_cast<float>(i) * (tw + gap), tabY, tw, 56};
   daily.rect = {panel.x + 20 + 3 * (tw + gap), tabY, tw, 56};
   daily.label = today ? "TODAY" : "ALL TIME";
-  listY = tabY + 56 + 16 + 20;
-  footY = listY + list + 12;
-  back.rect = {panel.x + (pw - 200) * 0.5f, footY + 20 + 12, 200, 60};
+  listY = tabY + 56 + (compact ? 12 : 16) + 20;
+  footY = listY + list + (compact ? 10 : 12);
   watch.shown = ui.view.CanWatchBoardRun(mode, today);
-  if (watch.shown) {  // BACK and WATCH side by side, narrower where the panel is
+  const float buttonsY = compact ? footY : footY + 20 + 12;
+  if (compact) {  // at the right, WATCH last; who the player is at the left
+    const float bw = std::min(200.0f, std::floor((pw - 40) * 0.25f));
+    watch.rect = {panel.x + pw - 20 - bw, buttonsY, bw, 60};
+    back.rect = {watch.shown ? watch.rect.x - 20 - bw : watch.rect.x, buttonsY, bw, 60};
+  } else if (watch.shown) {  // BACK and WATCH side by side, narrower where the panel is
     const float bw = std::min(200.0f, std::floor((pw - 60) * 0.5f));
-    back.rect = {panel.x + pw * 0.5f - 10 - bw, back.rect.y, bw, 60};
-    watch.rect = {panel.x + pw * 0.5f + 10, back.rect.y, bw, 60};
+    back.rect = {panel.x + pw * 0.5f - 10 - bw, buttonsY, bw, 60};
+    watch.rect = {panel.x + pw * 0.5f + 10, buttonsY, bw, 60};
+  } else {
+    back.rect = {panel.x + (pw - 200) * 0.5f, buttonsY, 200, 60};
   }
 }
 
@@ -105,7 +117,7 @@ void BoardsScreen::Draw(UiContext& ui) {
       const float x = panel.x + 20 + static_cast<float>(col) * (colW + 40);
       const float y = listY + static_cast<float>(twoColumns ? i % 10 : i) * rowH;
       const Rgba ink = !me.empty() && r.name == me ? Palette::kBlue : Palette::kInk;
-      const float px = rowH >= 20 ? 2 : 1.5f;
+      const float px = rowH >= 18 ? 2 : 1.5f;  // 14 points tall in a row of 18
       std::snprintf(text, sizeof text, "%2d", r.rank);
       BitmapFont::Draw(c, text, x, y, px, ink);
       BitmapFont::Draw(c, r.name, x + 5 * 6 * px, y, px, ink);
@@ -116,7 +128,10 @@ void BoardsScreen::Draw(UiContext& ui) {
   // Who the player is here, and what waits to be sent.
   const std::string_view me = ui.view.PlayerName();
   std::snprintf(text, sizeof text, "YOU: %.*s", static_cast<int>(me.empty() ? 8 : me.size()), me.empty() ? "NO NAME" : me.data());
-  BitmapFont::DrawCentred(c, text, cx, footY, 2, Palette::kInk);
+  if (compact)
+    BitmapFont::Draw(c, text, panel.x + 20, footY + 23, 2, Palette::kInk);
+  else
+    BitmapFont::DrawCentred(c, text, cx, footY, 2, Palette::kInk);
 }
 
 const Button* BoardsScreen::FindButton(std::string_view name) const {

@@ -27,6 +27,7 @@ class BoardsScreen : public ScreenUnit {
   bool today = false;
   RectF panel;
   float titleY = 0, listY = 0, rowH = 20, footY = 0;
+  bool compact = false;  // a short screen: BACK beside who the player is, under the list
 };
 
 }  // namespace Pellmora

@@ -20,6 +20,8 @@ constexpr std::string_view kKeyNames[NameScreen::kKeys] = {
     "NameKeyY", "NameKeyZ", "NameKey0", "NameKey1", "NameKey2", "NameKey3", "NameKey4", "NameKey5",
     "NameKey6", "NameKey7", "NameKey8", "NameKey9", "NameKeyMinus", "NameKeyUnder"};
 
+constexpr std::string_view kRule = "3 TO 12 OF A-Z 0-9 - _ SPACE, NO SPACE AT AN END";
+
 }  // namespace
 
 NameScreen::NameScreen() {
@@ -29,21 +31,22 @@ NameScreen::NameScreen() {
   }
 }
 
-// The name on top, the keys under it thirteen to a row (seven on a narrow screen), then DEL, SPACE, OK
-// and BACK.
+// The name on top, the keys under it thirteen to a row (six on a narrow screen, each still a finger's
+// size), then DEL, SPACE, OK and BACK.
 void NameScreen::Layout(const UiContext& ui) {
-  const int cols = ui.Narrow() ? 7 : 13;
-  const float gap = 8;
+  const int cols = ui.Narrow() ? 6 : 13;
+  const float gap = 8, side = ui.Narrow() ? 16 : 20;
   const float pw = std::min(ui.width - 24, 13 * 64 + 12 * gap + 40.0f);
-  const float key = std::min(64.0f, std::floor((pw - 40 - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols)));
+  const float key = std::min(64.0f, std::floor((pw - 2 * side - static_cast<float>(cols - 1) * gap) / static_cast<float>(cols)));
   const int rows = (static_cast<int>(kKeys) + cols - 1) / cols;
   const float grid = static_cast<float>(rows) * key + static_cast<float>(rows - 1) * gap;
-  const float ph = 20 + 28 + 16 + 40 + 12 + 16 + 16 + grid + 16 + 64 + 20;
+  ruleH = std::max(16.0f, BitmapFont::WrappedHeight(kRule, 2, pw - 40));  // on two lines where it must
+  const float ph = 20 + 28 + 16 + 40 + 12 + ruleH + 16 + grid + 16 + 64 + 20;
   panel = {(ui.width - pw) * 0.5f, std::max(8.0f, (ui.height - ph) * 0.5f), pw, ph};
   titleY = panel.y + 20;
   nameY = titleY + 28 + 16;
   faultY = nameY + 40 + 12;
-  const float gridTop = faultY + 16 + 16;
+  const float gridTop = faultY + ruleH + 16;
   const float gridW = static_cast<float>(cols) * key + static_cast<float>(cols - 1) * gap;
   for (std::size_t i = 0; i < kKeys; ++i) {
     const int row = static_cast<int>(i) / cols, col = static_cast<int>(i) % cols;
@@ -102,9 +105,10 @@ void NameScreen::Draw(UiContext& ui) {
   if (length < kMaxNameLength) shown[n++] = '_';
   BitmapFont::DrawCentred(c, std::string_view(shown, n), cx, nameY, 5, Palette::kBlue);
   const bool good = PlayerNameFault(Typed()).empty();
-  const char* rule = good ? "OK KEEPS IT FOR GOOD" : "3 TO 12 OF A-Z 0-9 - _ SPACE, NO SPACE AT AN END";
-  BitmapFont::DrawCentred(c, rule, cx, faultY, BitmapFont::FittingPixel(rule, panel.w - 40, {2, 1.5f}),
-                          good ? Palette::kBluishGreen : Palette::kInk);
+  if (good)
+    BitmapFont::DrawCentred(c, "OK KEEPS IT FOR GOOD", cx, faultY, 2, Palette::kBluishGreen);
+  else
+    BitmapFont::DrawWrapped(c, kRule, cx, faultY, 2, panel.w - 40, Palette::kInk);
   for (const Button& k : keys) DrawButton(c, k, Palette::kWhite, Palette::kInk, std::min(3.0f, std::floor(k.rect.h / 12)));
   DrawButton(c, erase, Palette::kPanel, Palette::kInk);
   DrawButton(c, space, Palette::kPanel, Palette::kInk);

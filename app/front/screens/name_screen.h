@@ -32,7 +32,7 @@ class NameScreen : public ScreenUnit {
   std::array<char, 16> typed{};
   std::size_t length = 0;
   RectF panel;
-  float titleY = 0, nameY = 0, faultY = 0;
+  float titleY = 0, nameY = 0, faultY = 0, ruleH = 16;
 };
 
 }  // namespace Pellmora

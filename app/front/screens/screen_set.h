@@ -34,8 +34,14 @@ class ScreenSet {
   void Suspend() { suspended = true; }
   bool Suspended() const { return suspended; }
 
-  // The demo behind the start screen and its window (none behind any other screen).
-  StartScreen::DemoRoom DemoRoom(const UiContext& ui) { return OnStartScreen() && !paused ? start.Demo(ui) : StartScreen::DemoRoom{}; }
+  // The demo behind the start screen and its window (none behind any other screen). A screen over the
+  // start screen stands alone: the demo is not played under it.
+  StartScreen::DemoRoom DemoRoom(const UiContext& ui) {
+    if (!OnStartScreen() || paused) return {};
+    StartScreen::DemoRoom room = start.Demo(ui);
+    if (overlay != Overlay::None) room.window.reset();
+    return room;
+  }
   // A screen over the start or the game-over screen (the boards, the name entry), until it is closed or
   // the screen under it goes.
   enum class Overlay { None, Boards, Name };
