@@ -111,6 +111,8 @@ class FrontEnd : private UiView {
   // Stepping stopped because the window or page was left while no run was in play: nothing is drawn
   // over the screen, and the next input or the return goes on.
   bool Frozen() const { return frozen; }
+  // A name is being typed: the keys that type into it do nothing else.
+  bool TypingName() const { return screens.Over() == ScreenSet::Overlay::Name && !screens.Paused(); }
 
   // WATCH: the replay of `replay` played as a run, from the start screen; a tap or Escape ends it back
   // there. Bytes that are no replay of this game are said on the screen, and false. A board's run is

@@ -158,6 +158,12 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* app) {
   if (e->repeat) return EM_TRUE;
   a->StartAudio();
   FrameInput& in = a->Pending();
+  if (a->TypingName()) {
+    if (const char c = PageTyped(e->code, e->shiftKey)) {
+      in.Type(c);
+      return EM_TRUE;
+    }
+  }
   const KeyRow* key = PageKey(e->code);
   if (!key) return EM_FALSE;  // the browser's own keys (reload, tabs) stay the browser's
   if (key->does == KeyDoes::FullScreen)

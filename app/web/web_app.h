@@ -37,6 +37,7 @@ class WebApp {
     return pending;
   }
   void StartAudio() { audio.Start(); }
+  bool TypingName() const { return front.TypingName(); }
   // The page went out of sight: the game pauses and its sound stops at once, as no animation frame
   // comes while it is hidden.
   void Hide();

@@ -28,7 +28,7 @@ void Tap(FrameInput& in, Pt at) {
 }
 }  // namespace
 
-void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, FrameInput& in) {
+void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, FrameInput& in, bool typingName) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -67,6 +67,12 @@ void GatherInput(const SDL_Event& e, float logicalWidth, float logicalHeight, Fr
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
+      if (typingName) {
+        if (const char c = DesktopTyped(SDL_GetKeyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0)) {
+          in.Type(c);
+          break;
+        }
+      }
       if (const KeyRow* key = DesktopKey(SDL_GetKeyName(e.key.keysym.sym))) PressKey(key->does, in);
       break;
     default:

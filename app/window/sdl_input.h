@@ -8,7 +8,8 @@ namespace Pellmora {
 
 // Adds one SDL event to `in`. Gamepad buttons come from SDL's game controller events. A touch and the
 // mouse click SDL makes of it are one tap: the copies SDL synthesises (mouse events from touches,
-// touches from the mouse) are ignored.
-void GatherInput(const SDL_Event& event, float logicalWidth, float logicalHeight, FrameInput& in);
+// touches from the mouse) are ignored. While `typingName`, a key that types into a name does only that.
+void GatherInput(const SDL_Event& event, float logicalWidth, float logicalHeight, FrameInput& in,
+                 bool typingName = false);
 
 }  // namespace Pellmora

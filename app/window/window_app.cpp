@@ -64,7 +64,7 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
     shell.Refit();
     front.SetStage(shell.GetStage());
   }
-  GatherInput(e, shell.GetStage().width, shell.GetStage().height, pending);
+  GatherInput(e, shell.GetStage().width, shell.GetStage().height, pending, front.TypingName());
   redraw = true;  // a resize, an expose, a key: the picture may need to change
 }
 

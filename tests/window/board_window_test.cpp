@@ -63,6 +63,18 @@ class BoardWindow : public Testing::BoardAppTest {
     for (int i = 0; i < 15; ++i) app->Tick(app->Front().Pacer().Step());  // past the screen's guard
   }
 
+  // Keys pressed on the window's keyboard, a loop of events for them all.
+  void Keys(std::initializer_list<std::pair<SDL_Keycode, Uint16>> keys) {
+    for (auto [key, mod] : keys) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = key;
+      e.key.keysym.mod = mod;
+      app->HandleEvent(e);
+    }
+    app->Tick(0);
+  }
+
   void TypeName(std::string_view name) {
     for (char c : name) {
       const std::string key = c == '-' ? "NameKeyMinus" : c == '_' ? "NameKeyUnder" : std::string("NameKey") + c;
@@ -205,11 +217,16 @@ TEST_F(BoardWindow, ANameAnotherInstallTookIsRefusedAndAnotherIsAskedFor) {
   ASSERT_TRUE(app->Front().CanSubmit()) << "the run may go again under another name";
   Press("SubmitBtn");
   ASSERT_TRUE(app->Front().ButtonCentre("NameOkBtn")) << "no name entry";
-  for (int i = 0; i < 5; ++i) Press("NameDelBtn");
-  TypeName("FREE1");
+  // This time on the keyboard: M types, it does not mute; Shift and minus make '_'; Enter is OK.
+  const bool muted = app->Front().Muted();
+  Keys({{SDLK_BACKSPACE, 0}, {SDLK_BACKSPACE, 0}, {SDLK_BACKSPACE, 0}, {SDLK_BACKSPACE, 0}, {SDLK_BACKSPACE, 0}});
+  Keys({{SDLK_f, 0}, {SDLK_r, 0}, {SDLK_e, 0}, {SDLK_e, 0}, {SDLK_SPACE, 0}, {SDLK_m, 0}, {SDLK_MINUS, KMOD_LSHIFT},
+        {SDLK_KP_2, 0}});
+  EXPECT_EQ(app->Front().Muted(), muted);
+  Keys({{SDLK_RETURN, 0}});
   ASSERT_TRUE(TickUntil([&] { return SentState() != BoardDesk::Sent::Sending; }));
   EXPECT_EQ(SentState(), BoardDesk::Sent::Ranked) << Desk().LastSubmission().answer.reason;
-  EXPECT_EQ(Saved().playerName, "FREE1");
+  EXPECT_EQ(Saved().playerName, "FREE M_2");
 }
 
 // With a board the player's run is recorded whole as it is played, so that it can be sent: a frame of

@@ -109,6 +109,49 @@ TEST(FrameInput, TheWindowsKeysAreThePagesKeys) {
   EXPECT_FALSE(other.AnyKey());
 }
 
+// While a name is typed, the keys that type into it (on the desktop and on the page alike) do only that;
+// Enter and Escape still say OK and BACK, F11 still goes full screen.
+TEST(FrameInput, WhileANameIsTypedTheKeysTypeIt) {
+  const struct {
+    SDL_Keycode desktop;
+    bool shift;
+    const char* page;
+    char typed;
+  } keys[] = {{SDLK_a, false, "KeyA", 'A'},          {SDLK_m, false, "KeyM", 'M'},
+              {SDLK_f, true, "KeyF", 'F'},           {SDLK_d, false, "KeyD", 'D'},
+              {SDLK_3, false, "Digit3", '3'},        {SDLK_KP_7, false, "Numpad7", '7'},
+              {SDLK_SPACE, false, "Space", ' '},     {SDLK_MINUS, false, "Minus", '-'},
+              {SDLK_MINUS, true, "Minus", '_'},      {SDLK_KP_MINUS, true, "NumpadSubtract", '_'},
+              {SDLK_BACKSPACE, false, "Backspace", '\b'},
+              {SDLK_RETURN, false, "Enter", 0},      {SDLK_ESCAPE, false, "Escape", 0},
+              {SDLK_F11, false, "F11", 0},           {SDLK_LEFT, false, "ArrowLeft", 0},
+              {SDLK_TAB, false, "Tab", 0}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.page);
+    SDL_Event e = Key(k.desktop);
+    e.key.keysym.mod = k.shift ? KMOD_LSHIFT : KMOD_NONE;
+    FrameInput typing, playing;
+    GatherInput(e, 1280, 720, typing, true);
+    GatherInput(e, 1280, 720, playing, false);
+    EXPECT_EQ(PageTyped(k.page, k.shift), k.typed);
+    EXPECT_EQ(typing.typedCount, k.typed ? 1u : 0u);
+    if (k.typed) {
+      EXPECT_EQ(typing.typed[0], k.typed);
+      EXPECT_FALSE(typing.space || typing.muteKey || typing.fullScreenKey || typing.dailyKey || typing.modeKey >= 0);
+    } else {  // what it does in play
+      EXPECT_EQ(typing.restartKey, playing.restartKey);
+      EXPECT_EQ(typing.pauseKey, playing.pauseKey);
+      EXPECT_EQ(typing.fullScreenKey, playing.fullScreenKey);
+      EXPECT_EQ(typing.pickStep, playing.pickStep);
+    }
+    EXPECT_EQ(playing.typedCount, 0u) << "in play no key types";
+  }
+  FrameInput many;  // more than a loop keeps: the first ones
+  for (int i = 0; i < 12; ++i) GatherInput(Key(SDLK_a + i), 1280, 720, many, true);
+  EXPECT_EQ(many.typedCount, many.typed.size());
+  EXPECT_EQ(many.typed.back(), 'A' + static_cast<int>(many.typed.size()) - 1);
+}
+
 TEST(FrameInput, LeavingTheWindowSuspends) {
   for (Uint8 w : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
     SDL_Event e{};

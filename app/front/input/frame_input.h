@@ -1,6 +1,8 @@
 #pragma once
 // What the player did since the last loop: a back end's events (SDL's, the page's) boiled down to the
 // game's own intents; the keys as key_table.h has them.
+#include <array>
+
 #include "app/front/draw/canvas.h"
 
 namespace Pellmora {
@@ -28,9 +30,17 @@ struct FrameInput {
   // A gamepad: the d-pad moves the focus over a menu's buttons, any face button presses (in play, taps).
   int focusStep = 0;     // -1 back (left, up), +1 on (right, down)
   bool confirm = false;  // A, B, X or Y
+  // While a name is typed: the letters, digits, spaces, '-' and '_' typed on a keyboard, '\b' for
+  // Backspace, oldest first (those keys then do nothing else).
+  std::array<char, 8> typed{};
+  std::size_t typedCount = 0;
+  void Type(char c) {
+    if (typedCount < typed.size()) typed[typedCount++] = c;
+  }
   // A key was pressed: the hints may name keys again.
   bool AnyKey() const {
-    return space || pauseKey || muteKey || fullScreenKey || restartKey || dailyKey || pickStep != 0 || modeKey >= 0;
+    return space || pauseKey || muteKey || fullScreenKey || restartKey || dailyKey || pickStep != 0 || modeKey >= 0 ||
+           typedCount > 0;
   }
   bool Any() const { return tap || space || pauseKey || restartKey || dailyKey || modeKey >= 0 || confirm || focusStep != 0; }
 };

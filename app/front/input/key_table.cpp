@@ -37,6 +37,29 @@ const KeyRow* PageKey(std::string_view code) {
   return nullptr;
 }
 
+namespace {
+char Typed(std::string_view name, bool shift) {
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) return name[0];
+  if (name == "Space") return ' ';
+  if (name == "-") return shift ? '_' : '-';
+  if (name == "Backspace") return '\b';
+  return 0;
+}
+}  // namespace
+
+char DesktopTyped(std::string_view sdlName, bool shift) {
+  constexpr std::string_view pad = "Keypad ";
+  if (sdlName.starts_with(pad) && sdlName.size() == pad.size() + 1) sdlName.remove_prefix(pad.size());
+  return Typed(sdlName, shift);
+}
+
+char PageTyped(std::string_view code, bool shift) {
+  if (code == "Minus" || code == "NumpadSubtract") return shift ? '_' : '-';
+  for (std::string_view prefix : {"Key", "Digit", "Numpad"})
+    if (code.starts_with(prefix) && code.size() == prefix.size() + 1) return Typed(code.substr(prefix.size()), shift);
+  return Typed(code, shift);
+}
+
 void PressKey(KeyDoes does, FrameInput& in) {
   switch (does) {
     case KeyDoes::Dash: in.space = true; break;

@@ -19,6 +19,10 @@ struct KeyRow {
 // The row of the key SDL names `sdlName`, or of the page's `code`; null for a key the game leaves alone.
 const KeyRow* DesktopKey(std::string_view sdlName);
 const KeyRow* PageKey(std::string_view code);
+// What the key types into a name (A-Z, 0-9, space, '-', '_' with Shift, '\b' for Backspace; the
+// keypad's too), or 0 for a key that types nothing there.
+char DesktopTyped(std::string_view sdlName, bool shift);
+char PageTyped(std::string_view code, bool shift);
 // Adds what the key does to the loop's input.
 void PressKey(KeyDoes does, FrameInput& in);
 

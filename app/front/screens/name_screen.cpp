@@ -69,6 +69,16 @@ void NameScreen::Init(UiContext& ui) {
 
 Answer NameScreen::Update(UiContext& ui, const FrameInput& in) {
   Layout(ui);
+  for (std::size_t i = 0; i < in.typedCount; ++i) {  // a keyboard types as the keys on the screen do
+    const char c = in.typed[i];
+    if (c == '\b') {
+      if (length > 0) --length;
+    } else if (length < kMaxNameLength && (c == ' ' || kLetters.find(c) != std::string_view::npos)) {
+      typed[length++] = c;
+    }
+  }
+  if (in.pauseKey) return Choice::Back{};
+  if (in.restartKey) return Ok();
   if (!in.tap) return Nothing();
   for (std::size_t i = 0; i < kKeys; ++i)
     if (keys[i].Hit(in.tapAt)) {
@@ -80,15 +90,20 @@ Answer NameScreen::Update(UiContext& ui, const FrameInput& in) {
   } else if (space.Hit(in.tapAt)) {
     if (length < kMaxNameLength) typed[length++] = ' ';
   } else if (ok.Hit(in.tapAt)) {
-    if (!PlayerNameFault(Typed()).empty()) return Nothing();  // the rule is shown under the name
-    Choice::Name name;
-    std::copy_n(typed.begin(), length, name.text.begin());
-    name.length = length;
-    return name;
+    return Ok();
   } else if (back.Hit(in.tapAt)) {
     return Choice::Back{};
   }
   return Nothing();
+}
+
+// OK: the name, once it keeps the rule (the rule is shown under it until then).
+Answer NameScreen::Ok() const {
+  if (!PlayerNameFault(Typed()).empty()) return Nothing();
+  Choice::Name name;
+  std::copy_n(typed.begin(), length, name.text.begin());
+  name.length = length;
+  return name;
 }
 
 void NameScreen::Draw(UiContext& ui) {

@@ -24,6 +24,7 @@ class NameScreen : public ScreenUnit {
 
  private:
   void Layout(const UiContext& ui);
+  Answer Ok() const;
   std::array<Button, kKeys> keys;
   Button erase{"NameDelBtn", "DEL"};
   Button space{"NameSpaceBtn", "SPACE"};
