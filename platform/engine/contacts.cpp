@@ -1,6 +1,7 @@
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -126,7 +127,9 @@ void ContactSystem::Step() {
   }
   FindPairs(count);
   // In steady play the same pairs overlap frame after frame, found in the same order: then none began.
-  if (current == previousFound) return;
+  if (current.size() == previousFound.size() &&
+      (current.empty() || std::memcmp(current.data(), previousFound.data(), current.size() * sizeof(Pair)) == 0))
+    return;
   began.clear();
   if (current.size() <= kFewPairs && previousFound.size() <= kFewPairs) {
     // A few: each is looked for among the last step's from where the one before was found, as the
