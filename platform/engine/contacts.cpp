@@ -1,3 +1,9 @@
+// The shapes' arithmetic stays scalar here: packed into vectors by GCC's straight-line vectorizer, the same
+// sums (the same results: each lane rounds as its scalar would) cost more instructions in shuffles than
+// they save, about 100 a frame in this step.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
