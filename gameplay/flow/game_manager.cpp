@@ -15,15 +15,9 @@
 
 namespace Pellmora {
 
-GameManager* GameManager::In(const Engine& world) { return world.Context().Find<GameManager>(); }
-
-GameManager& GameManager::InScene(const Engine& world) {
-  GameManager* gm = In(world);
-  if (!gm) {
-    std::fputs("pellmora: the scene has no game controller\n", stderr);
-    std::abort();
-  }
-  return *gm;
+void GameManager::NoGameController() {
+  std::fputs("pellmora: the scene has no game controller\n", stderr);
+  std::abort();
 }
 
 PlayerController& GameManager::Cube() const {

@@ -21,10 +21,14 @@ class PlayerController;
 class GameManager : public Behaviour {
  public:
   // The game controller of the scene `world` plays, or null.
-  static GameManager* In(const Engine& world);
+  static GameManager* In(const Engine& world) { return world.Context().Find<GameManager>(); }
   // The same for the pieces of play: the scene reader refuses a scene without one, so play never runs
-  // without it, and asking for it then is a fault that stops the program with a message.
-  static GameManager& InScene(const Engine& world);
+  // without it, and asking for it then is a fault that stops the program with a message. Inline: the
+  // camera asks every frame.
+  static GameManager& InScene(const Engine& world) {
+    if (GameManager* gm = In(world)) return *gm;
+    NoGameController();
+  }
   // What survives a scene reload (the mode, the run count, the course start) and the run's notifications.
   RunState& Run() const { return RunState::Of(World()); }
 
@@ -75,6 +79,7 @@ class GameManager : public Behaviour {
   void MenuLayer_SetMode();
   Routine InitializeMode1();
   Routine CRRestartGame(float delay);
+  [[noreturn]] static void NoGameController();
 
   // Course generation (mode 0).
   float CreateObstacleObject();

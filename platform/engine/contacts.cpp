@@ -1,6 +1,13 @@
+// The shapes' arithmetic stays scalar here: packed into vectors by GCC's straight-line vectorizer, the same
+// sums (the same results: each lane rounds as its scalar would) cost more instructions in shuffles than
+// they save, about 100 a frame in this step.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 #include "platform/engine/contacts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -126,7 +133,9 @@ void ContactSystem::Step() {
   }
   FindPairs(count);
   // In steady play the same pairs overlap frame after frame, found in the same order: then none began.
-  if (current == previousFound) return;
+  if (current.size() == previousFound.size() &&
+      (current.empty() || std::memcmp(current.data(), previousFound.data(), current.size() * sizeof(Pair)) == 0))
+    return;
   began.clear();
   if (current.size() <= kFewPairs && previousFound.size() <= kFewPairs) {
     // A few: each is looked for among the last step's from where the one before was found, as the

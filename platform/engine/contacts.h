@@ -36,6 +36,8 @@ class ContactSystem {
     friend bool operator<(const Pair& l, const Pair& r) { return l.ids < r.ids || (l.ids == r.ids && l.gens < r.gens); }
     friend bool operator==(const Pair& l, const Pair& r) = default;
   };
+  // Two numbers and no padding: lists of pairs compare as bytes.
+  static_assert(sizeof(Pair) == 2 * sizeof(uint64_t));
   struct Entry {
     WorldShape shape;
     Collider* collider;

@@ -120,8 +120,14 @@ void Engine::SetOnWalk(int walk, Behaviour* b, bool on) {
       at->behaviour = b;  // its own hole
       --list.holes;
     } else {
-      list.members.insert(at, {b->creationOrder, b});  // a new behaviour: at the end
+      list.members.insert(at, {b->creationOrder, b});  // a new one at the end, one coming back at its place
     }
+    return;
+  }
+  // A short list closes up at once: each frame's walk would step over the hole, for as long as the pooled
+  // object behind it sits in the stock, and that costs more than moving a few members once.
+  if (list.members.size() <= WalkList::kShort) {
+    list.members.erase(at);
     return;
   }
   at->behaviour = nullptr;

@@ -104,7 +104,9 @@ class Engine {
   struct WalkList {
     // A behaviour that leaves leaves a hole (null) that keeps its creation order, so leaving costs a
     // search and no shifting, and one that comes back (a pooled object taken again) fills its own hole.
-    // The holes are closed up, in order, once they are half the list.
+    // The holes are closed up, in order, once they are half the list. A list of up to kShort members
+    // leaves no hole: the leaver is taken out at once.
+    static constexpr std::size_t kShort = 64;
     struct Member {
       uint64_t order;
       Behaviour* behaviour;

@@ -7,6 +7,8 @@
 
 namespace Pellmora {
 
+Vector3 Transform::DeepPosition() const { return owner->parent()->transform.position() + localPosition; }
+
 void Transform::SetPosition(Vector3 world) {
   const GameObject* p = owner->parent();
   localPosition = p ? world - p->transform.position() : world;

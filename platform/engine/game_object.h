@@ -34,6 +34,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  [[gnu::cold]] Vector3 DeepPosition() const;  // two or more parents up
   GameObject* owner = nullptr;
 };
 
@@ -114,9 +115,13 @@ class GameObject {
 inline Transform& Component::transform() const { return owner->transform; }
 inline Engine& Component::World() const { return owner->engine(); }
 
+// Inline for an object at the top or one below it (every object in play is); deeper ones walk up out of
+// line, kept cold, so the code inlined into the many callers stays small. The same sums in the same order.
 inline Vector3 Transform::position() const {
   const GameObject* p = owner->parent();
-  return p ? p->transform.position() + localPosition : localPosition;
+  if (!p) return localPosition;
+  if (!p->parent()) return p->transform.localPosition + localPosition;
+  return DeepPosition();
 }
 
 }  // namespace Pellmora

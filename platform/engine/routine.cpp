@@ -225,12 +225,18 @@ void RoutineScheduler::RunDue(int64_t frame, double time) {
   // A routine started now waits for a later frame, so it is not resumed twice, and none beyond the last
   // slot held when the walk began is due.
   const std::size_t end = occupiedEnd;
-  for (std::size_t i = 0; i < end && i < slots.size(); ++i) {
+  // Only a step changes the slots (they never shrink), so the bound is worked out again after each.
+  std::size_t bound = std::min(end, slots.size());
+  // The small tolerance lets six frames of 1/30 s count as the 0.2 s they are meant to be.
+  const double dueTime = time + 1e-6;
+  for (std::size_t i = 0; i < bound; ++i) {
     Slot& s = slots[i];
     if (!s.handle || s.running || s.stopRequested) continue;
     const RoutinePromise& p = s.handle.promise();
-    // The small tolerance lets six frames of 1/30 s count as the 0.2 s they are meant to be.
-    if (p.wakeFrame <= frame && time + 1e-6 >= p.wakeTime) Resume(static_cast<int32_t>(i));
+    if (p.wakeFrame <= frame && dueTime >= p.wakeTime) {
+      Resume(static_cast<int32_t>(i));
+      bound = std::min(end, slots.size());
+    }
   }
 }
 

@@ -28,14 +28,11 @@ class WorldContext {
     const Entry* e = Look(Key<T>());
     return e ? static_cast<T*>(e->object) : nullptr;
   }
-  // The one held, or a new one this context owns.
+  // The one held, or a new one this context owns. The look-up is inline; the making, done once, is not.
   template <class T>
   T& Emplace() {
     if (T* t = Find<T>()) return *t;
-    T* made = new T();
-    entries.push_back({Key<T>(), made, [](void* p) { delete static_cast<T*>(p); }});
-    SetSlot<T>(made);
-    return *made;
+    return Make<T>();
   }
   // Holds `t` (the caller's: it must outlive the engine, or be withdrawn first) in place of any held one.
   template <class T>
@@ -51,6 +48,13 @@ class WorldContext {
   }
 
  private:
+  template <class T>
+  [[gnu::noinline]] T& Make() {
+    T* made = new T();
+    entries.push_back({Key<T>(), made, [](void* p) { delete static_cast<T*>(p); }});
+    SetSlot<T>(made);
+    return *made;
+  }
   struct Entry {
     const void* key;
     void* object;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "tests/platform/engine/engine_test_support.h"
 
@@ -153,6 +155,27 @@ TEST_F(GameObjectTest, ChildWorldPositionMovesWithItsParent) {
   child->transform.SetPosition({0, 0, 0});
   ExpectNear(grandchild->transform.position(), {0, 0, 0});
   ExpectNear(parent->transform.position(), {21, -1, 0});
+}
+
+// A world position is the sum of the local positions from the top of the hierarchy down, in that order,
+// however deep the object sits: the sums are chosen so that adding them in any other order gives another
+// number (1e8 - 1e8 is 0, but -1e8 + 1 is -1e8 in floats).
+TEST_F(GameObjectTest, AWorldPositionSumsTheLocalOnesFromTheTopDownAtEveryDepth) {
+  struct Chain {
+    std::vector<float> localX;  // from the top down
+    float expectedX;
+  };
+  for (const Chain& c : {Chain{{1e8f}, 1e8f}, Chain{{1e8f, 1.0f}, 1e8f}, Chain{{1e8f, -1e8f, 1.0f}, 1.0f},
+                         Chain{{1e8f, -1e8f, 1.0f, 0.5f}, 1.5f}, Chain{{1e8f, -1e8f, 1.0f, 0.5f, 0.25f}, 1.75f}}) {
+    GameObject* above = nullptr;
+    for (float x : c.localX) {
+      GameObject* o = engine.CreateObject("Link");
+      if (above) o->SetParent(above, GameObject::Keep::LocalPosition);
+      o->transform.localPosition = {x, 0, 0};
+      above = o;
+    }
+    EXPECT_EQ(above->transform.position().x, c.expectedX) << c.localX.size() << " deep";
+  }
 }
 
 TEST_F(GameObjectTest, LeavingAParentKeepsTheWorldPosition) {

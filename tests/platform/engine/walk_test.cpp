@@ -2,6 +2,11 @@
 // into play, and changes made during the walk take effect the way a walk by creation index would see them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "tests/platform/engine/engine_test_support.h"
 
@@ -36,10 +41,29 @@ struct WalkCase {
   Change change;
   HookLog firstFrame;  // the frame in which the director makes its change (every first step already run)
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
-class WalkChangeTest : public EngineTest, public ::testing::WithParamInterface<WalkCase> {};
+// A crowd of quiet behaviours made first, so the walks are long: a short walk takes a leaver out at once,
+// a long one leaves a hole where it was. Every tenth of the crowd is put away (a hole in a long walk).
+std::vector<GameObject*> MakeCrowd(Engine& engine, int size) {
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < size; ++i) {
+    crowd.push_back(engine.CreateObject("Crowd"));
+    crowd.back()->AddComponent<HookRecorder>(nullptr, "Crowd");
+  }
+  return crowd;
+}
+void PutAwayEveryTenth(const std::vector<GameObject*>& crowd) {
+  for (std::size_t i = 0; i < crowd.size(); i += 10) crowd[i]->SetActive(false);
+}
+
+constexpr int kLongWalk = 100;  // past the walk lists' short length
+
+class WalkChangeTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<WalkCase, int>> {};
 
 TEST_P(WalkChangeTest, ChangesDuringTheWalkTakeEffectByCreationOrder) {
+  const auto& [walkCase, crowdSize] = GetParam();
+  const std::vector<GameObject*> crowd = MakeCrowd(engine, crowdSize);
   GameObject* asleepEarly = engine.CreateObject("AE");
   asleepEarly->AddComponent<HookRecorder>(&log, "AE");
   GameObject* early = engine.CreateObject("E");
@@ -52,9 +76,10 @@ TEST_P(WalkChangeTest, ChangesDuringTheWalkTakeEffectByCreationOrder) {
   Frames(1);  // every first step, so the frame under test shows only the change
   asleepEarly->SetActive(false);
   asleepLate->SetActive(false);
+  PutAwayEveryTenth(crowd);
   log.clear();
 
-  director->onUpdate = [&, change = GetParam().change] {
+  director->onUpdate = [&, change = walkCase.change] {
     switch (change) {
       case Change::None:
         break;
@@ -82,12 +107,12 @@ TEST_P(WalkChangeTest, ChangesDuringTheWalkTakeEffectByCreationOrder) {
     director->onUpdate = nullptr;
   };
   Frames(1);
-  EXPECT_EQ(log, GetParam().firstFrame);
+  EXPECT_EQ(log, walkCase.firstFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walk, WalkChangeTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         WalkCase{"nothing", Change::None, {"E.update", "L.update", "E.after", "L.after"}},
         // Deactivated before the walk reaches it: not stepped.
         WalkCase{"deactivate_ahead", Change::DeactivateLate, {"E.update", "L.deactivate", "E.after"}},
@@ -105,15 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"wake_behind", Change::WakeAsleepEarly,
                  {"E.update", "AE.activate", "L.update", "AE.after", "E.after", "L.after"}},
         WalkCase{"destroy_ahead", Change::DestroyLate, {"E.update", "L.deactivate", "L.destroyed", "E.after", "L.released"}}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
+                       ::testing::Values(0, kLongWalk)),
+    [](const ::testing::TestParamInfo<std::tuple<WalkCase, int>>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) > 0 ? "_long" : "_short");
+    });
 
-TEST_F(EngineTest, AnObjectBackFromThePoolTakesItsPlaceInCreationOrder) {
+class PoolReturnTest : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PoolReturnTest, AnObjectBackFromThePoolTakesItsPlaceInCreationOrder) {
+  const std::vector<GameObject*> crowd = MakeCrowd(engine, GetParam());
   GameObject* a = engine.CreateObject("A");
   a->AddComponent<HookRecorder>(&log, "A");
   engine.CreateObject("B")->AddComponent<HookRecorder>(&log, "B");
   GameObject* c = engine.CreateObject("C");
   c->AddComponent<HookRecorder>(&log, "C");
   Frames(1);
+  PutAwayEveryTenth(crowd);
   a->SetActive(false);
   c->SetActive(false);
   Frames(3);
@@ -124,6 +156,8 @@ TEST_F(EngineTest, AnObjectBackFromThePoolTakesItsPlaceInCreationOrder) {
   Frames(1);
   EXPECT_EQ(log, (HookLog{"A.update", "B.update", "C.update", "A.after", "B.after", "C.after"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLong, PoolReturnTest, ::testing::Values(0, kLongWalk));
 
 TEST_F(EngineTest, ABehaviourWithoutPerFrameStepsStillGetsItsFirstFrameStepAndTheOthersTheirs) {
   GameObject* o = engine.CreateObject("O");
