@@ -10,36 +10,31 @@
 
 namespace Pellmora {
 
-// A count read from the scene's game controller (null while there is none: the runner looks it up once
-// a step, not once a count) or from the run's services.
+// A count of the scene's game controller (`scene`: read after every step, so it is a plain field) or
+// one read from the run's services (`read`).
 struct RunCounter {
   const char* name;
-  int64_t (*read)(const GameManager* scene, const Services& services);
-  bool perScene;
+  int GameManager::*scene;
+  int64_t (*read)(const Services& services);
+  bool PerScene() const { return scene != nullptr; }
 };
-
-// One of the scene's game controller's counts, or 0 while there is none.
-template <int GameManager::*Count>
-int64_t ControllerCount(const GameManager* gm, const Services& /*services*/) {
-  return gm ? int64_t{gm->*Count} : 0;
-}
 
 // How often the run's sound player has played a sound.
 template <SoundId Id>
-int64_t SoundCount(const GameManager* /*scene*/, const Services& services) {
+int64_t SoundCount(const Services& services) {
   return services.sound.Plays(Id);
 }
 
 inline constexpr RunCounter kRunCounters[] = {
-    {"columns", ControllerCount<&GameManager::columnsPlaced>, true},
-    {"waves", ControllerCount<&GameManager::wavesPlaced>, true},
-    {"bosses", ControllerCount<&GameManager::bossesPlaced>, true},
-    {"sheetsBroken", ControllerCount<&GameManager::sheetsBroken>, true},
-    {"bossesKilled", ControllerCount<&GameManager::bossesKilled>, true},
+    {"columns", &GameManager::columnsPlaced, nullptr},
+    {"waves", &GameManager::wavesPlaced, nullptr},
+    {"bosses", &GameManager::bossesPlaced, nullptr},
+    {"sheetsBroken", &GameManager::sheetsBroken, nullptr},
+    {"bossesKilled", &GameManager::bossesKilled, nullptr},
     // The cube plays the coin sound once per diamond it collects, and every pickup of a power-up plays the
     // power-up sound once: coins above diamonds are the multiplier's.
-    {"diamonds", SoundCount<SoundId::Coin>, false},
-    {"powerUps", SoundCount<SoundId::PowerUp>, false},
+    {"diamonds", nullptr, SoundCount<SoundId::Coin>},
+    {"powerUps", nullptr, SoundCount<SoundId::PowerUp>},
 };
 
 inline constexpr std::size_t kRunCounterCount = sizeof(kRunCounters) / sizeof(kRunCounters[0]);

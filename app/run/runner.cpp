@@ -64,7 +64,7 @@ void Runner::SetFrameTime(float seconds) {
 void Runner::Build(uint64_t seed) {
   world.random.Seed(seed);
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    atStart[i] = kRunCounters[i].perScene ? 0 : kRunCounters[i].read(GameManager::In(world), services);
+    atStart[i] = kRunCounters[i].PerScene() ? 0 : kRunCounters[i].read(services);
   LoadScene(world, scene);
   if (!frameTimeSet) {
     const GameManager* gm = GameManager::In(world);
@@ -105,9 +105,10 @@ void Runner::AfterStep() {
     menu = o ? o->GetComponent<MenuLayer>() : nullptr;
     restartAsked = false;
   }
+  // The scene's counts, read every step: a reload inside the next step takes them with the old scene.
   const GameManager* gm = GameManager::In(world);
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    if (kRunCounters[i].perScene) liveScene[i] = kRunCounters[i].read(gm, services);
+    if (kRunCounters[i].PerScene()) liveScene[i] = gm ? gm->*kRunCounters[i].scene : 0;
   if (restartOnGameOver && !restartAsked && menu && menu->CurrentScreen() == MenuLayer::Screen::GameOver) {
     restartAsked = true;
     menu->RestartAction();
@@ -124,8 +125,7 @@ RunSummary Runner::Summary() const {
   s.coins = services.wallet.AddedThisSession();
   s.deaths = deaths;
   for (std::size_t i = 0; i < kRunCounterCount; ++i)
-    s.counts[i] = kRunCounters[i].perScene ? finishedScenes[i] + liveScene[i]
-                                           : kRunCounters[i].read(GameManager::In(world), services) - atStart[i];
+    s.counts[i] = kRunCounters[i].PerScene() ? finishedScenes[i] + liveScene[i] : kRunCounters[i].read(services) - atStart[i];
   return s;
 }
 
