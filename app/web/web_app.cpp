@@ -215,10 +215,14 @@ int WebApp::Open() {
   options = flags.parse.options;
   options.scenePath = kDefaultScenePath;
   if (int status = front.Load()) return status;
-  canvas.KeepBackdrops(true);  // what stands still: its vertices sent once (app/web/webgl_drawing.h)
   // The canvas takes its size before the context is made, whose drawing buffer is then made once.
   int width = 0, height = 0;
   FitCanvas(width, height);
+  if (!gl.Open(kCanvas)) {
+    std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
+    return 2;
+  }
+  canvas.KeepBackdrops(true);  // what stands still: its vertices sent once (app/web/webgl_drawing.h)
   RestoreSaveFolder();
   FrontEnd::Platform platform;
   platform.canvas = &canvas;
@@ -241,12 +245,6 @@ int WebApp::Open() {
   front.Start(std::move(platform));
   SettleSaveFolder();
   if (options.modeGiven) front.Act(Choice::Mode{options.mode});  // a link to a mode plays it
-  // The context last: on a fresh browser's first page it waits for the GPU process to start up (a fifth
-  // of a second with no GPU), which the shell's worker set going at once; all the above was done meanwhile.
-  if (!gl.Open(kCanvas)) {
-    std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
-    return 2;
-  }
 
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
