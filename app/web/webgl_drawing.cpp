@@ -57,7 +57,7 @@ bool WebGlDrawing::Open(const char* canvasSelector) {
   attributes.depth = false;
   attributes.stencil = false;
   // No multisampling: SwiftShader (a browser with no GPU) shades and resolves every pixel four times
-  // for it, doubling the page's cost, and the picture is the desktop window's, which has none: upright
+  // for it, a third of the page's CPU, and the picture is the desktop window's, which has none: upright
   // rectangles and pixel letters, only round corners and slants a shade more stepped at one device
   // pixel a CSS pixel, and nothing to see at two or more.
   attributes.antialias = false;
