@@ -221,6 +221,9 @@ int WebApp::Open() {
   options = flags.parse.options;
   options.scenePath = kDefaultScenePath;
   if (int status = front.Load()) return status;
+  // The canvas takes its size before the context is made, whose drawing buffer is then made once.
+  int width = 0, height = 0;
+  FitCanvas(width, height);
   if (!gl.Open(kCanvas)) {
     std::fprintf(stderr, "pellmora: this browser gives the page no WebGL\n");
     return 2;
@@ -243,8 +246,6 @@ int WebApp::Open() {
   // The board is the page's own origin: the server that sends the page keeps its runs.
   platform.openBoard = [](const std::string&) -> std::unique_ptr<HttpLink> { return std::make_unique<FetchBoardLink>(); };
   platform.boardAtOrigin = true;
-  int width = 0, height = 0;
-  FitCanvas(width, height);
   stage = CanvasStage();
   front.SetStage(stage);
   front.Start(std::move(platform));

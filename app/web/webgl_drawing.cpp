@@ -30,14 +30,22 @@ unsigned Compile(unsigned kind, const char* source) {
   unsigned shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  int ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
+  return shader;
+}
+
+// Why a program did not link, asked only then: each question waits for the GPU process, which on a
+// fresh browser's first page is still busy starting up.
+void SayWhyNotLinked(unsigned program, const unsigned (&shaders)[2]) {
+  char log[512] = {};
+  for (unsigned shader : shaders) {
+    int ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) continue;
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     std::fprintf(stderr, "pellmora: a shader does not compile: %s\n", log);
   }
-  return shader;
+  glGetProgramInfoLog(program, sizeof log, nullptr, log);
+  std::fprintf(stderr, "pellmora: the shaders do not link: %s\n", log);
 }
 
 }  // namespace
@@ -48,20 +56,29 @@ bool WebGlDrawing::Open(const char* canvasSelector) {
   attributes.alpha = false;
   attributes.depth = false;
   attributes.stencil = false;
-  attributes.antialias = true;
-  attributes.preserveDrawingBuffer = true;  // a screenshot of the page shows the last frame
+  // No multisampling: SwiftShader (a browser with no GPU) shades and resolves every pixel four times
+  // for it, a third of the page's CPU, and the picture is the desktop window's, which has none: upright
+  // rectangles and pixel letters, only round corners and slants a shade more stepped at one device
+  // pixel a CSS pixel, and nothing to see at two or more.
+  attributes.antialias = false;
+  // Each frame is drawn whole, so the browser may hand the buffer on rather than copy it.
+  attributes.preserveDrawingBuffer = false;
+  attributes.enableExtensionsByDefault = false;  // plain triangles: asking for each would wait on the GPU
   context = emscripten_webgl_create_context(canvasSelector, &attributes);
   if (context <= 0) return false;
   emscripten_webgl_make_context_current(context);
   program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  const unsigned shaders[2] = {Compile(GL_VERTEX_SHADER, kVertexShader), Compile(GL_FRAGMENT_SHADER, kFragmentShader)};
+  for (unsigned shader : shaders) glAttachShader(program, shader);
   glBindAttribLocation(program, 0, "position");
   glBindAttribLocation(program, 1, "colour");
   glLinkProgram(program);
   int linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
+  if (!linked) {
+    SayWhyNotLinked(program, shaders);
+    return false;
+  }
   glUseProgram(program);
   transformAt = glGetUniformLocation(program, "transform");
   glGenBuffers(1, &buffer);

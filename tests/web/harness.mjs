@@ -41,3 +41,28 @@ export function launchBrowser() {
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
   return puppeteer.launch({executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args});
 }
+
+// The canvas's picture as the page drew it, copied onto a 2D canvas (window.pellmoraDrawn) inside the
+// next animation frame the page draws in, right after its drawing: a WebGL canvas that does not keep
+// its buffer reads blank once the frame is shown. The page's loop asked for the frame first, so it
+// has drawn by then.
+export function copyDrawnPicture(page, timeout = 60000) {
+  return page.evaluate((timeout) => new Promise((done, fail) => {
+    const c = document.getElementById('canvas');
+    const give = setTimeout(() => fail(new Error('the page drew no frame')), timeout);
+    let seen = window.pellmora.draws;
+    const look = () => {
+      if (window.pellmora.draws === seen) {
+        requestAnimationFrame(look);
+        return;
+      }
+      const copy = window.pellmoraDrawn = document.createElement('canvas');
+      copy.width = c.width;
+      copy.height = c.height;
+      copy.getContext('2d').drawImage(c, 0, 0);
+      clearTimeout(give);
+      done();
+    };
+    requestAnimationFrame(look);
+  }), timeout);
+}

@@ -9,7 +9,7 @@
 // Usage: node page_test.mjs PAGE_DIR [SHOT_DIR]
 import http from 'node:http';
 import path from 'node:path';
-import {check, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
+import {check, copyDrawnPicture, finish, launchBrowser, pageFile, sendFile} from './harness.mjs';
 
 const pageDir = path.resolve(process.argv[2] ?? '../../build-web/page');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -61,6 +61,26 @@ async function started(tab) {
   const drawing = tab.until(() => window.pellmora && window.pellmora.frames > 5, null, 120000).then(() => true, () => false);
   const threw = new Promise((ok) => tab.p.once('pageerror', () => ok(false)));
   return Promise.race([drawing, threw]);
+}
+
+// A first load asks for index.wasm once, and before index.js has come (the page's head asks for it),
+// not once index.js has run; and no console error (a preload the code did not take is fetched twice,
+// and warned of).
+async function codeAskedAtOnce() {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await openPage(url, undefined, null, context);
+    await tab.until(() => window.pellmora && window.pellmora.frames > 5);
+    const asked = await tab.p.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/index\.(js|wasm)$/.test(e.name))
+      .map((e) => ({name: e.name.split('/').pop(), start: e.startTime, end: e.responseEnd})));
+    const wasm = asked.filter((e) => e.name === 'index.wasm'), js = asked.find((e) => e.name === 'index.js');
+    check('index.wasm is asked for once, before index.js has come', wasm.length === 1 && js && wasm[0].start < js.end,
+          `(${JSON.stringify(asked)})`);
+    check('no console error on a first load', tab.logged.length === 0, tab.logged.join(' | '));
+  } finally {
+    await context.close();
+  }
 }
 
 // The page's line on the topic (the notice's 'damaged' or 'storage'), or null.
@@ -190,12 +210,9 @@ async function portraitPlays() {
   const onScreen = (b) => b && b.x > 0 && b.x < 390 && b.y > 0 && b.y < 844;
   check('every mode button is on the screen', s.modeButtons.every(onScreen), `(${JSON.stringify(s.modeButtons)})`);
   // Down the middle and along both sides, from the top to the bottom: the picture, not a black bar.
+  await copyDrawnPicture(p);
   const black = await p.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const g = copy.getContext('2d');
-    g.drawImage(c, 0, 0);
+    const g = window.pellmoraDrawn.getContext('2d');
     const at = (x, y) => Array.from(g.getImageData(Math.floor(x * 3), Math.floor(y * 3), 1, 1).data.slice(0, 3)).join(',');
     const found = [];
     for (const x of [2, 195, 388]) for (let y = 2; y < 844; y += 20) if (at(x, y) === '0,0,0') found.push(`${x},${y}`);
@@ -400,12 +417,9 @@ try {
   const state = () => page.evaluate(() => window.pellmora ?? null);
   const until = (fn, arg, timeout = 120000) => page.waitForFunction(fn, {timeout, polling: 50}, arg);
   // Distinct colours in a grid over the canvas, read back from WebGL.
-  const colours = (on = page) => on.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const g = copy.getContext('2d');
-    g.drawImage(c, 0, 0);
+  const colours = async (on = page) => (await copyDrawnPicture(on), on.evaluate(() => {
+    const c = window.pellmoraDrawn;
+    const g = c.getContext('2d');
     const seen = new Set();
     for (let y = 0; y < 16; ++y)
       for (let x = 0; x < 16; ++x) {
@@ -413,7 +427,7 @@ try {
         seen.add(`${p[0]},${p[1]},${p[2]}`);
       }
     return seen.size;
-  });
+  }));
   const shoot = async (name) => {
     const n = await colours();
     check(`${name} is not one flat colour`, n > 4, `(${n} colours)`);
@@ -498,6 +512,7 @@ try {
   }
   check('no console error', errors.length === 0, errors.join(' | '));
 
+  await codeAskedAtOnce();
   await gamepadPlays();
   await flagsPlay();
   await portraitPlays();
