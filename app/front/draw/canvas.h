@@ -14,6 +14,12 @@
 // rectangles wherever the picture allows.
 // (Under Xvfb with Mesa, sharing one blended batch for both kinds cut the batches from 13 to 8 a frame
 // but cost more CPU: there too it is the pixels blended, not the calls, that count.)
+// Mesa knows a rectangle only as a pair of triangles that begins on an even triangle of a draw whose
+// triangles are even in number: one lone triangle before the sky's gradient makes the frame 14% dearer,
+// one at a batch's end sends all its rectangles down the triangles' path. Yet which rectangles gain by
+// it depends on what shares their tiles (the ground band as two triangles is 11% dearer, every upright
+// quad made to begin a pair 12% dearer), so the lists are left as they come, and a change to the order
+// of drawing is measured (docs/performance-window.md, "Mesa's rectangles").
 // What stands still can be a list of its own, the backdrop, kept across frames (KeepBackdrops).
 
 #include <array>
