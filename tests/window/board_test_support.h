@@ -65,6 +65,17 @@ class BoardAppTest : public ::testing::Test {
     return true;
   }
 
+  // The sounds are made on a thread of their own, which allocates: a count of what a frame allocates
+  // starts once they are ready (within two minutes of real time).
+  bool SoundsMade() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (app->Audio().IsOpen() && !app->Audio().SoundsReady()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   TempFolder folder;
   std::vector<std::string> args;
   OptionsParse parsed;

@@ -235,6 +235,7 @@ TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
   const auto server = StartServer();
   ASSERT_TRUE(server->Listening());
   Open(server->Port());
+  ASSERT_TRUE(SoundsMade()) << "the sounds were never made";
   Press("Mode1Btn");
   Bot bot;
   auto frame = [&] {
