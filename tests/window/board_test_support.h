@@ -15,10 +15,11 @@
 #include "app/main/command_line.h"
 #include "app/window/window_app.h"
 #include "tests/support/temp_folder.h"
+#include "tests/window/window_driver.h"
 
 namespace Pellmora::Testing {
 
-class BoardAppTest : public ::testing::Test {
+class BoardAppTest : public ::testing::Test, protected WindowDriver {
  protected:
   explicit BoardAppTest(const char* folderName) : folder{folderName} {}
   void SetUp() override {
@@ -32,26 +33,7 @@ class BoardAppTest : public ::testing::Test {
     args = {"pellmora", "--data-dir", (folder.path() / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), {"--server", "http://127.0.0.1:" + std::to_string(port)});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.error, "");
-    app = std::make_unique<WindowApp>(parsed.options);
-    ASSERT_EQ(app->Open(), 0);
-  }
-  void ClickAt(Pt p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    app->HandleEvent(e);
-  }
-  void Press(std::string_view button) {
-    const auto c = app->Front().ButtonCentre(button);
-    ASSERT_TRUE(c) << button << " is not on the screen";
-    ClickAt(*c);
-    app->Tick(0);
+    OpenWith(args);
   }
   // A frame at a time until `done`, within two minutes of real time; `draw`: each frame drawn too.
   bool TickUntil(const std::function<bool()>& done, bool draw = false) {
@@ -65,21 +47,8 @@ class BoardAppTest : public ::testing::Test {
     return true;
   }
 
-  // The sounds are made on a thread of their own, which allocates: a count of what a frame allocates
-  // starts once they are ready (within two minutes of real time).
-  bool SoundsMade() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (app->Audio().IsOpen() && !app->Audio().SoundsReady()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
   TempFolder folder;
   std::vector<std::string> args;
-  OptionsParse parsed;
-  std::unique_ptr<WindowApp> app;
 };
 
 }  // namespace Pellmora::Testing

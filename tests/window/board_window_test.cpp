@@ -51,12 +51,7 @@ class BoardWindow : public Testing::BoardAppTest {
     Press("Mode1Btn");
     int frame = 0;
     ASSERT_TRUE(TickUntil([&] {
-      if (++frame % 25 == 0) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_SPACE;
-        app->HandleEvent(e);
-      }
+      if (++frame % 25 == 0) Key(SDLK_SPACE);
       return app->Front().Session().HasGame() && app->Front().Session().GetRunner().Menu() &&
              app->Front().Session().GetRunner().Menu()->CurrentScreen() == MenuLayer::Screen::GameOver;
     })) << "the run did not end";
@@ -65,13 +60,7 @@ class BoardWindow : public Testing::BoardAppTest {
 
   // Keys pressed on the window's keyboard, a loop of events for them all.
   void Keys(std::initializer_list<std::pair<SDL_Keycode, Uint16>> keys) {
-    for (auto [key, mod] : keys) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = key;
-      e.key.keysym.mod = mod;
-      app->HandleEvent(e);
-    }
+    for (auto [key, mod] : keys) Key(key, mod);
     app->Tick(0);
   }
 
@@ -240,12 +229,7 @@ TEST_F(BoardWindow, WithABoardAFrameOfPlayAllocatesNothing) {
   Bot bot;
   auto frame = [&] {
     Runner& runner = app->Front().Session().GetRunner();
-    if (bot.Decide(runner.engine(), static_cast<float>(app->Front().Pacer().Step()))) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = SDLK_SPACE;
-      app->HandleEvent(e);
-    }
+    if (bot.Decide(runner.engine(), static_cast<float>(app->Front().Pacer().Step()))) Key(SDLK_SPACE);
     app->Tick(app->Front().Pacer().Step());
     app->Draw();
   };

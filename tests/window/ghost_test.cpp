@@ -28,6 +28,7 @@
 #include "platform/services/save_data.h"
 #include "platform/services/services.h"
 #include "tests/support/temp_folder.h"
+#include "tests/window/window_driver.h"
 
 namespace Pellmora {
 namespace {
@@ -62,7 +63,7 @@ int64_t RecordDailyRun(const fs::path& file) {
   return at == std::string::npos ? -1 : std::stoll(line.substr(at + 7));
 }
 
-class GhostTest : public ::testing::Test {
+class GhostTest : public ::testing::Test, protected Testing::WindowDriver {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -72,35 +73,9 @@ class GhostTest : public ::testing::Test {
 
   // Each step drawn as it stands (--fps 30, the step's rate): the ghost is where its step has it.
   void Open(const fs::path& dataDir, std::vector<std::string> extra = {}) {
-    app.reset();
     std::vector<std::string> args = {"pellmora", "--data-dir", dataDir.string(), "--fps", "30"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.error, "");
-    app = std::make_unique<WindowApp>(parsed.options);
-    ASSERT_EQ(app->Open(), 0);
-  }
-  void ClickAt(Pt p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    app->HandleEvent(e);
-  }
-  void Key(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
-    app->HandleEvent(e);
-  }
-  void Press(std::string_view button) {
-    auto c = app->Front().ButtonCentre(button);
-    ASSERT_TRUE(c) << button << " is not on the screen";
-    ClickAt(*c);
-    app->Tick(0);
+    OpenWith(args);
   }
   // One tick of exactly one step, then the frame drawn (which places the ghost).
   std::string Step() {
@@ -127,8 +102,6 @@ class GhostTest : public ::testing::Test {
   Services& Player() { return app->Front().Session().Player(); }
 
   WallClock::Override clock{*ParseDate(kDate) * kSecondsPerDay + 8 * 3600};
-  OptionsParse parsed;
-  std::unique_ptr<WindowApp> app;
 };
 
 // The first daily run scores and is kept as the day's best; the next attempt, played without a tap,
@@ -247,8 +220,7 @@ TEST_F(GhostTest, ADrawnFrameWithAGhostAllocatesNothing) {
                           DailyGhosts::FileOf(data.path(), 2).string() + "' > /dev/null";
   ASSERT_EQ(ExitStatus(cmd), 0) << cmd;
   Open(data.path());
-  for (int spins = 0; app->Audio().IsOpen() && !app->Audio().SoundsReady() && spins < 200000; ++spins)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_TRUE(SoundsMade()) << "the sounds were never made";
   Press("DailyBtn");
   Press("Mode3Btn");
   auto frame = [&] {

@@ -175,10 +175,7 @@ TEST_F(WindowAppTest, WhatScoresHasALightRimAndWhatKillsHasNone) {
 // for every allocation function; what SDL and the drivers beneath it take is counted apart and reported.
 TEST_P(WindowModeTest, ADrawnFrameAllocatesNothingOncePlayIsUnderWay) {
   Open();
-  // The sounds are made on their own thread, which allocates: the count starts once they are ready.
-  for (int spins = 0; app->Audio().IsOpen() && !app->Audio().SoundsReady() && spins < 200000; ++spins)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  ASSERT_TRUE(!app->Audio().IsOpen() || app->Audio().SoundsReady()) << "the sounds were never made";
+  ASSERT_TRUE(SoundsMade()) << "the sounds were never made";
   Press(GetParam().button);
   Bot bot;  // taps the way a decent player would, so the run goes on
   auto frame = [&](int) {

@@ -47,6 +47,7 @@
 #include "platform/services/sound_player.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
+#include "tests/window/window_driver.h"
 #include "tests/window/x_window_image.h"
 
 #include "app/window/window_app.h"
@@ -88,7 +89,7 @@ inline SDL_Surface* LoadPngRgba(const fs::path& png) {
   return s;
 }
 
-class WindowAppTest : public ::testing::Test {
+class WindowAppTest : public ::testing::Test, protected Testing::WindowDriver {
  protected:
   void SetUp() override {
     app.reset();
@@ -110,27 +111,7 @@ class WindowAppTest : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     auto given = [&](const char* flag) { return std::find(extra.begin(), extra.end(), flag) != extra.end(); };
     if (pinSeed && !given("--seed") && !given("--daily") && !given("--replay")) args.insert(args.end(), {"--seed", "1"});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.error, "");
-    app = std::make_unique<WindowApp>(parsed.options);
-    ASSERT_EQ(app->Open(), 0);
-  }
-  void ClickAt(Pt p, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.which = which;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    app->HandleEvent(e);
-  }
-  void Press(std::string_view button) {
-    auto c = app->Front().ButtonCentre(button);
-    ASSERT_TRUE(c) << button << " is not on the screen";
-    ClickAt(*c);
-    app->Tick(0);
+    OpenWith(args);
   }
   void Touch(float x, float y) {
     SDL_Event e{};
@@ -144,12 +125,6 @@ class WindowAppTest : public ::testing::Test {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
-    app->HandleEvent(e);
-  }
-  void Key(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
     app->HandleEvent(e);
   }
   // One frame of real time is exactly the fixed step, so each tick steps once.
@@ -166,8 +141,6 @@ class WindowAppTest : public ::testing::Test {
 
   fs::path dataDir;
   bool pinSeed = true;
-  OptionsParse parsed;
-  std::unique_ptr<WindowApp> app;
 };
 
 struct ModeCase {
