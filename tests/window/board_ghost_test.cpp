@@ -81,12 +81,7 @@ TEST_F(BoardGhost, TheBoardsDayBestIsTheGhostAndBoardsWatchesIt) {
   // WATCH BEST beside BACK on a phone's screen too: in the picture, a finger's size, over neither.
   for (const auto& [w, h] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1280, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    SDL_SetWindowSize(app->Shell().Window(), w, h);
-    app->PumpEvents();
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    app->HandleEvent(e);
+    Resize(w, h);
     app->Tick(0);
     app->Draw();
     const Stage& stage = app->Front().GetStage();

@@ -305,12 +305,7 @@ TEST_F(GhostTest, WatchFitsBesideItsBestOnEveryScreen) {
                 {1280, 720, false}, {2520, 1080, false}, {1024, 768, false}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    SDL_SetWindowSize(app->Shell().Window(), shape.w, shape.h);
-    app->PumpEvents();
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    app->HandleEvent(e);
+    Resize(shape.w, shape.h);
     app->Tick(0);
     canvas.KeepTextBoxes(true);
     app->Draw();

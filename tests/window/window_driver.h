@@ -50,6 +50,15 @@ class WindowDriver {
     e.key.keysym.mod = mod;
     app->HandleEvent(e);
   }
+  // The window made `w` x `h` points, as a player drags it, and told so.
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(app->Shell().Window(), w, h);
+    app->PumpEvents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    app->HandleEvent(e);
+  }
   // The sounds are made on a thread of their own, which allocates: a count of what a frame allocates
   // starts once they are ready (within two minutes of real time).
   bool SoundsMade() {

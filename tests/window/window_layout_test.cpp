@@ -42,14 +42,11 @@ TEST_F(WindowAppTest, AWindowOfAnyShapeIsCoveredAndLaidOutForIt) {
     bool phone;
   };
   Open();
-  SDL_Window* window = app->Shell().Window();
   Canvas& canvas = app->Shell().GetCanvas();
   for (Shape shape : {Shape{390, 844, true}, Shape{360, 640, true}, Shape{844, 390, true}, Shape{768, 1024, false},
                       Shape{1280, 720, false}, Shape{2520, 1080, false}, Shape{320, 180, false}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    SDL_SetWindowSize(window, shape.w, shape.h);
-    app->PumpEvents();
-    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    Resize(shape.w, shape.h);
     auto holds = [&](const std::string& screen) {
       SCOPED_TRACE(screen);
       canvas.KeepTextBoxes(true);

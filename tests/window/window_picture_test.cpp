@@ -61,9 +61,7 @@ TEST_P(WindowModeTest, TheKeptBackdropGivesThePictureOfEverythingDrawn) {
   // The window's own shape, then a phone's upright (wall and chains stacked up to the top, the earth
   // below the ground) and a wide screen's.
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{390, 844}, std::pair{2520, 1080}}) {
-    SDL_SetWindowSize(shell.Window(), w, h);
-    app->PumpEvents();
-    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    Resize(w, h);
     for (int stage = 0; stage < 3 && State() == GameState::Playing; ++stage, ++stages) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", stage " + std::to_string(stage));
       Frames(25);

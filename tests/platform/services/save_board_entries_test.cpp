@@ -11,20 +11,12 @@
 #include "platform/services/player_identity.h"
 #include "platform/services/save_merge.h"
 #include "platform/services/save_text.h"
+#include "tests/platform/services/signed_save.h"
 
 namespace Pellmora {
 namespace {
 
-std::string Signed(const std::string& body) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : body) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
-  return body + "checksum=" + hex + "\n";
-}
+using Testing::Signed;
 
 const std::string kFormat4Body =
     "coins=40\nbest0=7\nbest1=12\nbest2=55\ncharacter=2\nmuted=0\nunlocked=3\nscored=1\nmusic=70\neffects=100\n"

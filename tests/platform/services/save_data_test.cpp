@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/services/coin_wallet.h"
+#include "tests/platform/services/signed_save.h"
 
 namespace Pellmora {
 
@@ -40,18 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Signs a body with its own FNV-1a 64, written out here once more so that a change to the
-// store's copy cannot make files of earlier builds unreadable unnoticed.
-std::string Signed(const std::string& body) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : body) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
-  return body + "checksum=" + hex + "\n";
-}
+using Testing::Signed;
 
 std::string Body(const std::string& coins, const std::string& best = "7", const std::string& character = "2",
                  const std::string& muted = "1", const std::string& version = "1") {
